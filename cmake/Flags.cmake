@@ -1,0 +1,28 @@
+# Flags for every target of the project.
+#
+# -ffp-contract=off and no -ffast-math: the libraries fix the order and the
+# precision of their floating-point steps, so the compiler may neither fuse
+# a multiply into an add nor reassociate.
+add_compile_options(-ffp-contract=off -Wall -Wextra)
+
+find_package(OpenMP REQUIRED)
+link_libraries(OpenMP::OpenMP_CXX)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:${OpenMP_CXX_FLAGS}>
+                    $<$<COMPILE_LANGUAGE:C>:${OpenMP_C_FLAGS}>)
+
+if(MASQUER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# masquer_add_test(<name> SOURCES ... LIBS ...): one GoogleTest executable,
+# registered with CTest test by test.
+include(GoogleTest)
+function(masquer_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MASQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR};MASQUER_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
