@@ -82,9 +82,22 @@ TEST_F(Detection66, ReducedDetectionSizeFindsTheSameFaceFirst) {
   VSK_SetFaceDetectionParameters(true, false, 384);
   TPointi coarse[VSK_FEATURE_POINT_COUNT];
   ASSERT_EQ(VSK_DetectFacialFeaturesInRegion(image_, &a, coarse), VSK_OK);
-  VSK_SetFaceDetectionParameters(true, true, 0);
   for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i)
     EXPECT_LT(Distance(coarse[i], upright_.points[i].x, upright_.points[i].y), 6.0) << "point " << i;
+
+  // At this size the detector also scores the mission patch, weakly; a
+  // stricter threshold or findAll false leaves only the face.
+  for (const auto &[findAll, threshold] : {std::pair{true, 8}, std::pair{false, 5}}) {
+    VSK_SetFaceDetectionParameters(findAll, true, 384);
+    VSK_SetFaceDetectionThreshold(threshold);
+    int32_t count = 0;
+    TDetectedFace faces[20];
+    ASSERT_EQ(VSK_DetectMultipleFaces(image_, &count, faces, sizeof faces), VSK_OK);
+    EXPECT_EQ(count, 1) << "findAll " << findAll << ", threshold " << threshold;
+    EXPECT_EQ(faces[0].x, a.x);
+  }
+  VSK_SetFaceDetectionParameters(true, true, 0);
+  VSK_SetFaceDetectionThreshold(5);
 }
 
 TEST_F(Detection66, EyeCentresSitAmongTheirEyePoints) {
