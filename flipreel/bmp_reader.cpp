@@ -124,13 +124,17 @@ const char* BmpStatusText(BmpStatus status) {
 BmpStatus ReadBmpFile(const char* path, Bitmap& out) {
   File file(std::fopen(path, "rb"));
   if (!file) return BmpStatus::kCannotOpen;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return BmpStatus::kCannotOpen;
-  const long end = std::ftell(file.get());
-  if (end < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return BmpStatus::kCannotOpen;
+  return ReadBmp(file.get(), out);
+}
+
+BmpStatus ReadBmp(std::FILE* file, Bitmap& out) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return BmpStatus::kCannotOpen;
+  const long end = std::ftell(file);
+  if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return BmpStatus::kCannotOpen;
   const uint64_t fileLength = uint64_t(end);
 
   uint8_t head[kFileHeaderSize + kMaxInfoHeaderSize + kBitFieldsSize] = {};
-  const size_t headLength = std::fread(head, 1, sizeof head, file.get());
+  const size_t headLength = std::fread(head, 1, sizeof head, file);
   Layout layout;
   if (const BmpStatus status = CheckHeaders(head, headLength, fileLength, layout); status != BmpStatus::kOk)
     return status;
@@ -142,9 +146,9 @@ BmpStatus ReadBmpFile(const char* path, Bitmap& out) {
   frame.height = layout.height;
   frame.rgb.resize(size_t(layout.width) * size_t(layout.height) * 3);
   std::vector<uint8_t> row(layout.stride);
-  if (std::fseek(file.get(), long(layout.offset), SEEK_SET) != 0) return BmpStatus::kCannotOpen;
+  if (std::fseek(file, long(layout.offset), SEEK_SET) != 0) return BmpStatus::kCannotOpen;
   for (int32_t stored = 0; stored < layout.height; ++stored) {
-    if (std::fread(row.data(), 1, row.size(), file.get()) != row.size()) return BmpStatus::kTruncated;
+    if (std::fread(row.data(), 1, row.size(), file) != row.size()) return BmpStatus::kTruncated;
     const int32_t y = layout.topDown ? stored : layout.height - 1 - stored;
     uint8_t* dst = frame.rgb.data() + size_t(y) * size_t(layout.width) * 3;
     const uint8_t* src = row.data();

@@ -2,6 +2,7 @@
 // Reading a frame from a Windows BMP file.
 
 #include <cstdint>
+#include <cstdio>
 
 #include "bitmap.h"
 
@@ -37,5 +38,8 @@ const char* BmpStatusText(BmpStatus status);
 // frames are flattened before they are saved. Any other file is refused with
 // the matching status; `out` is left unchanged unless the status is kOk.
 BmpStatus ReadBmpFile(const char* path, Bitmap& out);
+
+// The same from an open, seekable stream, read from its start.
+BmpStatus ReadBmp(std::FILE* file, Bitmap& out);
 
 }  // namespace flipreel

@@ -100,6 +100,9 @@ int FlipreelMain(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fputs("EOutOfMemory: Out of memory\n", stdout);
     return 2;
+  } catch (const std::exception& error) {
+    std::printf("Exception: %s\n", error.what());
+    return 2;
   }
   return 0;
 }

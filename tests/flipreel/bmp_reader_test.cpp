@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "bmp_reader.h"
 #include "bmp_writer.h"
-#include "scratch_dir.h"
 #include "synthetic_frames.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace flipreel {
 namespace {
@@ -18,10 +20,14 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
 }
 
 BmpStatus ReadBytes(const std::vector<uint8_t>& bytes, Bitmap& out) {
-  testing::ScratchDir dir;
-  const std::string path = dir / "frame.bmp";
-  EXPECT_TRUE(WriteFile(path, bytes));
-  return ReadBmpFile(path.c_str(), out);
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  if (!bytes.empty()) {
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  }
+  const BmpStatus status = ReadBmp(file, out);
+  std::fclose(file);
+  return status;
 }
 
 // Odd width so that every row carries padding.
@@ -120,6 +126,26 @@ TEST(BmpReader, EveryTruncationIsRefusedAndMissingFilesCannotOpen) {
   }
   Bitmap read;
   EXPECT_EQ(ReadBmpFile("/nonexistent/frame.bmp", read), BmpStatus::kCannotOpen);
+}
+
+TEST(BmpReader, MutatedHeadersNeverCrashOrOverread) {
+  // Fixed-seed mutations of the header fields, run through the fuzz entry
+  // (which aborts on a frame that does not match its own size).
+  std::vector<uint8_t> seed = EncodeBmp(kFrame, 32);
+  std::mt19937 random(11);
+  const uint32_t interesting[] = {0, 1, 2, 3, 12, 24, 32, 40, 54, 124, 255, 65535, 65536,
+                                  0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<uint8_t> bytes = seed;
+    const int edits = 1 + int(random() % 3);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = random() % 54;
+      if (random() % 2 == 0) bytes[at] = uint8_t(random());
+      else Put32(bytes, std::min<size_t>(at, 50), interesting[random() % std::size(interesting)]);
+    }
+    if (random() % 4 == 0) bytes.resize(random() % bytes.size());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  }
 }
 
 }  // namespace
