@@ -26,6 +26,7 @@ ProbedGif ProbeGif(const std::string& gifPath) {
     else if (word == "size") lines >> gif.width >> gif.height;
     else if (word == "frames") lines >> gif.frameCount;
     else if (word == "loop") lines >> gif.loop;
+    else if (word == "transparency") lines >> gif.transparency;
     else if (word == "frame") {
       int index = 0;
       ProbedFrame frame;

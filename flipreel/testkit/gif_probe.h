@@ -22,6 +22,7 @@ struct ProbedGif {
   int32_t width = 0, height = 0;
   int frameCount = 0;
   std::string loop;       // "0" for loop forever, "none" without the extension
+  std::string transparency;  // frame 0's transparent index, "none" without one
   std::vector<ProbedFrame> frames;
 };
 

@@ -7,6 +7,7 @@ Prints one fact per line:
   size W H          the logical screen
   frames N
   loop L            the loop count, or "none" without a loop extension
+  transparency T    frame 0's transparent index, or "none"
   frame I DURATION_MS COLOURS   per frame: its duration and distinct colours
 and writes every frame, composed as a viewer shows it, as raw RGB bytes
 (W x H x 3 per frame, top row first) to RAW_OUT. Exit code 1 with a line
@@ -29,6 +30,8 @@ def main(gif_path, raw_path):
     print("frames", getattr(image, "n_frames", 1))
     loop = image.info.get("loop")
     print("loop", "none" if loop is None else loop)
+    transparency = image.info.get("transparency")
+    print("transparency", "none" if transparency is None else transparency)
     with open(raw_path, "wb") as raw:
         for index in range(getattr(image, "n_frames", 1)):
             image.seek(index)

@@ -69,6 +69,25 @@ TEST(ParseInteger, AcceptsSignedDecimalsOnly) {
   }
 }
 
+TEST_F(FlipreelRun, OnlyATransparentFrameMarksItsBottomLeftColour) {
+  // White with one black pixel: the exact palette is {black, white}, and
+  // the bottom-left pixel is white, index 1.
+  Bitmap frame = testkit::BandFrame(4, 4, 1);
+  std::fill(frame.rgb.begin(), frame.rgb.end(), 255);
+  std::fill_n(frame.rgb.begin(), 3, 0);
+  CreateGifImage(8);
+  EXPECT_EQ(AddGifFrame(frame, true, 7), 0);
+  EXPECT_EQ(AddGifFrame(frame, false, 7), 1);
+  DetachPicture()->SaveToFile(Output());
+  const ProbedGif gif = Probe(Output(), 2, 70, 8);
+  EXPECT_EQ(gif.transparency, "1");
+
+  CreateGifImage(8);
+  AddGifFrame(frame, false, 7);
+  DetachPicture()->SaveToFile(Output());
+  EXPECT_EQ(Probe(Output(), 1, 70, 8).transparency, "none");
+}
+
 TEST_F(FlipreelRun, FewerThanFourParametersIsRefusedWithExitCodeOne) {
   for (size_t count = 0; count < 4; ++count) {
     std::vector<std::string> args{Prefix(), Output(), "8", "8"};
