@@ -23,6 +23,9 @@ function(masquer_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # Two properties, one variable each: a list value would be split apart
+  # on its way through test discovery.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MASQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR};MASQUER_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "MASQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "MASQUER_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()
