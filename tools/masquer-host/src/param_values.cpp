@@ -15,6 +15,10 @@ double FromFixed(PF_Fixed f) { return f / 65536.0; }
 
 uint8_t ToByte(double v) { return static_cast<uint8_t>(std::clamp(std::round(v), 0.0, 255.0)); }
 
+StreamValue FromPixel(const PF_Pixel &p) {
+  return {double(p.alpha), double(p.red), double(p.green), double(p.blue)};
+}
+
 }  // namespace
 
 int ComponentCount(PF_ParamType type) {
@@ -40,10 +44,7 @@ StreamValue DefaultValue(const PF_ParamDef &def, int32_t layer_width, int32_t la
     case PF_Param_FLOAT_SLIDER: return {def.u.fs_d.dflt};
     case PF_Param_ANGLE: return {FromFixed(def.u.ad.dflt)};
     case PF_Param_CHECKBOX: return {def.u.bd.dflt ? 1.0 : 0.0};
-    case PF_Param_COLOR: {
-      const PF_Pixel &p = def.u.cd.dflt;
-      return {double(p.alpha), double(p.red), double(p.green), double(p.blue)};
-    }
+    case PF_Param_COLOR: return FromPixel(def.u.cd.dflt);
     case PF_Param_POINT:
       return {FromFixed(def.u.td.x_dflt) / 100.0 * layer_width, FromFixed(def.u.td.y_dflt) / 100.0 * layer_height};
     default: return {};
@@ -69,10 +70,7 @@ StreamValue TakeValue(const PF_ParamDef &def) {
     case PF_Param_FLOAT_SLIDER: return {def.u.fs_d.value};
     case PF_Param_ANGLE: return {FromFixed(def.u.ad.value)};
     case PF_Param_CHECKBOX: return {def.u.bd.value ? 1.0 : 0.0};
-    case PF_Param_COLOR: {
-      const PF_Pixel &p = def.u.cd.value;
-      return {double(p.alpha), double(p.red), double(p.green), double(p.blue)};
-    }
+    case PF_Param_COLOR: return FromPixel(def.u.cd.value);
     case PF_Param_POINT: return {FromFixed(def.u.td.x_value), FromFixed(def.u.td.y_value)};
     default: return {};
   }

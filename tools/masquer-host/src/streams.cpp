@@ -43,6 +43,11 @@ int Stream::FindKey(double ticks) const {
   return -1;
 }
 
+int Stream::InsertKey(double ticks) {
+  int found = FindKey(ticks);
+  return found >= 0 ? found : PutKey(ticks, At(ticks));
+}
+
 int Stream::PutKey(double ticks, const StreamValue &value) {
   int found = FindKey(ticks);
   if (found >= 0) {

@@ -44,7 +44,7 @@ class Stream {
 
   // Inserts a keyframe at `ticks` holding the current value there; an
   // existing keyframe at that time is kept. Returns its index.
-  int InsertKey(double ticks) { return FindKey(ticks) >= 0 ? FindKey(ticks) : PutKey(ticks, At(ticks)); }
+  int InsertKey(double ticks);
 
   void SetKey(int index, const StreamValue &value) { keys_.at(index).value = value; }
 
