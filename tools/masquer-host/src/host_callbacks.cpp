@@ -31,6 +31,9 @@ PF_Err CheckoutParam(PF_ProgPtr, int32_t index, int32_t what_time, int32_t, uint
   param->change_flags = 0;
   StreamValue v = s->streams[index].At(ticks);
   FillValue(*param, v);
+  // While the effect works through the time line on its own (an export), the
+  // times it asks for tell how far it got.
+  if (s->checkouts_show_progress) s->progress.Update(static_cast<int>(ticks / s->scene.time_step) + 1);
   if (param->param_type != PF_Param_LAYER) return PF_Err_NONE;
   param->u.ld.world = PF_LayerDef{};
   int32_t layer = static_cast<int32_t>(v[0]);
@@ -45,10 +48,6 @@ PF_Err CheckoutParam(PF_ProgPtr, int32_t index, int32_t what_time, int32_t, uint
   } catch (const std::exception &e) {
     if (s->report) s->report(std::string("host: ") + e.what());
     return PF_Err_BAD_CALLBACK_PARAM;
-  }
-  if (layer >= 1) {
-    ++s->checkouts;
-    s->progress.Update(static_cast<int>(ticks / s->scene.time_step) + 1);
   }
   return PF_Err_NONE;
 }

@@ -243,7 +243,9 @@ PF_Err HostSession::Change(int32_t index, const StreamValue &value, int32_t fram
   state_.streams[index].SetAt(static_cast<double>(frame) * state_.scene.time_step, value);
   PF_UserChangedParamExtra extra{index};
   state_.progress.Begin(std::string(state_.defs[index].name), state_.scene.frames);
+  state_.checkouts_show_progress = true;
   PF_Err err = Command(PF_Cmd_USER_CHANGED_PARAM, frame, nullptr, &extra);
+  state_.checkouts_show_progress = false;
   state_.progress.End();
   TakeBackChanges();
   return err;

@@ -54,7 +54,7 @@ struct SessionState {
   std::vector<PF_ParamDef *> pointers;
   std::map<const PF_ParamDef *, std::unique_ptr<World>> checked_out;
   int32_t interrupts_left = 0;
-  int32_t checkouts = 0;  // layer check-outs that gave pixels
+  bool checkouts_show_progress = false;  // check-out times drive the progress bar
 
   // Suites.
   std::map<std::string, int32_t> acquired;  // "name version" to count
