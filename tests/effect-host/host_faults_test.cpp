@@ -48,6 +48,19 @@ TEST_F(HostFixture, MissingSuitesFailTheCommandThatNeedsThem) {
   }
 }
 
+TEST_F(HostFixture, ReportsParametersLeftCheckedOutAndSuitesNotReleased) {
+  doc_["effect"]["params"]["Inner"] = 9;
+  HostSession &s = Start();
+  ASSERT_EQ(s.Render(0), PF_Err_NONE);
+  EXPECT_EQ(lines_,
+            "host: 1 parameter(s) not checked in after Render\n"
+            "host: \"AEGP Memory Suite 1\" acquired 1 more time(s) than released during Render\n");
+  lines_.clear();
+  ASSERT_EQ(s.Send(PF_Cmd_ABOUT, 0), PF_Err_NONE);
+  EXPECT_EQ(lines_, "TestFx: TestFx 1.0\n") << "a leak is reported once";
+  EXPECT_TRUE(s.state().checked_out.empty()) << "the host takes its worlds back";
+}
+
 TEST_F(HostFixture, OtherHostsNegotiatePixelFormatsOrKeepTheOptionsButton) {
   doc_["host"] = {{"appl_id", "PPro"}};
   HostSession &editor = Start();

@@ -91,7 +91,7 @@ PF_Err ParamsSetup(PF_InData *in, PF_OutData *out) {
   PF_Err err = 0;
   d.flags = PF_ParamFlag_SUPERVISE;
   err = err ? err : Add(in, d, PF_Param_LAYER, "Layer A", 1);
-  d.u.fs_d = PF_FloatSliderDef{50, 0, 0, 100, 0, 100, 50, 4, 0, 0, 0.05f, 0, 0};
+  d.u.fs_d = PF_FloatSliderDef{50, 0, 0, 100, 0, 100, 50, 4, 0, 0, 0.05f, 0, 0, nullptr};
   err = err ? err : Add(in, d, PF_Param_FLOAT_SLIDER, "Amount", 2);
   d.flags = PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_SUPERVISE;
   d.u.bd.label = "(click)";
@@ -103,7 +103,7 @@ PF_Err ParamsSetup(PF_InData *in, PF_OutData *out) {
   d.u.cd.dflt = PF_Pixel{255, 10, 20, 30};
   err = err ? err : Add(in, d, PF_Param_COLOR, "Tint", 6);
   err = err ? err : Add(in, d, PF_Param_GROUP_START, "Group", 7);
-  d.u.fs_d = PF_FloatSliderDef{1, 0, 0, 10, 0, 10, 1, 2, 0, 0, 0.05f, 0, 0};
+  d.u.fs_d = PF_FloatSliderDef{1, 0, 0, 10, 0, 10, 1, 2, 0, 0, 0.05f, 0, 0, nullptr};
   err = err ? err : Add(in, d, PF_Param_FLOAT_SLIDER, "Inner", 8);
   err = err ? err : Add(in, d, PF_Param_GROUP_END, "", 9);
   d.flags = 0x60;
@@ -159,6 +159,14 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
                                         in->time_step, 2 * in->time_scale, &half);
   Log("amount@half err=%d value=%g", err, half.u.fs_d.value);
   in->inter.checkin_param(in->effect_ref, &half);
+  // "Inner" at 9 misbehaves: a layer left checked out, a suite not released.
+  if (params[kInner]->u.fs_d.value == 9) {
+    PF_ParamDef kept{};
+    const void *suite = nullptr;
+    in->inter.checkout_param(in->effect_ref, kLayerA, in->current_time, in->time_step, in->time_scale, &kept);
+    in->suites->acquire_suite(kAEGPMemorySuite, 1, &suite);
+    return PF_Err_NONE;
+  }
   if (amount < 0) {
     Message(in, out, "negative amount", 0);
     return PF_Err_INTERNAL_STRUCT_DAMAGED;

@@ -1,6 +1,7 @@
 #include "host_session.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "host_dialogs.h"
@@ -22,6 +23,13 @@ const char *CommandName(PF_Cmd cmd) {
     case PF_Cmd_EVENT: return "Event";
     default: return "a command";
   }
+}
+
+// Acquisitions not yet released, by suite.
+std::map<std::string, int32_t> HeldSuites(SessionState &s) {
+  std::map<std::string, int32_t> held;
+  for (const auto &[suite, count] : s.acquired) held[suite] = count - s.released[suite];
+  return held;
 }
 
 int32_t LayerNumber(const SessionState &s, const std::string &name) {
@@ -90,6 +98,7 @@ PF_Err HostSession::Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void
   }
   if (input && !s.values.empty()) s.values[0].u.ld.world = input->def();
 
+  std::map<std::string, int32_t> held_before = HeldSuites(s);
   PF_Err err = PF_Err_INTERNAL_STRUCT_DAMAGED;
   try {
     err = module_->entry()(cmd, &in_, &out_, s.pointers.data(), output, extra);
@@ -109,10 +118,10 @@ PF_Err HostSession::Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void
                CommandName(cmd));
     s.checked_out.clear();
   }
-  for (const auto &[suite, count] : s.acquired) {
-    if (count != s.released[suite] && s.report)
-      s.report("host: \"" + suite + "\" acquired " + std::to_string(count) + " times, released " +
-               std::to_string(s.released[suite]));
+  for (const auto &[suite, held] : HeldSuites(s)) {
+    if (held > held_before[suite] && s.report)
+      s.report("host: \"" + suite + "\" acquired " + std::to_string(held - held_before[suite]) +
+               " more time(s) than released during " + CommandName(cmd));
   }
   return err;
 }

@@ -155,6 +155,7 @@ typedef struct PF_FloatSliderDef {
   float curve_tolerance;
   PF_Boolean use_exponent;
   float exponent;
+  const char *value_desc;        /* text shown after the value, or NULL; must outlive the effect */
 } PF_FloatSliderDef;
 
 typedef struct PF_AngleDef {
