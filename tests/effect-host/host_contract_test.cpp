@@ -32,7 +32,7 @@ TEST_F(HostFixture, RunsCommandsInOrderAndReadsBackVersionFlagsAndParameters) {
   EXPECT_STREQ(st.defs[3].u.bd.label, "(click)");
   EXPECT_EQ(s.ParamIndex("Inner"), 8);
   EXPECT_EQ(s.ParamIndex("#10"), 10);
-  EXPECT_THROW(s.ParamIndex("Nope"), std::runtime_error);
+  for (const char *bad : {"Nope", "#0", "#11", "#1x", "#"}) EXPECT_THROW(s.ParamIndex(bad), std::runtime_error) << bad;
   for (const auto &[suite, count] : st.acquired) EXPECT_EQ(st.released[suite], count) << suite;
   EXPECT_EQ(lines_, "");
 }

@@ -100,6 +100,7 @@ TEST(SceneFile, NamesWhatIsWrong) {
       R"({"composition":{},"layers":[],"effect":{"plugin":"x","layer":"a"},"steps":[{"jump":1}]})",
       R"({"composition":{},"layers":[],"effect":{"plugin":"x","layer":"a"},"host":{"appl_id":"PPr"}})",
       R"({"composition":{},"layers":[],"effect":{"plugin":"x","layer":"a"},"host":{"row_padding":3}})",
+      R"({"composition":{"frame_rate":{"scale":3000,"step":1001},"duration":3000000},"layers":[],"effect":{"plugin":"x","layer":"a"}})",
   };
   for (const char *text : cases) EXPECT_THROW(ParseScene(nlohmann::json::parse(text), "."), std::runtime_error) << text;
   Scene ok = ParseScene(nlohmann::json::parse(

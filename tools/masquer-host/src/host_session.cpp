@@ -1,6 +1,7 @@
 #include "host_session.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <stdexcept>
 
@@ -169,8 +170,11 @@ void HostSession::Finish() {
 
 int32_t HostSession::ParamIndex(const std::string &target) const {
   if (target.size() > 1 && target[0] == '#') {
-    int32_t index = std::stoi(target.substr(1));
-    if (index >= 1 && index < static_cast<int32_t>(state_.defs.size())) return index;
+    int32_t index = 0;
+    const char *end = target.data() + target.size();
+    auto [p, ec] = std::from_chars(target.data() + 1, end, index);
+    if (ec == std::errc() && p == end && index >= 1 && index < static_cast<int32_t>(state_.defs.size()))
+      return index;
   } else {
     for (size_t i = 1; i < state_.defs.size(); ++i)
       if (target == state_.defs[i].name) return static_cast<int32_t>(i);

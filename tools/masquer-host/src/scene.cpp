@@ -1,6 +1,7 @@
 #include "scene.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -147,6 +148,8 @@ Scene ParseScene(const json &doc, const std::string &base_dir) {
     if (comp.contains("frame_rate")) ParseFrameRate(comp.at("frame_rate"), scene);
     scene.frames = comp.value("duration", 1);
     if (scene.frames <= 0) throw std::runtime_error("the duration must be 1 frame or more");
+    if (static_cast<int64_t>(scene.frames) * scene.time_step > INT32_MAX)
+      throw std::runtime_error("the duration is too long for the time scale");
     for (const auto &l : doc.at("layers")) scene.layers.push_back(ParseLayer(l, base_dir));
     const json &effect = doc.at("effect");
     scene.plugin = Resolve(base_dir, effect.at("plugin").get<std::string>());
