@@ -2,6 +2,9 @@
 // copies, value conversions and scene errors.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "builtin_animation.h"
 #include "numbered_names.h"
 #include "param_values.h"
 #include "scene.h"
@@ -113,6 +116,41 @@ TEST(SceneFile, NamesWhatIsWrong) {
   EXPECT_EQ(ok.steps[0].key_code, static_cast<int32_t>(0x80000053));
   EXPECT_EQ(ok.steps[0].modifiers, PF_Mod_SHIFT_KEY);
   EXPECT_EQ(ok.steps[0].frame, 2);
+}
+
+}  // namespace
+}  // namespace mqhost
+
+namespace mqhost {
+namespace {
+
+TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
+  const struct {
+    int32_t w, h;
+    double gif_w, gif_h;
+  } cases[] = {{640, 480, 320, 240}, {200, 101, 200, 101}, {1000, 3, 320, 1}};
+  for (const auto &c : cases) {
+    Scene s = BuiltinAnimation("/p/face.jpg", c.w, c.h, "/b/Masquer.so");
+    EXPECT_EQ(s.plugin, "/b/Masquer.so");
+    EXPECT_EQ(s.layers.at(0).file, "/p/face.jpg");
+    std::map<std::string, nlohmann::json> params;
+    for (const ParamSetting &p : s.params) params[p.target] = p.value;
+    EXPECT_EQ(params.at("Face Layer"), "photo");
+    EXPECT_EQ(params.at("Coords"), nlohmann::json({c.w / 2.0, c.h / 2.0}));
+    EXPECT_EQ(params.at("Template Width"), c.gif_w) << c.w;
+    EXPECT_EQ(params.at("Template Height"), c.gif_h) << c.h;
+    for (const char *animated : {"Zygomatic maj L", "Zygomatic maj R", "Jaw open", "OY"}) {
+      const auto &keys = params.at(animated).at("keys");
+      ASSERT_GE(keys.size(), 3u) << animated;
+      EXPECT_EQ(keys.front().at(1), 0) << animated;
+      EXPECT_EQ(keys.back().at(1), 0) << animated << " comes back to rest";
+      EXPECT_LT(keys.back().at(0).get<int>(), s.frames);
+    }
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0].kind, StepKind::kRender);
+    EXPECT_EQ(s.steps[1].kind, StepKind::kPress);
+    EXPECT_EQ(s.steps[1].param, "Export to GIF...");
+  }
 }
 
 }  // namespace
