@@ -13,7 +13,7 @@ Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t ph
   scene.time_scale = 24;
   scene.time_step = 1;
   scene.frames = 48;
-  scene.layers.push_back(LayerSpec{"photo", photo, "", 0});
+  scene.layers.push_back(LayerSource{"photo", photo, "", 0});
   scene.plugin = plugin;
   scene.effect_layer = "photo";
   double scale = std::min(1.0, 320.0 / std::max(photo_width, 1));

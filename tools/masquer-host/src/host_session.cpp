@@ -45,7 +45,7 @@ HostSession::HostSession(Scene scene, std::function<void(const std::string &)> r
   state_.scene = std::move(scene);
   state_.report = std::move(report);
   state_.progress.Enable(state_.scene.host.progress);
-  for (const LayerSpec &l : state_.scene.layers) state_.layers.push_back(std::make_unique<LayerFrames>(l));
+  for (const LayerSource &l : state_.scene.layers) state_.layers.push_back(std::make_unique<LayerFrames>(l));
   state_.effect_layer = LayerNumber(state_, state_.scene.effect_layer);
   const Image &first = state_.layers[state_.effect_layer - 1]->ImageAt(0, state_.fps());
   state_.input_width = first.width;

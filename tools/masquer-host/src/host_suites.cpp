@@ -159,7 +159,7 @@ PF_Err AddLayer(AEGP_ItemH item, AEGP_CompH comp, AEGP_LayerH *added) {
   ProjectItem *c = FindItem(*s, reinterpret_cast<AEGP_ItemH>(comp));
   if (!f || f->kind != ProjectItem::kFootage || !c || c->kind != ProjectItem::kComposition) return kBad;
   try {
-    s->layers.push_back(std::make_unique<LayerFrames>(LayerSpec{f->name, f->path, "", 0}));
+    s->layers.push_back(std::make_unique<LayerFrames>(LayerSource{f->name, f->path, "", 0}));
   } catch (const std::exception &) {
     return kBad;
   }

@@ -17,21 +17,21 @@ bool IsFile(const std::string &path) {
 
 }  // namespace
 
-LayerFrames::LayerFrames(LayerSpec spec) : spec_(std::move(spec)) {
-  if (!spec_.file.empty()) {
-    if (!IsFile(spec_.file)) throw std::runtime_error("layer \"" + spec_.name + "\": no file \"" + spec_.file + "\"");
+LayerFrames::LayerFrames(LayerSource source) : source_(std::move(source)) {
+  if (!source_.file.empty()) {
+    if (!IsFile(source_.file)) throw std::runtime_error("layer \"" + source_.name + "\": no file \"" + source_.file + "\"");
     return;
   }
   count_ = 0;
-  while (IsFile(FormatNumbered(spec_.sequence, static_cast<int64_t>(spec_.first) + count_))) ++count_;
+  while (IsFile(FormatNumbered(source_.sequence, static_cast<int64_t>(source_.first) + count_))) ++count_;
   if (count_ == 0)
-    throw std::runtime_error("layer \"" + spec_.name + "\": no image \"" +
-                             FormatNumbered(spec_.sequence, spec_.first) + "\"");
+    throw std::runtime_error("layer \"" + source_.name + "\": no image \"" +
+                             FormatNumbered(source_.sequence, source_.first) + "\"");
 }
 
 const Image &LayerFrames::ImageAt(double seconds, double fps) {
   int32_t k = 0;
-  if (spec_.file.empty()) {
+  if (source_.file.empty()) {
     // A small bias keeps a time that is a whole frame from landing on the
     // frame before through rounding.
     double frame = std::floor(seconds * fps + 1e-6);
@@ -39,8 +39,8 @@ const Image &LayerFrames::ImageAt(double seconds, double fps) {
   }
   auto it = cache_.find(k);
   if (it != cache_.end()) return it->second;
-  std::string path = spec_.file.empty() ? FormatNumbered(spec_.sequence, static_cast<int64_t>(spec_.first) + k)
-                                        : spec_.file;
+  std::string path = source_.file.empty() ? FormatNumbered(source_.sequence, static_cast<int64_t>(source_.first) + k)
+                                        : source_.file;
   return cache_.emplace(k, LoadImage(path)).first->second;
 }
 

@@ -14,10 +14,10 @@ class LayerFrames {
  public:
   // Checks that the file, or the sequence's first image, exists and counts
   // the sequence's images; throws std::runtime_error otherwise.
-  explicit LayerFrames(LayerSpec spec);
+  explicit LayerFrames(LayerSource source);
 
-  const std::string &name() const { return spec_.name; }
-  const LayerSpec &spec() const { return spec_; }
+  const std::string &name() const { return source_.name; }
+  const LayerSource &source() const { return source_; }
   int32_t frame_count() const { return count_; }
 
   // The image the layer shows `seconds` into the composition at `fps`
@@ -26,7 +26,7 @@ class LayerFrames {
   const Image &ImageAt(double seconds, double fps);
 
  private:
-  LayerSpec spec_;
+  LayerSource source_;
   int32_t count_ = 1;
   std::map<int32_t, Image> cache_;
 };

@@ -22,8 +22,8 @@ int32_t FourCharCode(const std::string &text) {
   return PF_FOURCC(text[0], text[1], text[2], text[3]);
 }
 
-LayerSpec ParseLayer(const json &j, const std::string &base_dir) {
-  LayerSpec layer;
+LayerSource ParseLayer(const json &j, const std::string &base_dir) {
+  LayerSource layer;
   layer.name = j.at("name").get<std::string>();
   if (j.contains("file")) layer.file = Resolve(base_dir, j.at("file").get<std::string>());
   if (j.contains("sequence")) layer.sequence = Resolve(base_dir, j.at("sequence").get<std::string>());

@@ -15,7 +15,7 @@
 
 namespace mqhost {
 
-struct LayerSpec {
+struct LayerSource {
   std::string name;
   std::string file;      // a still image, or
   std::string sequence;  // a numbered pattern such as "shots/f%04d.png"
@@ -71,7 +71,7 @@ struct Scene {
   uint32_t time_scale = 30;
   int32_t time_step = 1;
   int32_t frames = 1;
-  std::vector<LayerSpec> layers;
+  std::vector<LayerSource> layers;
   std::string plugin;        // path of the effect's shared library
   std::string effect_layer;  // the layer the effect is applied to
   std::vector<ParamSetting> params;

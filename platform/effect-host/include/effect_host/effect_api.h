@@ -371,7 +371,7 @@ typedef struct PF_EffectDescriptor {
   const char *category;    /* the menu group */
   const char *entry_point; /* the exported PF_EntryPointFunc */
   uint16_t pipl_version[2];/* major, minor of the descriptor layout */
-  uint16_t spec_version[2];/* major, minor of the interface the effect was written for */
+  uint16_t interface_version[2];/* major, minor of the interface the effect was written for */
   uint32_t effect_version; /* equals my_version after Global Setup */
   uint16_t info_flags;
   int32_t global_out_flags;   /* equals out_flags after Global Setup */
