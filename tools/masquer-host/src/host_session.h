@@ -59,7 +59,6 @@ class HostSession {
   const EffectModule &module() const { return *module_; }
   uint32_t my_version() const { return my_version_; }
   int32_t global_out_flags() const { return global_out_flags_; }
-  int32_t last_out_flags() const { return out_.out_flags; }
 
  private:
   PF_Err Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void *extra, World *input = nullptr);

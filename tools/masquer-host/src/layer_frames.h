@@ -17,8 +17,6 @@ class LayerFrames {
   explicit LayerFrames(LayerSource source);
 
   const std::string &name() const { return source_.name; }
-  const LayerSource &source() const { return source_; }
-  int32_t frame_count() const { return count_; }
 
   // The image the layer shows `seconds` into the composition at `fps`
   // frames a second: a still always; a sequence its image number

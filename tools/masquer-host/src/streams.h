@@ -24,7 +24,6 @@ class Stream {
   int components() const { return components_; }
   bool can_vary() const { return can_vary_; }
   const std::vector<Keyframe> &keys() const { return keys_; }
-  const StreamValue &constant() const { return constant_; }
 
   // The value at `ticks`: the constant without keyframes; else the keyframes
   // interpolated linearly, held before the first and after the last.
