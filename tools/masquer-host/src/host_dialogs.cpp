@@ -7,6 +7,8 @@
 namespace mqhost {
 namespace {
 
+SessionState *g_installed = nullptr;
+
 int32_t AnswerFileDialog(void *context, const EHS_FileDialog *dialog, char *path, size_t size) {
   auto *s = static_cast<SessionState *>(context);
   bool open = dialog->kind == EHS_DIALOG_OPEN;
@@ -47,8 +49,13 @@ int32_t OpenInViewer(void *context, const char *path) {
 void InstallDialogHandlers(SessionState *state) {
   EHS_HostHandlers handlers{AnswerFileDialog, AnswerYesNo, OpenInViewer, state};
   EHS_SetHostHandlers(&handlers);
+  g_installed = state;
 }
 
-void RemoveDialogHandlers() { EHS_SetHostHandlers(nullptr); }
+void RemoveDialogHandlers(SessionState *state) {
+  if (g_installed != state) return;
+  EHS_SetHostHandlers(nullptr);
+  g_installed = nullptr;
+}
 
 }  // namespace mqhost

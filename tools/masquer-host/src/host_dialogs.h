@@ -7,8 +7,11 @@
 namespace mqhost {
 
 // Routes the desktop services' dialogs, questions and viewer requests to
-// `state` until RemoveDialogHandlers.
+// `state` until RemoveDialogHandlers(state); the latest session installed
+// gets them.
 void InstallDialogHandlers(SessionState *state);
-void RemoveDialogHandlers();
+// Restores the services' defaults unless another session installed its
+// handlers since.
+void RemoveDialogHandlers(SessionState *state);
 
 }  // namespace mqhost

@@ -66,7 +66,7 @@ HostSession::~HostSession() {
       if (state_.report) state_.report(e.what());
     }
   }
-  RemoveDialogHandlers();
+  RemoveDialogHandlers(&state_);
 }
 
 PF_Err HostSession::Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void *extra, World *input) {
