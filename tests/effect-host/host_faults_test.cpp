@@ -1,0 +1,134 @@
+// Faults the host injects or meets: interrupted check-outs, missing suites,
+// other hosts, a missing project or composition, effects that cannot load.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "cli.h"
+#include "host_fixture.h"
+
+namespace mqhost::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST_F(HostFixture, InterruptsLayerCheckoutsAGivenNumberOfTimes) {
+  struct Case {
+    int interrupts;
+    const char *layer_a;
+  };
+  const Case cases[] = {
+      {0, "layerA attempts=1 err=0 size=3x2/28"},
+      {2, "layerA attempts=3 err=0 size=3x2/28"},
+      {3, "layerA attempts=3 err=517 size=0x0/0 px=-1,-1,-1,-1"},
+  };
+  for (const Case &c : cases) {
+    doc_["host"] = {{"interrupt_checkouts", c.interrupts}};
+    HostSession &s = Start();
+    ASSERT_EQ(s.Render(0), PF_Err_NONE);
+    EXPECT_THAT(Log(), HasSubstr(c.layer_a)) << c.interrupts;
+    EXPECT_EQ(lines_, "") << "every check-out was checked in";
+    session_.reset();
+  }
+}
+
+TEST_F(HostFixture, MissingSuitesFailTheCommandThatNeedsThem) {
+  doc_["host"] = {{"missing_suites", {"PF World Transform Suite"}}};
+  HostSession &s = Start();
+  EXPECT_EQ(s.Render(0), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(s.state().messages, std::vector<std::string>{"Not able to acquire AEFX Suite."});
+  session_.reset();
+
+  doc_["host"] = {{"missing_suites", {"AEGP Utility Suite"}}};
+  try {
+    Start();
+    FAIL() << "Global Setup must fail";
+  } catch (const std::runtime_error &e) {
+    EXPECT_STREQ(e.what(), "Global Setup at frame 0 failed with error 516: Not able to acquire AEFX Suite.");
+  }
+}
+
+TEST_F(HostFixture, ReportsParametersLeftCheckedOutAndSuitesNotReleased) {
+  doc_["effect"]["params"]["Inner"] = 9;
+  HostSession &s = Start();
+  ASSERT_EQ(s.Render(0), PF_Err_NONE);
+  EXPECT_EQ(lines_,
+            "host: 1 parameter(s) not checked in after Render\n"
+            "host: \"AEGP Memory Suite 1\" acquired 1 more time(s) than released during Render\n");
+  lines_.clear();
+  ASSERT_EQ(s.Send(PF_Cmd_ABOUT, 0), PF_Err_NONE);
+  EXPECT_EQ(lines_, "TestFx: TestFx 1.0\n") << "a leak is reported once";
+  EXPECT_TRUE(s.state().checked_out.empty()) << "the host takes its worlds back";
+}
+
+TEST_F(HostFixture, OtherHostsNegotiatePixelFormatsOrKeepTheOptionsButton) {
+  doc_["host"] = {{"appl_id", "PPro"}};
+  HostSession &editor = Start();
+  EXPECT_EQ(editor.state().pixel_format_clears, 1);
+  EXPECT_EQ(editor.state().pixel_formats, std::vector<int32_t>{PrPixelFormat_BGRA_4444_8u});
+  EXPECT_EQ(editor.state().options_button_name, " Load image...  ");
+  session_.reset();
+
+  doc_["host"] = {{"appl_id", "PrMr"}};
+  HostSession &browser = Start();
+  EXPECT_EQ(browser.state().pixel_format_clears, 0);
+  EXPECT_EQ(browser.state().options_button_name, "");
+}
+
+TEST_F(HostFixture, DoDialogFailsWithoutAnActiveComposition) {
+  doc_["dialogs"] = {{"open", {"face.png"}}};
+  doc_["host"] = {{"active_comp", false}};
+  HostSession &s = Start();
+  EXPECT_EQ(s.DoDialog(0), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(s.state().layers.size(), 2u);
+}
+
+TEST_F(HostFixture, OutputLargerThanTheInputIsCopiedIntoItsCorner) {
+  doc_["host"] = {{"output_extra", {2, 1}}};
+  doc_["effect"]["params"]["Amount"] = 0;
+  HostSession &s = Start();
+  Image out;
+  ASSERT_EQ(s.Render(0, &out), PF_Err_NONE);
+  ASSERT_EQ(out.width, 7);
+  ASSERT_EQ(out.height, 5);
+  Image face = Pattern(5, 4, 100);
+  EXPECT_EQ(out.rgba[0], face.rgba[0]);
+  EXPECT_EQ(out.rgba[4 * 6 + 3], 0) << "outside the input the world stays transparent";
+}
+
+TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {
+  char tmpl[] = "/tmp/effect-host-cli-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  SavePng(dir + "/face.png", Pattern(5, 4, 100));
+  nlohmann::json doc = {{"composition", {{"duration", 2}}},
+                        {"layers", {{{"name", "face"}, {"file", "face.png"}}}},
+                        {"effect", {{"plugin", TEST_EFFECT_PATH}, {"layer", "face"}}},
+                        {"output", {{"frames", "f%02d.png"}}}};
+  std::ofstream(dir + "/scene.json") << doc.dump();
+  doc["effect"]["plugin"] = dir + "/none.so";
+  std::ofstream(dir + "/bad.json") << doc.dump();
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{dir + "/scene.json", "--no-progress"}, 0},
+      {{dir + "/bad.json", "--no-progress"}, 1},
+      {{dir + "/missing.json"}, 1},
+      {{"--photo", dir + "/face.png"}, 2},
+      {{}, 2},
+      {{dir + "/scene.json", "--bogus"}, 2},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> args = {"masquer-host"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(a.data());
+    EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data()), c.exit_code) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir + "/f01.png"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mqhost::testing

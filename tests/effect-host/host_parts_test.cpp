@@ -1,0 +1,157 @@
+// The host's parts on their own: streams, numbered names, key names, world
+// copies, value conversions and scene errors.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "builtin_animation.h"
+#include "numbered_names.h"
+#include "param_values.h"
+#include "scene.h"
+#include "streams.h"
+#include "worlds.h"
+
+namespace mqhost {
+namespace {
+
+TEST(Stream, InterpolatesLinearlyAndHoldsOutsideTheKeys) {
+  Stream s(2, true);
+  s.SetConstant({5, 6});
+  EXPECT_EQ(s.At(100), (StreamValue{5, 6}));
+  s.PutKey(10, {10, -10});
+  s.PutKey(0, {0, 0});
+  s.PutKey(20, {10, 30});
+  const struct {
+    double ticks, x, y;
+  } cases[] = {{-5, 0, 0}, {0, 0, 0}, {2.5, 2.5, -2.5}, {10, 10, -10}, {15, 10, 10}, {99, 10, 30}};
+  for (const auto &c : cases) {
+    EXPECT_DOUBLE_EQ(s.At(c.ticks)[0], c.x) << c.ticks;
+    EXPECT_DOUBLE_EQ(s.At(c.ticks)[1], c.y) << c.ticks;
+  }
+  EXPECT_EQ(s.InsertKey(10), 1) << "an existing key is kept";
+  EXPECT_EQ(s.InsertKey(5), 1);
+  EXPECT_EQ(s.keys()[1].value, (StreamValue{5, -5}));
+  s.SetAt(5, {1, 1});
+  EXPECT_EQ(s.keys().size(), 4u);
+  Stream fixed(1, false);
+  fixed.SetAt(3, {7});
+  EXPECT_TRUE(fixed.keys().empty());
+  EXPECT_EQ(fixed.At(0)[0], 7);
+}
+
+TEST(NumberedNames, FormatsOneNumberAndRefusesOtherPatterns) {
+  EXPECT_EQ(FormatNumbered("f%04d.png", 7), "f0007.png");
+  EXPECT_EQ(FormatNumbered("f%d_100%%.png", 12345), "f12345_100%.png");
+  EXPECT_EQ(FormatNumbered("%3d", 5), "  5");
+  for (const char *bad : {"f.png", "%d%d", "%s", "%04x", "%", "%012d"})
+    EXPECT_THROW(FormatNumbered(bad, 1), std::runtime_error) << bad;
+  EXPECT_THROW(FormatNumbered("%d", -1), std::runtime_error);
+}
+
+TEST(KeyNames, LettersAndBracketsUseTheirCapsOthersTheirCharacter) {
+  const struct {
+    const char *name;
+    uint32_t code;
+  } cases[] = {{"W", 0x80000057}, {"q", 0x80000051}, {"[", 0x8000005B}, {"]", 0x8000005D}, {",", 0x2C},
+               {"-", 0x2D},        {"*", 0x2A},       {"+", 0x2B},        {"0x80000044", 0x80000044}, {"44", 44}};
+  for (const auto &c : cases) EXPECT_EQ(static_cast<uint32_t>(KeyCodeFromName(c.name)), c.code) << c.name;
+  for (const char *bad : {"", "F1", "0x", "12a"}) EXPECT_THROW(KeyCodeFromName(bad), std::runtime_error) << bad;
+}
+
+TEST(Worlds, KeepArgbOrderAndCopyTheOverlapThroughRowBytes) {
+  Image img{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
+  World w(img, 8);
+  EXPECT_EQ(w.def().rowbytes, 16);
+  EXPECT_EQ(w.def().data[0].alpha, 4);
+  EXPECT_EQ(w.def().data[0].red, 1);
+  EXPECT_EQ(w.ToImage().rgba, img.rgba);
+  World big(3, 3, 4);
+  PF_Rect to{1, 1, 3, 3};
+  ASSERT_EQ(CopyWorld(&w.def(), &big.def(), nullptr, &to), PF_Err_NONE);
+  Image out = big.ToImage();
+  EXPECT_EQ(out.rgba[(1 * 3 + 1) * 4], 1);
+  EXPECT_EQ(out.rgba[(2 * 3 + 2) * 4 + 3], 16);
+  EXPECT_EQ(out.rgba[0], 0);
+  PF_Rect outside{2, 2, 4, 4};
+  EXPECT_EQ(CopyWorld(&w.def(), &big.def(), nullptr, &outside), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(CopyWorld(nullptr, &big.def(), nullptr, nullptr), PF_Err_BAD_CALLBACK_PARAM);
+}
+
+TEST(ParamValues, RoundTripFixedPointAndClampColours) {
+  PF_ParamDef def{};
+  def.param_type = PF_Param_POINT;
+  FillValue(def, {1.5, -0.25});
+  EXPECT_EQ(def.u.td.x_value, 98304);
+  EXPECT_EQ(def.u.td.y_value, -16384);
+  EXPECT_EQ(TakeValue(def), (StreamValue{1.5, -0.25}));
+  def.param_type = PF_Param_COLOR;
+  FillValue(def, {300, -4, 127.5, 9});
+  EXPECT_EQ(def.u.cd.value.alpha, 255);
+  EXPECT_EQ(def.u.cd.value.red, 0);
+  EXPECT_EQ(def.u.cd.value.green, 128);
+  def.param_type = PF_Param_ANGLE;
+  FillValue(def, {1e9});
+  EXPECT_EQ(def.u.ad.value, INT32_MAX) << "out-of-range angles saturate";
+}
+
+TEST(SceneFile, NamesWhatIsWrong) {
+  const char *cases[] = {
+      R"({"layers":[],"effect":{"plugin":"x","layer":"a"}})",
+      R"({"composition":{"duration":0},"layers":[],"effect":{"plugin":"x","layer":"a"}})",
+      R"({"composition":{},"layers":[{"name":"a"}],"effect":{"plugin":"x","layer":"a"}})",
+      R"({"composition":{"frame_rate":{"scale":0,"step":1}},"layers":[],"effect":{"plugin":"x","layer":"a"}})",
+      R"({"composition":{},"layers":[],"effect":{"plugin":"x","layer":"a"},"steps":[{"jump":1}]})",
+      R"({"composition":{},"layers":[],"effect":{"plugin":"x","layer":"a"},"host":{"appl_id":"PPr"}})",
+      R"({"composition":{},"layers":[],"effect":{"plugin":"x","layer":"a"},"host":{"row_padding":3}})",
+      R"({"composition":{"frame_rate":{"scale":3000,"step":1001},"duration":3000000},"layers":[],"effect":{"plugin":"x","layer":"a"}})",
+  };
+  for (const char *text : cases) EXPECT_THROW(ParseScene(nlohmann::json::parse(text), "."), std::runtime_error) << text;
+  Scene ok = ParseScene(nlohmann::json::parse(
+                            R"({"composition":{"frame_rate":{"scale":2997,"step":100},"duration":4},"layers":[],
+                                "effect":{"plugin":"fx.so","layer":"a"},"steps":[{"key":"S","modifiers":["shift"],"frame":2}]})"),
+                        "/base");
+  EXPECT_EQ(ok.time_scale, 2997u);
+  EXPECT_EQ(ok.time_step, 100);
+  EXPECT_EQ(ok.plugin, "/base/fx.so");
+  EXPECT_EQ(ok.steps[0].key_code, static_cast<int32_t>(0x80000053));
+  EXPECT_EQ(ok.steps[0].modifiers, PF_Mod_SHIFT_KEY);
+  EXPECT_EQ(ok.steps[0].frame, 2);
+}
+
+}  // namespace
+}  // namespace mqhost
+
+namespace mqhost {
+namespace {
+
+TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
+  const struct {
+    int32_t w, h;
+    double gif_w, gif_h;
+  } cases[] = {{640, 480, 320, 240}, {200, 101, 200, 101}, {1000, 3, 320, 1}};
+  for (const auto &c : cases) {
+    Scene s = BuiltinAnimation("/p/face.jpg", c.w, c.h, "/b/Masquer.so");
+    EXPECT_EQ(s.plugin, "/b/Masquer.so");
+    EXPECT_EQ(s.layers.at(0).file, "/p/face.jpg");
+    std::map<std::string, nlohmann::json> params;
+    for (const ParamSetting &p : s.params) params[p.target] = p.value;
+    EXPECT_EQ(params.at("Face Layer"), "photo");
+    EXPECT_EQ(params.at("Coords"), nlohmann::json({c.w / 2.0, c.h / 2.0}));
+    EXPECT_EQ(params.at("Template Width"), c.gif_w) << c.w;
+    EXPECT_EQ(params.at("Template Height"), c.gif_h) << c.h;
+    for (const char *animated : {"Zygomatic maj L", "Zygomatic maj R", "Jaw open", "OY"}) {
+      const auto &keys = params.at(animated).at("keys");
+      ASSERT_GE(keys.size(), 3u) << animated;
+      EXPECT_EQ(keys.front().at(1), 0) << animated;
+      EXPECT_EQ(keys.back().at(1), 0) << animated << " comes back to rest";
+      EXPECT_LT(keys.back().at(0).get<int>(), s.frames);
+    }
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0].kind, StepKind::kRender);
+    EXPECT_EQ(s.steps[1].kind, StepKind::kPress);
+    EXPECT_EQ(s.steps[1].param, "Export to GIF...");
+  }
+}
+
+}  // namespace
+}  // namespace mqhost
