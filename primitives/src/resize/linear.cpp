@@ -67,8 +67,8 @@ struct LinearMath<float> {
 
 // Horizontal pass of one source row (at the ROI origin's column).
 template <class T, class F>
-void LinearRow(const T* row, const ResizePlan& plan,
-               typename LinearMath<T>::Buffer* out) {
+void LinearRow(const T* __restrict row, const ResizePlan& plan,
+               typename LinearMath<T>::Buffer* __restrict out) {
   using M = LinearMath<T>;
   for (int32_t j = 0; j < plan.dstW; ++j) {
     const T* s = row + plan.x.offsets[j];
@@ -88,9 +88,10 @@ void LinearRow(const T* row, const ResizePlan& plan,
 
 // Vertical blend of two buffers into one result row.
 template <class T, class F>
-void LinearColumn(T* dst, int32_t width, typename LinearMath<T>::RowWeight w,
-                  const typename LinearMath<T>::Buffer* top,
-                  const typename LinearMath<T>::Buffer* bottom) {
+void LinearColumn(T* __restrict dst, int32_t width,
+                  typename LinearMath<T>::RowWeight w,
+                  const typename LinearMath<T>::Buffer* __restrict top,
+                  const typename LinearMath<T>::Buffer* __restrict bottom) {
   for (int32_t j = 0; j < width; ++j) {
     for (int n = 0; n < F::kComputed; ++n) {
       const int32_t e = j * F::kComputed + n;
