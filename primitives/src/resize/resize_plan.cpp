@@ -3,6 +3,7 @@
 #include "resize/resize_plan.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "detail/checks.h"
@@ -146,6 +147,7 @@ class BlockLayout {
  public:
   template <class T>
   void Add(T** slot, int64_t count) {
+    assert(n_ < kMaxPieces);
     pieces_[n_++] = {reinterpret_cast<void**>(slot), total_};
     total_ += (count * static_cast<int64_t>(sizeof(T)) + 31) / 32 * 32;
   }
@@ -161,7 +163,8 @@ class BlockLayout {
     void** slot;
     int64_t offset;
   };
-  Piece pieces_[16] = {};
+  static constexpr int kMaxPieces = 16;
+  Piece pieces_[kMaxPieces] = {};
   int n_ = 0;
   int64_t total_ = 0;
 };
