@@ -61,8 +61,8 @@ NeutralHead MakeNeutralHead() {
   for (int i = 0; i < kFeaturePointCount; ++i) {
     const auto [s, t] = texel(i);
     const auto colour = FeatureColour(i);
-    head.patchIntact[i] =
-        !IsEyePoint(i) && std::equal(colour.begin(), colour.end(), &px[(size_t(t) * kTextureSize + s) * 4]);
+    head.patchIntact[i] = !IsEyePoint(i) && std::equal(colour.begin(), colour.end(),
+                                                       &px[(size_t(t) * kTextureSize + s) * 4]);
   }
   VSK_IMAGEHANDLE texture = VSK_NO_IMAGE;
   VSK_LoadImageFromBuffer(&texture, px.data(), kTextureSize, kTextureSize, kTextureSize * 4,

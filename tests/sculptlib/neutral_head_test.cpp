@@ -1,11 +1,12 @@
 // The generated neutral head rendered frontally: its projected feature
 // points land on the texture's feature patches. Writes the renderings as
 // PNG files into the build tree (test-output/sculptlib/).
+#include "neutral_head.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "neutral_head.h"
 #include "state.h"
 #include "test_support.h"
 
