@@ -1,9 +1,9 @@
 #include "face_grid.h"
 
 #include <cmath>
+#include <vector>
 
 #include "head_shape.h"
-#include <vector>
 
 namespace datagen::grid {
 namespace {
@@ -19,6 +19,12 @@ constexpr double kMouthLine = -21.28;  // elevation of the lip line seen from th
 constexpr double kCrown = 86.0;
 constexpr double kNeck = -78.0;
 constexpr double kLipLineY = -0.80;
+
+// Unit ray direction from the azimuth and elevation in degrees.
+Vec3 RayDirection(double azimuth, double elevation) {
+  const double az = Radians(azimuth), el = Radians(elevation);
+  return {std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
+}
 
 double Growth(int i, double end, int steps) {
   const double cubic = (end - kRowStep * steps) / (double(steps) * steps * steps);
@@ -40,12 +46,10 @@ double LipLevelling(int k) {
   static const std::vector<double> table = [] {
     std::vector<double> t(kColumns, 0.0);
     for (int c = -kMouthHalfWidth - 4; c <= kMouthHalfWidth + 4; ++c) {
-      const double az = Radians(Azimuth(c));
       double lo = -12.0, hi = 12.0;
       for (int i = 0; i < 40; ++i) {
-        const double mid = 0.5 * (lo + hi), el = Radians(kMouthLine + mid);
-        const Vec3 dir{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
-        (CastFromCentre(dir).y > kLipLineY ? hi : lo) = mid;
+        const double mid = 0.5 * (lo + hi);
+        (CastFromCentre(RayDirection(Azimuth(c), kMouthLine + mid)).y > kLipLineY ? hi : lo) = mid;
       }
       t[c + 39] = 0.5 * (lo + hi);
     }
@@ -59,6 +63,8 @@ double LipLevelling(int k) {
 int NaturalIndex(int row, int k) { return row * kColumns + (k + 39); }
 
 GridCell CellOf(int naturalIndex) {
+  if (naturalIndex == kCrownVertex) return {-1, 0};
+  if (naturalIndex == kNeckVertex) return {kRows, 0};
   return {naturalIndex / kColumns, naturalIndex % kColumns - 39};
 }
 
@@ -95,18 +101,28 @@ namespace datagen {
 Region BuildNeutralFace() {
   using namespace grid;
   Region face;
-  face.vertices.resize(kRows * kColumns);
+  face.vertices.resize(kVertexCount);
   face.uv.resize(face.vertices.size());
   for (int row = 0; row < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {
-      const double az = Radians(Azimuth(k)), el = Radians(Elevation(row, k));
-      const Vec3 dir{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
-      const Vec3 p = CastFromCentre(dir);
+      const Vec3 p = CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
       const int i = NaturalIndex(row, k);
       face.vertices[i] = p;
       // A frontal planar map: the face fills the middle of the texture.
       face.uv[i] = {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)};
     }
+  }
+  Vec3 neckBase;
+  for (int k = -39; k <= 40; ++k) neckBase = neckBase + face.vertices[NaturalIndex(kRows - 1, k)] * (1.0 / kColumns);
+  face.vertices[kCrownVertex] = CastFromCentre({0, 1, 0});
+  face.vertices[kNeckVertex] = neckBase;
+  face.uv[kCrownVertex] = {0.5, 1.0};
+  face.uv[kNeckVertex] = {0.5, 0.0};
+  for (int k = -39; k <= 40; ++k) {
+    // Fans close the crown and the neck; each quad repeats its pole.
+    const int next = k == 40 ? -39 : k + 1;
+    face.quads.push_back({kCrownVertex, NaturalIndex(0, k), NaturalIndex(0, next), kCrownVertex});
+    face.quads.push_back({kNeckVertex, NaturalIndex(kRows - 1, next), NaturalIndex(kRows - 1, k), kNeckVertex});
   }
   for (int row = 0; row + 1 < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {
