@@ -1,0 +1,138 @@
+// The render exports: a posed model drawn into an RGBA image.
+#include <algorithm>
+
+#include "export_guard.h"
+#include "mouth.h"
+#include "render_region.h"
+#include "state.h"
+
+using namespace sculpt;
+
+namespace {
+
+// Regions 0 .. 7 must exist, the inner mouth must be buildable, and every
+// drawn region's quads must name vertices and texture coordinates it has.
+bool Renderable(const TModel &model, const std::vector<int32_t> &ring) {
+  if (model.regions.size() <= size_t(SCULPT_REGION_INNER_MOUTH)) return false;
+  if (!CanBuildInnerMouth(model, ring)) return false;
+  for (int r = SCULPT_REGION_FACE; r <= SCULPT_REGION_SOCKET; ++r) {
+    if (!model.regions[r].IsConsistent()) return false;
+  }
+  return true;
+}
+
+// The mouth layer's rows (socket and teeth), kept apart while the face
+// layer is drawn into the same target.
+struct MouthLayer {
+  RowRange rows;
+  std::vector<uint8_t> colour;  // rows.top .. rows.bottom, packed
+
+  void Keep(const RenderTarget &target) {
+    rows = target.DrawnRows();
+    if (rows.top > rows.bottom) return;
+    const size_t rowBytes = size_t(target.width) * 4;
+    const auto first = target.colour.begin() + rows.top * rowBytes;
+    colour.assign(first, first + (rows.bottom - rows.top + 1) * rowBytes);
+  }
+};
+
+// The face layer keeps its pixels where they are not black; elsewhere the
+// mouth layer shows (all zero outside its rows). The merged picture is
+// written upright (window row 0 becomes the last image row) into `out`.
+void MergeLayersUpright(const RenderTarget &face, const MouthLayer &mouth,
+                        std::vector<uint8_t> &out) {
+  const size_t rowBytes = size_t(face.width) * 4;
+  static constexpr uint8_t kNothing[4] = {0, 0, 0, 0};
+  out.resize(rowBytes * face.height + 1);
+  for (int32_t row = 0; row < face.height; ++row) {
+    const uint8_t *pa = face.colour.data() + row * rowBytes;
+    const uint8_t *pb = mouth.rows.Contains(row)
+                            ? mouth.colour.data() + (row - mouth.rows.top) * rowBytes
+                            : nullptr;
+    uint8_t *po = out.data() + size_t(face.height - 1 - row) * rowBytes;
+    for (size_t i = 0; i < rowBytes; i += 4) {
+      const uint8_t *src = pa + i;
+      if ((pa[i] | pa[i + 1] | pa[i + 2]) == 0) src = pb != nullptr ? pb + i : kNothing;
+      std::copy(src, src + 4, po + i);
+    }
+  }
+}
+
+int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
+  const SculptState &state = State();
+  if (!Renderable(model, state.innerMouthRing)) return SCULPT_ERR_MODEL_INCOMPLETE;
+  // 1. Transforms with the model's own perspective.
+  const float p = std::max(0.001f, model.perspective);
+  const ModelTransforms transforms = BuildModelTransforms(model, p, 400 / p);
+  // 2-4. Buffers (kept per thread between renderings), the texture, the
+  // inner mouth.
+  thread_local RenderTarget target;
+  thread_local MouthLayer mouth;
+  thread_local std::vector<uint8_t> pixels;
+  target.Reset(state.renderWidth, state.renderHeight);
+  TPixelBuffer texture;
+  LoadRawImage(texture, model.texture, VSK_MODE_RGBA32);
+  BuildInnerMouthRegion(model, state.innerMouthRing);
+  const auto draw = [&](int region, const TPixelBuffer &with, bool blend) {
+    RenderRegion(target, model.regions[region], with, transforms, blend);
+  };
+  // 5. The mouth layer: the socket, then the teeth over it whatever its
+  // depth. The two layers share no state, so the mouth goes first and only
+  // its rows are kept.
+  TPixelBuffer socket;
+  LoadRawImage(socket, model.socketImage, VSK_MODE_RGBA32);
+  draw(SCULPT_REGION_SOCKET, socket, false);
+  target.ClearRows(false, true);
+  // 6. Teeth from the photo, or the library's teeth images blended by alpha.
+  if (model.teethFromPhoto) {
+    draw(SCULPT_REGION_UPPER_TEETH, texture, false);
+    draw(SCULPT_REGION_LOWER_TEETH, texture, false);
+  } else {
+    TPixelBuffer lower, upper;
+    LoadRawImage(lower, model.lowerTeethImage, VSK_MODE_RGBA32);
+    LoadRawImage(upper, model.upperTeethImage, VSK_MODE_RGBA32);
+    draw(SCULPT_REGION_LOWER_TEETH, lower, true);
+    draw(SCULPT_REGION_UPPER_TEETH, upper, true);
+  }
+  mouth.Keep(target);
+  target.ClearRows(true, true);
+  // 7. The face layer: the inner mouth writes depth only, then face and eyes.
+  draw(SCULPT_REGION_INNER_MOUTH, texture, false);
+  target.ClearRows(true, false);
+  for (int r : {SCULPT_REGION_FACE, SCULPT_REGION_EYE_1, SCULPT_REGION_EYE_2}) {
+    draw(r, texture, false);
+  }
+  // 8. Merge the layers, upright, into a new image.
+  MergeLayersUpright(target, mouth, pixels);
+  VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
+  int32_t status = target.width > 0 && target.height > 0
+                       ? VSK_LoadImageFromBuffer(&image, pixels.data(), target.width, target.height,
+                                                 target.width * 4, VSK_MODE_RGBA32)
+                       : VSK_CreateEmptyImage(&image);
+  // 9. Into the caller's image.
+  if (status == VSK_OK) status = VSK_CopyImage(image, destination);
+  VSK_FreeImage(image);
+  return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+SCULPT_API int32_t VSK_BeginRendering(int32_t width, int32_t height) {
+  State().renderWidth = width;
+  State().renderHeight = height;
+  return SCULPT_OK;
+}
+
+SCULPT_API int32_t VSK_EndRendering(void) { return SCULPT_OK; }
+
+SCULPT_API int32_t VSK_RenderModelToImage(TModelHandle model, VSK_IMAGEHANDLE dst) {
+  return Guarded([&] {
+    TModel *m = FindModel(model);
+    if (m == nullptr) return SCULPT_ERR_BAD_HANDLE;
+    return Render(*m, dst);
+  });
+}
+
+}  // extern "C"
