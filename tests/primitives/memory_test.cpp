@@ -39,8 +39,8 @@ TEST(AlignedMemory, ElementAllocatorsGiveAlignedBlocks) {
   float* f = Alloc_32f(3);
   uint16_t* h = Alloc_16u(3);
   uint8_t* b = Alloc_8u(3);
-  for (void* p : {static_cast<void*>(f), static_cast<void*>(h),
-                  static_cast<void*>(b)}) {
+  for (void* p :
+       {static_cast<void*>(f), static_cast<void*>(h), static_cast<void*>(b)}) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 32, 0u);
   }
@@ -85,11 +85,16 @@ TEST(ByteRoutines, RawRoutinesIgnoreShortLengthsAndReturnDestination) {
 TEST(Dispatch, ProcessorCodesSetTheLevelWords) {
   EXPECT_EQ(GetCpuLevel(), 0);
   EXPECT_EQ(GetCpuLevelFlag(), 0);
-  struct Case { int32_t code, status, level, flag; };
+  struct Case {
+    int32_t code, status, level, flag;
+  };
   const Case cases[] = {
-      {36, PRIM_OK, 2, 1},  {-2, PRIM_CPU_UNSUPPORTED, 2, 1},
-      {97, PRIM_CPU_UNSUPPORTED, 2, 1}, {32, PRIM_OK, 1, 0},
-      {69, PRIM_OK, 3, 0},  {-1, PRIM_OK, 0, 0},
+      {36, PRIM_OK, 2, 1},
+      {-2, PRIM_CPU_UNSUPPORTED, 2, 1},
+      {97, PRIM_CPU_UNSUPPORTED, 2, 1},
+      {32, PRIM_OK, 1, 0},
+      {69, PRIM_OK, 3, 0},
+      {-1, PRIM_OK, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

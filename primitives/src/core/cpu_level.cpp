@@ -19,12 +19,31 @@ struct LevelEntry {
 // does not hold.
 bool LevelFor(int32_t code, LevelEntry& out) {
   switch (code) {
-    case -1: case 0: case 96: out = {0, 0}; return true;
-    case 32: out = {1, 0}; return true;
-    case 33: case 34: case 67: out = {2, 0}; return true;
-    case 36: out = {2, 1}; return true;
-    case 35: case 37: case 38: case 68: case 69: out = {3, 0}; return true;
-    default: return false;
+    case -1:
+    case 0:
+    case 96:
+      out = {0, 0};
+      return true;
+    case 32:
+      out = {1, 0};
+      return true;
+    case 33:
+    case 34:
+    case 67:
+      out = {2, 0};
+      return true;
+    case 36:
+      out = {2, 1};
+      return true;
+    case 35:
+    case 37:
+    case 38:
+    case 68:
+    case 69:
+      out = {3, 0};
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -37,15 +37,13 @@ extern "C" {
 
 void* AllocAligned(int32_t size) {
   if (size < 1) return nullptr;
-  const std::int64_t total = static_cast<std::int64_t>(size) +
-                             prim::detail::kOverhead;
+  const std::int64_t total =
+      static_cast<std::int64_t>(size) + prim::detail::kOverhead;
   void* raw = kMemoryHooks.malloc(static_cast<std::size_t>(total));
   if (raw == nullptr) return nullptr;
-  const std::uintptr_t p =
-      (reinterpret_cast<std::uintptr_t>(raw) + 39) &
-      ~(prim::detail::kAlignment - 1);
-  std::memcpy(reinterpret_cast<void*>(p - sizeof(void*)), &raw,
-              sizeof(void*));
+  const std::uintptr_t p = (reinterpret_cast<std::uintptr_t>(raw) + 39) &
+                           ~(prim::detail::kAlignment - 1);
+  std::memcpy(reinterpret_cast<void*>(p - sizeof(void*)), &raw, sizeof(void*));
   return reinterpret_cast<void*>(p);
 }
 
