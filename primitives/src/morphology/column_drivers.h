@@ -14,22 +14,23 @@
 namespace prim::morphology {
 
 // Height 1: the row kernel writes straight into the destination.
-inline void ColumnSingleRow(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                            TSizei roi, int32_t, TSizei rect, TPointi anchor, RowKernel kernel,
-                            uint8_t**) {
+inline void ColumnSingleRow(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                            int32_t dstStep, TSizei roi, int32_t, TSizei rect,
+                            TPointi anchor, RowKernel kernel, uint8_t**) {
   for (int32_t r = 0; r < roi.height; ++r)
-    kernel(detail::RowAt(src, r, srcStep), detail::RowAt(dst, r, dstStep), roi.width, rect.width,
-           anchor.x);
+    kernel(detail::RowAt(src, r, srcStep), detail::RowAt(dst, r, dstStep),
+           roi.width, rect.width, anchor.x);
 }
 
 // FixedHeight 0 serves any height; 3 and 5 are the drivers of those heights.
 template <class Op, int FixedHeight>
-void ColumnExtreme(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, TSizei roi,
-                   int32_t channels, TSizei rect, TPointi anchor, RowKernel kernel,
-                   uint8_t** slots) {
+void ColumnExtreme(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                   int32_t dstStep, TSizei roi, int32_t channels, TSizei rect,
+                   TPointi anchor, RowKernel kernel, uint8_t** slots) {
   const int32_t h = FixedHeight ? FixedHeight : rect.height;
   if (h == 1) {
-    ColumnSingleRow(src, srcStep, dst, dstStep, roi, channels, rect, anchor, kernel, slots);
+    ColumnSingleRow(src, srcStep, dst, dstStep, roi, channels, rect, anchor,
+                    kernel, slots);
     return;
   }
   const int32_t H = roi.height, ay = anchor.y;
@@ -42,8 +43,8 @@ void ColumnExtreme(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t ds
     const int32_t lo = std::max(y - ay, 0);
     const int32_t hi = std::min(y - ay + h - 1, H - 1);
     for (; filtered <= hi; ++filtered)
-      kernel(detail::RowAt(src, filtered, srcStep), slot(filtered), roi.width, rect.width,
-             anchor.x);
+      kernel(detail::RowAt(src, filtered, srcStep), slot(filtered), roi.width,
+             rect.width, anchor.x);
     uint8_t* d = detail::RowAt(dst, y, dstStep);
     if (lo == hi) {
       std::memcpy(d, slot(lo), static_cast<std::size_t>(n));
