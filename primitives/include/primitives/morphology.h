@@ -84,13 +84,16 @@ int32_t MorphStateCreate_8u_C1(int32_t maxRoiWidth, const uint8_t* mask,
 int32_t MorphStateFree(TMorphState* state);
 
 /* BuildMorphState: the builder behind the create entries. mode 0 writes the
- * block size to *size and builds nothing; mode 1 builds into the
- * caller's block *state (at least that size, any alignment); mode 2
- * allocates the block and stores it in *state. missBias != 0 forces a mask
- * whose runs miss the anchor onto the general path. Checks as the create
- * entries, then PRIM_NULL_POINTER for the out pointer the mode needs,
- * PRIM_BAD_ARGUMENT for a mode outside 0..2, an element type other than 1
- * or 13, or channels other than 1, 3, 4. */
+ * block size to *size and builds nothing; mode 1 builds into the caller's
+ * block *state (at least that size, any alignment) and sets *state to the
+ * state inside it, at the block's first 32-byte boundary; mode 2 allocates
+ * the block and stores it in *state. missBias != 0 forces a mask whose runs
+ * miss the anchor onto the general path.
+ * Checks in order: those of the create entries up to the anchor;
+ * PRIM_BAD_ARGUMENT for an element type other than 1 or 13, channels other
+ * than 1, 3, 4, or a mode outside 0..2; PRIM_NO_MEMORY (work memory of the
+ * classification, or a block too large for a 32-bit size); PRIM_NULL_POINTER
+ * for the out pointer the mode needs; PRIM_NO_MEMORY (mode 2 allocation). */
 int32_t BuildMorphState(int32_t elementType, int32_t channels,
                         int32_t maxRoiWidth, const uint8_t* mask,
                         TSizei maskSize, TPointi anchor, TMorphState** state,
