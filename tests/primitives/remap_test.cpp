@@ -358,6 +358,35 @@ TEST(Remap, MatchesOpenCvLinearWithinOneLevel) {
   EXPECT_LE(maxDiff, 1.0);
 }
 
+TEST(Remap, InterleavedChannelsEachMatchTheOneChannelRemap) {
+  const TSizei size{23, 19};
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> ux(-1.0f, 23.0f), uy(-1.0f, 19.0f);
+  Maps m(15, 12);
+  for (float& v : m.x) v = ux(rng);
+  for (float& v : m.y) v = uy(rng);
+  const TRecti roi{2, 1, 18, 16};
+  for (int channels : {3, 4}) {
+    std::vector<uint8_t> src(size_t(size.width) * size.height * channels);
+    for (auto& b : src) b = uint8_t(rng());
+    for (int32_t interp : {1, 2, 4}) {
+      std::vector<uint8_t> dst(size_t(m.w) * m.h * channels, 0);
+      RunRemap(channels == 3 ? Remap_8u_C3 : Remap_8u_C4, channels, src, size,
+               roi, m, dst, interp);
+      for (int c = 0; c < channels; ++c) {
+        std::vector<uint8_t> plane(size_t(size.width) * size.height),
+            one(size_t(m.w) * m.h, 0);
+        for (size_t i = 0; i < plane.size(); ++i)
+          plane[i] = src[i * channels + c];
+        RunRemap(Remap_8u_C1, 1, plane, size, roi, m, one, interp);
+        for (size_t i = 0; i < one.size(); ++i)
+          ASSERT_EQ(dst[i * channels + c], one[i])
+              << channels << " channels, interpolation " << interp;
+      }
+    }
+  }
+}
+
 TEST(Copy8uC4, StatusesAndRowSteps) {
   std::vector<uint8_t> src(48), dst(48, 0);
   for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i + 1);
