@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <opencv2/imgproc.hpp>
@@ -73,6 +74,39 @@ TEST(Colour, GammaTablesFollowTheTransferCurve) {
             (Pixel{0, 0, 0, 1, 1, 1, 1, 2}));
   EXPECT_EQ((Pixel{inv[252 * 3], inv[253 * 3], inv[254 * 3], inv[255 * 3]}),
             (Pixel{249, 251, 253, 255}));
+}
+
+// The conversion to B, G, R takes its per-byte divisions from tables; it
+// must match the plain single-precision formula bit for bit.
+TEST(Colour, LabToBgrMatchesThePlainFormula) {
+  auto plain = [](uint8_t L, uint8_t A, uint8_t B) {
+    const float fy = (static_cast<float>(L) * 100.0f / 255.0f + 16.0f) / 116.0f;
+    const float fx = static_cast<float>(A - 128) / 500.0f + fy;
+    const float fz = fy - (static_cast<float>(B) - 128.0f) / 200.0f;
+    const float X = ((242.366f * fx) * fx) * fx;
+    const float Y = ((255.0f * fy) * fy) * fy;
+    const float Z = ((277.632f * fz) * fz) * fz;
+    const float out[3] = {(0.055648f * X - 0.204043f * Y) + 1.057311f * Z,
+                          (-0.969256f * X + 1.875991f * Y) + 0.041556f * Z,
+                          (3.240479f * X - 1.53715f * Y) - 0.498535f * Z};
+    Pixel p(3);
+    for (int k = 0; k < 3; ++k)
+      p[k] = uint8_t(std::clamp(int(double(out[k]) + 0.5), 0, 255));
+    return p;
+  };
+  std::vector<uint8_t> lab(256 * 256 * 3), bgr(lab.size());
+  for (int b = 0; b < 256; b += 5) {
+    for (int i = 0; i < 256 * 256; ++i)
+      lab[i * 3] = uint8_t(i), lab[i * 3 + 1] = uint8_t(i >> 8),
+              lab[i * 3 + 2] = uint8_t(b);
+    ASSERT_EQ(
+        LabToBGR_8u_C3(lab.data(), 256 * 3, bgr.data(), 256 * 3, {256, 256}),
+        PRIM_OK);
+    for (int i = 0; i < 256 * 256; ++i)
+      ASSERT_EQ(Pixel(bgr.begin() + i * 3, bgr.begin() + i * 3 + 3),
+                plain(uint8_t(i), uint8_t(i >> 8), uint8_t(b)))
+          << i << " " << b;
+  }
 }
 
 // OpenCV's linear-light conversions as an independent peer. Its 8-bit paths

@@ -13,16 +13,36 @@ inline uint8_t RoundClamp(float v) {
   return static_cast<uint8_t>(std::clamp(i, 0, 255));
 }
 
+// The divisions of the first three steps depend on one byte each; they are
+// taken once per byte value, by the same single-precision operations.
+struct ByteTerms {
+  float fy[256];  // ((float)L x 100 / 255 + 16) / 116
+  float fa[256];  // (float)(A - 128) / 500
+  float fb[256];  // ((float)B - 128) / 200
+  ByteTerms() {
+    for (int i = 0; i < 256; ++i) {
+      fy[i] = (static_cast<float>(i) * 100.0f / 255.0f + 16.0f) / 116.0f;
+      fa[i] = static_cast<float>(i - 128) / 500.0f;
+      fb[i] = (static_cast<float>(i) - 128.0f) / 200.0f;
+    }
+  }
+};
+
+const ByteTerms& Terms() {
+  static const ByteTerms terms;
+  return terms;
+}
+
 }  // namespace
 
 extern "C" int32_t LabToBGR_8u_C3(const uint8_t* src, int32_t srcStep,
                                   uint8_t* dst, int32_t dstStep, TSizei roi) {
+  const ByteTerms& t = Terms();
   return prim::colour::ConvertPixels(
-      src, srcStep, dst, dstStep, roi, [](const uint8_t* s, uint8_t* d) {
-        const float fy =
-            (static_cast<float>(s[0]) * 100.0f / 255.0f + 16.0f) / 116.0f;
-        const float fx = static_cast<float>(s[1] - 128) / 500.0f + fy;
-        const float fz = fy - (static_cast<float>(s[2]) - 128.0f) / 200.0f;
+      src, srcStep, dst, dstStep, roi, [&t](const uint8_t* s, uint8_t* d) {
+        const float fy = t.fy[s[0]];
+        const float fx = t.fa[s[1]] + fy;
+        const float fz = fy - t.fb[s[2]];
         // The cube all the way down: no linear segment near black.
         const float X = ((242.366f * fx) * fx) * fx;
         const float Y = ((255.0f * fy) * fy) * fy;
