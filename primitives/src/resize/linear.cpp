@@ -23,8 +23,12 @@ struct LinearMath<uint8_t> {
   static Buffer Row(uint32_t s0, uint32_t s1, uint32_t w0, uint32_t w1, float) {
     return static_cast<Buffer>((w1 * s1 + w0 * s0 + 128) >> 8);
   }
-  static uint8_t Column(uint32_t t, uint32_t b, uint32_t w) {
-    return static_cast<uint8_t>((b * w + t * (16384 - w) + 524288) >> 20);
+  // Buffer values (at most 16320) and Q14 weights fit 16-bit signed
+  // lanes, so the blend is a 16 x 16 -> 32-bit multiply-add.
+  static uint8_t Column(int16_t t, int16_t b, int16_t w) {
+    const int16_t rest = static_cast<int16_t>(16384 - w);
+    return static_cast<uint8_t>((int32_t{b} * w + int32_t{t} * rest + 524288) >>
+                                20);
   }
 };
 
@@ -67,8 +71,8 @@ struct LinearMath<float> {
 
 // Horizontal pass of one source row (at the ROI origin's column).
 template <class T, class F>
-void LinearRow(const T* row, const ResizePlan& plan,
-               typename LinearMath<T>::Buffer* out) {
+void LinearRow(const T* __restrict row, const ResizePlan& plan,
+               typename LinearMath<T>::Buffer* __restrict out) {
   using M = LinearMath<T>;
   for (int32_t j = 0; j < plan.dstW; ++j) {
     const T* s = row + plan.x.offsets[j];
@@ -88,9 +92,10 @@ void LinearRow(const T* row, const ResizePlan& plan,
 
 // Vertical blend of two buffers into one result row.
 template <class T, class F>
-void LinearColumn(T* dst, int32_t width, typename LinearMath<T>::RowWeight w,
-                  const typename LinearMath<T>::Buffer* top,
-                  const typename LinearMath<T>::Buffer* bottom) {
+void LinearColumn(T* __restrict dst, int32_t width,
+                  typename LinearMath<T>::RowWeight w,
+                  const typename LinearMath<T>::Buffer* __restrict top,
+                  const typename LinearMath<T>::Buffer* __restrict bottom) {
   for (int32_t j = 0; j < width; ++j) {
     for (int n = 0; n < F::kComputed; ++n) {
       const int32_t e = j * F::kComputed + n;
