@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "morphology/morph_kernels.h"
+#include "morphology/work_sizes.h"
 
 namespace {
 
@@ -189,6 +190,21 @@ TEST(MorphState, StatusesInCheckOrder) {
   EXPECT_EQ(Dilate_8u_C1(src.data(), 40, dst.data(), 40, {40, 3}, 1, mine),
             PRIM_OK);
   EXPECT_EQ(dst, src);
+}
+
+TEST(MorphState, WorkSizesOfTheSeparablePaths) {
+  using prim::morphology::MorphRectBufferSize;
+  using prim::morphology::MorphRunsBufferSize;
+  int64_t bytes = -1;
+  EXPECT_EQ(MorphRectBufferSize(3, 10, {3, 3}, nullptr), PRIM_NULL_POINTER);
+  EXPECT_EQ(MorphRectBufferSize(3, 0, {3, 3}, &bytes), PRIM_BAD_SIZE);
+  EXPECT_EQ(MorphRectBufferSize(3, 10, {3, 0}, &bytes), PRIM_BAD_MASK_SIZE);
+  EXPECT_EQ(bytes, -1);
+  ASSERT_EQ(MorphRectBufferSize(3, 10, {3, 4}, &bytes), PRIM_OK);
+  EXPECT_EQ(bytes, 2 * 4 * (30 + 32) + 32 * 4 + 32);
+  ASSERT_EQ(MorphRunsBufferSize(12, 10, 7, 2, &bytes), PRIM_OK);
+  EXPECT_EQ(bytes, (7 * 2 + 1) * (120 + 32) + 40 * 7 + 40);
+  EXPECT_EQ(MorphRunsBufferSize(1, 10, 7, 0, &bytes), PRIM_BAD_MASK_SIZE);
 }
 
 TEST(DilateErode, EntryStatuses) {
