@@ -33,6 +33,7 @@ Bytes RandomPlane(int w, int h) {
 TEST(ShiftSubpixel, Statuses) {
   Bytes src(64, 1), dst(64, 0);
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const struct {
     const uint8_t* src;
     int32_t srcStep, dstStep;
@@ -45,12 +46,7 @@ TEST(ShiftSubpixel, Statuses) {
       {src.data(), 6, 8, {7, 7}, 0.5f, PRIM_BAD_STEP},
       {src.data(), 8, 6, {7, 7}, 0.5f, PRIM_BAD_STEP},
       {src.data(), 8, 8, {7, 7}, nan, PRIM_BAD_ARGUMENT},
-      {src.data(),
-       8,
-       8,
-       {7, 7},
-       std::numeric_limits<float>::infinity(),
-       PRIM_BAD_ARGUMENT},
+      {src.data(), 8, 8, {7, 7}, inf, PRIM_BAD_ARGUMENT},
       {src.data(), 7, 7, {7, 7}, 0.5f, PRIM_OK},  // step = width passes
   };
   for (const auto& c : cases) {
