@@ -65,13 +65,20 @@ inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
   const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep +
                      static_cast<ptrdiff_t>(ix) * Stride;
   const uint8_t* q = p + srcStep;
-  for (int k = 0; k < Channels; ++k) {
-    const double a = kByteValue[p[k]], b = kByteValue[p[k + Stride]];
-    const double d0 = kByteValue[q[k]], d1 = kByteValue[q[k + Stride]];
-    const double top = a + (b - a) * fx;
-    const double bottom = d0 + (d1 - d0) * fx;
-    const double v = ((bottom - top) * fy + 0.5) + top;
-    out[k] = static_cast<uint8_t>(static_cast<int32_t>(v));
+  // Two channels side by side in one vector of doubles (an odd last channel
+  // twice); each lane does exactly the scalar operations in their order.
+  using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+  for (int k = 0; k < Channels; k += 2) {
+    const int k1 = k + 1 < Channels ? k + 1 : k;
+    const Pair a{kByteValue[p[k]], kByteValue[p[k1]]};
+    const Pair b{kByteValue[p[k + Stride]], kByteValue[p[k1 + Stride]]};
+    const Pair d0{kByteValue[q[k]], kByteValue[q[k1]]};
+    const Pair d1{kByteValue[q[k + Stride]], kByteValue[q[k1 + Stride]]};
+    const Pair top = a + (b - a) * fx;
+    const Pair bottom = d0 + (d1 - d0) * fx;
+    const Pair v = ((bottom - top) * fy + 0.5) + top;
+    out[k] = static_cast<uint8_t>(static_cast<int32_t>(v[0]));
+    if (k1 != k) out[k1] = static_cast<uint8_t>(static_cast<int32_t>(v[1]));
   }
 }
 
