@@ -29,3 +29,14 @@ function(masquer_add_test name)
     PROPERTIES ENVIRONMENT "MASQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "MASQUER_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt: an
+# area's tests, benchmarks or tool join the build once their folder exists.
+function(masquer_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS entries)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
