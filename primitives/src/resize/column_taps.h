@@ -1,5 +1,5 @@
 // Vertical passes that combine float row buffers into one result row; the
-// cubic and the Lanczos drivers store through them.
+// cubic, the Lanczos and the weighted-tap drivers store through them.
 #pragma once
 
 #include <cstdint>
@@ -40,17 +40,17 @@ void CubicColumn(T* dst, int32_t width, float t, const float* const* rows) {
   }
 }
 
-// Six-tap column pass: the weighted sum of the buffers of six rows in
-// ascending source order, the products added left to right.
-template <class T, class F>
-void ColumnTaps6(T* dst, int32_t width, const float* w,
-                 const float* const* rows) {
+// Weighted column pass over Taps buffers (four or six) in ascending source
+// order: the products of weight and buffer value added left to right in
+// single precision, stored as the element type's rounding says.
+template <int Taps, class T, class F>
+void ColumnTaps(T* dst, int32_t width, const float* w,
+                const float* const* rows) {
   for (int32_t j = 0; j < width; ++j) {
     for (int n = 0; n < F::kComputed; ++n) {
       const int32_t e = j * F::kComputed + n;
-      const float v = rows[0][e] * w[0] + rows[1][e] * w[1] +
-                      rows[2][e] * w[2] + rows[3][e] * w[3] +
-                      rows[4][e] * w[4] + rows[5][e] * w[5];
+      float v = rows[0][e] * w[0];
+      for (int i = 1; i < Taps; ++i) v += rows[i][e] * w[i];
       dst[j * F::kStride + n] = StoreFromFloat<T>(v);
     }
   }

@@ -3,6 +3,7 @@
 // an element.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -38,11 +39,17 @@ T* DestinationRow(const KernelCall& c, std::ptrdiff_t i) {
 
 // Rounds a float result into an integer element: 0.5000001 is added in
 // double precision, the sum truncated toward zero and limited to the
-// element's range. Float elements take the value as it is.
+// element's range. Signed elements round the sum down instead, so that a
+// negative value rounds as a positive one does (-5 stays -5, -2.5 gives
+// -2); for unsigned elements, where every negative sum stores 0, the two
+// agree. Float elements take the value as it is.
 template <class T>
 inline T StoreFromFloat(float v) {
   if constexpr (std::is_floating_point_v<T>) {
     return v;
+  } else if constexpr (std::is_signed_v<T>) {
+    return detail::SaturateTrunc<T>(
+        std::floor(static_cast<double>(v) + 0.5000001));
   } else {
     return detail::SaturateTrunc<T>(static_cast<double>(v) + 0.5000001);
   }

@@ -9,6 +9,7 @@ std::array<ResizeKernel, kResizeKernelSlots> MakeTable() {
   std::array<ResizeKernel, kResizeKernelSlots> table{};
   for (int i = 0; i < 12; ++i) table[i] = kNearestKernels[i];
   for (int i = 0; i < 8; ++i) table[12 + i] = kLinearKernels[i];
+  for (int i = 0; i < 16; ++i) table[20 + i] = kWeightedKernels[i];
   for (int i = 0; i < 6; ++i) table[36 + i] = kCubicKernels[i];
   for (int i = 0; i < 6; ++i) table[42 + i] = kLanczosKernels[i];
   return table;

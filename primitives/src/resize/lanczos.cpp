@@ -62,8 +62,8 @@ void Lanczos(const KernelCall& c) {
         LanczosRow<T, F>(SourceRow<T>(c, r), plan, buffer);
       },
       [&](int32_t i, const float* const* rows) {
-        ColumnTaps6<T, F>(DestinationRow<T>(c, i), plan.dstW,
-                          plan.y.weights6 + 6 * i, rows);
+        ColumnTaps<6, T, F>(DestinationRow<T>(c, i), plan.dstW,
+                            plan.y.weights6 + 6 * i, rows);
       });
 }
 

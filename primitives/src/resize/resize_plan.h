@@ -38,12 +38,15 @@ struct ResizeRequest {
 // Linear 8u/16u/16s fill `weightsQ14` (columns: the pair (16384 - w, w);
 // rows: w, the weight of the lower row); linear 32f, cubic and Lanczos
 // fill `fractions`; Lanczos also `weights6` (six per result column/row).
+// `weights4` (four per result column/row) is never filled here: it belongs
+// to a caller of the weighted four-tap drivers, which supplies its own.
 struct AxisTables {
   int32_t* index = nullptr;
   std::ptrdiff_t* offsets = nullptr;
   uint16_t* weightsQ14 = nullptr;
   float* fractions = nullptr;
   float* weights6 = nullptr;
+  const float* weights4 = nullptr;
 };
 
 class ResizePlan {
