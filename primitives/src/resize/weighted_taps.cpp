@@ -29,7 +29,7 @@ void RowTaps(const T* row, const ResizePlan& plan, float* out) {
   const int32_t first = -plan.roiX, last = plan.colsToEdge - 1;
   const float* weights = TapWeights<Taps>(plan.x);
   for (int32_t j = 0; j < plan.dstW; ++j) {
-    const float* w = weights + Taps * j;
+    const float* w = weights + static_cast<std::ptrdiff_t>(Taps) * j;
     std::ptrdiff_t tap[Taps];
     for (int i = 0; i < Taps; ++i) {
       int64_t col = static_cast<int64_t>(plan.x.index[j]) + kFirstTap<Taps> + i;
@@ -57,7 +57,8 @@ void Weighted(const KernelCall& c) {
       },
       [&](int32_t i, const float* const* rows) {
         ColumnTaps<Taps, T, F>(DestinationRow<T>(c, i), plan.dstW,
-                               weights + Taps * i, rows);
+                               weights + static_cast<std::ptrdiff_t>(Taps) * i,
+                               rows);
       });
 }
 
