@@ -11,5 +11,10 @@
 #include "primitives/layout.h"
 #include "primitives/layout_rows.h"
 #include "primitives/resize.h"
+#include "primitives/remap.h"
+#include "primitives/colour.h"
+#include "primitives/filter.h"
+#include "primitives/morphology.h"
+#include "primitives/shift.h"
 
 #endif
