@@ -71,9 +71,9 @@ float Distance3(const TVector3f &p, const TVector3f &q) {
 
 }  // namespace
 
-float KernelOfSquaredDistance(int64_t squared) {
+float KernelOfSquaredDistance(uint64_t squared) {
   const std::vector<float> &table = State().kernelTable;
-  if (squared >= 0 && static_cast<uint64_t>(squared) < table.size()) return table[squared];
+  if (squared < table.size()) return table[squared];
   return static_cast<float>(std::sqrt(static_cast<double>(squared)));
 }
 

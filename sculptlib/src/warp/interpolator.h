@@ -73,6 +73,6 @@ class TInterpolator3D {
 
 // The kernel value of a squared integer pixel distance: the library's table
 // below its length, the exact square root beyond it.
-float KernelOfSquaredDistance(int64_t squared);
+float KernelOfSquaredDistance(uint64_t squared);
 
 }  // namespace sculpt

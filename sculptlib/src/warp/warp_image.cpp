@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "export_guard.h"
@@ -24,7 +25,10 @@ TPointf GridDisplacement(const std::vector<TPointi> &centres, const std::vector<
                          int32_t x, int32_t y, int32_t w, int32_t h) {
   float dx = 0, dy = 0;
   for (size_t k = centres.size(); k-- > 0;) {
-    const int64_t ex = int64_t{x} - centres[k].x, ey = int64_t{y} - centres[k].y;
+    // Each difference stays below 2^32 in size, so the squares and their
+    // sum fit in 64 unsigned bits for any centre.
+    const uint64_t ex = static_cast<uint64_t>(std::llabs(int64_t{x} - centres[k].x));
+    const uint64_t ey = static_cast<uint64_t>(std::llabs(int64_t{y} - centres[k].y));
     const float kernel = KernelOfSquaredDistance(ey * ey + ex * ex);
     dx += kernel * weights[k].x;
     dy += kernel * weights[k].y;
