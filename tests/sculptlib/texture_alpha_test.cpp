@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "kernel_table.h"
 #include "state.h"
 #include "test_support.h"
 
@@ -16,11 +17,7 @@ constexpr int32_t kSize = 64;
 class TextureAlpha : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<float> &table = State().kernelTable;
-    if (table.size() != kKernelTableLength) {
-      table.resize(kKernelTableLength);
-      for (size_t i = 0; i < table.size(); ++i) table[i] = std::sqrt(static_cast<float>(i));
-    }
+    EnsureKernelTable();
     for (int k = 0; k < 66; ++k) points_[k] = TPointi{4 + (k % 11) * 5, 4 + (k / 11) * 9};
     std::vector<uint8_t> mask(kSize * kSize);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(i * 7 % 251);

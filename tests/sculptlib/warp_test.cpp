@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel_table.h"
 #include "state.h"
 #include "test_support.h"
 
@@ -16,11 +17,7 @@ namespace {
 class Warp : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<float> &table = State().kernelTable;
-    if (table.size() != kKernelTableLength) {
-      table.resize(kKernelTableLength);
-      for (size_t i = 0; i < table.size(); ++i) table[i] = std::sqrt(static_cast<float>(i));
-    }
+    EnsureKernelTable();
     VSK_CreateEmptyImage(&dst_);
   }
   void TearDown() override { VSK_FreeImage(dst_); }
