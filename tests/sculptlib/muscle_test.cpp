@@ -99,7 +99,9 @@ TEST_F(Muscle, EarlyExitsMoveNothing) {
         << c.what;
     for (int r = 0; r < 2; ++r) {
       EXPECT_EQ(Vertices(r)[0].x, 1.0f) << c.what;
-      if (c.weights.empty()) EXPECT_EQ(Vertices(r)[1].x, 0.8f) << c.what;
+      if (c.weights.empty()) {
+        EXPECT_EQ(Vertices(r)[1].x, 0.8f) << c.what;
+      }
     }
   }
   // A weight of 0 keeps vertex 0 in every region while vertex 1 moves.

@@ -1,6 +1,5 @@
 #include "sample_photo.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace sculpt_test {
@@ -9,8 +8,7 @@ namespace {
 
 SamplePhoto Detect() {
   SamplePhoto sample;
-  const char *source = std::getenv("MASQUER_SOURCE_DIR");
-  const std::string path = std::string(source ? source : ".") + "/samples/astronaut.png";
+  const std::string path = std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png";
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
   if (VSK_LoadImageFromFile(&image, path.c_str()) != VSK_OK) {
     return sample;
