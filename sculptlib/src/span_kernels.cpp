@@ -18,7 +18,7 @@ struct TexelSite {
 
 constexpr uint8_t kEmptyTexel[4] = {0, 0, 0, 0};
 
-TexelSite Locate(const TPixelBuffer &texture, float s, float t) {
+[[gnu::always_inline]] inline TexelSite Locate(const TPixelBuffer &texture, float s, float t) {
   const int32_t W = texture.width, H = texture.height;
   if (W < 1 || H < 1) return {kEmptyTexel, kEmptyTexel, kEmptyTexel, kEmptyTexel, 0, 0};
   if (!(s >= 0)) s = 0;

@@ -104,6 +104,12 @@ TEST_F(InitSculpt, LoadsEveryFile) {
   const auto grey = Pixels(s.alphaImage, VSK_MODE_GREY8);
   EXPECT_EQ(grey[128 * 256 + 128], 255);
   EXPECT_EQ(grey[0], 0);
+  // Reading the folder again replaces the images; live models follow.
+  const VSK_IMAGEHANDLE oldSocket = s.socketImage;
+  ASSERT_EQ(VSK_InitSculpt(Path().c_str()), SCULPT_OK);
+  EXPECT_NE(s.socketImage, oldSocket);
+  EXPECT_EQ(FindModel(h)->socketImage, s.socketImage);
+  EXPECT_EQ(Width(oldSocket), 0);  // freed
 }
 
 TEST_F(InitSculpt, EachMissingFileFailsAndLeavesTheStateAsItWas) {
