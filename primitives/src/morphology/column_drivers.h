@@ -33,8 +33,7 @@ void CombineRange(Rows rows, int32_t first, int32_t last, uint8_t* dst,
 // FixedHeight 0 serves any height and rings over min(h, H) slots. The
 // drivers of heights 3 and 5 (ROIs of at least 2h rows) ring over h + 1 slots
 // and write two rows a step where both windows lie inside the ROI: the h - 1
-// rows the windows share are combined once, into the scratch row of slot
-// 2h + 2.
+// rows the windows share are combined once.
 template <class Op, int FixedHeight>
 void ColumnExtreme(const uint8_t* src, int32_t srcStep, uint8_t* dst,
                    int32_t dstStep, TSizei roi, int32_t channels, TSizei rect,
@@ -62,12 +61,12 @@ void ColumnExtreme(const uint8_t* src, int32_t srcStep, uint8_t* dst,
     const int32_t hi = std::min(y - ay + h - 1, H - 1);
     uint8_t* d = detail::RowAt(dst, y, dstStep);
     if (FixedHeight && y - ay >= 0 && hi + 1 <= H - 1 && y + 1 < H) {
+      // The shared rows go into row y first, which then serves row y + 1
+      // before it takes its own first row.
       filterUpTo(hi + 1);
-      uint8_t* shared = slots[2 * ring];
-      CombineRange<Op>(slot, lo + 1, hi, shared, n);
-      CombineRows<Op>(slot(lo), shared, d, n);
-      CombineRows<Op>(shared, slot(hi + 1), detail::RowAt(dst, y + 1, dstStep),
-                      n);
+      CombineRange<Op>(slot, lo + 1, hi, d, n);
+      CombineRows<Op>(d, slot(hi + 1), detail::RowAt(dst, y + 1, dstStep), n);
+      FoldRow<Op>(slot(lo), d, n);
       y += 2;
       continue;
     }

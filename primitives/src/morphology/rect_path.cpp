@@ -32,9 +32,8 @@ int32_t RunRect(const Image& im, Extreme op, TSizei rect, TPointi anchor,
   const ColumnDriver driver = set.columns[columnIndex];
 
   // Slot table of 4 h0 pointers, then row buffers on 32-byte boundaries.
-  // The general driver rings over 2 h0 buffers; the others over h + 1, slots
-  // h + 1 .. 2h + 1 repeating them, and the slots after name their scratch
-  // row.
+  // The general driver rings over 2 h0 buffers, the others over h + 1; the
+  // slots after the ring repeat it.
   auto align = [](uint8_t* p, uintptr_t a) {
     return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + a - 1) &
                                       ~(a - 1));
@@ -45,8 +44,7 @@ int32_t RunRect(const Image& im, Extreme op, TSizei rect, TPointi anchor,
       (static_cast<std::ptrdiff_t>(W) * im.channels + 31) / 32 * 32;
   const int32_t ring = columnIndex == 0 ? 2 * h0 : h + 1;
   for (int32_t i = 0; i < 4 * h0; ++i) {
-    const int32_t buffer = i < 2 * ring ? i % ring : ring;
-    slots[i] = buffers + buffer * rowStep;
+    slots[i] = buffers + (i % ring) * rowStep;
   }
 
   driver(im.src, im.srcStep, im.dst, im.dstStep, im.roi, im.channels, {w, h},
