@@ -157,7 +157,8 @@ TEST(AdjustModelDeformation, CarriesDisplacementsOntoTheFittedFace) {
   VSK_GetModelVertices(*FindModel(zero), z);
   VSK_GetModelVertices(*FindModel(lift), l);
   for (int r = 0; r < 3; ++r) {
-    for (const TVector3f &v : z[r]) ASSERT_LT(std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z), 1e-4);
+    for (const TVector3f &v : z[r])
+      ASSERT_LT(std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z), 1e-4);
   }
   EXPECT_EQ(z[3][0].x, 5);  // regions past the eyes stay
   // A lift of the generic face stays a lift of about the fitted scale.
