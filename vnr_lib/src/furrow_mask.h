@@ -1,0 +1,39 @@
+// Wrinkle ("furrow") masks on 8-bit Lab pixel buffers (3 bytes a pixel).
+//
+// Mask encoding, neutral byte 128: byte 0 is the lightness change
+// dL / 0.72 x 200 + 128 with dL = (wrinkled L - neutral L) / 255 limited to
+// -0.36..0.36 (so 28..228); bytes 1 and 2 are the chroma ratio r limited to
+// 0.5..1.5, stored as (r / 2 - 0.5) x 140 + 128 (so 93..163).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vnr {
+
+// out := picture with the mask applied at strength k; the three buffers hold
+// `count` pixels (out may be the picture).
+void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, size_t count,
+                     float k);
+
+// out := the mask encoding of how `wrinkled` differs from the (blurred)
+// `neutral`, `count` pixels of each.
+void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out,
+                      size_t count);
+
+// Combines weighted masks per pixel: wrinkles of one sign keep the strongest
+// lightness change, opposite signs add up.
+class TFurrowAccumulator {
+ public:
+  explicit TFurrowAccumulator(size_t count) : values_(3 * count, 0.0f) {}
+  // Adds a mask (count pixels in the encoding) at weight t (0..1).
+  void Add(const uint8_t *mask, float t);
+  // The accumulated change back in the mask encoding.
+  void Encode(uint8_t *out) const;
+
+ private:
+  std::vector<float> values_;  // per pixel: lightness change, two chroma terms
+};
+
+}  // namespace vnr
