@@ -10,5 +10,10 @@
 #include "primitives/core.h"
 #include "primitives/layout.h"
 #include "primitives/resize.h"
+#include "primitives/remap.h"
+#include "primitives/colour.h"
+#include "primitives/filter.h"
+#include "primitives/morphology.h"
+#include "primitives/shift.h"
 
 #endif

@@ -1,0 +1,151 @@
+// Nearest, linear and cubic remap kernels of the 8-bit interleaved formats.
+// All interpolation arithmetic is scalar double precision in a fixed order,
+// so results are reproducible bit for bit.
+#include "remap/remap_kernels.h"
+
+#include "detail/rows.h"
+
+#include <array>
+#include <cstddef>
+
+namespace prim::remap {
+namespace {
+
+enum Interp { kNearest, kLinear, kCubic };
+
+// Integer part with the 1e-7 carry: the float just below 1.0 counts as 1.
+inline int32_t CarriedFloor(float v) { return static_cast<int32_t>(static_cast<double>(v) + 1e-7); }
+
+// Linear column (or row) rule: the last column interpolates from the one
+// before it with fraction 1, so no read passes the image.
+inline void LinearCell(float v, int32_t last, int32_t& index, double& frac) {
+  index = CarriedFloor(v);
+  if (index >= last) {
+    index = last - 1;
+    frac = 1.0;
+  } else {
+    frac = static_cast<double>(v - static_cast<float>(index));
+  }
+}
+
+// First of the four cubic columns (or rows): the neighbourhood slides inwards
+// at both edges, so t runs over [-1, 0) at the left and [1, 2] at the right.
+inline int32_t CubicFirst(float v, int32_t last) {
+  const int32_t i = CarriedFloor(v);
+  if (i < last - 1) return i == 0 ? 0 : i - 1;
+  return last - 3;
+}
+
+inline void CubicWeights(float tf, double w[4]) {
+  const double t = tf;
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+  w[0] = -t3 / 6.0 + t2 / 2.0 - t / 3.0;
+  w[1] = t3 / 2.0 - static_cast<double>(tf * tf) - t / 2.0 + 1.0;
+  w[2] = -t3 / 2.0 + t2 / 2.0 + t;
+  w[3] = t3 / 6.0 - t / 6.0;
+}
+
+template <int Stride, int Channels>
+inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out, float x, float y,
+                        int32_t lastX, int32_t lastY) {
+  int32_t ix, iy;
+  double fx, fy;
+  LinearCell(x, lastX, ix, fx);
+  LinearCell(y, lastY, iy, fy);
+  const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep + static_cast<ptrdiff_t>(ix) * Stride;
+  const uint8_t* q = p + srcStep;
+  for (int k = 0; k < Channels; ++k) {
+    const double a = p[k], b = p[k + Stride], d0 = q[k], d1 = q[k + Stride];
+    const double top = a + (b - a) * fx;
+    const double bottom = d0 + (d1 - d0) * fx;
+    const double v = ((bottom - top) * fy + 0.5) + top;
+    out[k] = static_cast<uint8_t>(static_cast<int32_t>(v));
+  }
+}
+
+template <int Stride, int Channels, Interp Mode>
+void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep, const float* xMap,
+             int32_t xMapStep, const float* yMap, int32_t yMapStep, int32_t width,
+             int32_t height, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax,
+             int32_t lastX, int32_t lastY) {
+  const auto* src = static_cast<const uint8_t*>(srcV);
+  auto* dst = static_cast<uint8_t*>(dstV);
+  const float fxMin = static_cast<float>(xMin), fxMax = static_cast<float>(xMax);
+  const float fyMin = static_cast<float>(yMin), fyMax = static_cast<float>(yMax);
+  for (int32_t j = 0; j < height; ++j) {
+    const float* xr = detail::RowAt(xMap, j, xMapStep);
+    const float* yr = detail::RowAt(yMap, j, yMapStep);
+    uint8_t* d = detail::RowAt(dst, j, dstStep);
+    for (int32_t i = 0; i < width; ++i) {
+      const float x = xr[i], y = yr[i];
+      // Written so that a NaN fails the test.
+      if (!(x >= fxMin && x <= fxMax && y >= fyMin && y <= fyMax)) continue;
+      uint8_t* out = d + static_cast<ptrdiff_t>(i) * Stride;
+      if constexpr (Mode == kNearest) {
+        const int32_t ix = static_cast<int32_t>(static_cast<double>(x) + 0.5);
+        const int32_t iy = static_cast<int32_t>(static_cast<double>(y) + 0.5);
+        const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep + static_cast<ptrdiff_t>(ix) * Stride;
+        for (int k = 0; k < Channels; ++k) out[k] = p[k];
+      } else if constexpr (Mode == kLinear) {
+        LinearPixel<Stride, Channels>(src, srcStep, out, x, y, lastX, lastY);
+      } else {
+        const int32_t x0 = CubicFirst(x, lastX);
+        const int32_t y0 = CubicFirst(y, lastY);
+        const float tx = (x - 1.0f) - static_cast<float>(x0);
+        const float ty = (y - 1.0f) - static_cast<float>(y0);
+        const uint8_t* p = src + static_cast<ptrdiff_t>(y0) * srcStep + static_cast<ptrdiff_t>(x0) * Stride;
+        CubicSample_8u_Cn(p, srcStep, Stride, out, Channels, tx, ty);
+      }
+    }
+  }
+}
+
+template <int Stride, int Channels>
+constexpr Kernel kNearestOf = &Remap8u<Stride, Channels, kNearest>;
+template <int Stride, int Channels>
+constexpr Kernel kLinearOf = &Remap8u<Stride, Channels, kLinear>;
+template <int Stride, int Channels>
+constexpr Kernel kCubicOf = &Remap8u<Stride, Channels, kCubic>;
+
+constexpr std::array<Kernel, kSlotCount> BuildTable() {
+  std::array<Kernel, kSlotCount> t{};
+  t[kFormat8uC1 * 3 + 0] = kNearestOf<1, 1>;
+  t[kFormat8uC1 * 3 + 1] = kLinearOf<1, 1>;
+  t[kFormat8uC1 * 3 + 2] = kCubicOf<1, 1>;
+  t[kFormat8uC3 * 3 + 0] = kNearestOf<3, 3>;
+  t[kFormat8uC3 * 3 + 1] = kLinearOf<3, 3>;
+  t[kFormat8uC3 * 3 + 2] = kCubicOf<3, 3>;
+  t[kFormat8uC4 * 3 + 0] = kNearestOf<4, 4>;
+  t[kFormat8uC4 * 3 + 1] = kLinearOf<4, 4>;
+  t[kFormat8uC4 * 3 + 2] = kCubicOf<4, 4>;
+  return t;
+}
+
+constexpr std::array<Kernel, kSlotCount> kTable = BuildTable();
+
+}  // namespace
+
+const std::array<Kernel, kSlotCount>& KernelTable() { return kTable; }
+
+void CubicSample_8u_Cn(const uint8_t* topLeft, int32_t srcStep, int32_t stride,
+                       uint8_t* dstPixel, int32_t channels, float tx, float ty) {
+  double wx[4], wy[4];
+  CubicWeights(tx, wx);
+  CubicWeights(ty, wy);
+  for (int32_t k = 0; k < channels; ++k) {
+    double r[4];
+    for (int row = 0; row < 4; ++row) {
+      const uint8_t* s = topLeft + static_cast<ptrdiff_t>(row) * srcStep + k;
+      r[row] = ((s[0] * wx[0] + s[stride] * wx[1]) + s[2 * stride] * wx[2]) + s[3 * stride] * wx[3];
+    }
+    const double v = ((r[3] * wy[3] + r[0] * wy[0]) + r[1] * wy[1]) + r[2] * wy[2];
+    uint8_t out;
+    if (v > 255.0) out = 255;
+    else if (v < 0.0) out = 0;
+    else out = static_cast<uint8_t>(static_cast<int32_t>(v + 0.5));
+    dstPixel[k] = out;
+  }
+}
+
+}  // namespace prim::remap
