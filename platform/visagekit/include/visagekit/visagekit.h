@@ -8,8 +8,13 @@
  *
  * Images live in a process-wide table behind 32-bit handles; -1
  * (VSK_NO_IMAGE) means no image. Each image keeps its width, height and mode.
+ * A freed handle is never given out again, so a stale handle finds nothing.
  * Calls on distinct images are safe from several threads at once; one image
  * is one caller's at a time.
+ *
+ * Limits: an image is at most 32768 pixels a side and 2^28 pixels in all;
+ * larger sizes, in arguments or in files, are refused before any allocation
+ * (VSK_ERR_BAD_ARGUMENT, or VSK_ERR_FORMAT for a file).
  *
  * Pixel buffers exchanged with the library are packed (no row padding unless
  * a scan line is given), rows top-down, channels in the order R, G, B, A.
@@ -67,32 +72,50 @@ enum {
   VSK_ERR_EMPTY_IMAGE = -9        /* the call needs pixels and the image has none */
 };
 
-/* Library life. VSK_Initialize(licence) must come first; the licence text is
-   not checked. VSK_Finalize frees every image still in the table. */
+/* Library life. VSK_Initialize(licence) must come before the detection calls,
+   which answer VSK_ERR_NOT_INITIALIZED without it; the image calls work at
+   any time. The licence text is not checked. VSK_Finalize frees every image
+   still in the table and ends the initialisation. */
 VSK_API int32_t VSK_Initialize(const char *licence);
 VSK_API int32_t VSK_Finalize(void);
 
-/* Detection settings. The values are stored for the detector:
-   findAll: look for every face, not just the largest; refine: run the
-   landmark refinement; maxSide: the longest side, in pixels, that detection
-   works at (larger images are scaled down for detection only; 0 = as is).
-   threshold: 0..10, higher rejects more candidates (5 is the default). */
+/* Detection settings, stored for the calls that follow (defaults: true,
+   true, 0 and 5).
+   findAll: report every face; false reports only the largest.
+   refine: the feature points are located on the image itself; false locates
+   them on the detection-sized copy (faster, coarser on large images).
+   maxSide: the longest side, in pixels, that face detection works at; larger
+   images are scaled down (area averaging) for detection only; 0 = as is.
+   When a scan finds nothing, it is repeated on a copy twice that size (up to
+   2048 pixels a side), which finds faces smaller than the detector's
+   80-pixel window.
+   threshold: 0..10, higher rejects more candidates; the detector's score
+   boundary moves by (threshold - 5) / 10, so 5 keeps the detector's own.
+   A negative maxSide or a threshold outside 0..10 is VSK_ERR_BAD_ARGUMENT
+   and changes nothing. */
 VSK_API int32_t VSK_SetFaceDetectionParameters(bool findAll, bool refine, int32_t maxSide);
 VSK_API int32_t VSK_SetFaceDetectionThreshold(int32_t threshold);
 
-/* Finds faces. `faces` receives up to bufferBytes / sizeof(TDetectedFace)
-   records (20 at the most), largest face first; *count their number.
-   VSK_ERR_NO_FACE when there is none (and *count = 0). */
+/* Finds faces (dlib's HOG frontal-face detector). `faces` receives up to
+   bufferBytes / sizeof(TDetectedFace) records (20 at the most), largest box
+   first, equal boxes by score; *count their number. VSK_ERR_NO_FACE when
+   there is none (and *count = 0). VSK_ERR_BAD_ARGUMENT for a null pointer or
+   room for no record, VSK_ERR_EMPTY_IMAGE for a 0 x 0 image. */
 VSK_API int32_t VSK_DetectMultipleFaces(VSK_IMAGEHANDLE image, int32_t *count,
                                         TDetectedFace *faces, int32_t bufferBytes);
 
 /* The 66 feature points (order: visagekit/feature_points.h) of the face in
-   `face`, in pixels of the image. */
+   `face`, in pixels of the image, rounded to the nearest pixel. The
+   68-landmark shape model is read on the first call, from the file named by
+   the environment variable VISAGEKIT_LANDMARK_MODEL or else from
+   /usr/share/dlib/shape_predictor_68_face_landmarks.dat; VSK_ERR_MODEL when
+   it cannot be read. A box with no width or height is VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_DetectFacialFeaturesInRegion(VSK_IMAGEHANDLE image, const TDetectedFace *face,
                                                  TPointi points[VSK_FEATURE_POINT_COUNT]);
 
 /* Handles. VSK_CreateEmptyImage makes a 0 x 0 RGB image. VSK_FreeImage of
-   VSK_NO_IMAGE or of a freed handle is harmless. */
+   VSK_NO_IMAGE is VSK_OK; of a freed handle it is harmless and answers
+   VSK_ERR_BAD_HANDLE. */
 VSK_API int32_t VSK_CreateEmptyImage(VSK_IMAGEHANDLE *image);
 VSK_API int32_t VSK_FreeImage(VSK_IMAGEHANDLE image);
 
@@ -110,7 +133,10 @@ VSK_API int32_t VSK_GetImageMode(VSK_IMAGEHANDLE image, VSK_IMAGEMODE *mode);
 VSK_API int32_t VSK_GetImageBufferSize(VSK_IMAGEHANDLE image, int32_t *bytes, VSK_IMAGEMODE mode);
 
 /* New image (a new handle in *image) from width x height pixels of `mode`,
-   rows top-down, each row `scanLine` bytes apart (>= width x bytes a pixel). */
+   rows top-down, each row `scanLine` bytes apart (>= width x bytes a pixel;
+   the bytes past a row's pixels are not read). Negative or too large sizes,
+   a short scan line, a null pointer or an unknown mode are
+   VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_LoadImageFromBuffer(VSK_IMAGEHANDLE *image, const uint8_t *pixels,
                                         int32_t width, int32_t height, int32_t scanLine,
                                         VSK_IMAGEMODE mode);
@@ -118,22 +144,37 @@ VSK_API int32_t VSK_LoadImageFromBuffer(VSK_IMAGEHANDLE *image, const uint8_t *p
 /* The pixels converted to `mode`, packed top-down into `buffer`, which holds
    VSK_GetImageBufferSize bytes. Conversions: grey or RGB to RGBA gives alpha
    255; RGBA to RGB drops alpha; grey to RGB replicates; colour to grey is the
-   BT.601 luma round(0.299 R + 0.587 G + 0.114 B). */
+   BT.601 luma (299 R + 587 G + 114 B) / 1000 rounded half up, in integers.
+   Nothing is written for an empty image. */
 VSK_API int32_t VSK_SaveImageToBuffer(VSK_IMAGEHANDLE image, uint8_t *buffer, VSK_IMAGEMODE mode);
 
 /* Files: PNG, JPEG and BMP (24 and 32 bits) are read, by content.
    VSK_LoadImageFromFile gives an RGB image (alpha dropped); the ...WithAlpha
    variant keeps the file's alpha as byte 3 of an RGBA image (opaque when the
-   file has none). Both make a new handle in *image. VSK_SaveImageToFile writes
-   PNG or BMP by the path's extension (.png, .bmp; case ignored). */
+   file has none). Both make a new handle in *image. BMP files may be
+   bottom-up or top-down, 24-bit, or 32-bit plain (bytes B, G, R, A) or with
+   byte-aligned bit fields; a 32-bit file whose alpha bytes are all 0 is read
+   as opaque (many writers leave that byte unset).
+   VSK_SaveImageToFile writes PNG or BMP by the path's extension (.png, .bmp;
+   case ignored): PNG keeps the image's mode; BMP is 24-bit for grey and RGB
+   images, 32-bit plain with alpha for RGBA images, rows bottom-up.
+   Status: VSK_ERR_FILE when the file cannot be opened, read or written;
+   VSK_ERR_FORMAT for unknown or malformed content or another extension;
+   VSK_ERR_EMPTY_IMAGE when saving a 0 x 0 image. */
 VSK_API int32_t VSK_LoadImageFromFile(VSK_IMAGEHANDLE *image, const char *path);
 VSK_API int32_t VSK_LoadImageFromFileWithAlpha(VSK_IMAGEHANDLE *image, const char *path);
 VSK_API int32_t VSK_SaveImageToFile(VSK_IMAGEHANDLE image, const char *path);
 
 /* Scaling; dst is replaced, src is unchanged (src == dst allowed). The output
    size is round(width x factor) x round(height x factor), at least 1 x 1 for a
-   non-empty source. Area averaging where an axis shrinks, bilinear where it
-   grows. A factor that is not finite and positive is VSK_ERR_BAD_ARGUMENT. */
+   non-empty source (an empty source gives an empty image). Source pixel j
+   covers [j, j + 1); output pixel i of an axis going from n to m pixels
+   covers [i n/m, (i + 1) n/m). Where an axis shrinks, each output pixel is
+   the area-weighted mean of the source pixels it covers; where it grows or
+   keeps its size, the bilinear blend of the two source pixels whose centres
+   surround (i + 0.5) n/m, the edge pixel beyond the first and last centres.
+   Values round half up. A factor that is not finite and positive, or a
+   result above the size limits, is VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_ResizeImage(VSK_IMAGEHANDLE src, double factor, VSK_IMAGEHANDLE dst);
 VSK_API int32_t VSK_ResizeImageXY(VSK_IMAGEHANDLE src, double fx, double fy, VSK_IMAGEHANDLE dst);
 
@@ -143,7 +184,9 @@ VSK_API int32_t VSK_ResizeImageXY(VSK_IMAGEHANDLE src, double fx, double fy, VSK
    VSK_CopyRectReplicateBorder repeats the nearest edge pixel. x2 < x1 or
    y2 < y1 is VSK_ERR_BAD_ARGUMENT; an empty source gives VSK_ERR_EMPTY_IMAGE
    for the replicating copy (no edge to repeat) and a zero-filled rectangle
-   for VSK_CopyRect. */
+   for VSK_CopyRect. dst takes src's mode; src == dst is allowed. A rectangle
+   above the size limits is VSK_ERR_BAD_ARGUMENT. On any failure dst is left
+   as it was. */
 VSK_API int32_t VSK_CopyRect(VSK_IMAGEHANDLE src, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                              VSK_IMAGEHANDLE dst);
 VSK_API int32_t VSK_CopyRectReplicateBorder(VSK_IMAGEHANDLE src, int32_t x1, int32_t y1, int32_t x2,
@@ -156,8 +199,10 @@ VSK_API int32_t VSK_MirrorImage(VSK_IMAGEHANDLE image, bool horizontal);
 /* dst gets src's size and mode; the pixel at p of src moves to
    R(p - c) + c with R the rotation by `degrees` in image coordinates
    (x right, y down): x' = dx cos - dy sin, y' = dx sin + dy cos. Points
-   turned the same way stay on their pixels. Bilinear sampling; pixels that
-   come from outside src repeat its nearest edge pixel. */
+   turned the same way stay on their pixels: pixel (i, j) is the point
+   (i, j). Each output pixel q is the bilinear sample of src at
+   c + R^-1 (q - c); positions outside src repeat its nearest edge pixel.
+   src == dst is allowed. Non-finite arguments are VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_RotateImageCenter(VSK_IMAGEHANDLE src, double degrees, double cx, double cy,
                                       VSK_IMAGEHANDLE dst);
 

@@ -1,0 +1,96 @@
+// JPEG reading through libjpeg. libjpeg reports fatal errors by calling
+// error_exit, which here jumps back to the setjmp in ReadJpeg. Only plain C
+// objects live in ReadJpeg's frame, so the jump skips no destructor; the
+// pixels go into a buffer owned by the caller.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "codec.h"
+#include "convert.h"
+
+namespace vsk {
+namespace {
+
+struct ErrorTrap {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorTrap *>(info->err)->jump, 1);
+}
+
+void QuietMessage(j_common_ptr) {}
+
+// Pixel rows decoded as RGB into `rgb`, which ReadJpeg sizes after the header
+// has been checked.
+struct JpegOut {
+  std::vector<uint8_t> rgb;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool allocationFailed = false;
+};
+
+bool Allocate(JpegOut &out, JDIMENSION width, JDIMENSION height) {
+  try {
+    out.rgb.resize(static_cast<size_t>(width) * height * 3);
+  } catch (const std::bad_alloc &) {
+    out.allocationFailed = true;
+    return false;
+  }
+  out.width = static_cast<int32_t>(width);
+  out.height = static_cast<int32_t>(height);
+  return true;
+}
+
+bool ReadJpeg(const std::vector<uint8_t> &file, JpegOut &out) {
+  jpeg_decompress_struct info;
+  ErrorTrap trap;
+  info.err = jpeg_std_error(&trap.manager);
+  trap.manager.error_exit = ErrorExit;
+  trap.manager.output_message = QuietMessage;
+  if (setjmp(trap.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&info, TRUE);
+  if (!SizeAllowed(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0 ||
+      !SizeAllowed(info.output_width, info.output_height) ||
+      !Allocate(out, info.output_width, info.output_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = out.rgb.data() + static_cast<size_t>(info.output_scanline) * out.width * 3;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+int32_t DecodeJpeg(const std::vector<uint8_t> &file, Image &rgba) {
+  JpegOut out;
+  if (!ReadJpeg(file, out)) return out.allocationFailed ? VSK_ERR_OUT_OF_MEMORY : VSK_ERR_FORMAT;
+  Image rgb;
+  rgb.width = out.width;
+  rgb.height = out.height;
+  rgb.mode = VSK_MODE_RGB24;
+  rgb.pixels = std::move(out.rgb);
+  rgba = ConvertImage(rgb, VSK_MODE_RGBA32);
+  return VSK_OK;
+}
+
+}  // namespace vsk

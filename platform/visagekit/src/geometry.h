@@ -1,0 +1,32 @@
+// Geometry on images. Every operation works on whole pixels of any mode, so
+// all four channels of RGBA images move together. Arguments have been
+// checked by the caller: sizes are within the image limits.
+#pragma once
+
+#include "image.h"
+
+namespace vsk {
+
+// The rectangle (x1, y1)-(x2, y2), corners inclusive, of `src`; x2 >= x1,
+// y2 >= y1. Pixels outside `src` are 0, or with `replicate` the nearest
+// edge pixel (then `src` is not empty).
+Image CopyRect(const Image &src, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool replicate);
+
+// `src` (not empty) scaled to width x height (both >= 1); see resize.cpp for
+// the sampling.
+Image Resize(const Image &src, int32_t width, int32_t height);
+
+// Reverses each row (horizontal) or the order of the rows.
+void Mirror(Image &image, bool horizontal);
+
+// `src` turned by `degrees` about (cx, cy): see VSK_RotateImageCenter.
+Image Rotate(const Image &src, double degrees, double cx, double cy);
+
+// Rounds a channel value to the nearest byte, halves up, clamped to 0..255.
+inline uint8_t ToByte(double v) {
+  if (!(v > 0.0)) return 0;
+  if (v >= 254.5) return 255;
+  return static_cast<uint8_t>(v + 0.5);
+}
+
+}  // namespace vsk
