@@ -1,0 +1,123 @@
+#include "face_grid.h"
+
+#include <cmath>
+
+#include "head_shape.h"
+#include <vector>
+
+namespace datagen::grid {
+namespace {
+
+// Azimuth step at the front and the cubic growth that reaches 180 degrees at
+// k = 40 while the mouth rim (k = +-9) spans +-16 degrees.
+constexpr double kAzimuthStep = 1.6331;
+constexpr double kAzimuthGrowth = 0.0017922;
+
+// Row step at the mouth and the growth toward the crown and the neck.
+constexpr double kRowStep = 1.6;
+constexpr double kMouthLine = -21.28;  // elevation of the lip line seen from the centre
+constexpr double kCrown = 86.0;
+constexpr double kNeck = -78.0;
+constexpr double kLipLineY = -0.80;
+
+double Growth(int i, double end, int steps) {
+  const double cubic = (end - kRowStep * steps) / (double(steps) * steps * steps);
+  return kRowStep * i + cubic * i * i * i;
+}
+
+// How far the slit's two rims are pulled together at column k, in degrees:
+// the rims nearly meet at the mouth corners.
+double CornerPinch(int k) {
+  if (std::abs(k) > kMouthHalfWidth) return 0.0;
+  const double t = k / (kMouthHalfWidth + 1.0);
+  return 0.5 * kRowStep * 0.7 * (1.0 - std::sqrt(1.0 - t * t));
+}
+
+// Elevation correction that keeps the lip line level: the lips curve back
+// toward the corners, so a ray at a fixed elevation would meet them higher
+// there. Found per column by bisection; it fades out over ten rows.
+double LipLevelling(int k) {
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kColumns, 0.0);
+    for (int c = -kMouthHalfWidth - 4; c <= kMouthHalfWidth + 4; ++c) {
+      const double az = Radians(Azimuth(c));
+      double lo = -12.0, hi = 12.0;
+      for (int i = 0; i < 40; ++i) {
+        const double mid = 0.5 * (lo + hi), el = Radians(kMouthLine + mid);
+        const Vec3 dir{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
+        (CastFromCentre(dir).y > kLipLineY ? hi : lo) = mid;
+      }
+      t[c + 39] = 0.5 * (lo + hi);
+    }
+    return t;
+  }();
+  return table[k + 39];
+}
+
+}  // namespace
+
+int NaturalIndex(int row, int k) { return row * kColumns + (k + 39); }
+
+GridCell CellOf(int naturalIndex) {
+  return {naturalIndex / kColumns, naturalIndex % kColumns - 39};
+}
+
+double Azimuth(int k) {
+  const double a = std::abs(k);
+  const double v = kAzimuthStep * a + kAzimuthGrowth * a * a * a;
+  return k < 0 ? -v : v;
+}
+
+double Elevation(int row, int k) {
+  const double half = 0.5 * kRowStep;
+  const double level = LipLevelling(k) * SmoothStep(10.0, 0.0, std::abs(row - kUpperLipRow - 0.5));
+  if (row <= kUpperLipRow) {
+    const int i = kUpperLipRow - row;
+    return level + kMouthLine + half + Growth(i, kCrown - kMouthLine - half, kRowsAbove) -
+           (i == 0 ? CornerPinch(k) : 0.0);
+  }
+  const int i = row - kLowerLipRow;
+  return level + kMouthLine - half - Growth(i, kMouthLine - half - kNeck, kRowsBelow) +
+         (i == 0 ? CornerPinch(k) : 0.0);
+}
+
+std::vector<GridCell> InnerLipRing() {
+  std::vector<GridCell> ring;
+  for (int k = -kMouthHalfWidth; k <= kMouthHalfWidth; ++k) ring.push_back({kUpperLipRow, k});
+  for (int k = kMouthHalfWidth; k >= -kMouthHalfWidth; --k) ring.push_back({kLowerLipRow, k});
+  return ring;
+}
+
+}  // namespace datagen::grid
+
+namespace datagen {
+
+Region BuildNeutralFace() {
+  using namespace grid;
+  Region face;
+  face.vertices.resize(kRows * kColumns);
+  face.uv.resize(face.vertices.size());
+  for (int row = 0; row < kRows; ++row) {
+    for (int k = -39; k <= 40; ++k) {
+      const double az = Radians(Azimuth(k)), el = Radians(Elevation(row, k));
+      const Vec3 dir{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
+      const Vec3 p = CastFromCentre(dir);
+      const int i = NaturalIndex(row, k);
+      face.vertices[i] = p;
+      // A frontal planar map: the face fills the middle of the texture.
+      face.uv[i] = {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)};
+    }
+  }
+  for (int row = 0; row + 1 < kRows; ++row) {
+    for (int k = -39; k <= 40; ++k) {
+      const bool slit = row == kUpperLipRow && k >= -kMouthHalfWidth && k < kMouthHalfWidth;
+      if (slit) continue;
+      const int next = k == 40 ? -39 : k + 1;
+      face.quads.push_back({NaturalIndex(row, k), NaturalIndex(row + 1, k),
+                            NaturalIndex(row + 1, next), NaturalIndex(row, next)});
+    }
+  }
+  return face;
+}
+
+}  // namespace datagen

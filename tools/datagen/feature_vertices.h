@@ -1,0 +1,27 @@
+// Which vertex carries each of the 66 feature points (the point-to-vertex
+// map). The eye centres and eye corners (points 0, 29, 30 and 1, 33, 34)
+// sit on the eyeballs and index eye regions 1 and 2; every other point
+// indexes the face region.
+#pragma once
+
+#include <array>
+
+#include <visagekit/feature_points.h>
+
+#include "mesh.h"
+#include "vertex_roles.h"
+
+namespace datagen {
+
+using FeatureVertices = std::array<int, VSK_FEATURE_POINT_COUNT>;
+
+// The region (1, 2 or 0) whose vertex carries feature point p.
+int FeatureRegion(int p);
+
+// Chooses the vertices on the neutral face (natural numbering): the mouth
+// points on the inner-lip ring and at the mouth corners, the rest at the
+// front-facing vertex nearest to the point's place on an average face.
+// Returns final face numbers.
+FeatureVertices ChooseFeatureVertices(const Region& naturalNeutralFace, const FaceNumbering& numbering);
+
+}  // namespace datagen

@@ -1,0 +1,69 @@
+#include "head_folder.h"
+
+#include <filesystem>
+
+#include "expressions.h"
+#include "eye_regions.h"
+#include "face_grid.h"
+#include "frontal_grids.h"
+#include "preview.h"
+#include "teeth_regions.h"
+#include "textures.h"
+
+namespace datagen {
+namespace {
+
+const char* const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile", "OpenSmile"};
+
+Head BuildHead(const Region& naturalNeutral, const FaceNumbering& numbering, Expression expression) {
+  Head head;
+  head[kFace] = Renumbered(ExpressFace(naturalNeutral, expression), numbering.number);
+  head[kEye1] = eye::BuildEye(eye::kEyeCentre[0]);
+  head[kEye2] = eye::BuildEye(eye::kEyeCentre[1]);
+  teeth::Teeth t = teeth::BuildTeeth(head[kFace], roles::kUpperInnerLip, roles::kLowerInnerLip, expression);
+  head[kUpperTeeth] = std::move(t.upper);
+  head[kLowerTeeth] = std::move(t.lower);
+  return head;
+}
+
+std::vector<GridPoint> Shifted(std::vector<GridPoint> grid, double by) {
+  for (GridPoint& p : grid) p = {p.x + by, p.y + by};
+  return grid;
+}
+
+}  // namespace
+
+bool WriteHeadFolder(const std::string& folder, const std::string& preview) {
+  std::error_code error;
+  std::filesystem::create_directories(folder + "wrl", error);
+  std::filesystem::create_directories(preview, error);
+  const Region naturalNeutral = BuildNeutralFace();
+  const FaceNumbering numbering = NumberFace();
+  const FeatureVertices map = ChooseFeatureVertices(naturalNeutral, numbering);
+  bool ok = true;
+  Head neutral;
+  for (int e = 0; e < kExpressionCount; ++e) {
+    const Head head = BuildHead(naturalNeutral, numbering, Expression(e));
+    ok = ok && WriteHeadFile(folder + kHeadNames[e] + ".face", head);
+    // The preview shows the teeth where a fitted head holds them.
+    Head shown = head;
+    teeth::Adjust(shown[kUpperTeeth], shown[kLowerTeeth], Expression(e));
+    ok = ok && WritePreview(preview, kHeadNames[e], shown);
+    if (e == kCloseNeutral) neutral = head;
+  }
+  const std::vector<GridPoint> frontal = FrontalGrid(neutral, map);
+  // The alpha mask is a 512 x 512 picture of the frontal face, so its grid is
+  // the frontal grid moved from the centre to the top-left corner.
+  const std::vector<GridPoint> alphaGrid = Shifted(frontal, kRenderSize / 2);
+  return ok && WritePointVertexMap(folder + "grd66.txt", map) &&
+         WriteRing(folder + "list7.txt", numbering.innerLipRing) &&
+         WriteGridFile(folder + "frontal.grd", frontal) &&
+         WriteGridFile(folder + "frontal_baby.grd", BabyGrid(frontal)) &&
+         WriteGridFile(folder + "alpha.grd", alphaGrid) &&
+         WritePng(folder + "alpha.png", MakeAlphaMask(alphaGrid)) &&
+         WritePng(folder + "wrl/Head_teethUpper.png", MakeTeethTexture(true)) &&
+         WritePng(folder + "wrl/Head_teethLower.png", MakeTeethTexture(false)) &&
+         WriteBmp(folder + "wrl/head_sock.bmp", MakeSocketTexture());
+}
+
+}  // namespace datagen

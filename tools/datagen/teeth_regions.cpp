@@ -1,0 +1,112 @@
+#include "teeth_regions.h"
+
+#include <cmath>
+#include <utility>
+
+
+namespace datagen::teeth {
+namespace {
+
+constexpr int kFrontCentre = 1 * kColumns + 7;  // middle row, middle column
+const Vec3 kScale{0.95, 0.9, 0.5};
+constexpr double kUpperRaise = 0.1, kLowerRaise = 0.25;
+constexpr double kSmileDepth = 0.4, kSmileBack = 0.07;
+
+// An arch of half width w and depth d whose front centre of the given row
+// band (top, bottom) is at (0, ., front z).
+Region Arch(double w, double d, double frontZ, double top, double bottom) {
+  Region strip;
+  for (int r = 0; r < kRows; ++r) {
+    const double y = top + (bottom - top) * r / (kRows - 1.0);
+    for (int c = 0; c < kColumns; ++c) {
+      const double a = Radians(-70.0 + 10.0 * c);
+      strip.vertices.push_back({w * std::sin(a), y, frontZ - d * (1.0 - std::cos(a))});
+      strip.uv.push_back({c / (kColumns - 1.0), 1.0 - r / (kRows - 1.0)});
+    }
+  }
+  for (int r = 0; r + 1 < kRows; ++r) {
+    for (int c = 0; c + 1 < kColumns; ++c) {
+      const int i = r * kColumns + c;
+      strip.quads.push_back({i, i + kColumns, i + kColumns + 1, i + 1});
+    }
+  }
+  // Vertex 0 is the front centre.
+  std::swap(strip.vertices[0], strip.vertices[kFrontCentre]);
+  std::swap(strip.uv[0], strip.uv[kFrontCentre]);
+  for (Quad& q : strip.quads) {
+    for (int32_t& i : q) i = i == 0 ? kFrontCentre : (i == kFrontCentre ? 0 : i);
+  }
+  return strip;
+}
+
+Region DesignedUpper(const Region& face, int upperLip) {
+  const Vec3 lip = face.vertices[upperLip];
+  return Arch(0.40, 0.50, lip.z - 0.10, lip.y + 0.19, lip.y - 0.01);
+}
+
+Region DesignedLower(const Region& face, int lowerLip) {
+  const Vec3 lip = face.vertices[lowerLip];
+  return Arch(0.36, 0.46, lip.z - 0.12, lip.y + 0.01, lip.y - 0.17);
+}
+
+// Undoes the smile's push-back of one strip about its own vertex 0, whose
+// pushed depth is z0.
+void UnpushSmile(Region& strip) {
+  const double z0 = strip.vertices[0].z;
+  strip.vertices[0].z = z0 + kSmileBack;
+  for (size_t i = 1; i < strip.vertices.size(); ++i) {
+    double& z = strip.vertices[i].z;
+    z = (z + kSmileDepth * z0 + kSmileBack) / (1.0 + kSmileDepth);
+  }
+}
+
+void PushSmile(Region& strip) {
+  for (Vec3& v : strip.vertices) {
+    const double z0 = strip.vertices[0].z;
+    v.z = v.z - ((z0 - v.z) * kSmileDepth + kSmileBack);
+  }
+}
+
+void ScaleAbout(Region& strip, Vec3 centre, Vec3 factor) {
+  for (Vec3& v : strip.vertices) v = (v - centre) * factor + centre;
+}
+
+void Raise(Region& strip, double dy) {
+  for (Vec3& v : strip.vertices) v.y += dy;
+}
+
+// Turns designed (final) strips into the base head's strips.
+void Unadjust(Region& upper, Region& lower, Expression expression) {
+  const Vec3 centre = upper.vertices[0];
+  const Vec3 inverse{1.0 / kScale.x, 1.0 / kScale.y, 1.0 / kScale.z};
+  ScaleAbout(lower, centre, inverse);
+  ScaleAbout(upper, centre, inverse);
+  if (IsSmile(expression)) {
+    UnpushSmile(upper);
+    UnpushSmile(lower);
+  }
+  Raise(upper, -kUpperRaise);
+  Raise(lower, -kLowerRaise);
+}
+
+}  // namespace
+
+void Adjust(Region& upper, Region& lower, Expression expression) {
+  Raise(upper, kUpperRaise);
+  Raise(lower, kLowerRaise);
+  if (IsSmile(expression)) {
+    PushSmile(upper);
+    PushSmile(lower);
+  }
+  const Vec3 centre = upper.vertices[0];
+  ScaleAbout(upper, centre, kScale);
+  ScaleAbout(lower, centre, kScale);
+}
+
+Teeth BuildTeeth(const Region& face, int upperLipVertex, int lowerLipVertex, Expression expression) {
+  Teeth teeth{DesignedUpper(face, upperLipVertex), DesignedLower(face, lowerLipVertex)};
+  Unadjust(teeth.upper, teeth.lower, expression);
+  return teeth;
+}
+
+}  // namespace datagen::teeth

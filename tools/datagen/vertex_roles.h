@@ -1,0 +1,35 @@
+// The face-region vertex numbers the head-model library addresses directly,
+// and the renumbering that gives the grid's role vertices those numbers.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "mesh.h"
+
+namespace datagen {
+
+namespace roles {
+inline constexpr int kUpperInnerLip = 371;   // middle of the upper inner lip
+inline constexpr int kLowerInnerLip = 415;   // middle of the lower inner lip
+inline constexpr int kTeethAnchor = 1683;    // on the upper lip, just above 371
+// The ring the mouth socket hangs on, in ring order: left corner, upper left,
+// top middle, upper right, right corner, lower right, bottom middle, lower
+// left. The socket's centre takes x from 228 and y, z from 718.
+inline constexpr std::array<int, 8> kSocketRing = {718, 2775, 228, 1829, 441, 2038, 1130, 2976};
+}  // namespace roles
+
+struct FaceNumbering {
+  std::vector<int> number;         // natural grid index -> final vertex number
+  std::vector<int> innerLipRing;   // the 38 ring vertices, final numbers, ring order
+};
+
+// Gives the role vertices their fixed numbers; every other vertex keeps its
+// natural order in the numbers left over.
+FaceNumbering NumberFace();
+
+// The region with its vertices (and uv) moved to their final numbers and its
+// quads rewritten accordingly.
+Region Renumbered(const Region& natural, const std::vector<int>& number);
+
+}  // namespace datagen
