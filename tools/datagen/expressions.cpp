@@ -44,13 +44,14 @@ double Bump(Vec3 p, double cx, double cy, double sigma) {
   return std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
 }
 
-// Smile displacement of a point on the front of the face.
+// Smile displacement of a point on the front of the face: the two sides'
+// pulls add up, so the midline stays on x = 0.
 Vec3 Smile(Vec3 p) {
   if (p.z < -0.4) return {};
-  const double side = p.x < 0 ? -1.0 : 1.0;
-  const double corner = Bump(p, side * 0.42, -0.80, 0.20);
-  const double cheek = Bump(p, side * 0.62, -0.42, 0.26);
-  return {side * 0.05 * corner, 0.09 * corner + 0.035 * cheek, -0.07 * corner + 0.03 * cheek};
+  const double cornerL = Bump(p, -0.42, -0.80, 0.20), cornerR = Bump(p, 0.42, -0.80, 0.20);
+  const double cheek = Bump(p, -0.62, -0.42, 0.26) + Bump(p, 0.62, -0.42, 0.26);
+  const double corners = cornerL + cornerR;
+  return {0.05 * (cornerR - cornerL), 0.09 * corners + 0.035 * cheek, -0.07 * corners + 0.03 * cheek};
 }
 
 }  // namespace

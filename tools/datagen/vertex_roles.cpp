@@ -17,9 +17,9 @@ std::vector<Role> RoleCells() {
   const int up = kUpperLipRow, low = kLowerLipRow;
   const auto& ring = roles::kSocketRing;
   return {{{up, 0}, roles::kUpperInnerLip},  {{low, 0}, roles::kLowerInnerLip},
-          {{up - 1, 0}, roles::kTeethAnchor}, {{low, -11}, ring[0]},
+          {{up - 1, 0}, roles::kTeethAnchor}, {{up, -12}, ring[0]},
           {{up - 2, -6}, ring[1]},            {{up - 2, 0}, ring[2]},
-          {{up - 2, 6}, ring[3]},             {{low, 11}, ring[4]},
+          {{up - 2, 6}, ring[3]},             {{up, 12}, ring[4]},
           {{low + 2, 6}, ring[5]},            {{low + 2, 0}, ring[6]},
           {{low + 2, -6}, ring[7]}};
 }

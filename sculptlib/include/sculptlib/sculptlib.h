@@ -1,0 +1,293 @@
+/*
+ * Sculptlib: the head-model library of Masquer.
+ *
+ * A process-wide table of textured 3D head models addressed by integer
+ * handles, the data folder those models are built from, levelled face frames
+ * cut out of photos, and a software renderer that draws a posed model into a
+ * 32-bit RGBA image.
+ *
+ * Every call is a plain C function that returns an int32 status: 0 on success,
+ * a negative SCULPT_ERR_* code on failure, or the non-zero code of a failing
+ * visagekit call passed up unchanged. No C++ exception leaves a call.
+ *
+ * Conventions:
+ * - Image pixels: x right, y down, row 0 at the top.
+ * - Texture coordinates (u, v) run 0..1, v measured upwards from the bottom
+ *   row of the texture.
+ * - 4 x 4 matrices are 16 floats in column-major order (row i, column j at
+ *   index 4j + i) acting on column vectors.
+ * - Data-folder paths end with a path separator; file names are appended to
+ *   them as they stand.
+ *
+ * Threads: VSK_InitSculpt, VSK_InitModel, VSK_FreeModel and
+ * VSK_FinalizeSculpt change the shared state and belong to one thread at a
+ * time. Every other call may run on several threads at once as long as each
+ * works on its own models and images (VSK_ExtractFaceFrame borrows its source
+ * image for the length of the call).
+ */
+#ifndef SCULPTLIB_SCULPTLIB_H
+#define SCULPTLIB_SCULPTLIB_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "visagekit/visagekit.h"
+
+#if defined(SCULPTLIB_BUILD)
+#define SCULPT_API __attribute__((visibility("default")))
+#else
+#define SCULPT_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifndef MASQUER_TPOINTF_DEFINED
+#define MASQUER_TPOINTF_DEFINED
+/* A point in pixels or texture units: x right, y down unless said otherwise. */
+typedef struct TPointf {
+  float x;
+  float y;
+} TPointf;
+#endif
+
+#ifndef MASQUER_TVECTOR3F_DEFINED
+#define MASQUER_TVECTOR3F_DEFINED
+/* A point or direction in model space. */
+typedef struct TVector3f {
+  float x;
+  float y;
+  float z;
+} TVector3f;
+#endif
+
+/* Index of a model in the library's table; issued by VSK_InitModel. */
+typedef int32_t TModelHandle;
+
+/* Status codes of the library. */
+#define SCULPT_OK (0)
+/* A required pointer is null, a region number is out of range, an argument
+   is out of its range, or a data file cannot be opened. */
+#define SCULPT_ERR_ARGUMENT (-1)
+/* The region has no texture of its own (region number 6 or more). */
+#define SCULPT_ERR_NO_TEXTURE (-2)
+/* The handle is negative, not below the table length, or names a free slot. */
+#define SCULPT_ERR_BAD_HANDLE (-4)
+/* The alpha-mask grid file cannot be opened or holds no usable grid. */
+#define SCULPT_ERR_ALPHA_GRID (-10)
+/* list7.txt (the inner-mouth ring) cannot be opened. */
+#define SCULPT_ERR_RING_FILE (-13)
+/* A data file is short, holds a count or an index outside its range, or a
+   value that is not a finite number. Nothing was changed. */
+#define SCULPT_ERR_DATA_FILE (-14)
+/* The model lacks the regions or vertices the operation needs, or one of
+   its quads names a vertex or texture coordinate it does not have. */
+#define SCULPT_ERR_MODEL_INCOMPLETE (-15)
+/* Out of memory or another unexpected internal failure. */
+#define SCULPT_ERR_INTERNAL (-20)
+
+/* Region numbers of a model. A model read from .face files has regions 0..4;
+   a fitted model has regions 0..7 and appends the eye-point region. */
+enum {
+  SCULPT_REGION_FACE = 0,
+  SCULPT_REGION_EYE_1 = 1,
+  SCULPT_REGION_EYE_2 = 2,
+  SCULPT_REGION_UPPER_TEETH = 3,
+  SCULPT_REGION_LOWER_TEETH = 4,
+  SCULPT_REGION_SOCKET = 5,
+  SCULPT_REGION_INNER_MOUTH = 7
+};
+
+/* ---- Data folder -------------------------------------------------------- */
+
+/* Reads the data folder `path` (ends with a separator; file names are
+   appended to it as they stand): alpha.png and alpha.grd (the alpha
+   mask as a 256 x 256 grey frame with its 66 points), wrl/Head_teethLower.png,
+   wrl/Head_teethUpper.png, wrl/head_sock.bmp, grd66.txt, list7.txt, the four
+   base heads CloseNeutral.face, OpenNeutral.face, CloseSmile.face,
+   OpenSmile.face, and sqrt.dat. Everything is read and checked before the
+   library's state changes: on failure the state is as it was before the call.
+   Returns 0; SCULPT_ERR_ARGUMENT for a null path; the visagekit
+   code of an image that cannot be loaded; SCULPT_ERR_ALPHA_GRID when alpha.grd cannot be opened or
+   does not hold 66 finite points; SCULPT_ERR_ARGUMENT when grd66.txt, a .face file or sqrt.dat
+   cannot be opened; SCULPT_ERR_RING_FILE when list7.txt cannot be opened; SCULPT_ERR_DATA_FILE when
+   a file is short or malformed (a .face count outside 0..6000 or an index outside its list, a
+   grd66.txt pair or list7.txt entry missing or out of range, a base head without the vertices the
+   library uses, sqrt.dat shorter than 8,388,608 bytes, a value that is not
+   finite). Models created before a repeated call switch to the new teeth and
+   socket images. */
+SCULPT_API int32_t VSK_InitSculpt(const char *path);
+
+/* Reads the radial-basis kernel table `path` + "sqrt.dat" (2,097,152
+   little-endian float32). Returns 0; SCULPT_ERR_ARGUMENT when the file
+   cannot be opened; SCULPT_ERR_DATA_FILE when it is short or holds a value
+   that is not finite. The table is unchanged on failure. */
+SCULPT_API int32_t VSK_InitRBF(const char *path);
+
+/* Loads `imageFile` with its alpha channel into a new image written to
+   *outImage and the points of the grid file `gridFile` (.grd: a count, then
+   "x y" pairs), then turns both into a 256 x 256 face frame as
+   VSK_AdjustAlphaChannelImage does. outPoints receives the grid's count of
+   points (at most 66). Returns 0; SCULPT_ERR_ARGUMENT for a null argument;
+   the visagekit load code (nothing is written); SCULPT_ERR_ALPHA_GRID when
+   the grid file cannot be opened, its count is not 2..66, or a point is
+   missing or not finite (the loaded image stays in *outImage). */
+SCULPT_API int32_t VSK_LoadAlphaChannelImage(VSK_IMAGEHANDLE *outImage, TPointi *outPoints,
+                                             const char *imageFile, const char *gridFile);
+
+/* Replaces the RGBA image `alpha` by its alpha channel (byte 3) as a grey
+   image, levelled and cut into a 256 x 256 face frame around `points`
+   (count points in pixels of `alpha`, points 0 and 1 the eye centres);
+   outPoints receives the count points on the frame, truncated towards zero.
+   Returns 0; SCULPT_ERR_ARGUMENT for a null pointer, a count below 2 or a
+   point that is not finite; a visagekit code when the image cannot be read
+   or is empty. */
+SCULPT_API int32_t VSK_AdjustAlphaChannelImage(VSK_IMAGEHANDLE alpha, const TPointf *points,
+                                               int32_t count, TPointi *outPoints);
+
+/* Reads an expression file (blocks of an int32 vertex count n and n float32
+   x, y, z triples, to the end of the file): the model gets one region per
+   block, region i's vertices become block i; quads and texture data stay;
+   regions beyond the block count are removed, new ones are empty. Returns 0;
+   SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null path or a file that
+   cannot be opened; SCULPT_ERR_DATA_FILE for a negative count, a block cut
+   short or a value that is not finite (the model is unchanged). */
+SCULPT_API int32_t VSK_LoadExpressionToModel(TModelHandle model, const char *file);
+
+/* ---- Model table ---------------------------------------------------------- */
+
+/* Creates a model in the lowest free slot (or a new slot at the end of the
+   table) and writes its handle to *out. The model has no regions, draws its
+   teeth from its own texture, and applies the alpha mask when fitted unless
+   noMask is non-zero. Returns 0; SCULPT_ERR_ARGUMENT when out is null
+   (nothing is created). */
+SCULPT_API int32_t VSK_InitModel(TModelHandle *out, int32_t noMask);
+
+/* Makes dst a copy of src: the six mesh lists of every region (dst keeps its
+   own VRML-only region data), the grid, the pose angles and scales, the teeth
+   and mask flags, the deformation matrix, the 3D feature points with their
+   vertices, the eye-point region, and the texture pixels. dst keeps its
+   perspective, expression index and warp. Returns 0; SCULPT_ERR_BAD_HANDLE
+   when either handle names no model. */
+SCULPT_API int32_t VSK_CopyModel(TModelHandle src, TModelHandle dst);
+
+/* Destroys the model (and its texture) and frees its slot for reuse.
+   Returns 0; SCULPT_ERR_BAD_HANDLE. */
+SCULPT_API int32_t VSK_FreeModel(TModelHandle model);
+
+/* Whether a later fit applies the alpha mask to the texture.
+   Returns 0; SCULPT_ERR_BAD_HANDLE. */
+SCULPT_API int32_t VSK_SetModelMaskUsage(TModelHandle model, bool use);
+
+/* Teeth regions 3 and 4 drawn from the model texture (true) or from the
+   library's teeth images (false). Returns 0; SCULPT_ERR_BAD_HANDLE. */
+SCULPT_API int32_t VSK_ChooseTeethTextures(TModelHandle model, bool fromPhoto);
+
+/* Does nothing; returns 0. */
+SCULPT_API int32_t VSK_GetFaceExpression(void);
+
+/* Destroys every model (all handles become invalid; numbering restarts at 0)
+   and the four base heads. Images and tables read from the data folder stay.
+   Returns 0. */
+SCULPT_API int32_t VSK_FinalizeSculpt(void);
+
+/* ---- Model accessors --------------------------------------------------------
+   Each returns 0, SCULPT_ERR_BAD_HANDLE for a handle that names no model, and
+   SCULPT_ERR_ARGUMENT for a null pointer or a region number that is negative
+   or not below the region count. Arrays are the caller's, sized as stated. */
+
+/* out[66]: the 66 feature points in model space. */
+SCULPT_API int32_t VSK_GetModel3DPoints(TModelHandle model, TVector3f *out);
+SCULPT_API int32_t VSK_GetModelNumRegions(TModelHandle model, int32_t *n);
+SCULPT_API int32_t VSK_GetModelNumVertices(TModelHandle model, int32_t region, int32_t *n);
+/* out: one entry per vertex of the region. */
+SCULPT_API int32_t VSK_GetModelRegionVertices(TModelHandle model, int32_t region, TVector3f *out);
+/* in: one entry per vertex of the region; replaces the vertices. */
+SCULPT_API int32_t VSK_SetModelRegionVertices(TModelHandle model, int32_t region,
+                                              const TVector3f *in);
+SCULPT_API int32_t VSK_GetModelRegionNumQuads(TModelHandle model, int32_t region, int32_t *n);
+/* out: four vertex indices per quad. */
+SCULPT_API int32_t VSK_GetModelRegionQuads(TModelHandle model, int32_t region, int32_t *out);
+/* out: one texture coordinate per vertex: the coordinate the last quad using
+   the vertex gives it, (0, 0) for a vertex in no quad. */
+SCULPT_API int32_t VSK_GetModelRegionTextureCoords(TModelHandle model, int32_t region,
+                                                   TPointf *out);
+/* Copies src's pixels into the model texture (the copy's result is not
+   reported). */
+SCULPT_API int32_t VSK_SetModelTexture(TModelHandle model, VSK_IMAGEHANDLE src);
+/* Copies the model texture into dst (dst keeps its handle); returns the
+   copy's visagekit result. */
+SCULPT_API int32_t VSK_GetModelTexture(TModelHandle model, VSK_IMAGEHANDLE dst);
+/* Copies the image region `region` is drawn with into dst: regions 0..2 the
+   texture; 3 and 4 the texture when the teeth come from the photo, else the
+   upper and lower teeth images; 5 the socket image. SCULPT_ERR_NO_TEXTURE for
+   regions 6 and above; otherwise the copy's visagekit result. */
+SCULPT_API int32_t VSK_GetModelRegionTexture(TModelHandle model, int32_t region,
+                                             VSK_IMAGEHANDLE dst);
+/* out[66]: the feature points in texture pixels, truncated towards zero. */
+SCULPT_API int32_t VSK_GetModelGrid(TModelHandle model, TPointi *out);
+
+/* ---- Face frames ------------------------------------------------------------ */
+
+/* Levels the eye line of `src` (points 0 and 1 are the eye centres), cuts a
+   square-ish box around the 66 points with border replication and scales it
+   to width x height. *outFrame receives a new image (the caller frees it with
+   VSK_FreeImage); outPoints[66] the points on the frame, truncated towards
+   zero. `src` is borrowed: it is changed while the call runs and restored
+   before it returns, so concurrent calls need distinct source images.
+   Returns 0; SCULPT_ERR_ARGUMENT for a null pointer or a size below 1; the
+   code of a failing visagekit call (an empty or unknown source image), with
+   no frame made. */
+SCULPT_API int32_t VSK_ExtractFaceFrame(VSK_IMAGEHANDLE src, const TPointi *points,
+                                        VSK_IMAGEHANDLE *outFrame, TPointi *outPoints,
+                                        int32_t width, int32_t height);
+
+/* ---- Rendering -------------------------------------------------------------- */
+
+/* Sets the size (pixels) of every later rendering and projection; nothing is
+   tested or allocated. Returns 0. */
+SCULPT_API int32_t VSK_BeginRendering(int32_t width, int32_t height);
+/* Does nothing; returns 0. */
+SCULPT_API int32_t VSK_EndRendering(void);
+
+/* Renders the model with its pose, scales, deformation matrix and own
+   perspective into dst (replaced by a render-size RGBA image; uncovered
+   pixels are 0, 0, 0, 0). Face and eyes form one layer, socket and teeth a
+   second layer that shows where the first left black. Region 7 (the
+   inner-mouth mask) is rebuilt from region 0 first; nothing else of the model
+   changes. Returns 0; SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_MODEL_INCOMPLETE when
+   the model has fewer than eight regions, lacks the mouth vertices, or a quad
+   of a drawn region names a missing vertex or texture coordinate; a visagekit
+   code when the result image cannot be made. */
+SCULPT_API int32_t VSK_RenderModelToImage(TModelHandle model, VSK_IMAGEHANDLE dst);
+
+/* ---- Projections -------------------------------------------------------------- */
+
+/* Sets the field of view (degrees) of the projections below; the camera
+   distance becomes 400 / p. Returns 0; SCULPT_ERR_ARGUMENT (nothing changes)
+   when p is not a finite non-zero number. */
+SCULPT_API int32_t VSK_SetPerspective(float p);
+
+/* out: one pixel position per vertex of the region (x right, y down, the
+   window row r reported as render height - r, x and y truncated towards
+   zero), projected as the renderer does but with the VSK_SetPerspective
+   field of view. A vertex on the camera plane takes the previous vertex's
+   position ((0, render height) for the first). Returns 0;
+   SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null out or a bad region. */
+SCULPT_API int32_t VSK_ProjectModelVertices(TModelHandle model, int32_t region, TPointi *out);
+
+/* out[66]: the feature points projected as VSK_ProjectModelVertices does,
+   minus (trunc(width / 2), trunc(height / 2)) of the render size. Points 0,
+   29, 30 come from region 2 and 1, 33, 34 from region 1 (from the eye-point
+   region once the model is fitted), the rest from region 0. Returns 0;
+   SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null out;
+   SCULPT_ERR_MODEL_INCOMPLETE when a point's vertex is missing (out is then
+   all zeros). */
+SCULPT_API int32_t VSK_GetModel2DProjection(TModelHandle model, TPointi *out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

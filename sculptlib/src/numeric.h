@@ -1,0 +1,19 @@
+// Conversions of floating-point values to pixel integers.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace sculpt {
+
+// Truncates towards zero. Values beyond the int32 range saturate and NaN
+// gives 0, so a wild coordinate never makes the conversion undefined.
+inline int32_t TruncToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace sculpt

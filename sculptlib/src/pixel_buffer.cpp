@@ -1,0 +1,49 @@
+#include "pixel_buffer.h"
+
+#include <cstddef>
+
+namespace sculpt {
+
+int BytesPerPixel(int32_t mode) {
+  switch (mode) {
+    case 0:
+      return 1;
+    case 1:
+      return 3;
+    case 2:
+      return 4;
+    case 3:
+      return 4;
+    case 4:
+      return 12;
+    case 5:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode) {
+  buffer = TPixelBuffer{};
+  buffer.mode = mode;
+  int32_t width = 0, height = 0;
+  VSK_GetImageWidth(image, &width);
+  VSK_GetImageHeight(image, &height);
+  if (mode < 0 || mode > 2 || width <= 0 || height <= 0) return SCULPT_OK;
+  int32_t bytes = 0;
+  int32_t status = VSK_GetImageBufferSize(image, &bytes, static_cast<VSK_IMAGEMODE>(mode));
+  const int64_t expected = int64_t{width} * height * BytesPerPixel(mode);
+  if (status != VSK_OK) return status;
+  if (bytes != expected) return SCULPT_ERR_INTERNAL;
+  std::vector<uint8_t> storage(static_cast<size_t>(expected) + 1, 0);
+  status = VSK_SaveImageToBuffer(image, storage.data(), static_cast<VSK_IMAGEMODE>(mode));
+  if (status != VSK_OK) return status;
+  buffer.storage = std::move(storage);
+  buffer.width = width;
+  buffer.height = height;
+  return SCULPT_OK;
+}
+
+void CopyRawImage(TPixelBuffer &destination, const TPixelBuffer &source) { destination = source; }
+
+}  // namespace sculpt

@@ -1,0 +1,54 @@
+// The triangle rasteriser of the renderer.
+//
+// Fill rule, stated once: a triangle covers the pixel centres (x, y) with
+// ceil(top y) <= y < ceil(bottom y) and ceil(left x) <= x < ceil(right x) on
+// that row (top-left rule on integer pixel positions). Rows at or beyond
+// height - 1 are never drawn; a row whose span does not lie wholly inside
+// columns 0 .. width - 2 is skipped (no clipping), so the last row and the
+// last column of the target are never drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pixel_buffer.h"
+
+namespace sculpt {
+
+// Depth that marks an empty pixel.
+inline constexpr float kEmptyDepth = 1e20f;
+
+// RGBA colour (4 bytes a pixel) and float depth of one rendering, rows in
+// window order: row 0 is the bottom of the picture.
+struct RenderTarget {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> colour;
+  std::vector<float> depth;
+
+  RenderTarget(int32_t w, int32_t h);
+  void ClearColour();
+  void ClearDepth();
+};
+
+// One triangle corner: model-space position (its z gives the depth), window
+// position (x right, y up in rows of the target) and texel position (s
+// column, t row of the texture, row 0 at the texture's top).
+struct TriangleCorner {
+  TVector3f model;
+  TPointf window;
+  TPointf texel;
+};
+
+// Draws one textured triangle. A pixel is drawn where its depth
+// 1 / (depthOffset + z), interpolated linearly in window space, is strictly
+// below the stored depth; its colour is the bilinear texel at (s, t), each
+// channel truncated. With `blend` the texel's alpha mixes its colour over the
+// stored one and the stored alpha byte stays. Texel fetches are clamped into
+// the texture; an empty texture reads as 0, 0, 0, 0. Triangles with a window
+// coordinate that is not finite or beyond +-1e6 pixels are not drawn.
+void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+                       const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend);
+
+}  // namespace sculpt

@@ -1,0 +1,180 @@
+// The four base heads: layout, shared topology, and the vertices the
+// head-model library addresses by number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "data_readers.h"
+
+namespace datatest {
+namespace {
+
+const char* const kHeads[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"};
+constexpr int kSocketRing[8] = {718, 2775, 228, 1829, 441, 2038, 1130, 2976};
+
+class HeadFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* name : kHeads) {
+      auto head = ReadHead(name);
+      ASSERT_TRUE(head) << name << " does not follow the head file layout";
+      heads_.push_back(*head);
+    }
+  }
+  static std::vector<Head> heads_;
+};
+std::vector<Head> HeadFiles::heads_;
+
+TEST_F(HeadFiles, RegionsAreWellFormed) {
+  for (size_t h = 0; h < heads_.size(); ++h) {
+    const Head& head = heads_[h];
+    SCOPED_TRACE(kHeads[h]);
+    EXPECT_GE(head[0].vertices.size(), 2977u);
+    EXPECT_LE(head[0].vertices.size(), 6000u);
+    for (int r = 0; r < 5; ++r) {
+      const Region& region = head[r];
+      EXPECT_FALSE(region.quads.empty()) << "region " << r;
+      EXPECT_EQ(region.quads, region.textureQuads) << "region " << r;
+      for (const auto& q : region.quads) {
+        for (int32_t i : q) ASSERT_TRUE(i >= 0 && size_t(i) < region.vertices.size()) << "region " << r;
+      }
+      for (const auto& t : region.uv) {
+        ASSERT_TRUE(t[0] >= 0 && t[0] <= 1 && t[1] >= 0 && t[1] <= 1) << "region " << r;
+      }
+      for (const V3& v : region.vertices) {
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && v.z > -6.0) << "region " << r;
+      }
+    }
+  }
+}
+
+TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
+  for (size_t h = 1; h < heads_.size(); ++h) {
+    for (int r = 0; r < 5; ++r) {
+      EXPECT_EQ(heads_[h][r].vertices.size(), heads_[0][r].vertices.size()) << kHeads[h] << " region " << r;
+      EXPECT_EQ(heads_[h][r].quads, heads_[0][r].quads) << kHeads[h] << " region " << r;
+      EXPECT_TRUE(heads_[h][r].uv == heads_[0][r].uv) << kHeads[h] << " region " << r;
+    }
+    size_t moved = 0;
+    for (size_t i = 0; i < heads_[h][0].vertices.size(); ++i) {
+      const V3 a = heads_[h][0].vertices[i], b = heads_[0][0].vertices[i];
+      moved += a.x != b.x || a.y != b.y || a.z != b.z;
+    }
+    EXPECT_GT(moved, 100u) << kHeads[h] << " is not a different expression";
+  }
+}
+
+// Open heads have their lower inner lip well below the upper one; closed
+// heads only a sliver apart. 371 is always above 415.
+TEST_F(HeadFiles, InnerLipMiddlesOpenWithTheMouth) {
+  const bool open[] = {false, true, false, true};
+  for (size_t h = 0; h < heads_.size(); ++h) {
+    const float gap = heads_[h][0].vertices[371].y - heads_[h][0].vertices[415].y;
+    EXPECT_GT(gap, 0.0f) << kHeads[h];
+    if (open[h]) EXPECT_GT(gap, 0.2f) << kHeads[h];
+    else EXPECT_LT(gap, 0.06f) << kHeads[h];
+    // The teeth anchor sits on the upper lip's midline above 371.
+    const V3 anchor = heads_[h][0].vertices[1683], top = heads_[h][0].vertices[371];
+    EXPECT_NEAR(anchor.x, 0.0f, 1e-5f);
+    EXPECT_GT(anchor.y, top.y);
+    EXPECT_LT(anchor.y - top.y, 0.15f);
+  }
+}
+
+// Smiles lift the mouth corners (points 3 and 4 of the map are on them).
+TEST_F(HeadFiles, SmilesLiftTheMouthCorners) {
+  const auto map = ReadIntegers("grd66.txt");
+  ASSERT_EQ(map.size(), 132u);
+  std::map<long, long> vertexOf;
+  for (size_t i = 0; i < map.size(); i += 2) vertexOf[map[i]] = map[i + 1];
+  for (long corner : {vertexOf[3], vertexOf[4]}) {
+    EXPECT_GT(heads_[2][0].vertices[corner].y, heads_[0][0].vertices[corner].y + 0.04f);
+    EXPECT_LT(heads_[2][0].vertices[corner].z, heads_[0][0].vertices[corner].z);
+  }
+}
+
+// The inner-lip ring: 38 distinct vertices, each pair of neighbours joined by
+// an edge that belongs to exactly one quad (the rim of the mouth opening),
+// 371 and 415 on it, around the middle of the mouth.
+TEST_F(HeadFiles, InnerLipRingIsTheRimOfTheMouthOpening) {
+  const auto ring = ReadIntegers("list7.txt");
+  ASSERT_EQ(ring.size(), 38u);
+  EXPECT_EQ(std::set<long>(ring.begin(), ring.end()).size(), 38u);
+  EXPECT_NE(std::find(ring.begin(), ring.end(), 371), ring.end());
+  EXPECT_NE(std::find(ring.begin(), ring.end(), 415), ring.end());
+  std::map<std::pair<int, int>, int> edgeUse;
+  for (const auto& q : heads_[0][0].quads) {
+    for (int k = 0; k < 4; ++k) {
+      const int a = q[k], b = q[(k + 1) % 4];
+      if (a != b) ++edgeUse[{std::min(a, b), std::max(a, b)}];
+    }
+  }
+  for (size_t k = 0; k < ring.size(); ++k) {
+    const int a = int(ring[k]), b = int(ring[(k + 1) % ring.size()]);
+    ASSERT_TRUE(a >= 0 && size_t(a) < heads_[0][0].vertices.size());
+    const std::pair<int, int> edge{std::min(a, b), std::max(a, b)};
+    EXPECT_EQ(edgeUse[edge], 1) << "ring edge " << a << "-" << b;
+  }
+}
+
+// Winding number of a closed polygon of face vertices around (cx, cy) in the
+// frontal x-y plane.
+double Turns(const Region& face, const std::vector<int>& polygon, double cx, double cy) {
+  double total = 0;
+  for (size_t k = 0; k < polygon.size(); ++k) {
+    const V3 a = face.vertices[polygon[k]], b = face.vertices[polygon[(k + 1) % polygon.size()]];
+    double d = std::atan2(b.y - cy, b.x - cx) - std::atan2(a.y - cy, a.x - cx);
+    if (d > M_PI) d -= 2 * M_PI;
+    if (d < -M_PI) d += 2 * M_PI;
+    total += d;
+  }
+  return total / (2 * M_PI);
+}
+
+// The socket ring goes once around the mouth opening, outside the inner-lip
+// ring, in every head; 228 is on the midline; the socket's centre (x of
+// 228, y and z of 718) lies inside the opening's height range.
+TEST_F(HeadFiles, SocketRingSurroundsTheMouth) {
+  const auto ringValues = ReadIntegers("list7.txt");
+  const std::vector<int> inner(ringValues.begin(), ringValues.end());
+  const std::vector<int> socket(std::begin(kSocketRing), std::end(kSocketRing));
+  for (size_t h = 0; h < heads_.size(); ++h) {
+    const Region& face = heads_[h][0];
+    const V3 top = face.vertices[371], bottom = face.vertices[415];
+    const double cx = 0.5 * (top.x + bottom.x), cy = 0.5 * (top.y + bottom.y);
+    EXPECT_NEAR(std::abs(Turns(face, socket, cx, cy)), 1.0, 1e-9) << kHeads[h];
+    EXPECT_NEAR(std::abs(Turns(face, inner, cx, cy)), 1.0, 1e-9) << kHeads[h];
+    for (int v : inner) {
+      EXPECT_NEAR(std::abs(Turns(face, socket, face.vertices[v].x, face.vertices[v].y)), 1.0, 1e-9)
+          << kHeads[h] << " inner-lip vertex " << v << " outside the socket ring";
+    }
+    EXPECT_NEAR(face.vertices[228].x, 0.0f, 1e-5f);
+    const float centreY = face.vertices[718].y;
+    EXPECT_LT(centreY, face.vertices[228].y) << kHeads[h];
+    EXPECT_GT(centreY, face.vertices[1130].y) << kHeads[h];
+  }
+}
+
+// Eyes: eye 1 on the image's left, eye 2 on the right, level; teeth: the
+// strips' vertex 0 at the front centre.
+TEST_F(HeadFiles, EyesAndTeethSitWhereTheFitExpects) {
+  for (const Head& head : heads_) {
+    double mean[2] = {0, 0};
+    for (int e = 0; e < 2; ++e) {
+      for (const V3& v : head[1 + e].vertices) mean[e] += v.x / head[1 + e].vertices.size();
+    }
+    EXPECT_LT(mean[0], -0.3);
+    EXPECT_GT(mean[1], 0.3);
+    for (int r : {3, 4}) {
+      const auto& teeth = head[r].vertices;
+      EXPECT_NEAR(teeth[0].x, 0.0f, 1e-5f);
+      for (const V3& v : teeth) EXPECT_LE(v.z, teeth[0].z + 1e-5f) << "region " << r;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace datatest

@@ -1,0 +1,210 @@
+// VSK_InitSculpt on a small hand-made data folder: success, and the failure
+// of each file in turn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "mouth.h"
+#include "state.h"
+#include "test_support.h"
+
+using namespace sculpt;
+using namespace sculpt_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kHeadVertices = 420;
+
+// A complete data folder with small contents, written once.
+class InitSculpt : public ::testing::Test {
+ protected:
+  static fs::path folder_;
+
+  static void SetUpTestSuite() {
+    folder_ = fs::path(std::getenv("MASQUER_BINARY_DIR") ? std::getenv("MASQUER_BINARY_DIR")
+                                                         : fs::temp_directory_path().c_str()) /
+              "test-scratch" / "sculptlib" / "datafolder";
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "wrl");
+    // Alpha mask: opaque disc on a transparent square, eyes at (120, 130) and (180, 130).
+    std::vector<uint8_t> rgba(300 * 300 * 4, 255);
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 300; ++x)
+        rgba[(y * 300 + x) * 4 + 3] = std::hypot(x - 150, y - 160) < 90 ? 255 : 0;
+    }
+    const VSK_IMAGEHANDLE alpha = MakeImage(300, 300, rgba, VSK_MODE_RGBA32);
+    ASSERT_EQ(VSK_SaveImageToFile(alpha, (folder_ / "alpha.png").c_str()), VSK_OK);
+    VSK_FreeImage(alpha);
+    std::vector<TPointf> grid(66);
+    for (int i = 0; i < 66; ++i) grid[i] = {100.0f + (i % 11) * 10, 110.0f + (i / 11) * 20 + 0.7f};
+    grid[0] = {120.4f, 130};
+    grid[1] = {180.4f, 130};
+    WriteText(folder_ / "alpha.grd", GridText(grid));
+    for (const char *name :
+         {"wrl/Head_teethLower.png", "wrl/Head_teethUpper.png", "wrl/head_sock.bmp"}) {
+      const VSK_IMAGEHANDLE image = MakeImage(8, 4, {200, 200, 200, 128});
+      ASSERT_EQ(VSK_SaveImageToFile(image, (folder_ / name).c_str()), VSK_OK);
+      VSK_FreeImage(image);
+    }
+    std::string map;
+    for (int p = 0; p < 66; ++p) map += std::to_string(p) + " " + std::to_string(p * 6) + "\n";
+    WriteText(folder_ / "grd66.txt", map);
+    std::string ring;
+    for (int i = 0; i < 38; ++i) ring += std::to_string(300 + i) + "\n";
+    WriteText(folder_ / "list7.txt", ring);
+    std::vector<TRegion> head(5);
+    head[0].vertices.resize(kHeadVertices, TVector3f{0, 0, 0});
+    head[0].uv.resize(kHeadVertices, TPointf{0, 0});
+    head[0].quads = {TQuad{{0, 1, 2, 3}}};
+    head[0].textureQuads = head[0].quads;
+    for (const char *name :
+         {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"}) {
+      WriteBytes(folder_ / name, FaceFileBytes(head));
+    }
+    std::vector<uint8_t> kernel(kKernelTableLength * 4);
+    for (size_t i = 0; i < kKernelTableLength; ++i) {
+      const float v = std::sqrt(static_cast<float>(i));
+      std::memcpy(&kernel[i * 4], &v, 4);
+    }
+    WriteBytes(folder_ / "sqrt.dat", kernel);
+  }
+
+  void SetUp() override { ResetLibrary(); }
+  void TearDown() override { ResetLibrary(); }
+
+  static std::string Path() { return folder_.string() + "/"; }
+};
+
+fs::path InitSculpt::folder_;
+
+TEST_F(InitSculpt, LoadsEveryFile) {
+  ASSERT_EQ(VSK_InitSculpt(Path().c_str()), SCULPT_OK);
+  const SculptState &s = State();
+  EXPECT_EQ(s.dataFolder, Path());
+  EXPECT_EQ(Width(s.alphaImage), 256);
+  EXPECT_EQ(Height(s.alphaImage), 256);
+  VSK_IMAGEMODE mode = VSK_MODE_RGB24;
+  VSK_GetImageMode(s.alphaImage, &mode);
+  EXPECT_EQ(mode, VSK_MODE_GREY8);
+  ASSERT_EQ(s.alphaGrid.size(), 66u);
+  EXPECT_EQ(s.alphaGrid[0].y, s.alphaGrid[1].y);
+  EXPECT_EQ(Width(s.lowerTeethImage), 8);
+  EXPECT_EQ(s.pointVertexMap[65], 390);
+  EXPECT_EQ(s.innerMouthRing[37], 337);
+  for (const auto &base : s.expressionBaseModels) {
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->regions.size(), 5u);
+    EXPECT_EQ(base->regions[0].vertices.size(), size_t(kHeadVertices));
+  }
+  EXPECT_EQ(s.kernelTable.size(), kKernelTableLength);
+  EXPECT_EQ(s.kernelTable[16], 4.0f);
+  // Models take the teeth and socket images.
+  TModelHandle h = -1;
+  ASSERT_EQ(VSK_InitModel(&h, 0), SCULPT_OK);
+  EXPECT_EQ(FindModel(h)->socketImage, s.socketImage);
+  // The centre of the mask is opaque, a corner transparent.
+  const auto grey = Pixels(s.alphaImage, VSK_MODE_GREY8);
+  EXPECT_EQ(grey[128 * 256 + 128], 255);
+  EXPECT_EQ(grey[0], 0);
+}
+
+TEST_F(InitSculpt, EachMissingFileFailsAndLeavesTheStateAsItWas) {
+  ASSERT_EQ(VSK_InitSculpt(Path().c_str()), SCULPT_OK);
+  const VSK_IMAGEHANDLE alphaBefore = State().alphaImage;
+  const TModel *baseBefore = State().expressionBaseModels[0].get();
+  struct Case {
+    const char *file;
+    bool visagekitCode;  // the code is visagekit's own (negative, not ours)
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"alpha.png", true, 0},
+      {"alpha.grd", false, SCULPT_ERR_ALPHA_GRID},
+      {"wrl/Head_teethLower.png", true, 0},
+      {"wrl/Head_teethUpper.png", true, 0},
+      {"wrl/head_sock.bmp", true, 0},
+      {"grd66.txt", false, SCULPT_ERR_ARGUMENT},
+      {"list7.txt", false, SCULPT_ERR_RING_FILE},
+      {"CloseNeutral.face", false, SCULPT_ERR_ARGUMENT},
+      {"OpenSmile.face", false, SCULPT_ERR_ARGUMENT},
+      {"sqrt.dat", false, SCULPT_ERR_ARGUMENT},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = folder_ / c.file, away = folder_ / "moved-away";
+    fs::rename(file, away);
+    const int32_t status = VSK_InitSculpt(Path().c_str());
+    fs::rename(away, file);
+    if (c.visagekitCode) {
+      EXPECT_EQ(status, VSK_ERR_FILE);
+    } else {
+      EXPECT_EQ(status, c.status);
+    }
+    EXPECT_EQ(State().alphaImage, alphaBefore);
+    EXPECT_EQ(State().expressionBaseModels[0].get(), baseBefore);
+    EXPECT_EQ(State().kernelTable.size(), kKernelTableLength);
+  }
+}
+
+TEST_F(InitSculpt, MalformedFilesFail) {
+  struct Case {
+    const char *file;
+    std::vector<uint8_t> bytes;
+    int32_t status;
+  };
+  std::vector<TRegion> smallHead(5);
+  smallHead[0].vertices.resize(400, TVector3f{0, 0, 0});  // lacks the mouth centre vertex 415
+  smallHead[0].uv.resize(400, TPointf{0, 0});
+  std::string ringBeyond;
+  for (int i = 0; i < 38; ++i) ringBeyond += std::to_string(i == 5 ? kHeadVertices : i) + " ";
+  const Case cases[] = {
+      {"CloseSmile.face", FaceFileBytes(smallHead), SCULPT_ERR_DATA_FILE},
+      {"sqrt.dat", std::vector<uint8_t>(100, 0), SCULPT_ERR_DATA_FILE},
+      {"list7.txt", {ringBeyond.begin(), ringBeyond.end()}, SCULPT_ERR_DATA_FILE},
+      {"alpha.grd", {'6', '6', ' ', '1'}, SCULPT_ERR_ALPHA_GRID},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = folder_ / c.file, away = folder_ / "moved-away";
+    fs::rename(file, away);
+    WriteBytes(file, c.bytes);
+    const int32_t status = VSK_InitSculpt(Path().c_str());
+    fs::rename(away, file);
+    EXPECT_EQ(status, c.status);
+    EXPECT_FALSE(State().expressionBaseModels[0]);
+  }
+}
+
+TEST_F(InitSculpt, PathWithoutTrailingSeparatorMissesTheAlphaImage) {
+  EXPECT_EQ(VSK_InitSculpt(folder_.c_str()), VSK_ERR_FILE);
+  EXPECT_EQ(VSK_InitSculpt(nullptr), SCULPT_ERR_ARGUMENT);
+}
+
+TEST_F(InitSculpt, AlphaChannelExports) {
+  VSK_IMAGEHANDLE mask = VSK_NO_IMAGE;
+  TPointi points[66];
+  const std::string png = Path() + "alpha.png", grd = Path() + "alpha.grd";
+  ASSERT_EQ(VSK_LoadAlphaChannelImage(&mask, points, png.c_str(), grd.c_str()), SCULPT_OK);
+  EXPECT_EQ(Width(mask), 256);
+  EXPECT_EQ(points[0].y, points[1].y);
+  VSK_FreeImage(mask);
+  mask = VSK_NO_IMAGE;
+  EXPECT_EQ(VSK_LoadAlphaChannelImage(&mask, points, png.c_str(), (Path() + "none.grd").c_str()),
+            SCULPT_ERR_ALPHA_GRID);
+  EXPECT_EQ(Width(mask), 300);  // the image stays loaded
+  EXPECT_EQ(VSK_LoadAlphaChannelImage(&mask, nullptr, png.c_str(), grd.c_str()),
+            SCULPT_ERR_ARGUMENT);
+  const TPointf two[2] = {{120, 130}, {180, 130}};
+  TPointi out[2];
+  EXPECT_EQ(VSK_AdjustAlphaChannelImage(mask, two, 1, out), SCULPT_ERR_ARGUMENT);
+  const TPointf bad[2] = {{NAN, 130}, {180, 130}};
+  EXPECT_EQ(VSK_AdjustAlphaChannelImage(mask, bad, 2, out), SCULPT_ERR_ARGUMENT);
+  ASSERT_EQ(VSK_AdjustAlphaChannelImage(mask, two, 2, out), SCULPT_OK);
+  EXPECT_EQ(Width(mask), 256);
+  EXPECT_EQ(out[0].y, out[1].y);
+  VSK_FreeImage(mask);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The triangle rasteriser: coverage under the fill rule, depth, blending
+// and texel fetches at the texture's edges.
+#include "rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace sculpt;
+
+namespace {
+
+TPixelBuffer SolidTexture(int32_t w, int32_t h, std::array<uint8_t, 4> rgba) {
+  TPixelBuffer t;
+  t.width = w;
+  t.height = h;
+  t.mode = 2;
+  t.storage.resize(size_t(w) * h * 4 + 1);
+  for (size_t i = 0; i + 1 < t.storage.size(); ++i) t.storage[i] = rgba[i % 4];
+  return t;
+}
+
+std::array<TriangleCorner, 3> Triangle(TPointf a, TPointf b, TPointf c, float z = 0) {
+  return {TriangleCorner{{0, 0, z}, a, {0, 0}}, TriangleCorner{{0, 0, z}, b, {0, 0}},
+          TriangleCorner{{0, 0, z}, c, {0, 0}}};
+}
+
+// The covered pixels as rows of '#' and '.', row 0 first.
+std::vector<std::string> Coverage(const RenderTarget &t) {
+  std::vector<std::string> rows;
+  for (int32_t y = 0; y < t.height; ++y) {
+    std::string row;
+    for (int32_t x = 0; x < t.width; ++x)
+      row += t.depth[size_t(y) * t.width + x] < kEmptyDepth ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(Rasterizer, CoverageUnderTheFillRule) {
+  const TPixelBuffer white = SolidTexture(2, 2, {255, 255, 255, 255});
+  struct Case {
+    const char *what;
+    std::array<TriangleCorner, 3> triangle;
+    std::vector<std::string> covered;
+  };
+  const Case cases[] = {
+      {"integer corners: the right and bottom edges stay out",
+       Triangle({1, 1}, {5, 1}, {1, 5}),
+       {"........", ".####...", ".###....", ".##.....", ".#......", "........", "........",
+        "........"}},
+      {"half-pixel corners",
+       Triangle({0.5f, 0.5f}, {4.5f, 0.5f}, {0.5f, 4.5f}),
+       {"........", ".###....", ".##.....", ".#......", "........", "........", "........",
+        "........"}},
+      {"a span reaching the last column loses its row",
+       Triangle({2, 1}, {8, 1}, {2, 7}),
+       {"........", "........", "..#####.", "..####..", "..###...", "..##....", "..#.....",
+        "........"}},
+      {"the last row is never drawn; corner order does not matter",
+       Triangle({1, 9}, {1, 4}, {4, 4}),
+       {"........", "........", "........", "........", ".###....", ".###....", ".##.....",
+        "........"}},
+      {"zero area draws nothing", Triangle({1, 1}, {3, 3}, {5, 5}),
+       std::vector<std::string>(8, "........")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderTarget target(8, 8);
+    RasterizeTriangle(target, white, c.triangle, 10, false);
+    EXPECT_EQ(Coverage(target), c.covered);
+  }
+}
+
+TEST(Rasterizer, RowsAboveTheTargetAreSkippedNotShifted) {
+  const TPixelBuffer white = SolidTexture(2, 2, {255, 255, 255, 255});
+  RenderTarget small(8, 8), tall(8, 16);
+  RasterizeTriangle(small, white, Triangle({1, -3.25f}, {6.5f, -3}, {1.5f, 5.5f}), 10, false);
+  RasterizeTriangle(tall, white, Triangle({1, 4.75f}, {6.5f, 5}, {1.5f, 13.5f}), 10, false);
+  const auto a = Coverage(small), b = Coverage(tall);
+  for (int y = 0; y < 7; ++y) EXPECT_EQ(a[y], b[y + 8]) << y;
+}
+
+TEST(Rasterizer, NearerWinsWhateverTheOrderAndTiesKeepTheFirst) {
+  const TPixelBuffer red = SolidTexture(2, 2, {255, 0, 0, 255}),
+                     blue = SolidTexture(2, 2, {0, 0, 255, 255});
+  const auto at = [](float z) { return Triangle({0, 0}, {7, 0}, {0, 7}, z); };
+  for (bool redFirst : {true, false}) {
+    RenderTarget t(8, 8);
+    // Depth is 1 / (10 + z): the larger z is nearer.
+    if (redFirst) RasterizeTriangle(t, red, at(1), 10, false);
+    RasterizeTriangle(t, blue, at(0), 10, false);
+    if (!redFirst) RasterizeTriangle(t, red, at(1), 10, false);
+    EXPECT_EQ(t.colour[(1 * 8 + 1) * 4 + 0], 255);
+  }
+  RenderTarget t(8, 8);
+  RasterizeTriangle(t, blue, at(0), 10, false);
+  RasterizeTriangle(t, red, at(0), 10, false);
+  EXPECT_EQ(t.colour[(1 * 8 + 1) * 4 + 2], 255);
+}
+
+TEST(Rasterizer, BlendingMixesColourByTexelAlphaAndKeepsTheStoredAlpha) {
+  RenderTarget t(8, 8);
+  RasterizeTriangle(t, SolidTexture(2, 2, {0, 100, 200, 77}), Triangle({0, 0}, {7, 0}, {0, 7}, 0),
+                    10, false);
+  t.ClearDepth();
+  RasterizeTriangle(t, SolidTexture(2, 2, {255, 255, 255, 128}),
+                    Triangle({0, 0}, {7, 0}, {0, 7}, 0), 10, true);
+  const uint8_t *p = &t.colour[(1 * 8 + 1) * 4];
+  const float a = 128.0f / 255;
+  EXPECT_EQ(p[0], static_cast<uint8_t>(255 * a));
+  EXPECT_EQ(p[1], static_cast<uint8_t>(255 * a + 100 * (1 - a)));
+  EXPECT_EQ(p[2], static_cast<uint8_t>(255 * a + 200 * (1 - a)));
+  EXPECT_EQ(p[3], 77);
+}
+
+TEST(Rasterizer, BilinearFetchBetweenTexels) {
+  TPixelBuffer tex = SolidTexture(2, 2, {0, 0, 0, 255});
+  tex.storage[4] = 200;  // texel (1, 0) red 200
+  RenderTarget t(8, 8);
+  std::array<TriangleCorner, 3> tri = Triangle({0, 0}, {7, 0}, {0, 7});
+  for (auto &c : tri) c.texel = {0.25f, 0};  // constant s = 0.25 on row 0
+  RasterizeTriangle(t, tex, tri, 10, false);
+  EXPECT_EQ(t.colour[(1 * 8 + 1) * 4], 50);
+}
+
+TEST(Rasterizer, TexelFetchesStayInsideTheTexture) {
+  // Texel coordinates far outside, a wide flat texture (rows bound by its
+  // height), and an empty texture: all read inside (checked under ASan).
+  for (const TPixelBuffer &tex :
+       {SolidTexture(4, 1, {9, 9, 9, 255}), SolidTexture(1, 4, {9, 9, 9, 255}), TPixelBuffer{}}) {
+    RenderTarget t(8, 8);
+    std::array<TriangleCorner, 3> tri = Triangle({0, 0}, {7, 0}, {0, 7});
+    tri[0].texel = {-50, -50};
+    tri[1].texel = {60, 70};
+    tri[2].texel = {3.9f, 3.99f};
+    RasterizeTriangle(t, tex, tri, 10, false);
+    EXPECT_EQ(t.colour[(1 * 8 + 1) * 4], tex.width > 0 ? 9 : 0);
+  }
+}
+
+TEST(Rasterizer, WildWindowCoordinatesDrawNothing) {
+  const TPixelBuffer white = SolidTexture(2, 2, {255, 255, 255, 255});
+  RenderTarget t(8, 8);
+  RasterizeTriangle(t, white, Triangle({0, 0}, {1e9f, 0}, {0, 7}), 10, false);
+  RasterizeTriangle(t, white, Triangle({0, 0}, {NAN, 0}, {0, 7}), 10, false);
+  RasterizeTriangle(t, white, Triangle({0, -INFINITY}, {3, 0}, {0, 7}), 10, false);
+  EXPECT_EQ(Coverage(t), std::vector<std::string>(8, "........"));
+}
+
+}  // namespace
