@@ -1,11 +1,12 @@
 // Float to integer conversions with the family's rounding codes and
 // saturation. No path converts a NaN or an out-of-range value to an
-// integer type directly: each clamps first.
+// integer type directly: each clamps first. The forms are written as
+// selects rather than branches so that loops over them vectorise.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "primitives/core.h"
 
@@ -23,34 +24,61 @@ inline I SaturateTrunc(F v) {
   return static_cast<I>(v);
 }
 
-// Rounds a float that lies strictly inside (lo, hi) of a destination
-// range, or is NaN, by a rounding code: 0 truncates, 1 rounds to nearest
-// with ties to even, any other value adds one half with the sign of v and
-// truncates. The half is added in single precision, so a value just below
-// a half can round up (0.49999997f + 0.5f is 1.0f). NaN gives 0.
-inline int32_t RoundInside(float v, int32_t roundMode) {
-  if (std::isnan(v)) return 0;
-  if (roundMode == PRIM_ROUND_ZERO) return static_cast<int32_t>(v);
-  const float half = v < 0.0f ? -0.5f : 0.5f;
-  const float s = v + half;
-  const int32_t r = static_cast<int32_t>(s);
-  if (roundMode == PRIM_ROUND_NEAREST_EVEN && (r & 1) != 0 &&
-      s == static_cast<float>(r)) {
-    return v < 0.0f ? r + 1 : r - 1;
-  }
-  return r;
+// The three rounding behaviours, as compile-time modes.
+enum class Rounding { kZero, kNearestEven, kHalfAway };
+
+inline Rounding RoundingOf(int32_t roundMode) {
+  return roundMode == PRIM_ROUND_ZERO           ? Rounding::kZero
+         : roundMode == PRIM_ROUND_NEAREST_EVEN ? Rounding::kNearestEven
+                                                : Rounding::kHalfAway;
 }
 
-// Clamps v to [lo, hi] (v >= hi gives hi, v <= lo gives lo; the
-// comparisons include the bounds, so infinities saturate) and rounds the
-// inside by the rounding code. NaN gives 0.
-template <class I>
-inline I ClampRound(float v, int32_t roundMode) {
+// Clamps v to the range of I (v at or above the top gives the top, at or
+// below the bottom the bottom, infinities included; NaN gives 0), then
+// rounds: kZero truncates; kHalfAway adds one half with the sign of the
+// value in single precision and truncates; kNearestEven does the same and
+// then steps an odd result that the sum hit exactly back toward zero, so
+// halves go to the even neighbour. Because the half is added in single
+// precision, a value just below a half can round up (0.49999997f gives 1
+// in kHalfAway, 0 in kNearestEven). I is at most 16 bits wide.
+template <Rounding R, class I>
+inline I ClampRound(float v) {
+  static_assert(sizeof(I) <= 2, "the clamp must fit an int32 conversion");
   constexpr float lo = static_cast<float>(std::numeric_limits<I>::min());
   constexpr float hi = static_cast<float>(std::numeric_limits<I>::max());
-  if (v >= hi) return std::numeric_limits<I>::max();
-  if (v <= lo) return std::numeric_limits<I>::min();
-  return static_cast<I>(RoundInside(v, roundMode));
+  float c = v > lo ? v : lo;
+  c = c < hi ? c : hi;
+  c = v == v ? c : 0.0f;
+  if constexpr (R == Rounding::kZero) {
+    return static_cast<I>(static_cast<int32_t>(c));
+  } else {
+    // Unsigned results never see a negative value after the clamp.
+    const bool negative = std::is_signed_v<I> && c < 0.0f;
+    const float s = c + (negative ? -0.5f : 0.5f);
+    int32_t r = static_cast<int32_t>(s);
+    if constexpr (R == Rounding::kNearestEven) {
+      const int32_t tie =
+          (r & 1) & static_cast<int32_t>(s == static_cast<float>(r));
+      r -= negative ? -tie : tie;
+    }
+    return static_cast<I>(r);
+  }
+}
+
+// Calls body.template operator()<R>() with the mode of a rounding code.
+template <class Body>
+inline void WithRounding(int32_t roundMode, Body&& body) {
+  switch (RoundingOf(roundMode)) {
+    case Rounding::kZero:
+      body.template operator()<Rounding::kZero>();
+      break;
+    case Rounding::kNearestEven:
+      body.template operator()<Rounding::kNearestEven>();
+      break;
+    case Rounding::kHalfAway:
+      body.template operator()<Rounding::kHalfAway>();
+      break;
+  }
 }
 
 }  // namespace prim::detail

@@ -31,11 +31,11 @@ int32_t Convert_8u32f_C1(const uint8_t* src, int32_t srcStep, float* dst,
   }
   const bool packed =
       Packed(srcStep, roi.width) && Packed(dstStep, 4LL * roi.width);
-  prim::layout::WalkRows(src, srcStep, dst, dstStep,
-                         WalkRows(roi.width, roi.height, packed),
-                         [](const uint8_t* s, float* d, std::ptrdiff_t n) {
-                           for (std::ptrdiff_t x = 0; x < n; ++x) d[x] = s[x];
-                         });
+  prim::layout::WalkRows(
+      src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
+      [](const uint8_t* __restrict s, float* __restrict d, std::ptrdiff_t n) {
+        for (std::ptrdiff_t x = 0; x < n; ++x) d[x] = s[x];
+      });
   return PRIM_OK;
 }
 
@@ -47,13 +47,15 @@ int32_t Convert_32f8u_C1(const float* src, int32_t srcStep, uint8_t* dst,
   }
   const bool packed =
       Packed(dstStep, roi.width) && Packed(srcStep, 4LL * roi.width);
-  prim::layout::WalkRows(
-      src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
-      [roundMode](const float* s, uint8_t* d, std::ptrdiff_t n) {
-        for (std::ptrdiff_t x = 0; x < n; ++x) {
-          d[x] = prim::detail::ClampRound<uint8_t>(s[x], roundMode);
-        }
-      });
+  prim::detail::WithRounding(roundMode, [&]<prim::detail::Rounding R>() {
+    prim::layout::WalkRows(
+        src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
+        [](const float* __restrict s, uint8_t* __restrict d, std::ptrdiff_t n) {
+          for (std::ptrdiff_t x = 0; x < n; ++x) {
+            d[x] = prim::detail::ClampRound<R, uint8_t>(s[x]);
+          }
+        });
+  });
   return PRIM_OK;
 }
 

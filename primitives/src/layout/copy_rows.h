@@ -23,7 +23,8 @@ void WalkRows(S* src, int32_t srcStep, D* dst, int32_t dstStep,
 // dst[x * DstStride + k] = src[x * SrcStride + k] for k < Elements: the
 // one shape behind channel extraction, insertion and channel dropping.
 template <int SrcStride, int DstStride, int Elements, class T>
-void CopyElements(const T* src, T* dst, std::ptrdiff_t pixels) {
+void CopyElements(const T* __restrict src, T* __restrict dst,
+                  std::ptrdiff_t pixels) {
   for (std::ptrdiff_t x = 0; x < pixels; ++x) {
     for (int k = 0; k < Elements; ++k) {
       dst[x * DstStride + k] = src[x * SrcStride + k];

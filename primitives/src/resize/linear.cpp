@@ -1,0 +1,138 @@
+// Linear resize: a horizontal pass of every needed source row into a row
+// buffer, then per result row a vertical blend of the two buffered rows
+// k and k + 1. 8u, 16u and 16s work in integer arithmetic with Q14
+// weights; 8u buffers keep the row value times 64, so the second pass
+// rounds once more (halves up). 32f works in float.
+#include <cstdint>
+
+#include "resize/kernels.h"
+
+namespace prim::resize {
+namespace {
+
+// The arithmetic of one element type: the buffer element, the row pass
+// of a left and right sample, and the column pass of a top and bottom
+// buffer value.
+template <class T>
+struct LinearMath;
+
+template <>
+struct LinearMath<uint8_t> {
+  using Buffer = uint16_t;
+  using RowWeight = uint16_t;
+  static Buffer Row(uint32_t s0, uint32_t s1, uint32_t w0, uint32_t w1, float) {
+    return static_cast<Buffer>((w1 * s1 + w0 * s0 + 128) >> 8);
+  }
+  static uint8_t Column(uint32_t t, uint32_t b, uint32_t w) {
+    return static_cast<uint8_t>((b * w + t * (16384 - w) + 524288) >> 20);
+  }
+};
+
+template <>
+struct LinearMath<uint16_t> {
+  using Buffer = uint16_t;
+  using RowWeight = uint16_t;
+  static Buffer Row(uint32_t s0, uint32_t s1, uint32_t w0, uint32_t w1, float) {
+    return static_cast<Buffer>((w1 * s1 + w0 * s0 + 8192) >> 14);
+  }
+  static uint16_t Column(uint32_t t, uint32_t b, uint32_t w) {
+    return static_cast<uint16_t>((b * w + t * (16384 - w) + 8192) >> 14);
+  }
+};
+
+template <>
+struct LinearMath<int16_t> {
+  using Buffer = int16_t;
+  using RowWeight = uint16_t;
+  static Buffer Row(int32_t s0, int32_t s1, int32_t w0, int32_t w1, float) {
+    return static_cast<Buffer>((w1 * s1 + w0 * s0 + 8192) >> 14);
+  }
+  static int16_t Column(int32_t t, int32_t b, int32_t w) {
+    return static_cast<int16_t>((b * w + t * (16384 - w) + 8192) >> 14);
+  }
+};
+
+template <>
+struct LinearMath<float> {
+  using Buffer = float;
+  using RowWeight = float;
+  static Buffer Row(float s0, float s1, uint32_t, uint32_t, float f) {
+    return s0 + (s1 - s0) * f;
+  }
+  static float Column(float t, float b, float w) {
+    const float rest = 1.0f - w;
+    return b * w + t * rest;
+  }
+};
+
+// Horizontal pass of one source row (at the ROI origin's column).
+template <class T, class F>
+void LinearRow(const T* __restrict row, const ResizePlan& plan,
+               typename LinearMath<T>::Buffer* __restrict out) {
+  using M = LinearMath<T>;
+  for (int32_t j = 0; j < plan.dstW; ++j) {
+    const T* s = row + plan.x.offsets[j];
+    uint32_t w0 = 0, w1 = 0;
+    float f = 0.0f;
+    if constexpr (std::is_floating_point_v<T>) {
+      f = plan.x.fractions[j];
+    } else {
+      w0 = plan.x.weightsQ14[2 * j];
+      w1 = plan.x.weightsQ14[2 * j + 1];
+    }
+    for (int n = 0; n < F::kComputed; ++n) {
+      out[j * F::kComputed + n] = M::Row(s[n], s[F::kStride + n], w0, w1, f);
+    }
+  }
+}
+
+// Vertical blend of two buffers into one result row.
+template <class T, class F>
+void LinearColumn(T* __restrict dst, int32_t width,
+                  typename LinearMath<T>::RowWeight w,
+                  const typename LinearMath<T>::Buffer* __restrict top,
+                  const typename LinearMath<T>::Buffer* __restrict bottom) {
+  for (int32_t j = 0; j < width; ++j) {
+    for (int n = 0; n < F::kComputed; ++n) {
+      const int32_t e = j * F::kComputed + n;
+      dst[j * F::kStride + n] = LinearMath<T>::Column(top[e], bottom[e], w);
+    }
+  }
+}
+
+template <class T, class F>
+void Linear(const KernelCall& c) {
+  using B = typename LinearMath<T>::Buffer;
+  const ResizePlan& plan = *c.plan;
+  WalkSeparable<2, B>(
+      c, 0,
+      [&](int64_t r, B* buffer) {
+        LinearRow<T, F>(SourceRow<T>(c, r), plan, buffer);
+      },
+      [&](int32_t i, const B* const* rows) {
+        typename LinearMath<T>::RowWeight w;
+        if constexpr (std::is_floating_point_v<T>) {
+          w = plan.y.fractions[i];
+        } else {
+          w = plan.y.weightsQ14[i];
+        }
+        LinearColumn<T, F>(DestinationRow<T>(c, i), plan.dstW, w, rows[0],
+                           rows[1]);
+      });
+}
+
+// The interleaved forms C3, AC4 and C4 share one slot per type.
+template <class T>
+void LinearCn(const KernelCall& c) {
+  WithForm(c.plan->form, [&]<class F>() { Linear<T, F>(c); });
+}
+
+}  // namespace
+
+const ResizeKernel kLinearKernels[8] = {
+    LinearCn<uint8_t>,     LinearCn<uint16_t>,      LinearCn<float>,
+    LinearCn<int16_t>,     Linear<uint8_t, FormC1>, Linear<uint16_t, FormC1>,
+    Linear<float, FormC1>, Linear<int16_t, FormC1>,
+};
+
+}  // namespace prim::resize
