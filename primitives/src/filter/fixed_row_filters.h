@@ -69,9 +69,9 @@ void ForEachWindow(const float* src, int64_t width, int64_t rows, int64_t gapByt
 
 template <class K, int Kind>
 void FixedRow(const float* src, float* const* dstRows, int64_t count, int64_t rows,
-              int64_t gapBytes, const float* borderValue = nullptr) {
+              int64_t gapBytes, const float* borderValue) {
   static_assert(Kind >= 0 && Kind <= (K::kTaps == 5 ? 4 : 3), "border kind of this kernel");
-  ForEachWindow<Kind, K::kTaps>(src, count + K::kTaps - 2, rows, gapBytes, borderValue,
+  ForEachWindow<Kind, K::kTaps>(src, count + K::kTaps / 2, rows, gapBytes, borderValue,
                                 [&](int64_t r, int64_t x, const float* e) { dstRows[r][x] = K::Apply(e); });
 }
 

@@ -177,11 +177,12 @@ void FillBlock(uint8_t* block, const BlockLayout& b, const Classification& cl,
     st->maskHeight = cl.height;
     st->anchorX = cl.anchorX;
     st->anchorY = cl.anchorY;
+  } else {
+    st->maskWidth = maskSize.width;
+    st->maskHeight = maskSize.height;
   }
   switch (cl.kind) {
     case MORPH_GENERAL:
-      st->maskWidth = maskSize.width;
-      st->maskHeight = maskSize.height;
       st->anchorX = anchor.x;
       st->anchorY = anchor.y;
       st->rightExtent = maskSize.width - anchor.x - 1;
