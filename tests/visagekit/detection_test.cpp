@@ -1,6 +1,7 @@
 // Face detection and the 66 feature points on the sample photographs. The
-// detector and the landmark model are slow under the sanitizers, so the
-// fixture runs each detection once and the tests share the results.
+// detector and the landmark model are slow under the sanitizers, and CTest
+// runs every test in its own process, so each test runs only the detections
+// it needs: the fixture detects the upright photo once per process.
 #include <array>
 #include <cmath>
 
@@ -33,23 +34,14 @@ class Detection66 : public ::testing::Test {
     const std::string photo = SourcePath("samples/astronaut.png");
     ASSERT_EQ(VSK_LoadImageFromFile(&image_, photo.c_str()), VSK_OK);
     VSK_GetImageWidth(image_, &width_);
-    // The settings every caller makes: detection at 384 pixels.
-    VSK_SetFaceDetectionParameters(true, true, 384);
-    callers_ = Detect(image_);
     VSK_SetFaceDetectionParameters(true, true, 0);
     upright_ = Detect(image_);
-    VSK_IMAGEHANDLE flipped = VSK_NO_IMAGE;
-    VSK_CreateEmptyImage(&flipped);
-    VSK_CopyImage(image_, flipped);
-    VSK_MirrorImage(flipped, true);
-    flipped_ = Detect(flipped);
-    VSK_FreeImage(flipped);
   }
   static void TearDownTestSuite() { VSK_FreeImage(image_); }
 
   static inline VSK_IMAGEHANDLE image_ = VSK_NO_IMAGE;
   static inline int32_t width_ = 0;
-  static inline Detection upright_, flipped_, callers_;
+  static inline Detection upright_;
 };
 
 double Distance(TPointi a, double x, double y) { return std::hypot(a.x - x, a.y - y); }
@@ -73,15 +65,39 @@ TEST_F(Detection66, OneFaceOnTheSample) {
 }
 
 TEST_F(Detection66, ReducedDetectionSizeFindsTheSameFaceFirst) {
-  ASSERT_EQ(callers_.status, VSK_OK);
-  ASSERT_EQ(callers_.pointsStatus, VSK_OK);
-  const TDetectedFace &a = callers_.faces[0], &b = upright_.faces[0];
+  // The settings every caller makes: detection at 384 pixels.
+  VSK_SetFaceDetectionParameters(true, true, 384);
+  const Detection callers = Detect(image_);
+  ASSERT_EQ(callers.status, VSK_OK);
+  ASSERT_EQ(callers.pointsStatus, VSK_OK);
+  const TDetectedFace &a = callers.faces[0], &b = upright_.faces[0];
   EXPECT_LT(std::hypot(a.x + a.width / 2.0 - b.x - b.width / 2.0, a.y + a.height / 2.0 - b.y - b.height / 2.0),
             0.2 * b.width);
-  for (int i = 1; i < callers_.count; ++i)
-    EXPECT_GE(a.width * a.height, callers_.faces[i].width * callers_.faces[i].height);
+  for (int i = 1; i < callers.count; ++i)
+    EXPECT_GE(a.width * a.height, callers.faces[i].width * callers.faces[i].height);
   for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i)
-    EXPECT_LT(Distance(callers_.points[i], upright_.points[i].x, upright_.points[i].y), 6.0) << "point " << i;
+    EXPECT_LT(Distance(callers.points[i], upright_.points[i].x, upright_.points[i].y), 6.0) << "point " << i;
+  // Without refinement the points come from the reduced copy: coarser, but
+  // still on the same features.
+  VSK_SetFaceDetectionParameters(true, false, 384);
+  TPointi coarse[VSK_FEATURE_POINT_COUNT];
+  ASSERT_EQ(VSK_DetectFacialFeaturesInRegion(image_, &a, coarse), VSK_OK);
+  for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i)
+    EXPECT_LT(Distance(coarse[i], upright_.points[i].x, upright_.points[i].y), 6.0) << "point " << i;
+
+  // At this size the detector also scores the mission patch, weakly; a
+  // stricter threshold or findAll false leaves only the face.
+  for (const auto &[findAll, threshold] : {std::pair{true, 8}, std::pair{false, 5}}) {
+    VSK_SetFaceDetectionParameters(findAll, true, 384);
+    VSK_SetFaceDetectionThreshold(threshold);
+    int32_t count = 0;
+    TDetectedFace faces[20];
+    ASSERT_EQ(VSK_DetectMultipleFaces(image_, &count, faces, sizeof faces), VSK_OK);
+    EXPECT_EQ(count, 1) << "findAll " << findAll << ", threshold " << threshold;
+    EXPECT_EQ(faces[0].x, a.x);
+  }
+  VSK_SetFaceDetectionParameters(true, true, 0);
+  VSK_SetFaceDetectionThreshold(5);
 }
 
 TEST_F(Detection66, EyeCentresSitAmongTheirEyePoints) {
@@ -110,15 +126,20 @@ TEST_F(Detection66, EyeCentresSitAmongTheirEyePoints) {
 }
 
 TEST_F(Detection66, MirrorPairsMirrorOnTheFlippedPhoto) {
+  Handle flipped(MakeEmpty());
+  VSK_CopyImage(image_, flipped.get());
+  VSK_MirrorImage(flipped.get(), true);
+  const Detection flippedFaces = Detect(flipped.get());
   ASSERT_EQ(upright_.pointsStatus, VSK_OK);
-  ASSERT_EQ(flipped_.pointsStatus, VSK_OK);
+  ASSERT_EQ(flippedFaces.pointsStatus, VSK_OK);
   for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i) {
-    const TPointi partner = flipped_.points[VSK_MIRROR_POINT[i]];
-    EXPECT_LT(Distance(upright_.points[i], width_ - 1 - partner.x, partner.y), 5.0) << "point " << i;
+    const TPointi partner = flippedFaces.points[VSK_MIRROR_POINT[i]];
+    EXPECT_LT(Distance(upright_.points[i], width_ - 1 - partner.x, partner.y), 3.0) << "point " << i;
   }
 }
 
-TEST_F(Detection66, NoFaceAndMisuse) {
+TEST(Detection, NoFaceAndMisuse) {
+  ASSERT_EQ(VSK_Initialize(""), VSK_OK);
   Handle none;
   ASSERT_EQ(VSK_LoadImageFromFile(none.out(), SourcePath("samples/no-face.png").c_str()), VSK_OK);
   int32_t count = 5;
@@ -128,11 +149,39 @@ TEST_F(Detection66, NoFaceAndMisuse) {
 
   Handle empty(MakeEmpty());
   EXPECT_EQ(VSK_DetectMultipleFaces(empty.get(), &count, faces, sizeof faces), VSK_ERR_EMPTY_IMAGE);
-  EXPECT_EQ(VSK_DetectMultipleFaces(image_, &count, faces, 23), VSK_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(VSK_DetectMultipleFaces(none.get(), &count, faces, 23), VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_DetectMultipleFaces(VSK_NO_IMAGE, &count, faces, sizeof faces), VSK_ERR_BAD_HANDLE);
   TPointi points[VSK_FEATURE_POINT_COUNT];
   const TDetectedFace flat{10, 10, 0, 5, 0.f, 0};
-  EXPECT_EQ(VSK_DetectFacialFeaturesInRegion(image_, &flat, points), VSK_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(VSK_DetectFacialFeaturesInRegion(none.get(), &flat, points), VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_SetFaceDetectionThreshold(11), VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_SetFaceDetectionParameters(true, true, -1), VSK_ERR_BAD_ARGUMENT);
+}
+
+namespace {
+
+// Detection before VSK_Initialize, then feature points with the model path
+// pointing nowhere; the exit code says whether both were refused.
+void DetectWithoutSetUp() {
+  VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
+  VSK_LoadImageFromFile(&photo, SourcePath("samples/astronaut.png").c_str());
+  int32_t count = 0;
+  TDetectedFace faces[20];
+  const bool refused =
+      VSK_DetectMultipleFaces(photo, &count, faces, sizeof faces) == VSK_ERR_NOT_INITIALIZED;
+  VSK_Initialize("");
+  setenv("VISAGEKIT_LANDMARK_MODEL", "/nonexistent/model.dat", 1);
+  const TDetectedFace box{179, 83, 88, 88, 1.f, 0};
+  TPointi points[VSK_FEATURE_POINT_COUNT];
+  const bool noModel = VSK_DetectFacialFeaturesInRegion(photo, &box, points) == VSK_ERR_MODEL;
+  std::exit(refused && noModel ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(DetectionSetUp, RefusedBeforeInitialiseAndWithoutModel) {
+  // A fresh process, where neither VSK_Initialize nor the model loading has
+  // happened yet.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DetectWithoutSetUp(), ::testing::ExitedWithCode(0), "");
 }

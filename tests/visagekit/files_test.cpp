@@ -186,3 +186,31 @@ TEST(MalformedFiles, DamagedPngIsRefused) {
       {"image data scrambled", [](auto &b) { for (size_t i = 41; i < b.size() - 12; ++i) b[i] ^= 0x5A; }},
   });
 }
+
+TEST(MalformedFiles, RandomDamageNeverCrashes) {
+  // Seeded byte damage to valid files of every reader; each load must end
+  // with success or VSK_ERR_FORMAT, and the sanitizers watch the readers.
+  const std::string dir = ScratchDir("random-damage");
+  Handle image(MakeImage(3, 2, VSK_MODE_RGBA32, Fixture(VSK_MODE_RGBA32)));
+  ASSERT_EQ(VSK_SaveImageToFile(image.get(), (dir + "/valid.png").c_str()), VSK_OK);
+  ASSERT_EQ(VSK_SaveImageToFile(image.get(), (dir + "/valid.bmp").c_str()), VSK_OK);
+  const std::vector<std::vector<uint8_t>> valid = {
+      ReadBytes(dir + "/valid.png"), ReadBytes(dir + "/valid.bmp"),
+      ReadBytes(SourcePath("tests/visagekit/data/solid-colour.jpg"))};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const std::vector<uint8_t> &file : valid) {
+    for (int round = 0; round < 150; ++round) {
+      std::vector<uint8_t> bytes = file;
+      for (int hits = 1 + next() % 4; hits > 0; --hits)
+        bytes[3 + next() % (bytes.size() - 3)] = static_cast<uint8_t>(next() >> 24);
+      if (next() % 4 == 0) bytes.resize(3 + next() % (bytes.size() - 3));
+      const std::string path = dir + "/damaged";
+      WriteBytes(path, bytes);
+      Handle loaded;
+      const int32_t status = VSK_LoadImageFromFileWithAlpha(loaded.out(), path.c_str());
+      ASSERT_TRUE(status == VSK_OK || status == VSK_ERR_FORMAT) << "round " << round << ": " << status;
+      ASSERT_EQ(status == VSK_OK, loaded.get() != VSK_NO_IMAGE);
+    }
+  }
+}

@@ -62,7 +62,7 @@ TEST(Buffers, MisuseIsRefused) {
   EXPECT_EQ(h, VSK_NO_IMAGE);
   int32_t bytes = 0;
   EXPECT_EQ(VSK_GetImageBufferSize(VSK_NO_IMAGE, nullptr, VSK_MODE_RGB24), VSK_ERR_BAD_ARGUMENT);
-  EXPECT_EQ(VSK_GetImageBufferSize(VSK_NO_IMAGE, &bytes, static_cast<VSK_IMAGEMODE>(-1)),
+  EXPECT_EQ(VSK_GetImageBufferSize(VSK_NO_IMAGE, &bytes, static_cast<VSK_IMAGEMODE>(3)),
             VSK_ERR_BAD_ARGUMENT);
 }
 

@@ -46,7 +46,7 @@ bool Allocate(JpegOut &out, JDIMENSION width, JDIMENSION height) {
 }
 
 bool ReadJpeg(const std::vector<uint8_t> &file, JpegOut &out) {
-  jpeg_decompress_struct info;
+  jpeg_decompress_struct info{};
   ErrorTrap trap;
   info.err = jpeg_std_error(&trap.manager);
   trap.manager.error_exit = ErrorExit;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "visagekit/visagekit.h"
@@ -23,8 +24,13 @@ struct Image {
   bool Empty() const { return width == 0 || height == 0; }
 };
 
-inline bool ModeValid(int32_t mode) {
-  return mode == VSK_MODE_GREY8 || mode == VSK_MODE_RGB24 || mode == VSK_MODE_RGBA32;
+// A C caller may pass any int as a mode; the value is read as the int it is,
+// never as an enum value that may not exist.
+inline bool ModeValid(VSK_IMAGEMODE mode) {
+  static_assert(sizeof(VSK_IMAGEMODE) == sizeof(int32_t));
+  int32_t raw;
+  std::memcpy(&raw, &mode, sizeof raw);
+  return raw == VSK_MODE_GREY8 || raw == VSK_MODE_RGB24 || raw == VSK_MODE_RGBA32;
 }
 
 inline int32_t BytesPerPixel(VSK_IMAGEMODE mode) {
