@@ -178,3 +178,58 @@ TEST_F(HeadFiles, EyesAndTeethSitWhereTheFitExpects) {
 
 }  // namespace
 }  // namespace datatest
+
+namespace datatest {
+namespace {
+
+// The fit's placement of the teeth of a base head (classes 0 to 3 in file
+// order): up by 0.1 and 0.25; for smiles pushed back about vertex 0; scaled
+// by (0.95, 0.9, 0.5) about the upper vertex 0; for open mouths shifted so
+// the upper teeth reach the upper inner lip (371) or centre on 1683.
+void PlaceTeeth(Region& upper, Region& lower, const Region& face, int expression) {
+  const bool smile = expression >= 2, open = expression % 2 == 1;
+  for (auto [strip, raise] : {std::pair{&upper, 0.1f}, std::pair{&lower, 0.25f}}) {
+    for (V3& v : strip->vertices) {
+      v.y += raise;
+      if (smile) v.z = v.z - ((strip->vertices[0].z - v.z) * 0.4f + 0.07f);
+    }
+  }
+  const V3 c = upper.vertices[0];
+  for (Region* strip : {&upper, &lower}) {
+    for (V3& v : strip->vertices) v = {(v.x - c.x) * 0.95f + c.x, (v.y - c.y) * 0.9f + c.y, (v.z - c.z) * 0.5f + c.z};
+  }
+  if (!open) return;
+  float minY = 10, maxY = -10;
+  for (const V3& v : upper.vertices) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  const float a = face.vertices[371].y - minY;
+  const float b = float(face.vertices[1683].y - (0.55 * maxY + 0.45 * minY));
+  for (Region* strip : {&upper, &lower}) {
+    for (V3& v : strip->vertices) v.y += std::max(a, b);
+  }
+}
+
+// Once placed as a fitted head places them, the teeth sit inside the mouth:
+// behind the lips, the upper strip's edge near the upper inner lip, the lower
+// strip's edge near the lower inner lip, within the mouth's width.
+TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
+  const char* const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"};
+  for (int e = 0; e < 4; ++e) {
+    auto head = ReadHead(names[e]);
+    ASSERT_TRUE(head);
+    Region upper = (*head)[3], lower = (*head)[4];
+    const Region& face = (*head)[0];
+    PlaceTeeth(upper, lower, face, e);
+    const V3 top = face.vertices[371], bottom = face.vertices[415];
+    float upperMin = 10, lowerMax = -10, halfWidth = 0;
+    for (const V3& v : upper.vertices) upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
+    for (const V3& v : lower.vertices) lowerMax = std::max(lowerMax, v.y);
+    EXPECT_NEAR(upperMin, top.y, 0.015f) << names[e];
+    EXPECT_NEAR(lowerMax, bottom.y, 0.025f) << names[e];
+    EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
+    EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];
+    EXPECT_LT(halfWidth, 0.5f) << names[e];
+  }
+}
+
+}  // namespace
+}  // namespace datatest

@@ -13,7 +13,7 @@ inline constexpr int kLeftEnd = 4 * kColumns;       // the cap's leftmost point 
 inline constexpr int kRightEnd = 4 * kColumns + 10; // the cap's rightmost point
 
 // Eye centres in model space (eye 1, eye 2) and the cap's half extents.
-inline constexpr Vec3 kEyeCentre[2] = {{-0.575, 0.40, -0.02}, {0.575, 0.40, -0.02}};
+inline constexpr Vec3 kEyeCentre[2] = {{-0.575, 0.40, 0.05}, {0.575, 0.40, 0.05}};
 inline constexpr Vec3 kRadii{0.30, 0.20, 0.20};
 
 // One eyeball region around the given centre: longitudes -75 to 75 degrees,

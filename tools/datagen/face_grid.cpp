@@ -59,6 +59,8 @@ double LipLevelling(int k) {
 int NaturalIndex(int row, int k) { return row * kColumns + (k + 39); }
 
 GridCell CellOf(int naturalIndex) {
+  if (naturalIndex == kCrownVertex) return {-1, 0};
+  if (naturalIndex == kNeckVertex) return {kRows, 0};
   return {naturalIndex / kColumns, naturalIndex % kColumns - 39};
 }
 
@@ -95,7 +97,7 @@ namespace datagen {
 Region BuildNeutralFace() {
   using namespace grid;
   Region face;
-  face.vertices.resize(kRows * kColumns);
+  face.vertices.resize(kVertexCount);
   face.uv.resize(face.vertices.size());
   for (int row = 0; row < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {
@@ -107,6 +109,18 @@ Region BuildNeutralFace() {
       // A frontal planar map: the face fills the middle of the texture.
       face.uv[i] = {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)};
     }
+  }
+  Vec3 neckBase;
+  for (int k = -39; k <= 40; ++k) neckBase = neckBase + face.vertices[NaturalIndex(kRows - 1, k)] * (1.0 / kColumns);
+  face.vertices[kCrownVertex] = CastFromCentre({0, 1, 0});
+  face.vertices[kNeckVertex] = neckBase;
+  face.uv[kCrownVertex] = {0.5, 1.0};
+  face.uv[kNeckVertex] = {0.5, 0.0};
+  for (int k = -39; k <= 40; ++k) {
+    // Fans close the crown and the neck; each quad repeats its pole.
+    const int next = k == 40 ? -39 : k + 1;
+    face.quads.push_back({kCrownVertex, NaturalIndex(0, k), NaturalIndex(0, next), kCrownVertex});
+    face.quads.push_back({kNeckVertex, NaturalIndex(kRows - 1, next), NaturalIndex(kRows - 1, k), kNeckVertex});
   }
   for (int row = 0; row + 1 < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {

@@ -30,8 +30,12 @@ inline constexpr int kRows = kRowsAbove + 2 + kRowsBelow;
 inline constexpr int kUpperLipRow = kRowsAbove;      // upper rim of the slit
 inline constexpr int kLowerLipRow = kRowsAbove + 1;  // lower rim of the slit
 inline constexpr int kMouthHalfWidth = 9;            // rim columns k = -9 .. 9
+inline constexpr int kCrownVertex = kRows * kColumns;
+inline constexpr int kNeckVertex = kCrownVertex + 1;
+inline constexpr int kVertexCount = kNeckVertex + 1;
 
 int NaturalIndex(int row, int k);
+// The crown lies in row -1 and the neck's base in row kRows.
 GridCell CellOf(int naturalIndex);
 
 // Ray angles in degrees: azimuth about the vertical axis (0 facing the

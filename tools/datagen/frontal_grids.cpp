@@ -7,9 +7,17 @@
 namespace datagen {
 namespace {
 
-bool IsOutline(int p) { return (p >= VSK_FP_LEFT_JAW_1 && p <= 21 && p != 11) || p == VSK_FP_CHIN; }
-bool IsEye(int p) { return p <= 1 || (p >= 27 && p <= 34) || p == 38 || p == 41; }
-bool IsNose(int p) { return p == 2 || p == 22 || (p >= 43 && p <= 49); }
+// The outline and jaw points are numbered 5 to 21 in the 66-point order.
+bool IsOutline(int p) { return p >= VSK_FP_LEFT_JAW_1 && p <= VSK_FP_RIGHT_OUTLINE_4; }
+bool IsEye(int p) {
+  return p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_CENTRE ||
+         (p >= VSK_FP_LEFT_UPPER_LID_INNER && p <= VSK_FP_RIGHT_EYE_OUTER_CORNER) ||
+         p == VSK_FP_LEFT_UPPER_LID_OUTER || p == VSK_FP_RIGHT_UPPER_LID_OUTER;
+}
+bool IsNose(int p) {
+  return p == VSK_FP_NOSE_TIP || p == VSK_FP_NOSE_ROOT ||
+         (p >= VSK_FP_LEFT_NOSE_WING && p <= VSK_FP_NOSE_BASE);
+}
 
 }  // namespace
 

@@ -35,10 +35,10 @@ double Mirrored(Vec3 p, double (*part)(Vec3)) {
   return std::min(part(p), part({-p.x, p.y, p.z}));
 }
 
-double LeftCheekbone(Vec3 p) { return Ellipsoid(p, {-0.74, -0.08, -0.06}, {0.42, 0.32, 0.44}); }
-double LeftEar(Vec3 p) { return Ellipsoid(p, {-1.38, 0.12, -1.25}, {0.14, 0.40, 0.26}); }
-double LeftNoseWing(Vec3 p) { return Ellipsoid(p, {-0.20, -0.33, 0.66}, {0.12, 0.10, 0.12}); }
-double LeftSocket(Vec3 p) { return Ellipsoid(p, {-0.575, 0.41, 0.46}, {0.33, 0.17, 0.34}); }
+double LeftCheekbone(Vec3 p) { return Ellipsoid(p, {-0.72, -0.06, -0.15}, {0.45, 0.30, 0.45}); }
+double LeftEar(Vec3 p) { return Ellipsoid(p, {-1.36, 0.12, -1.25}, {0.10, 0.34, 0.22}); }
+double LeftNoseWing(Vec3 p) { return Ellipsoid(p, {-0.19, -0.32, 0.62}, {0.12, 0.10, 0.12}); }
+double LeftSocket(Vec3 p) { return Ellipsoid(p, {-0.575, 0.41, 0.48}, {0.32, 0.15, 0.30}); }
 
 }  // namespace
 
@@ -54,15 +54,17 @@ double HeadDistance(Vec3 p) {
   d = Blend(d, Ellipsoid(p, {0, -0.60, 0.18}, {0.55, 0.30, 0.40}), 0.15);   // muzzle
   d = Blend(d, Mirrored(p, LeftEar), 0.08);
   d = Blend(d, Capsule(p, {0, -1.1, -1.05}, {0, -3.2, -1.15}, 0.66, 0.70), 0.25);  // neck
-  d = Carve(d, Mirrored(p, LeftSocket), 0.08);
-  // Nose: a bridge that widens toward the tip, the tip, the wings.
-  d = Blend(d, Capsule(p, {0, 0.40, 0.52}, {0, -0.16, 1.04}, 0.07, 0.13), 0.10);
-  d = Blend(d, Ellipsoid(p, {0, -0.24, 1.04}, {0.14, 0.13, 0.14}), 0.06);
+  d = Carve(d, Mirrored(p, LeftSocket), 0.12);
+  // Nose: a body rising from the face, a bridge that widens toward the tip,
+  // the tip, the wings.
+  d = Blend(d, Capsule(p, {0, 0.30, 0.30}, {0, -0.20, 0.64}, 0.10, 0.17), 0.08);
+  d = Blend(d, Capsule(p, {0, 0.40, 0.50}, {0, -0.17, 0.86}, 0.06, 0.11), 0.08);
+  d = Blend(d, Ellipsoid(p, {0, -0.24, 0.86}, {0.14, 0.13, 0.13}), 0.06);
   d = Blend(d, Mirrored(p, LeftNoseWing), 0.07);
   // Lips, and the line where they meet.
-  d = Blend(d, Ellipsoid(p, {0, -0.72, 0.50}, {0.44, 0.12, 0.22}), 0.08);
-  d = Blend(d, Ellipsoid(p, {0, -0.93, 0.47}, {0.38, 0.12, 0.22}), 0.08);
-  d = Carve(d, Ellipsoid(p, {0, -0.82, 0.78}, {0.46, 0.022, 0.22}), 0.025);
+  d = Blend(d, Ellipsoid(p, {0, -0.72, 0.46}, {0.44, 0.12, 0.22}), 0.08);
+  d = Blend(d, Ellipsoid(p, {0, -0.93, 0.43}, {0.38, 0.12, 0.22}), 0.08);
+  d = Carve(d, Ellipsoid(p, {0, -0.82, 0.74}, {0.46, 0.022, 0.22}), 0.025);
   return d;
 }
 

@@ -46,7 +46,7 @@ void RasteriseTriangle(Image& image, std::vector<double>& depth, const Viewer& v
       const double w0 = ((s[1].x - px) * (s[2].y - py) - (s[2].x - px) * (s[1].y - py)) / area;
       const double w1 = ((s[2].x - px) * (s[0].y - py) - (s[0].x - px) * (s[2].y - py)) / area;
       const double w2 = 1 - w0 - w1;
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
       const double z = w0 * s[0].z + w1 * s[1].z + w2 * s[2].z;
       double& stored = depth[size_t(y) * image.width + view.offsetX + x];
       if (z <= stored) continue;

@@ -27,7 +27,7 @@ std::vector<Role> RoleCells() {
 }  // namespace
 
 FaceNumbering NumberFace() {
-  const int count = grid::kRows * grid::kColumns;
+  const int count = grid::kVertexCount;
   FaceNumbering numbering;
   numbering.number.assign(count, -1);
   std::vector<bool> taken(count, false);
