@@ -21,7 +21,7 @@ TEST(CorrectColoursLab, WeighsTheShiftByChromaDistance) {
   // 3.57^2 x 10), w = exp(e).
   std::vector<uint8_t> px = {100, 130, 120, 100, 200, 200, 100, 133, 120};
   const int32_t d[3] = {10, -5, 4};
-  CorrectColoursLab(px.data(), 3, 130, 120, d, 1.0f);
+  CorrectColoursLab(px.data(), 3, 3, 130, 120, d, 1.0f);
   EXPECT_EQ(px[0], 110);
   EXPECT_EQ(px[1], 125);
   EXPECT_EQ(px[2], 124);
@@ -35,8 +35,8 @@ TEST(CorrectColoursLab, WeighsTheShiftByChromaDistance) {
 TEST(CorrectColoursLab, SaturatesAtTheByteEnds) {
   std::vector<uint8_t> px = {250, 128, 128, 3, 128, 128};
   const int32_t up[3] = {100, 0, 0}, down[3] = {-100, 0, 0};
-  CorrectColoursLab(px.data(), 1, 128, 128, up, 1.0f);
-  CorrectColoursLab(px.data() + 3, 1, 128, 128, down, 1.0f);
+  CorrectColoursLab(px.data(), 1, 3, 128, 128, up, 1.0f);
+  CorrectColoursLab(px.data() + 3, 1, 3, 128, 128, down, 1.0f);
   EXPECT_EQ(px[0], 255);
   EXPECT_EQ(px[3], 0);
 }

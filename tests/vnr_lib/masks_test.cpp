@@ -18,7 +18,7 @@ TEST(ApplyFurrowMask, NeutralMaskLeavesThePictureAsItIs) {
   const Bytes neutral(picture.size(), 128);
   for (float k : {0.0f, 0.5f, 1.0f}) {
     Bytes out(picture.size());
-    ApplyFurrowMask(picture.data(), neutral.data(), out.data(), 4, k);
+    ApplyFurrowMask(picture.data(), neutral.data(), out.data(), 4, 3, k);
     EXPECT_EQ(out, picture) << k;
   }
 }
@@ -31,9 +31,9 @@ TEST(ApplyFurrowMask, AppliesLightnessAndChromaRatio) {
   const Bytes picture = {100, 160, 96};
   const Bytes mask = {153, 163, 93};
   Bytes out(3);
-  ApplyFurrowMask(picture.data(), mask.data(), out.data(), 1, 1.0f);
+  ApplyFurrowMask(picture.data(), mask.data(), out.data(), 1, 3, 1.0f);
   EXPECT_EQ(out, (Bytes{122, 168, 104}));
-  ApplyFurrowMask(picture.data(), mask.data(), out.data(), 1, 0.5f);
+  ApplyFurrowMask(picture.data(), mask.data(), out.data(), 1, 3, 0.5f);
   EXPECT_EQ(out[1], 164);
 }
 
@@ -70,16 +70,19 @@ TEST(TFurrowAccumulator, KeepsTheStrongestOfOneSignAndAddsOpposites) {
       {{{118, 1.0f}, {98, 1.0f}}, 98},    // -10, -30: keep -30
       {{}, 128},
   };
+  EXPECT_EQ(cases[0].encoded, 153);
   for (const AccumulateCase &c : cases) {
     TFurrowAccumulator acc(1);
     for (auto [L, weight] : c.masks) {
       const Bytes mask = {L, 128, 128};
       acc.Add(mask.data(), weight);
     }
-    Bytes out(3);
-    acc.Encode(out.data());
-    EXPECT_EQ(out[0], c.encoded);
-    EXPECT_EQ(out[1], 128);
+    // Applied to a picture, the accumulator acts as the mask it encodes.
+    Bytes picture = {100, 140, 120}, expected(3);
+    const Bytes encoded = {c.encoded, 128, 128};
+    ApplyFurrowMask(picture.data(), encoded.data(), expected.data(), 1, 3, 1.0f);
+    acc.ApplyTo(picture.data(), 3);
+    EXPECT_EQ(picture, expected) << int(c.encoded);
   }
 }
 

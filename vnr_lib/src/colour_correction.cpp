@@ -118,21 +118,24 @@ TColourShift EstimateColourShift(uint8_t *faceLab, int32_t w, int32_t h, const u
   return shift;
 }
 
-void CorrectColoursLab(uint8_t *lab, size_t count, int32_t refA, int32_t refB, const int32_t d[3],
-                       float k) {
+void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA, int32_t refB,
+                       const int32_t d[3], float k) {
   // The widths are the doubles one unit in the last place below 3.57 and
   // 2.8644, times k.
   const double sa = static_cast<double>(k) * 3.5699999999999994;
   const double sb = static_cast<double>(k) * 2.8643999999999994;
+  // Each chroma term depends on one byte only: worked out once per value.
+  double termA[256], termB[256];
+  for (int v = 0; v < 256; ++v) {
+    const int64_t da = int64_t{v} - refA, db = int64_t{v} - refB;
+    termA[v] = static_cast<double>(da * da) / (sa * sa * 10);
+    termB[v] = static_cast<double>(db * db) / (sb * sb * 10);
+  }
   for (size_t i = 0; i < count; ++i) {
-    uint8_t *p = lab + 3 * i;
-    const int64_t da = int64_t{p[1]} - refA;
-    const int64_t db = int64_t{p[2]} - refB;
-    const double e = (static_cast<double>(da * da) / (sa * sa * 10) +
-                      static_cast<double>(db * db) / (sb * sb * 10)) * -0.5;
-    const float ef = static_cast<float>(e);
-    if (static_cast<double>(ef) < -4.6) continue;
-    const float w = std::exp(ef);
+    uint8_t *p = lab + static_cast<size_t>(stride) * i;
+    const float e = static_cast<float>((termA[p[1]] + termB[p[2]]) * -0.5);
+    if (static_cast<double>(e) < -4.6) continue;
+    const float w = std::exp(e);
     for (int c = 0; c < 3; ++c)
       p[c] = SaturateToByte(static_cast<float>(d[c]) * w + static_cast<float>(p[c]));
   }

@@ -32,10 +32,10 @@ TColourShift EstimateColourShift(uint8_t *faceLab, int32_t width, int32_t height
                                  const uint8_t ref[3], const float k[3]);
 
 // Adds the shift d, weighted by the Gaussian of the chroma distance from
-// (refA, refB) with widths k x 3.57 and k x 2.8644, to `count` Lab pixels.
-// k must be above 0.
-void CorrectColoursLab(uint8_t *lab, size_t count, int32_t refA, int32_t refB, const int32_t d[3],
-                       float k);
+// (refA, refB) with widths k x 3.57 and k x 2.8644, to `count` Lab pixels
+// of `stride` bytes (3, or 4 with the alpha kept). k must be above 0.
+void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA, int32_t refB,
+                       const int32_t d[3], float k);
 
 // The first fullest of 64 bins of L / 4 over the middle third of the columns
 // and rows (0 for no pixels).

@@ -64,14 +64,13 @@ int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t /*refL*/, int32_t ref
   return Guarded([&] {
     // k sets the Gaussian's widths: at or below 0 the weight has no meaning.
     if (!(k > 0.0f) || !std::isfinite(k)) return -1;
-    TPixelBuffer lab = LoadRawImage(image, VSK_MODE_RGB24);
-    if (lab.Empty()) return -1;
+    // One 32-bit copy serves both the colour bytes and the alpha kept.
     TPixelBuffer rgba = LoadRawImage(image, VSK_MODE_RGBA32);
-    RgbToLabByTable(lab.Bytes(), lab.width, lab.height);
+    if (rgba.Empty()) return -1;
+    RgbToLabColourBytes(rgba.Bytes(), rgba.PixelCount(), 4);
     const int32_t d[3] = {dL, dA, dB};
-    CorrectColoursLab(lab.Bytes(), lab.PixelCount(), refA, refB, d, k);
-    LabToRgbByTable(lab.Bytes(), lab.width, lab.height);
-    PutColourBytes(lab, &rgba);
+    CorrectColoursLab(rgba.Bytes(), rgba.PixelCount(), 4, refA, refB, d, k);
+    LabToRgbColourBytes(rgba.Bytes(), rgba.PixelCount(), 4);
     PixelBufferToImage(rgba, image);
     return 0;
   });

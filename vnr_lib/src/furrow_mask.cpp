@@ -4,32 +4,52 @@
 
 namespace vnr {
 
-void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, size_t count,
-                     float k) {
-  const float h = k * 0.5f;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t *p = picture + 3 * i;
-    const uint8_t *m = mask + 3 * i;
-    uint8_t *o = out + 3 * i;
-    uint8_t result[3];
-    for (int j = 1; j <= 2; ++j) {
+namespace {
+
+// The chroma factor and the lightness offset depend only on the mask byte
+// and k, so they are worked out once per byte value, each in the same steps
+// as for a single pixel.
+struct TFurrowStrength {
+  float chroma[256];
+  float lightness[256];
+  explicit TFurrowStrength(float k) {
+    const float h = k * 0.5f;
+    for (int m = 0; m < 256; ++m) {
       // t = 1 + k (r - 1) / 2 for the encoded ratio r, in this order of steps.
-      float t = static_cast<float>(m[j] - 128) / 140.0f;
+      float t = static_cast<float>(m - 128) / 140.0f;
       t = t + 0.5f;
       t = t * 2.0f;
       t = t * h;
       t = t + 1.0f;
       t = t - h;
-      result[j] = SaturateToByte((static_cast<float>(p[j]) - 128.0f) * t + 128.0f);
+      chroma[m] = t;
+      float s = static_cast<float>(m - 128) / 200.0f;
+      s = s * 0.72f;
+      s = s * 255.0f;
+      s = s * k;
+      lightness[m] = s;
     }
-    float s = static_cast<float>(m[0] - 128) / 200.0f;
-    s = s * 0.72f;
-    s = s * 255.0f;
-    s = s * k;
-    result[0] = SaturateToByte(static_cast<float>(p[0]) + s);
-    o[0] = result[0];
-    o[1] = result[1];
-    o[2] = result[2];
+  }
+};
+
+// One pixel p with mask bytes m into o (o may be p).
+inline void ApplyToPixel(const TFurrowStrength &strength, const uint8_t *p, const uint8_t *m,
+                         uint8_t *o) {
+  const uint8_t a = SaturateToByte((static_cast<float>(p[1]) - 128.0f) * strength.chroma[m[1]] + 128.0f);
+  const uint8_t b = SaturateToByte((static_cast<float>(p[2]) - 128.0f) * strength.chroma[m[2]] + 128.0f);
+  o[0] = SaturateToByte(static_cast<float>(p[0]) + strength.lightness[m[0]]);
+  o[1] = a;
+  o[2] = b;
+}
+
+}  // namespace
+
+void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, size_t count,
+                     int32_t stride, float k) {
+  const TFurrowStrength strength(k);
+  for (size_t i = 0; i < count; ++i) {
+    ApplyToPixel(strength, picture + static_cast<size_t>(stride) * i, mask + 3 * i,
+                 out + static_cast<size_t>(stride) * i);
   }
 }
 
@@ -59,6 +79,9 @@ void TFurrowAccumulator::Add(const uint8_t *mask, float t) {
   const size_t count = values_.size() / 3;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t *m = mask + 3 * i;
+    // No lightness change keeps what is there, whatever the chroma: most of
+    // a wrinkle mask is neutral.
+    if (m[0] == 128) continue;
     float *a = values_.data() + 3 * i;
     const float dL = static_cast<float>(m[0] - 128) * t;
     const float da = static_cast<float>(m[1] - 128) * t;
@@ -75,8 +98,18 @@ void TFurrowAccumulator::Add(const uint8_t *mask, float t) {
   }
 }
 
-void TFurrowAccumulator::Encode(uint8_t *out) const {
-  for (size_t i = 0; i < values_.size(); ++i) out[i] = SaturateToByte(values_[i] + 128.0f);
+void TFurrowAccumulator::ApplyTo(uint8_t *picture, int32_t stride) const {
+  const TFurrowStrength strength(1.0f);
+  const size_t count = values_.size() / 3;
+  for (size_t i = 0; i < count; ++i) {
+    const float *v = values_.data() + 3 * i;
+    const uint8_t m[3] = {SaturateToByte(v[0] + 128.0f), SaturateToByte(v[1] + 128.0f),
+                          SaturateToByte(v[2] + 128.0f)};
+    // The neutral mask at full strength is the identity (factor 1, offset 0).
+    if (m[0] == 128 && m[1] == 128 && m[2] == 128) continue;
+    uint8_t *p = picture + static_cast<size_t>(stride) * i;
+    ApplyToPixel(strength, p, m, p);
+  }
 }
 
 }  // namespace vnr

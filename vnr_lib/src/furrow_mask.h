@@ -12,10 +12,11 @@
 
 namespace vnr {
 
-// out := picture with the mask applied at strength k; the three buffers hold
-// `count` pixels (out may be the picture).
+// out := picture with the mask applied at strength k, `count` pixels. The
+// picture and out have pixels of `stride` bytes (3, or 4 with the fourth
+// byte left alone; out may be the picture), the mask of 3 bytes.
 void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, size_t count,
-                     float k);
+                     int32_t stride, float k);
 
 // out := the mask encoding of how `wrinkled` differs from the (blurred)
 // `neutral`, `count` pixels of each.
@@ -29,8 +30,10 @@ class TFurrowAccumulator {
   explicit TFurrowAccumulator(size_t count) : values_(3 * count, 0.0f) {}
   // Adds a mask (count pixels in the encoding) at weight t (0..1).
   void Add(const uint8_t *mask, float t);
-  // The accumulated change back in the mask encoding.
-  void Encode(uint8_t *out) const;
+  // Applies the accumulated change, encoded back into mask bytes, at full
+  // strength to `picture` (pixels of `stride` bytes, 3 or 4): ApplyFurrowMask
+  // with k = 1, without a mask buffer.
+  void ApplyTo(uint8_t *picture, int32_t stride) const;
 
  private:
   std::vector<float> values_;  // per pixel: lightness change, two chroma terms

@@ -51,29 +51,51 @@ int32_t LoadLabTables(const std::string &folder) {
 const uint8_t *RgbToLabTable() { return Tables().rgbToLab.get(); }
 const uint8_t *LabToRgbTable() { return Tables().labToRgb.get(); }
 
-int32_t ConvertByTable(const uint8_t *src, uint8_t *dst, int32_t width, int32_t height,
-                       const uint8_t *table) {
-  if (!table) return -1;
-  const size_t n = PixelCount(width, height);
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t *p = src + 3 * i;
+namespace {
+
+void ApplyTable(const uint8_t *src, uint8_t *dst, size_t count, size_t stride,
+                const uint8_t *table) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t *p = src + stride * i;
     const uint8_t *e = table + 3 * ((size_t{p[2]} << 16) | (size_t{p[1]} << 8) | p[0]);
-    uint8_t *q = dst + 3 * i;
+    uint8_t *q = dst + stride * i;
     // Read the entry fully before writing: src and dst may be one buffer.
     const uint8_t e0 = e[0], e1 = e[1], e2 = e[2];
     q[0] = e0;
     q[1] = e1;
     q[2] = e2;
   }
+}
+
+int32_t ConvertInPlace(uint8_t *pixels, size_t count, int32_t stride, const uint8_t *table) {
+  if (!table) return -1;
+  ApplyTable(pixels, pixels, count, static_cast<size_t>(stride), table);
+  return 0;
+}
+
+}  // namespace
+
+int32_t ConvertByTable(const uint8_t *src, uint8_t *dst, int32_t width, int32_t height,
+                       const uint8_t *table) {
+  if (!table) return -1;
+  ApplyTable(src, dst, PixelCount(width, height), 3, table);
   return 0;
 }
 
 int32_t RgbToLabByTable(uint8_t *pixels, int32_t width, int32_t height) {
-  return ConvertByTable(pixels, pixels, width, height, RgbToLabTable());
+  return ConvertInPlace(pixels, PixelCount(width, height), 3, RgbToLabTable());
 }
 
 int32_t LabToRgbByTable(uint8_t *pixels, int32_t width, int32_t height) {
-  return ConvertByTable(pixels, pixels, width, height, LabToRgbTable());
+  return ConvertInPlace(pixels, PixelCount(width, height), 3, LabToRgbTable());
+}
+
+int32_t RgbToLabColourBytes(uint8_t *pixels, size_t count, int32_t stride) {
+  return ConvertInPlace(pixels, count, stride, RgbToLabTable());
+}
+
+int32_t LabToRgbColourBytes(uint8_t *pixels, size_t count, int32_t stride) {
+  return ConvertInPlace(pixels, count, stride, LabToRgbTable());
 }
 
 }  // namespace vnr

@@ -33,6 +33,12 @@ const uint8_t *LabToRgbTable();
 int32_t RgbToLabByTable(uint8_t *pixels, int32_t width, int32_t height);
 int32_t LabToRgbByTable(uint8_t *pixels, int32_t width, int32_t height);
 
+// The colour bytes (the first three) of `count` pixels of `stride` bytes
+// (3 or 4; a fourth byte, the alpha, is kept), converted in place. -1 (pixels
+// unchanged) when the table is not loaded; 0 otherwise.
+int32_t RgbToLabColourBytes(uint8_t *pixels, size_t count, int32_t stride);
+int32_t LabToRgbColourBytes(uint8_t *pixels, size_t count, int32_t stride);
+
 // The table conversion from src into dst (which may be src) with the table
 // given explicitly. -1 for a null table; 0 otherwise.
 int32_t ConvertByTable(const uint8_t *src, uint8_t *dst, int32_t width, int32_t height,

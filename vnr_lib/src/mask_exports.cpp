@@ -58,7 +58,7 @@ int32_t VNR_ComposeFurrowMask(VSK_IMAGEHANDLE picture, VSK_IMAGEHANDLE mask,
     TPixelBuffer m = LoadLabImage(mask);
     if (!m.SameSize(p)) return -1;
     TPixelBuffer result = MakePixelBuffer(p.width, p.height, VSK_MODE_RGB24);
-    ApplyFurrowMask(p.Bytes(), m.Bytes(), result.Bytes(), p.PixelCount(), 1.0f);
+    ApplyFurrowMask(p.Bytes(), m.Bytes(), result.Bytes(), p.PixelCount(), 3, 1.0f);
     LabToRgbByTable(result.Bytes(), result.width, result.height);
     PixelBufferToImage(result, out);
     return 0;
@@ -70,7 +70,8 @@ int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, 
   return Guarded([&] {
     if (count < 1) return 0;
     if (!images || !weights) return -1;
-    TPixelBuffer picture = LoadRawImage(images[0], VSK_MODE_RGB24);
+    // The picture's colour bytes are already Lab; its alpha is kept.
+    TPixelBuffer picture = LoadRawImage(images[0], VSK_MODE_RGBA32);
     TFurrowAccumulator accumulator(picture.PixelCount());
     for (int32_t i = 1; i < count; ++i) {
       int32_t mw = 0, mh = 0;
@@ -80,13 +81,9 @@ int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, 
       if (!mask.SameSize(picture)) return -1;
       accumulator.Add(mask.Bytes(), std::min(weights[i], 1.0f));
     }
-    TPixelBuffer mask = MakePixelBuffer(picture.width, picture.height, VSK_MODE_RGB24);
-    accumulator.Encode(mask.Bytes());
-    ApplyFurrowMask(picture.Bytes(), mask.Bytes(), picture.Bytes(), picture.PixelCount(), 1.0f);
-    LabToRgbByTable(picture.Bytes(), picture.width, picture.height);
-    TPixelBuffer rgba = LoadRawImage(images[0], VSK_MODE_RGBA32);
-    PutColourBytes(picture, &rgba);
-    PixelBufferToImage(rgba, out);
+    accumulator.ApplyTo(picture.Bytes(), 4);
+    LabToRgbColourBytes(picture.Bytes(), picture.PixelCount(), 4);
+    PixelBufferToImage(picture, out);
     return 0;
   });
 }
