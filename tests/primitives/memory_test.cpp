@@ -104,4 +104,15 @@ TEST(Dispatch, ProcessorCodesSetTheLevelWords) {
   }
 }
 
+TEST(Dispatch, CacheSizeIsAskedOnceAndRepeated) {
+  EXPECT_EQ(QueryCacheSize(nullptr), PRIM_NULL_POINTER);
+  int32_t first = -1, second = -1;
+  const int32_t status = QueryCacheSize(&first);
+  EXPECT_TRUE(status == PRIM_OK || status == PRIM_NO_CACHE_QUERY ||
+              status == PRIM_CACHE_UNKNOWN);
+  EXPECT_EQ(status == PRIM_OK, first > 0);
+  EXPECT_EQ(QueryCacheSize(&second), status);
+  EXPECT_EQ(second, first);
+}
+
 }  // namespace

@@ -418,7 +418,9 @@ TEST(ResizePlan, ExtentsFollowTheFactorsWithTheTolerance) {
     ResizePlan plan;
     ASSERT_EQ(plan.Build(Request(50, 2, &c.roi, {c.dstWidth, 2}, c.fx, 1.0, 2)),
               c.status);
-    if (c.status == PRIM_OK) EXPECT_EQ(plan.dstW, c.extent);
+    if (c.status == PRIM_OK) {
+      EXPECT_EQ(plan.dstW, c.extent);
+    }
   }
   // Factors as source distances: n = trunc((w - 1) / f + 1e-7) + 1.
   const TRecti roi{0, 0, 9, 9};

@@ -311,6 +311,50 @@ TEST(ResizeResults, PlanesAndBottomUpImagesMatchTheirOneChannelForms) {
   }
 }
 
+// The same for area averaging, with fractional spans in both directions;
+// the three-channel form leaves the fourth element of AC4 pixels alone.
+TEST(ResizeResults, SuperSamplingPlanesBottomUpAndAc4) {
+  for (int32_t type : {0, 1, 2}) {
+    SCOPED_TRACE(type);
+    std::vector<cv::Mat> planes, out;
+    const void* srcPlanes[3];
+    void* dstPlanes[3];
+    for (int p = 0; p < 3; ++p) {
+      planes.push_back(RandomImage(23, 17, type, 1, 40 + p));
+      out.push_back(cv::Mat(9, 9, planes[p].type(), cv::Scalar(7)));
+      srcPlanes[p] = planes[p].data;
+      dstPlanes[p] = out[p].data;
+    }
+    const TRecti roi{2, 1, 20, 15};
+    const int32_t srcStep = static_cast<int32_t>(planes[0].step);
+    const int32_t dstStep = static_cast<int32_t>(out[0].step);
+    ASSERT_EQ(ResizeSuperSampling(srcPlanes, {23, 17}, srcStep, &roi, dstPlanes,
+                                  dstStep, {9, 9}, 0.41, 0.37, 0, 3, type, 1),
+              PRIM_OK);
+    cv::Mat flipped, up(9, 9, planes[0].type(), cv::Scalar(7));
+    cv::flip(planes[0], flipped, 0);
+    const TRecti flippedRoi{2, 1, 20, 15};
+    ASSERT_EQ(ResizeSuperSampling(flipped.ptr(16), {23, 17}, -srcStep,
+                                  &flippedRoi, up.data, dstStep, {9, 9}, 0.41,
+                                  0.37, 1, 1, type, 0),
+              PRIM_OK);
+    EXPECT_EQ(MaxDiff(up, out[0]), 0);
+    cv::Mat c4;
+    cv::merge(std::vector<cv::Mat>{planes[0], planes[1], planes[2], planes[0]},
+              c4);
+    cv::Mat ac4(9, 9, c4.type(), cv::Scalar::all(7));
+    ASSERT_EQ(
+        ResizeSuperSampling(c4.data, {23, 17}, static_cast<int32_t>(c4.step),
+                            &roi, ac4.data, static_cast<int32_t>(ac4.step),
+                            {9, 9}, 0.41, 0.37, 4, 3, type, 0),
+        PRIM_OK);
+    std::vector<cv::Mat> channels;
+    cv::split(ac4, channels);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(MaxDiff(channels[k], out[k]), 0);
+    EXPECT_EQ(cv::countNonZero(channels[3] != 7), 0);
+  }
+}
+
 TEST(ResizeResults, CubicAndLanczosRingAtHardEdges) {
   cv::Mat src(12, 12, CV_8U, cv::Scalar(0));
   src(cv::Rect(6, 0, 6, 12)).setTo(255);

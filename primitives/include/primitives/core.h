@@ -67,24 +67,27 @@ typedef struct TPointi {
  * warning. This is the whole set of the family. */
 enum {
   PRIM_OK = 0,
-  PRIM_BAD_ARGUMENT = -5,       /* an operation parameter out of range */
-  PRIM_BAD_SIZE = -6,           /* a width, height or length below 1, a
-                                   negative source-ROI origin, a ROI wider
-                                   than a morphology state allows */
-  PRIM_NULL_POINTER = -8,       /* a required pointer is null */
-  PRIM_NO_MEMORY = -9,          /* a work buffer could not be allocated */
-  PRIM_BAD_STEP = -14,          /* a row step too small */
-  PRIM_BAD_INTERPOLATION = -22, /* an interpolation code not accepted */
-  PRIM_BAD_RESIZE_FACTOR = -23, /* a factor at or below 0, or not finite */
-  PRIM_BAD_MASK_SIZE = -33,     /* a morphology mask side below 1 */
-  PRIM_BAD_ANCHOR = -34,        /* an anchor outside the mask or kernel */
-  PRIM_BAD_CHANNEL_ORDER = -60, /* a channel order value outside 0..2 */
+  PRIM_BAD_ARGUMENT = -5,        /* an operation parameter out of range */
+  PRIM_BAD_SIZE = -6,            /* a width, height or length below 1, a
+                                    negative source-ROI origin, a ROI wider
+                                    than a morphology state allows */
+  PRIM_NULL_POINTER = -8,        /* a required pointer is null */
+  PRIM_NO_MEMORY = -9,           /* a work buffer could not be allocated */
+  PRIM_BAD_STEP = -14,           /* a row step too small */
+  PRIM_BAD_INTERPOLATION = -22,  /* an interpolation code not accepted */
+  PRIM_BAD_RESIZE_FACTOR = -23,  /* a factor at or below 0, or not finite */
+  PRIM_BAD_MASK_SIZE = -33,      /* a morphology mask side below 1 */
+  PRIM_BAD_ANCHOR = -34,         /* an anchor outside the mask or kernel */
+  PRIM_BAD_CHANNEL_ORDER = -60,  /* a channel order value outside 0..2 */
   PRIM_BAD_STEP_MULTIPLE = -108, /* a float step not a multiple of 4 */
-  PRIM_EMPTY_RESULT = -201,     /* a resize extent below half a pixel */
-  PRIM_NO_INTERSECTION = 29,    /* warning: the source ROI starts at or
-                                   beyond the right or bottom image edge;
-                                   nothing is written */
-  PRIM_CPU_UNSUPPORTED = 21     /* InitCpuLevel: unknown processor code */
+  PRIM_EMPTY_RESULT = -201,      /* a resize extent below half a pixel */
+  PRIM_NO_INTERSECTION = 29,     /* warning: the source ROI starts at or
+                                    beyond the right or bottom image edge;
+                                    nothing is written */
+  PRIM_CPU_UNSUPPORTED = 21,     /* InitCpuLevel: unknown processor code */
+  PRIM_NO_CACHE_QUERY = 36,      /* QueryCacheSize: this processor cannot
+                                    be asked */
+  PRIM_CACHE_UNKNOWN = 37        /* QueryCacheSize: no cache size found */
 };
 
 /* Interpolation codes. */
@@ -121,6 +124,16 @@ int32_t GetCpuLevelFlag(void);
  * PRIM_CPU_UNSUPPORTED for any other code and leaves both words as they
  * were. Every level runs the same generic build. */
 int32_t InitCpuLevel(int32_t processorType);
+
+/* The size in bytes of the processor's largest data or unified cache,
+ * asked once per process (Intel processors only: the deterministic cache
+ * leaf when the processor has it, else the cache descriptors) and then
+ * answered from the first answer. PRIM_NULL_POINTER when bytes is null
+ * (nothing is asked or kept); otherwise the size is written and the status
+ * is PRIM_OK, PRIM_NO_CACHE_QUERY (not an Intel processor, or one too old
+ * to answer; size 0) or PRIM_CACHE_UNKNOWN (no size found; size 0). No
+ * entry depends on it. */
+int32_t QueryCacheSize(int32_t* bytes);
 
 /* Aligned memory. Every block is 32-byte aligned, its contents are not
  * initialised, and it is released with FreeAligned (or FreeBuffer).

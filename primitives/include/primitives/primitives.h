@@ -9,6 +9,7 @@
 
 #include "primitives/core.h"
 #include "primitives/layout.h"
+#include "primitives/layout_rows.h"
 #include "primitives/resize.h"
 #include "primitives/remap.h"
 #include "primitives/colour.h"

@@ -46,20 +46,22 @@ inline I ClampRound(float v) {
   static_assert(sizeof(I) <= 2, "the clamp must fit an int32 conversion");
   constexpr float lo = static_cast<float>(std::numeric_limits<I>::min());
   constexpr float hi = static_cast<float>(std::numeric_limits<I>::max());
-  float c = v > lo ? v : lo;
+  float c = v > lo ? v : lo;  // NaN fails the test and takes lo
   c = c < hi ? c : hi;
-  c = v == v ? c : 0.0f;
+  if constexpr (std::is_signed_v<I>) c = v == v ? c : 0.0f;
   if constexpr (R == Rounding::kZero) {
     return static_cast<I>(static_cast<int32_t>(c));
   } else {
     // Unsigned results never see a negative value after the clamp.
-    const bool negative = std::is_signed_v<I> && c < 0.0f;
-    const float s = c + (negative ? -0.5f : 0.5f);
+    float half = 0.5f;
+    if constexpr (std::is_signed_v<I>) half = c < 0.0f ? -0.5f : 0.5f;
+    const float s = c + half;
     int32_t r = static_cast<int32_t>(s);
     if constexpr (R == Rounding::kNearestEven) {
-      const int32_t tie =
-          (r & 1) & static_cast<int32_t>(s == static_cast<float>(r));
-      r -= negative ? -tie : tie;
+      const bool tie = (r & 1) != 0 && s == static_cast<float>(r);
+      int32_t toward = 1;
+      if constexpr (std::is_signed_v<I>) toward = c < 0.0f ? -1 : 1;
+      r -= tie ? toward : 0;
     }
     return static_cast<I>(r);
   }

@@ -23,8 +23,12 @@ struct LinearMath<uint8_t> {
   static Buffer Row(uint32_t s0, uint32_t s1, uint32_t w0, uint32_t w1, float) {
     return static_cast<Buffer>((w1 * s1 + w0 * s0 + 128) >> 8);
   }
-  static uint8_t Column(uint32_t t, uint32_t b, uint32_t w) {
-    return static_cast<uint8_t>((b * w + t * (16384 - w) + 524288) >> 20);
+  // Buffer values (at most 16320) and Q14 weights fit 16-bit signed
+  // lanes, so the blend is a 16 x 16 -> 32-bit multiply-add.
+  static uint8_t Column(int16_t t, int16_t b, int16_t w) {
+    const int16_t rest = static_cast<int16_t>(16384 - w);
+    return static_cast<uint8_t>((int32_t{b} * w + int32_t{t} * rest + 524288) >>
+                                20);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "resize/resize_plan.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "detail/checks.h"
@@ -140,28 +141,30 @@ void FillAxis(const Axis& a, int32_t interpolation, int32_t elementType,
   }
 }
 
-// Carves 32-byte aligned pieces out of one block; first counts, then
+// Carves 32-byte aligned slices out of one block; first counts, then
 // hands out.
 class BlockLayout {
  public:
   template <class T>
   void Add(T** slot, int64_t count) {
-    pieces_[n_++] = {reinterpret_cast<void**>(slot), total_};
+    assert(n_ < kMaxSlices);
+    slices_[n_++] = {reinterpret_cast<void**>(slot), total_};
     total_ += (count * static_cast<int64_t>(sizeof(T)) + 31) / 32 * 32;
   }
   int64_t total() const { return total_; }
   void Assign(void* block) const {
     for (int i = 0; i < n_; ++i) {
-      *pieces_[i].slot = static_cast<uint8_t*>(block) + pieces_[i].offset;
+      *slices_[i].slot = static_cast<uint8_t*>(block) + slices_[i].offset;
     }
   }
 
  private:
-  struct Piece {
+  struct Slice {
     void** slot;
     int64_t offset;
   };
-  Piece pieces_[16] = {};
+  static constexpr int kMaxSlices = 16;
+  Slice slices_[kMaxSlices] = {};
   int n_ = 0;
   int64_t total_ = 0;
 };
