@@ -27,7 +27,8 @@ int32_t Step(const cv::Mat& m) { return static_cast<int32_t>(m.step); }
 
 void RemapLinearC4(benchmark::State& state, bool ours) {
   const cv::Mat src = Random(CV_8UC4);
-  cv::Mat mx(kSide, kSide, CV_32F), my(kSide, kSide, CV_32F), dst(kSide, kSide, CV_8UC4);
+  cv::Mat mx(kSide, kSide, CV_32F), my(kSide, kSide, CV_32F),
+      dst(kSide, kSide, CV_8UC4);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
       mx.at<float>(y, x) = 3.0f + x * 0.98f + 2.0f * std::sin(y * 0.05f);
@@ -36,9 +37,9 @@ void RemapLinearC4(benchmark::State& state, bool ours) {
   const TRecti roi{0, 0, kSide, kSide};
   for (auto _ : state) {
     if (ours)
-      Remap_8u_C4(src.data, {kSide, kSide}, Step(src), &roi, mx.ptr<float>(), Step(mx),
-                  my.ptr<float>(), Step(my), dst.data, Step(dst), {kSide, kSide},
-                  PRIM_INTERP_LINEAR);
+      Remap_8u_C4(src.data, {kSide, kSide}, Step(src), &roi, mx.ptr<float>(),
+                  Step(mx), my.ptr<float>(), Step(my), dst.data, Step(dst),
+                  {kSide, kSide}, PRIM_INTERP_LINEAR);
     else
       cv::remap(src, dst, mx, my, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
     benchmark::DoNotOptimize(dst.data);
@@ -54,8 +55,9 @@ void GaussianSigma2(benchmark::State& state, bool ours) {
   std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
   for (auto _ : state) {
     if (ours)
-      GaussianFilter_32f_C1(src.ptr<float>(), Step(src), dst.ptr<float>(), Step(dst),
-                            {kSide, kSide}, k, 2.0f, PRIM_BORDER_REPLICATE, 0.0f, buffer.data());
+      GaussianFilter_32f_C1(src.ptr<float>(), Step(src), dst.ptr<float>(),
+                            Step(dst), {kSide, kSide}, k, 2.0f,
+                            PRIM_BORDER_REPLICATE, 0.0f, buffer.data());
     else
       cv::GaussianBlur(src, dst, {k, k}, 2.0, 2.0, cv::BORDER_REPLICATE);
     benchmark::DoNotOptimize(dst.data);
@@ -68,22 +70,31 @@ void Morph(benchmark::State& state, bool ours, bool dilate) {
   const cv::Mat src = Random(CV_8UC3);
   cv::Mat dst(kSide, kSide, CV_8UC3);
   const int r = 4;
-  cv::Mat element = state.range(0) == 0 ? cv::Mat::ones(5, 5, CV_8U) : cv::Mat::zeros(2 * r + 1, 2 * r + 1, CV_8U);
+  cv::Mat element = state.range(0) == 0
+                        ? cv::Mat::ones(5, 5, CV_8U)
+                        : cv::Mat::zeros(2 * r + 1, 2 * r + 1, CV_8U);
   if (state.range(0) == 1)
     for (int y = 0; y <= 2 * r; ++y)
-      for (int x = 0; x <= 2 * r; ++x) element.at<uint8_t>(y, x) = (x - r) * (x - r) + (y - r) * (y - r) < r * r;
+      for (int x = 0; x <= 2 * r; ++x)
+        element.at<uint8_t>(y, x) =
+            (x - r) * (x - r) + (y - r) * (y - r) < r * r;
   const TPointi anchor{element.cols / 2, element.rows / 2};
   TMorphState* morph = nullptr;
-  MorphStateCreate_8u_C3(kSide, element.data, {element.cols, element.rows}, anchor, &morph);
+  MorphStateCreate_8u_C3(kSide, element.data, {element.cols, element.rows},
+                         anchor, &morph);
   for (auto _ : state) {
     if (ours && dilate)
-      Dilate_8u_C3(src.data, Step(src), dst.data, Step(dst), {kSide, kSide}, PRIM_BORDER_REPLICATE, morph);
+      Dilate_8u_C3(src.data, Step(src), dst.data, Step(dst), {kSide, kSide},
+                   PRIM_BORDER_REPLICATE, morph);
     else if (ours)
-      Erode_8u_C3(src.data, Step(src), dst.data, Step(dst), {kSide, kSide}, PRIM_BORDER_REPLICATE, morph);
+      Erode_8u_C3(src.data, Step(src), dst.data, Step(dst), {kSide, kSide},
+                  PRIM_BORDER_REPLICATE, morph);
     else if (dilate)
-      cv::dilate(src, dst, element, {anchor.x, anchor.y}, 1, cv::BORDER_REPLICATE);
+      cv::dilate(src, dst, element, {anchor.x, anchor.y}, 1,
+                 cv::BORDER_REPLICATE);
     else
-      cv::erode(src, dst, element, {anchor.x, anchor.y}, 1, cv::BORDER_REPLICATE);
+      cv::erode(src, dst, element, {anchor.x, anchor.y}, 1,
+                cv::BORDER_REPLICATE);
     benchmark::DoNotOptimize(dst.data);
   }
   MorphStateFree(morph);
@@ -100,9 +111,11 @@ void ShiftC1(benchmark::State& state, bool ours) {
   const cv::Matx23d shift(1, 0, -0.3, 0, 1, -0.7);
   for (auto _ : state) {
     if (ours)
-      ShiftSubpixel_8u_C1(src.data, Step(src), dst.data, Step(dst), {kSide, kSide}, 0.3f, 0.7f);
+      ShiftSubpixel_8u_C1(src.data, Step(src), dst.data, Step(dst),
+                          {kSide, kSide}, 0.3f, 0.7f);
     else
-      cv::warpAffine(src, dst, shift, dst.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+      cv::warpAffine(src, dst, shift, dst.size(), cv::INTER_LINEAR,
+                     cv::BORDER_REPLICATE);
     benchmark::DoNotOptimize(dst.data);
   }
 }
@@ -134,8 +147,9 @@ void LabToBgr(benchmark::State& state, bool ours) {
 void Register(const std::string& name, void (*fn)(benchmark::State&, bool),
               std::initializer_list<int64_t> args = {}) {
   for (bool ours : {true, false}) {
-    auto* b = benchmark::RegisterBenchmark((name + (ours ? "/ours" : "/opencv")).c_str(),
-                                           [fn, ours](benchmark::State& s) { fn(s, ours); });
+    auto* b = benchmark::RegisterBenchmark(
+        (name + (ours ? "/ours" : "/opencv")).c_str(),
+        [fn, ours](benchmark::State& s) { fn(s, ours); });
     for (int64_t a : args) b->Arg(a);
     b->Unit(benchmark::kMicrosecond);
   }
@@ -145,7 +159,8 @@ void Register(const std::string& name, void (*fn)(benchmark::State&, bool),
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs)
+      times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {
@@ -158,7 +173,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto it = times_.find(peer);
       std::string label = name;
       label.erase(slash, 5);
-      if (it != times_.end()) std::printf("  %-30s %.2f\n", label.c_str(), t / it->second);
+      if (it != times_.end())
+        std::printf("  %-30s %.2f\n", label.c_str(), t / it->second);
     }
   }
 

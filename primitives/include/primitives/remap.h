@@ -55,7 +55,7 @@ int32_t Remap_8u_C4(const uint8_t* src, TSizei srcSize, int32_t srcStep,
  * PRIM_NULL_POINTER (src or dst null), PRIM_BAD_SIZE (width or height below
  * 1), else PRIM_OK. */
 int32_t Copy_8u_C4(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                            int32_t dstStep, TSizei roiSize);
+                   int32_t dstStep, TSizei roiSize);
 
 #ifdef __cplusplus
 }

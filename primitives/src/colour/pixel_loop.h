@@ -12,8 +12,8 @@ namespace prim::colour {
 // Tests null pointers, then the size (the steps are not tested), then calls
 // convert(const uint8_t* in, uint8_t* out) pixel by pixel.
 template <class Convert>
-int32_t ConvertPixels(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                      TSizei roi, Convert convert) {
+int32_t ConvertPixels(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                      int32_t dstStep, TSizei roi, Convert convert) {
   if (int32_t st = detail::CheckNotNull({src, dst})) return st;
   if (int32_t st = detail::CheckSize(roi)) return st;
   for (int32_t r = 0; r < roi.height; ++r) {

@@ -12,7 +12,10 @@ namespace prim::detail {
 // as needed, so any i is valid.
 inline int64_t BorderIndex(int32_t kind, int64_t i, int64_t n) {
   if (i >= 0 && i < n) return i;
-  auto mod = [](int64_t v, int64_t m) { const int64_t r = v % m; return r < 0 ? r + m : r; };
+  auto mod = [](int64_t v, int64_t m) {
+    const int64_t r = v % m;
+    return r < 0 ? r + m : r;
+  };
   switch (kind) {
     case 2:
       return mod(i, n);
@@ -31,7 +34,8 @@ inline int64_t BorderIndex(int32_t kind, int64_t i, int64_t n) {
 }
 
 // Border-extended value e(i) of a row of n floats.
-inline float BorderValueAt(const float* row, int64_t n, int32_t kind, float constant, int64_t i) {
+inline float BorderValueAt(const float* row, int64_t n, int32_t kind,
+                           float constant, int64_t i) {
   if (i >= 0 && i < n) return row[i];
   if (kind == 0) return constant;
   return row[BorderIndex(kind, i, n)];

@@ -1,5 +1,6 @@
 // Set_32f and the pattern fills: a value repeated over consecutive elements.
 #include "filter/fill.h"
+
 #include "primitives/filter.h"
 
 extern "C" int32_t Set_32f(float value, float* dst, int32_t length) {

@@ -6,7 +6,9 @@
 
 namespace prim::filter {
 
-struct Bytes16 { uint8_t b[16]; };
+struct Bytes16 {
+  uint8_t b[16];
+};
 
 template <class T>
 T* FillPattern(const T* pattern, T* dst, int64_t count) {
@@ -15,16 +17,19 @@ T* FillPattern(const T* pattern, T* dst, int64_t count) {
   return dst;
 }
 
-inline uint16_t* FillPattern16(const uint16_t* pattern, uint16_t* dst, int64_t count) {
+inline uint16_t* FillPattern16(const uint16_t* pattern, uint16_t* dst,
+                               int64_t count) {
   return FillPattern(pattern, dst, count);
 }
 inline float* FillPattern32(const float* pattern, float* dst, int64_t count) {
   return FillPattern(pattern, dst, count);
 }
-inline uint64_t* FillPattern64(const uint64_t* pattern, uint64_t* dst, int64_t count) {
+inline uint64_t* FillPattern64(const uint64_t* pattern, uint64_t* dst,
+                               int64_t count) {
   return FillPattern(pattern, dst, count);
 }
-inline Bytes16* FillPattern128(const Bytes16* pattern, Bytes16* dst, int64_t count) {
+inline Bytes16* FillPattern128(const Bytes16* pattern, Bytes16* dst,
+                               int64_t count) {
   return FillPattern(pattern, dst, count);
 }
 

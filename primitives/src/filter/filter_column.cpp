@@ -1,16 +1,18 @@
 // FilterColumn_32f_C1 and its work-size query: the vertical pass of the
 // separable filters, combining rows named by a table of row pointers.
-#include "primitives/filter.h"
-
 #include <cstddef>
+
+#include "filter/tap_sums.h"
+#include "primitives/filter.h"
 
 extern "C" {
 
-int32_t FilterColumn_32f_C1(const float* const* srcRows, float* dst, int32_t dstStep,
-                            TSizei size, const float* kernel, int32_t kernelLength,
-                            uint8_t* work) {
+int32_t FilterColumn_32f_C1(const float* const* srcRows, float* dst,
+                            int32_t dstStep, TSizei size, const float* kernel,
+                            int32_t kernelLength, uint8_t* work) {
   if (!srcRows || !dst || !kernel) return PRIM_NULL_POINTER;
-  if (size.height < 1 || size.width < 1 || kernelLength < 1) return PRIM_BAD_SIZE;
+  if (size.height < 1 || size.width < 1 || kernelLength < 1)
+    return PRIM_BAD_SIZE;
   if (dstStep < 4 * int64_t{size.width}) return PRIM_BAD_STEP;
   if (dstStep % 4 != 0) return PRIM_BAD_STEP_MULTIPLE;
   if (!work) return PRIM_NULL_POINTER;
@@ -21,22 +23,19 @@ int32_t FilterColumn_32f_C1(const float* const* srcRows, float* dst, int32_t dst
   auto* base = reinterpret_cast<uint8_t*>(dst);
   const int32_t w = size.width;
   for (int32_t r = 0; r < size.height; ++r) {
-    float* d = reinterpret_cast<float*>(base + static_cast<ptrdiff_t>(r) * dstStep);
-    // Tap by tap over the whole row: the products are added in tap order.
-    const float* s0 = srcRows[r];
-    for (int32_t x = 0; x < w; ++x) d[x] = kernel[0] * s0[x];
-    for (int32_t j = 1; j < kernelLength; ++j) {
-      const float kj = kernel[j];
-      const float* sj = srcRows[r + j];
-      for (int32_t x = 0; x < w; ++x) d[x] += kj * sj[x];
-    }
+    float* d =
+        reinterpret_cast<float*>(base + static_cast<ptrdiff_t>(r) * dstStep);
+    prim::filter::TapSums(d, w, kernel, kernelLength,
+                          [srcRows, r](int32_t j) { return srcRows[r + j]; });
   }
   return PRIM_OK;
 }
 
-int32_t FilterColumnBufferSize_32f_C1(TSizei size, int32_t kernelLength, int32_t* bytes) {
+int32_t FilterColumnBufferSize_32f_C1(TSizei size, int32_t kernelLength,
+                                      int32_t* bytes) {
   if (!bytes) return PRIM_NULL_POINTER;
-  if (size.width < 1 || size.height < 1 || kernelLength < 1) return PRIM_BAD_SIZE;
+  if (size.width < 1 || size.height < 1 || kernelLength < 1)
+    return PRIM_BAD_SIZE;
   *bytes = 32;
   return PRIM_OK;
 }

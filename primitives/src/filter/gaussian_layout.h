@@ -11,12 +11,12 @@ namespace prim::filter {
 inline int64_t RoundUp(int64_t v, int64_t m) { return (v + m - 1) / m * m; }
 
 struct GaussianLayout {
-  int64_t rowFloats;    // P: intermediate row length, k + w rounded up to 4
-  int64_t weightFloats; // Q: k rounded up to 4
-  int64_t constFloats;  // L: k + w rounded up to 8
-  int64_t rowCount;     // h + k intermediate rows and table entries
-  int64_t rowWorkBytes; // horizontal pass work area
-  int64_t colWorkBytes; // vertical pass work area
+  int64_t rowFloats;     // P: intermediate row length, k + w rounded up to 4
+  int64_t weightFloats;  // Q: k rounded up to 4
+  int64_t constFloats;   // L: k + w rounded up to 8
+  int64_t rowCount;      // h + k intermediate rows and table entries
+  int64_t rowWorkBytes;  // horizontal pass work area
+  int64_t colWorkBytes;  // vertical pass work area
 
   GaussianLayout(int32_t w, int32_t h, int32_t k)
       : rowFloats(RoundUp(int64_t{k} + w, 4)),
@@ -29,7 +29,8 @@ struct GaussianLayout {
   // Each region with the slack its alignment may cost: rows, weights and
   // constant row + 96, horizontal area + 32, vertical area + 32, table + 32.
   int64_t Bytes() const {
-    return (4 * rowFloats * rowCount + 4 * weightFloats + 4 * constFloats + 96) +
+    return (4 * rowFloats * rowCount + 4 * weightFloats + 4 * constFloats +
+            96) +
            (rowWorkBytes + 32) + (colWorkBytes + 32) + (8 * rowCount + 32);
   }
 };
@@ -44,7 +45,9 @@ struct GaussianRegions {
   float** table;  // rowCount row pointers
 
   GaussianRegions(uint8_t* buffer, const GaussianLayout& l) {
-    auto align = [](uintptr_t p, uintptr_t a) { return (p + a - 1) & ~(a - 1); };
+    auto align = [](uintptr_t p, uintptr_t a) {
+      return (p + a - 1) & ~(a - 1);
+    };
     uintptr_t p = align(reinterpret_cast<uintptr_t>(buffer), 16);
     constRow = reinterpret_cast<float*>(p);
     p = align(p + 4 * l.constFloats, 16);

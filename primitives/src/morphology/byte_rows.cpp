@@ -1,8 +1,7 @@
 // Byte-row helpers of the morphology: copy, element-wise maximum and minimum.
+#include "detail/checks.h"
 #include "morphology/extreme_ops.h"
 #include "primitives/morphology.h"
-
-#include "detail/checks.h"
 
 namespace prim::morphology {
 namespace {
@@ -33,11 +32,13 @@ int32_t Copy_8u(const uint8_t* src, uint8_t* dst, int32_t len) {
 }
 
 int32_t MaxEvery_8u(const uint8_t* src, uint8_t* srcDst, int32_t len) {
-  return prim::morphology::FoldChecked<prim::morphology::MaxOp>(src, srcDst, len);
+  return prim::morphology::FoldChecked<prim::morphology::MaxOp>(src, srcDst,
+                                                                len);
 }
 
 int32_t MinEvery_8u(const uint8_t* src, uint8_t* srcDst, int32_t len) {
-  return prim::morphology::FoldChecked<prim::morphology::MinOp>(src, srcDst, len);
+  return prim::morphology::FoldChecked<prim::morphology::MinOp>(src, srcDst,
+                                                                len);
 }
 
 void MaxEvery_16u(const uint16_t* src, uint16_t* srcDst, int32_t len) {

@@ -14,43 +14,68 @@
 namespace prim::morphology {
 
 // Height 1: the row kernel writes straight into the destination.
-inline void ColumnSingleRow(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                            TSizei roi, int32_t, TSizei rect, TPointi anchor, RowKernel kernel,
-                            uint8_t**) {
+inline void ColumnSingleRow(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                            int32_t dstStep, TSizei roi, int32_t, TSizei rect,
+                            TPointi anchor, RowKernel kernel, uint8_t**) {
   for (int32_t r = 0; r < roi.height; ++r)
-    kernel(detail::RowAt(src, r, srcStep), detail::RowAt(dst, r, dstStep), roi.width, rect.width,
-           anchor.x);
+    kernel(detail::RowAt(src, r, srcStep), detail::RowAt(dst, r, dstStep),
+           roi.width, rect.width, anchor.x);
 }
 
-// FixedHeight 0 serves any height; 3 and 5 are the drivers of those heights.
+// dst = Op over the rows rows(first) .. rows(last), last > first.
+template <class Op, class Rows>
+void CombineRange(Rows rows, int32_t first, int32_t last, uint8_t* dst,
+                  std::ptrdiff_t n) {
+  CombineRows<Op>(rows(first), rows(first + 1), dst, n);
+  for (int32_t r = first + 2; r <= last; ++r) FoldRow<Op>(rows(r), dst, n);
+}
+
+// FixedHeight 0 serves any height and rings over min(h, H) slots. The
+// drivers of heights 3 and 5 (ROIs of at least 2h rows) ring over h + 1 slots
+// and write two rows a step where both windows lie inside the ROI: the h - 1
+// rows the windows share are combined once.
 template <class Op, int FixedHeight>
-void ColumnExtreme(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, TSizei roi,
-                   int32_t channels, TSizei rect, TPointi anchor, RowKernel kernel,
-                   uint8_t** slots) {
+void ColumnExtreme(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                   int32_t dstStep, TSizei roi, int32_t channels, TSizei rect,
+                   TPointi anchor, RowKernel kernel, uint8_t** slots) {
   const int32_t h = FixedHeight ? FixedHeight : rect.height;
   if (h == 1) {
-    ColumnSingleRow(src, srcStep, dst, dstStep, roi, channels, rect, anchor, kernel, slots);
+    ColumnSingleRow(src, srcStep, dst, dstStep, roi, channels, rect, anchor,
+                    kernel, slots);
     return;
   }
   const int32_t H = roi.height, ay = anchor.y;
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(roi.width) * channels;
-  // A window holds at most min(h, H) distinct rows once clamped.
-  const int32_t ring = std::min(h, H);
+  // A window holds at most min(h, H) distinct rows once clamped; a pair of
+  // windows h + 1.
+  const int32_t ring = FixedHeight ? h + 1 : std::min(h, H);
   auto slot = [&](int32_t row) { return slots[row % ring]; };
   int32_t filtered = 0;
-  for (int32_t y = 0; y < H; ++y) {
+  auto filterUpTo = [&](int32_t last) {
+    for (; filtered <= last; ++filtered)
+      kernel(detail::RowAt(src, filtered, srcStep), slot(filtered), roi.width,
+             rect.width, anchor.x);
+  };
+  for (int32_t y = 0; y < H;) {
     const int32_t lo = std::max(y - ay, 0);
     const int32_t hi = std::min(y - ay + h - 1, H - 1);
-    for (; filtered <= hi; ++filtered)
-      kernel(detail::RowAt(src, filtered, srcStep), slot(filtered), roi.width, rect.width,
-             anchor.x);
     uint8_t* d = detail::RowAt(dst, y, dstStep);
-    if (lo == hi) {
-      std::memcpy(d, slot(lo), static_cast<std::size_t>(n));
+    if (FixedHeight && y - ay >= 0 && hi + 1 <= H - 1 && y + 1 < H) {
+      // The shared rows go into row y first, which then serves row y + 1
+      // before it takes its own first row.
+      filterUpTo(hi + 1);
+      CombineRange<Op>(slot, lo + 1, hi, d, n);
+      CombineRows<Op>(d, slot(hi + 1), detail::RowAt(dst, y + 1, dstStep), n);
+      FoldRow<Op>(slot(lo), d, n);
+      y += 2;
       continue;
     }
-    CombineRows<Op>(slot(lo), slot(lo + 1), d, n);
-    for (int32_t r = lo + 2; r <= hi; ++r) FoldRow<Op>(slot(r), d, n);
+    filterUpTo(hi);
+    if (lo == hi)
+      std::memcpy(d, slot(lo), static_cast<std::size_t>(n));
+    else
+      CombineRange<Op>(slot, lo, hi, d, n);
+    ++y;
   }
 }
 

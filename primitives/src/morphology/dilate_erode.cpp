@@ -1,13 +1,12 @@
 // Dilate_8u_C3, Erode_8u_C3, Dilate_8u_C1, Erode_8u_C1: check, move a
 // rectangle's anchor inside it, run the path of the state's kind, complete
 // the part left out by replication.
-#include "primitives/morphology.h"
-
 #include <algorithm>
 #include <cstddef>
 
 #include "detail/checks.h"
 #include "morphology/morph_paths.h"
+#include "primitives/morphology.h"
 
 namespace prim::morphology {
 namespace {
@@ -35,8 +34,9 @@ Shift AnchorInside(int32_t extent, int32_t rect, int32_t anchor) {
 }
 
 template <Extreme Op, int C>
-int32_t Morph(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, TSizei roi,
-              int32_t border, const TMorphState* state) {
+int32_t Morph(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+              int32_t dstStep, TSizei roi, int32_t border,
+              const TMorphState* state) {
   if (int32_t st = detail::CheckNotNull({src, dst, state})) return st;
   if (int32_t st = detail::CheckSize(roi)) return st;
   const int64_t rowBytes = int64_t{roi.width} * C;
@@ -44,10 +44,12 @@ int32_t Morph(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep
   if (border != PRIM_BORDER_REPLICATE) return PRIM_BAD_ARGUMENT;
   // The state's work memory is sized for its own pixel size, so a state of
   // another channel count or element type is refused.
-  if (state->channels != C || state->elementType != MORPH_ELEMENT_8U) return PRIM_BAD_ARGUMENT;
+  if (state->channels != C || state->elementType != MORPH_ELEMENT_8U)
+    return PRIM_BAD_ARGUMENT;
   if (roi.width > state->maxRoiWidth) return PRIM_BAD_SIZE;
 
-  Shift cols{roi.width, 0, 0, state->anchorX}, rows{roi.height, 0, 0, state->anchorY};
+  Shift cols{roi.width, 0, 0, state->anchorX},
+      rows{roi.height, 0, 0, state->anchorY};
   if (state->kind == MORPH_RECT) {
     cols = AnchorInside(roi.width, state->maskWidth, state->anchorX);
     rows = AnchorInside(roi.height, state->maskHeight, state->anchorY);
@@ -62,12 +64,13 @@ int32_t Morph(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep
   switch (state->kind) {
     case MORPH_RECT:
       status = RunRect({s, srcStep, d, dstStep, computed, C}, Op,
-                       {state->maskWidth, state->maskHeight}, {cols.anchor, rows.anchor},
-                       state->workBuffer);
+                       {state->maskWidth, state->maskHeight},
+                       {cols.anchor, rows.anchor}, state->workBuffer);
       break;
     case MORPH_RUNS:
       status = RunRuns({src, srcStep, dst, dstStep, roi, C}, Op,
-                       *static_cast<const TMorphRuns*>(state->kindRecord), state->workBuffer);
+                       *static_cast<const TMorphRuns*>(state->kindRecord),
+                       state->workBuffer);
       break;
     case MORPH_EMPTY:
       status = C == 3 ? Copy_8u_C3(src, srcStep, dst, dstStep, roi)
@@ -77,10 +80,13 @@ int32_t Morph(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep
       status = RunGeneral({src, srcStep, dst, dstStep, roi, C}, Op, *state);
       break;
   }
-  if (status != PRIM_OK || (computed.width == roi.width && computed.height == roi.height))
+  if (status != PRIM_OK ||
+      (computed.width == roi.width && computed.height == roi.height))
     return status;
-  return C == 3 ? FillBorderReplicate_8u_C3I(d, dstStep, computed, roi, rows.dstSkip, cols.dstSkip)
-                : FillBorderReplicate_8u_C1I(d, dstStep, computed, roi, rows.dstSkip, cols.dstSkip);
+  return C == 3 ? FillBorderReplicate_8u_C3I(d, dstStep, computed, roi,
+                                             rows.dstSkip, cols.dstSkip)
+                : FillBorderReplicate_8u_C1I(d, dstStep, computed, roi,
+                                             rows.dstSkip, cols.dstSkip);
 }
 
 }  // namespace
@@ -88,28 +94,32 @@ int32_t Morph(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep
 
 extern "C" {
 
-int32_t Dilate_8u_C3(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                     TSizei roi, int32_t border, const TMorphState* state) {
-  return prim::morphology::Morph<prim::morphology::Extreme::kMax, 3>(src, srcStep, dst, dstStep,
-                                                                     roi, border, state);
+int32_t Dilate_8u_C3(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                     int32_t dstStep, TSizei roi, int32_t border,
+                     const TMorphState* state) {
+  return prim::morphology::Morph<prim::morphology::Extreme::kMax, 3>(
+      src, srcStep, dst, dstStep, roi, border, state);
 }
 
-int32_t Erode_8u_C3(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                    TSizei roi, int32_t border, const TMorphState* state) {
-  return prim::morphology::Morph<prim::morphology::Extreme::kMin, 3>(src, srcStep, dst, dstStep,
-                                                                     roi, border, state);
+int32_t Erode_8u_C3(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                    int32_t dstStep, TSizei roi, int32_t border,
+                    const TMorphState* state) {
+  return prim::morphology::Morph<prim::morphology::Extreme::kMin, 3>(
+      src, srcStep, dst, dstStep, roi, border, state);
 }
 
-int32_t Dilate_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                     TSizei roi, int32_t border, const TMorphState* state) {
-  return prim::morphology::Morph<prim::morphology::Extreme::kMax, 1>(src, srcStep, dst, dstStep,
-                                                                     roi, border, state);
+int32_t Dilate_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                     int32_t dstStep, TSizei roi, int32_t border,
+                     const TMorphState* state) {
+  return prim::morphology::Morph<prim::morphology::Extreme::kMax, 1>(
+      src, srcStep, dst, dstStep, roi, border, state);
 }
 
-int32_t Erode_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                    TSizei roi, int32_t border, const TMorphState* state) {
-  return prim::morphology::Morph<prim::morphology::Extreme::kMin, 1>(src, srcStep, dst, dstStep,
-                                                                     roi, border, state);
+int32_t Erode_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                    int32_t dstStep, TSizei roi, int32_t border,
+                    const TMorphState* state) {
+  return prim::morphology::Morph<prim::morphology::Extreme::kMin, 1>(
+      src, srcStep, dst, dstStep, roi, border, state);
 }
 
 }  // extern "C"

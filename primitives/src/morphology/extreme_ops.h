@@ -11,26 +11,33 @@ namespace prim::morphology {
 struct MaxOp {
   static constexpr uint8_t kIdentity = 0;
   template <class T>
-  static T Pick(T a, T b) { return a > b ? a : b; }
+  static T Pick(T a, T b) {
+    return a > b ? a : b;
+  }
 };
 
 struct MinOp {
   static constexpr uint8_t kIdentity = 255;
   template <class T>
-  static T Pick(T a, T b) { return a < b ? a : b; }
+  static T Pick(T a, T b) {
+    return a < b ? a : b;
+  }
 };
 
 // srcDst[i] = Op(src[i], srcDst[i]) for i < len; a plain loop the compiler
 // turns into vector compares.
 template <class Op>
-inline void FoldRow(const uint8_t* __restrict src, uint8_t* __restrict srcDst, std::ptrdiff_t len) {
-  for (std::ptrdiff_t i = 0; i < len; ++i) srcDst[i] = Op::Pick(src[i], srcDst[i]);
+inline void FoldRow(const uint8_t* __restrict src, uint8_t* __restrict srcDst,
+                    std::ptrdiff_t len) {
+  for (std::ptrdiff_t i = 0; i < len; ++i)
+    srcDst[i] = Op::Pick(src[i], srcDst[i]);
 }
 
 // dst[i] = Op(a[i], b[i]) for i < len.
 template <class Op>
-inline void CombineRows(const uint8_t* __restrict a, const uint8_t* __restrict b,
-                        uint8_t* __restrict dst, std::ptrdiff_t len) {
+inline void CombineRows(const uint8_t* __restrict a,
+                        const uint8_t* __restrict b, uint8_t* __restrict dst,
+                        std::ptrdiff_t len) {
   for (std::ptrdiff_t i = 0; i < len; ++i) dst[i] = Op::Pick(a[i], b[i]);
 }
 

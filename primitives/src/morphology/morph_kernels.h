@@ -13,17 +13,19 @@ namespace prim::morphology {
 // dst[x][ch] = Op over t < runLength of src[clamp(x - anchorOffset + t, 0,
 // width - 1)][ch], for x < width; writes width x channels bytes only.
 // 0 <= anchorOffset < runLength.
-using RowKernel = void (*)(const uint8_t* srcRow, uint8_t* dstRow, int32_t width,
-                           int32_t runLength, int32_t anchorOffset);
+using RowKernel = void (*)(const uint8_t* srcRow, uint8_t* dstRow,
+                           int32_t width, int32_t runLength,
+                           int32_t anchorOffset);
 
 // dst(x, y) = Op over the rect.width x rect.height cells at
 // (x - anchor.x + t, y - anchor.y + u), both clamped into the ROI, over
 // roi.width x channels bytes of each row. Source rows go through `kernel`
 // (rect.width, anchor.x) once each, top to bottom, into the row buffers of
 // `slots`: at most min(rect.height, roi.height) distinct buffers, slots 0 on.
-using ColumnDriver = void (*)(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-                              TSizei roi, int32_t channels, TSizei rect, TPointi anchor,
-                              RowKernel kernel, uint8_t** slots);
+using ColumnDriver = void (*)(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                              int32_t dstStep, TSizei roi, int32_t channels,
+                              TSizei rect, TPointi anchor, RowKernel kernel,
+                              uint8_t** slots);
 
 // One entry's kernels: row kernels by run length, column drivers by height.
 struct KernelSet {

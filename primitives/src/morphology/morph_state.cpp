@@ -1,14 +1,13 @@
 // BuildMorphState and the state entries: classify the mask, size one block
 // for the header, the kind's record, the mask copy and the work memory of
 // one dilate or erode call, then fill it.
-#include "primitives/morphology.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
 
 #include "detail/checks.h"
+#include "primitives/morphology.h"
 
 namespace prim::morphology {
 namespace {
@@ -47,8 +46,8 @@ struct Scratch {
   }
 };
 
-Classification Classify(const uint8_t* mask, TSizei size, TPointi anchor, int32_t missBias,
-                        Scratch& sc) {
+Classification Classify(const uint8_t* mask, TSizei size, TPointi anchor,
+                        int32_t missBias, Scratch& sc) {
   Classification cl;
   const int32_t w = size.width;
   int32_t minStart = INT32_MAX, maxEnd = 0, misses = 0, R = 0;
@@ -112,7 +111,8 @@ Classification Classify(const uint8_t* mask, TSizei size, TPointi anchor, int32_
   }
   for (int32_t k = 0; k < R; ++k)
     sc.rowRun[k] = static_cast<int32_t>(
-        std::find(sc.runLength, sc.runLength + K, sc.rows[k].length) - sc.runLength);
+        std::find(sc.runLength, sc.runLength + K, sc.rows[k].length) -
+        sc.runLength);
   cl.kind = MORPH_RUNS;
   cl.height = last - first + 1;
   cl.rowCount = R;
@@ -125,48 +125,58 @@ int64_t AlignUp(int64_t v, int64_t a) { return (v + a - 1) / a * a; }
 // Byte offsets of the block's parts from the header; the total keeps 64
 // bytes of slack so a caller's block of any alignment fits.
 struct BlockLayout {
-  int64_t record = 0, mask = 0, work = 0, workBytes = 0, bufferStep = 0, total = 0;
+  int64_t record = 0, mask = 0, work = 0, workBytes = 0, bufferStep = 0,
+          total = 0;
 };
 
-BlockLayout PlanBlock(const Classification& cl, TSizei maskSize, int32_t maxRoiWidth,
-                      int32_t pixelBytes) {
+BlockLayout PlanBlock(const Classification& cl, TSizei maskSize,
+                      int32_t maxRoiWidth, int32_t pixelBytes) {
   BlockLayout b;
   const int64_t rowBytes = int64_t{maxRoiWidth} * pixelBytes + 32;
   int64_t recordBytes = 0;
   switch (cl.kind) {
     case MORPH_GENERAL:
-      b.bufferStep = ((int64_t{maxRoiWidth} + maskSize.width) * pixelBytes + 15) / 16 * 16;
+      b.bufferStep =
+          ((int64_t{maxRoiWidth} + maskSize.width) * pixelBytes + 15) / 16 * 16;
       b.workBytes = std::max(2 * int64_t{maskSize.height} * b.bufferStep,
                              int64_t{maskSize.height} * pixelBytes);
       break;
     case MORPH_RECT:
       recordBytes = 4 * sizeof(int32_t);
-      b.workBytes = 2 * int64_t{cl.height} * rowBytes + 32 * int64_t{cl.height} + 32;
+      b.workBytes =
+          2 * int64_t{cl.height} * rowBytes + 32 * int64_t{cl.height} + 32;
       break;
     case MORPH_RUNS:
-      recordBytes = sizeof(TMorphRuns) + 4 * (2 * int64_t{cl.rowCount} + 2 * cl.runCount);
-      b.workBytes = (int64_t{cl.height} * cl.runCount + 1) * rowBytes + 40 * int64_t{cl.height} + 40;
+      recordBytes =
+          sizeof(TMorphRuns) + 4 * (2 * int64_t{cl.rowCount} + 2 * cl.runCount);
+      b.workBytes = (int64_t{cl.height} * cl.runCount + 1) * rowBytes +
+                    40 * int64_t{cl.height} + 40;
       break;
     default:
       break;
   }
   b.record = AlignUp(sizeof(TMorphState), 16);
   b.mask = AlignUp(b.record + recordBytes, 16);
-  b.work = AlignUp(b.mask + AlignUp(int64_t{maskSize.width} * maskSize.height, 16), 32);
+  b.work = AlignUp(
+      b.mask + AlignUp(int64_t{maskSize.width} * maskSize.height, 16), 32);
   b.total = b.work + b.workBytes + 64;
   return b;
 }
 
 void FillBlock(uint8_t* block, const BlockLayout& b, const Classification& cl,
-               const Scratch& sc, const uint8_t* mask, TSizei maskSize, TPointi anchor,
-               int32_t elementType, int32_t channels, int32_t maxRoiWidth) {
+               const Scratch& sc, const uint8_t* mask, TSizei maskSize,
+               TPointi anchor, int32_t elementType, int32_t channels,
+               int32_t maxRoiWidth) {
   // Parts are aligned in absolute terms: the header starts on 32 bytes.
-  auto* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(block) + 31) & ~uintptr_t{31});
+  auto* base = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(block) + 31) & ~uintptr_t{31});
   auto* st = reinterpret_cast<TMorphState*>(base);
   *st = TMorphState{};
   st->mask = base + b.mask;
   st->workBuffer = cl.kind == MORPH_EMPTY ? nullptr : base + b.work;
-  st->kindRecord = cl.kind == MORPH_RUNS || cl.kind == MORPH_RECT ? base + b.record : nullptr;
+  st->kindRecord = cl.kind == MORPH_RUNS || cl.kind == MORPH_RECT
+                       ? base + b.record
+                       : nullptr;
   st->elementType = elementType;
   st->channels = channels;
   st->maxRoiWidth = maxRoiWidth;
@@ -198,8 +208,8 @@ void FillBlock(uint8_t* block, const BlockLayout& b, const Classification& cl,
       auto* runs = static_cast<TMorphRuns*>(st->kindRecord);
       auto* arrays = reinterpret_cast<int32_t*>(runs + 1);
       const int32_t R = cl.rowCount, K = cl.runCount;
-      *runs = {cl.width, cl.height, cl.anchorX, cl.anchorY, R, K,
-               arrays, arrays + R, arrays + 2 * R, arrays + 2 * R + K};
+      *runs = {cl.width, cl.height,  cl.anchorX,     cl.anchorY,        R, K,
+               arrays,   arrays + R, arrays + 2 * R, arrays + 2 * R + K};
       const int32_t first = sc.rows[0].index;
       for (int32_t k = 0; k < R; ++k) {
         runs->rowOffset[k] = sc.rows[k].index - first;
@@ -223,27 +233,33 @@ void FillBlock(uint8_t* block, const BlockLayout& b, const Classification& cl,
 
 extern "C" {
 
-int32_t BuildMorphState(int32_t elementType, int32_t channels, int32_t maxRoiWidth,
-                        const uint8_t* mask, TSizei maskSize, TPointi anchor,
-                        TMorphState** state, int32_t* size, int32_t mode, int32_t missBias) {
+int32_t BuildMorphState(int32_t elementType, int32_t channels,
+                        int32_t maxRoiWidth, const uint8_t* mask,
+                        TSizei maskSize, TPointi anchor, TMorphState** state,
+                        int32_t* size, int32_t mode, int32_t missBias) {
   using namespace prim::morphology;
   if (int32_t st = prim::detail::CheckNotNull({mask})) return st;
-  if (maxRoiWidth < 1 || maskSize.width < 1 || maskSize.height < 1) return PRIM_BAD_SIZE;
-  if (anchor.x < 0 || anchor.x >= maskSize.width || anchor.y < 0 || anchor.y >= maskSize.height)
+  if (maxRoiWidth < 1 || maskSize.width < 1 || maskSize.height < 1)
+    return PRIM_BAD_SIZE;
+  if (anchor.x < 0 || anchor.x >= maskSize.width || anchor.y < 0 ||
+      anchor.y >= maskSize.height)
     return PRIM_BAD_ANCHOR;
   if ((elementType != MORPH_ELEMENT_8U && elementType != MORPH_ELEMENT_32F) ||
       (channels != 1 && channels != 3 && channels != 4) || mode < 0 || mode > 2)
     return PRIM_BAD_ARGUMENT;
-  if (int64_t{maskSize.width} * maskSize.height > INT32_MAX) return PRIM_NO_MEMORY;
+  if (int64_t{maskSize.width} * maskSize.height > INT32_MAX)
+    return PRIM_NO_MEMORY;
 
   Scratch scratch;
   if (!scratch.Allocate(maskSize.height)) return PRIM_NO_MEMORY;
   const Classification cl = Classify(mask, maskSize, anchor, missBias, scratch);
-  const int32_t pixelBytes = channels * (elementType == MORPH_ELEMENT_8U ? 1 : 4);
+  const int32_t pixelBytes =
+      channels * (elementType == MORPH_ELEMENT_8U ? 1 : 4);
   const BlockLayout layout = PlanBlock(cl, maskSize, maxRoiWidth, pixelBytes);
   // Sizes are formed in 64 bits; a block that a 32-bit size cannot carry
   // cannot be allocated.
-  if (layout.total > INT32_MAX || layout.bufferStep > INT32_MAX) return PRIM_NO_MEMORY;
+  if (layout.total > INT32_MAX || layout.bufferStep > INT32_MAX)
+    return PRIM_NO_MEMORY;
 
   uint8_t* block = nullptr;
   if (mode == 0) {
@@ -259,23 +275,27 @@ int32_t BuildMorphState(int32_t elementType, int32_t channels, int32_t maxRoiWid
     block = Alloc_8u(static_cast<int32_t>(layout.total));
     if (!block) return PRIM_NO_MEMORY;
   }
-  FillBlock(block, layout, cl, scratch, mask, maskSize, anchor, elementType, channels, maxRoiWidth);
+  FillBlock(block, layout, cl, scratch, mask, maskSize, anchor, elementType,
+            channels, maxRoiWidth);
   // The header sits on the block's first 32-byte boundary, which is the
   // block itself for the allocator's blocks.
-  *state = reinterpret_cast<TMorphState*>((reinterpret_cast<uintptr_t>(block) + 31) & ~uintptr_t{31});
+  *state = reinterpret_cast<TMorphState*>(
+      (reinterpret_cast<uintptr_t>(block) + 31) & ~uintptr_t{31});
   return PRIM_OK;
 }
 
-int32_t MorphStateCreate_8u_C3(int32_t maxRoiWidth, const uint8_t* mask, TSizei maskSize,
-                               TPointi anchor, TMorphState** state) {
-  return BuildMorphState(MORPH_ELEMENT_8U, 3, maxRoiWidth, mask, maskSize, anchor, state, nullptr,
-                         2, 0);
+int32_t MorphStateCreate_8u_C3(int32_t maxRoiWidth, const uint8_t* mask,
+                               TSizei maskSize, TPointi anchor,
+                               TMorphState** state) {
+  return BuildMorphState(MORPH_ELEMENT_8U, 3, maxRoiWidth, mask, maskSize,
+                         anchor, state, nullptr, 2, 0);
 }
 
-int32_t MorphStateCreate_8u_C1(int32_t maxRoiWidth, const uint8_t* mask, TSizei maskSize,
-                               TPointi anchor, TMorphState** state) {
-  return BuildMorphState(MORPH_ELEMENT_8U, 1, maxRoiWidth, mask, maskSize, anchor, state, nullptr,
-                         2, 0);
+int32_t MorphStateCreate_8u_C1(int32_t maxRoiWidth, const uint8_t* mask,
+                               TSizei maskSize, TPointi anchor,
+                               TMorphState** state) {
+  return BuildMorphState(MORPH_ELEMENT_8U, 1, maxRoiWidth, mask, maskSize,
+                         anchor, state, nullptr, 2, 0);
 }
 
 int32_t MorphStateFree(TMorphState* state) {

@@ -16,8 +16,9 @@ namespace prim::morphology {
 // covers both ends is written by both with the same value.
 template <class Op, int C>
 void RowEnds(const uint8_t* s, uint8_t* d, int32_t W, int32_t L, int32_t a) {
-  const int32_t leftEnd = std::min(a, W);             // outputs 0 .. leftEnd - 1
-  const int32_t rightBegin = std::max(W - L + a + 1, 0);  // outputs rightBegin .. W - 1
+  const int32_t leftEnd = std::min(a, W);  // outputs 0 .. leftEnd - 1
+  const int32_t rightBegin =
+      std::max(W - L + a + 1, 0);  // outputs rightBegin .. W - 1
   for (int c = 0; c < C; ++c) {
     if (leftEnd > 0) {
       const int32_t firstEnd = std::min(L - 1 - a, W - 1);
@@ -32,7 +33,8 @@ void RowEnds(const uint8_t* s, uint8_t* d, int32_t W, int32_t L, int32_t a) {
     }
     if (rightBegin < W) {
       uint8_t m = s[(W - 1) * C + c];
-      for (int32_t i = std::max(W - 1 - a, 0); i < W - 1; ++i) m = Op::Pick(m, s[i * C + c]);
+      for (int32_t i = std::max(W - 1 - a, 0); i < W - 1; ++i)
+        m = Op::Pick(m, s[i * C + c]);
       d[(W - 1) * C + c] = m;
       for (int32_t x = W - 2; x >= rightBegin; --x) {
         if (x - a >= 0) m = Op::Pick(m, s[(x - a) * C + c]);
@@ -45,7 +47,8 @@ void RowEnds(const uint8_t* s, uint8_t* d, int32_t W, int32_t L, int32_t a) {
 // A run of compile-time length L: the middle outputs, whose windows lie in
 // the row, fold the L shifted copies byte by byte, which vectorises.
 template <class Op, int C, int L>
-void RowRun(const uint8_t* s, uint8_t* d, int32_t W, int32_t /*runLength*/, int32_t a) {
+void RowRun(const uint8_t* s, uint8_t* d, int32_t W, int32_t /*runLength*/,
+            int32_t a) {
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(W - L + 1) * C;
   uint8_t* out = d + static_cast<std::ptrdiff_t>(a) * C;
   for (std::ptrdiff_t i = 0; i < n; ++i) {
@@ -61,10 +64,12 @@ void RowRun(const uint8_t* s, uint8_t* d, int32_t W, int32_t /*runLength*/, int3
 // running prefix (about three comparisons an output whatever L), and longer
 // runs are then widened in place, each step at most doubling the run.
 template <class Op, int C>
-void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength, int32_t anchor) {
+void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength,
+                int32_t anchor) {
   constexpr int32_t kMaxRun = 63;
   const int32_t L = std::min(runLength, kMaxRun);
-  const int32_t a = runLength > kMaxRun ? std::min(anchor, kMaxRun - 1) : anchor;
+  const int32_t a =
+      runLength > kMaxRun ? std::min(anchor, kMaxRun - 1) : anchor;
   uint8_t suffix[kMaxRun];
   auto S = [&](int32_t i, int c) { return s[i * C + c]; };
   for (int c = 0; c < C; ++c) {
@@ -73,7 +78,8 @@ void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength, int3
       uint8_t* out = d + static_cast<std::ptrdiff_t>(s0 + a) * C + c;
       if (L >= 2) {
         suffix[L - 1] = S(p - 1, c);
-        for (int32_t k = L - 2; k >= 1; --k) suffix[k] = Op::Pick(S(s0 + k, c), suffix[k + 1]);
+        for (int32_t k = L - 2; k >= 1; --k)
+          suffix[k] = Op::Pick(S(s0 + k, c), suffix[k + 1]);
         out[0] = Op::Pick(S(s0, c), suffix[1]);
       } else {
         out[0] = S(s0, c);
@@ -81,7 +87,8 @@ void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength, int3
       uint8_t prefix = 0;
       for (int32_t k = 1; k <= L && p + k - 1 <= W - 1; ++k) {
         prefix = k == 1 ? S(p, c) : Op::Pick(prefix, S(p + k - 1, c));
-        out[static_cast<std::ptrdiff_t>(k) * C] = k < L ? Op::Pick(suffix[k], prefix) : prefix;
+        out[static_cast<std::ptrdiff_t>(k) * C] =
+            k < L ? Op::Pick(suffix[k], prefix) : prefix;
       }
     }
   }
@@ -99,7 +106,8 @@ void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength, int3
     const int32_t step = std::min(runLength - covered, covered);
     for (int32_t x = 0; x <= W - 2; ++x)
       for (int c = 0; c < C; ++c)
-        d[x * C + c] = Op::Pick(d[x * C + c], d[std::min(x + step, W - 1) * C + c]);
+        d[x * C + c] =
+            Op::Pick(d[x * C + c], d[std::min(x + step, W - 1) * C + c]);
     covered += step;
   }
 }

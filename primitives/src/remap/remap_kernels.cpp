@@ -3,10 +3,10 @@
 // so results are reproducible bit for bit.
 #include "remap/remap_kernels.h"
 
-#include "detail/rows.h"
-
 #include <array>
 #include <cstddef>
+
+#include "detail/rows.h"
 
 namespace prim::remap {
 namespace {
@@ -14,7 +14,9 @@ namespace {
 enum Interp { kNearest, kLinear, kCubic };
 
 // Integer part with the 1e-7 carry: the float just below 1.0 counts as 1.
-inline int32_t CarriedFloor(float v) { return static_cast<int32_t>(static_cast<double>(v) + 1e-7); }
+inline int32_t CarriedFloor(float v) {
+  return static_cast<int32_t>(static_cast<double>(v) + 1e-7);
+}
 
 // Linear column (or row) rule: the last column interpolates from the one
 // before it with fraction 1, so no read passes the image.
@@ -47,13 +49,14 @@ inline void CubicWeights(float tf, double w[4]) {
 }
 
 template <int Stride, int Channels>
-inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out, float x, float y,
-                        int32_t lastX, int32_t lastY) {
+inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
+                        float x, float y, int32_t lastX, int32_t lastY) {
   int32_t ix, iy;
   double fx, fy;
   LinearCell(x, lastX, ix, fx);
   LinearCell(y, lastY, iy, fy);
-  const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep + static_cast<ptrdiff_t>(ix) * Stride;
+  const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep +
+                     static_cast<ptrdiff_t>(ix) * Stride;
   const uint8_t* q = p + srcStep;
   for (int k = 0; k < Channels; ++k) {
     const double a = p[k], b = p[k + Stride], d0 = q[k], d1 = q[k + Stride];
@@ -65,14 +68,17 @@ inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out, float
 }
 
 template <int Stride, int Channels, Interp Mode>
-void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep, const float* xMap,
-             int32_t xMapStep, const float* yMap, int32_t yMapStep, int32_t width,
-             int32_t height, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax,
-             int32_t lastX, int32_t lastY) {
+void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep,
+             const float* xMap, int32_t xMapStep, const float* yMap,
+             int32_t yMapStep, int32_t width, int32_t height, int32_t xMin,
+             int32_t yMin, int32_t xMax, int32_t yMax, int32_t lastX,
+             int32_t lastY) {
   const auto* src = static_cast<const uint8_t*>(srcV);
   auto* dst = static_cast<uint8_t*>(dstV);
-  const float fxMin = static_cast<float>(xMin), fxMax = static_cast<float>(xMax);
-  const float fyMin = static_cast<float>(yMin), fyMax = static_cast<float>(yMax);
+  const float fxMin = static_cast<float>(xMin),
+              fxMax = static_cast<float>(xMax);
+  const float fyMin = static_cast<float>(yMin),
+              fyMax = static_cast<float>(yMax);
   for (int32_t j = 0; j < height; ++j) {
     const float* xr = detail::RowAt(xMap, j, xMapStep);
     const float* yr = detail::RowAt(yMap, j, yMapStep);
@@ -85,7 +91,8 @@ void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep, con
       if constexpr (Mode == kNearest) {
         const int32_t ix = static_cast<int32_t>(static_cast<double>(x) + 0.5);
         const int32_t iy = static_cast<int32_t>(static_cast<double>(y) + 0.5);
-        const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep + static_cast<ptrdiff_t>(ix) * Stride;
+        const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep +
+                           static_cast<ptrdiff_t>(ix) * Stride;
         for (int k = 0; k < Channels; ++k) out[k] = p[k];
       } else if constexpr (Mode == kLinear) {
         LinearPixel<Stride, Channels>(src, srcStep, out, x, y, lastX, lastY);
@@ -94,7 +101,8 @@ void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep, con
         const int32_t y0 = CubicFirst(y, lastY);
         const float tx = (x - 1.0f) - static_cast<float>(x0);
         const float ty = (y - 1.0f) - static_cast<float>(y0);
-        const uint8_t* p = src + static_cast<ptrdiff_t>(y0) * srcStep + static_cast<ptrdiff_t>(x0) * Stride;
+        const uint8_t* p = src + static_cast<ptrdiff_t>(y0) * srcStep +
+                           static_cast<ptrdiff_t>(x0) * Stride;
         CubicSample_8u_Cn(p, srcStep, Stride, out, Channels, tx, ty);
       }
     }
@@ -129,7 +137,8 @@ constexpr std::array<Kernel, kSlotCount> kTable = BuildTable();
 const std::array<Kernel, kSlotCount>& KernelTable() { return kTable; }
 
 void CubicSample_8u_Cn(const uint8_t* topLeft, int32_t srcStep, int32_t stride,
-                       uint8_t* dstPixel, int32_t channels, float tx, float ty) {
+                       uint8_t* dstPixel, int32_t channels, float tx,
+                       float ty) {
   double wx[4], wy[4];
   CubicWeights(tx, wx);
   CubicWeights(ty, wy);
@@ -137,13 +146,18 @@ void CubicSample_8u_Cn(const uint8_t* topLeft, int32_t srcStep, int32_t stride,
     double r[4];
     for (int row = 0; row < 4; ++row) {
       const uint8_t* s = topLeft + static_cast<ptrdiff_t>(row) * srcStep + k;
-      r[row] = ((s[0] * wx[0] + s[stride] * wx[1]) + s[2 * stride] * wx[2]) + s[3 * stride] * wx[3];
+      r[row] = ((s[0] * wx[0] + s[stride] * wx[1]) + s[2 * stride] * wx[2]) +
+               s[3 * stride] * wx[3];
     }
-    const double v = ((r[3] * wy[3] + r[0] * wy[0]) + r[1] * wy[1]) + r[2] * wy[2];
+    const double v =
+        ((r[3] * wy[3] + r[0] * wy[0]) + r[1] * wy[1]) + r[2] * wy[2];
     uint8_t out;
-    if (v > 255.0) out = 255;
-    else if (v < 0.0) out = 0;
-    else out = static_cast<uint8_t>(static_cast<int32_t>(v + 0.5));
+    if (v > 255.0)
+      out = 255;
+    else if (v < 0.0)
+      out = 0;
+    else
+      out = static_cast<uint8_t>(static_cast<int32_t>(v + 0.5));
     dstPixel[k] = out;
   }
 }

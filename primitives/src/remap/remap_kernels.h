@@ -13,16 +13,22 @@ namespace prim::remap {
 // whole source's width - 1 and height - 1. Callers guarantee a source of at
 // least 2 x 2 for linear and 4 x 4 for cubic, and
 // 0 <= xMin <= xMax <= lastX, 0 <= yMin <= yMax <= lastY.
-using Kernel = void (*)(const void* src, int32_t srcStep, void* dst, int32_t dstStep,
-                        const float* xMap, int32_t xMapStep, const float* yMap,
-                        int32_t yMapStep, int32_t width, int32_t height, int32_t xMin,
-                        int32_t yMin, int32_t xMax, int32_t yMax, int32_t lastX,
+using Kernel = void (*)(const void* src, int32_t srcStep, void* dst,
+                        int32_t dstStep, const float* xMap, int32_t xMapStep,
+                        const float* yMap, int32_t yMapStep, int32_t width,
+                        int32_t height, int32_t xMin, int32_t yMin,
+                        int32_t xMax, int32_t yMax, int32_t lastX,
                         int32_t lastY);
 
 // Formats of the table, slot = format x 3 + interpolation index (0 nearest,
 // 1 linear, 2 cubic). Only the 8-bit interleaved formats that the entries
 // select are built; every other slot is null.
-enum Format : int32_t { kFormat8uC1 = 0, kFormat8uC3 = 1, kFormat8uC4 = 8, kFormatCount = 18 };
+enum Format : int32_t {
+  kFormat8uC1 = 0,
+  kFormat8uC3 = 1,
+  kFormat8uC4 = 8,
+  kFormatCount = 18
+};
 inline constexpr int32_t kSlotCount = kFormatCount * 3;
 
 const std::array<Kernel, kSlotCount>& KernelTable();

@@ -1,11 +1,10 @@
 // ShiftSubpixel_8u_C1: plan the four 14-bit weights once, then one integer
 // pass over the plane.
-#include "primitives/shift.h"
-
 #include <cmath>
 
 #include "detail/checks.h"
 #include "detail/rows.h"
+#include "primitives/shift.h"
 
 namespace prim::shift {
 namespace {
@@ -23,14 +22,19 @@ float Fraction(float d) {
 }
 
 Weights PlanWeights(float dx, float dy) {
-  const uint16_t wx = static_cast<uint16_t>(static_cast<int32_t>(Fraction(dx) * 16384.0f + 0.5f));
-  const uint16_t wy = static_cast<uint16_t>(static_cast<int32_t>(Fraction(dy) * 16384.0f + 0.5f));
+  const uint16_t wx = static_cast<uint16_t>(
+      static_cast<int32_t>(Fraction(dx) * 16384.0f + 0.5f));
+  const uint16_t wy = static_cast<uint16_t>(
+      static_cast<int32_t>(Fraction(dy) * 16384.0f + 0.5f));
   const uint16_t u = static_cast<uint16_t>(16384 - wx);
   const uint16_t v = static_cast<uint16_t>(16384 - wy);
   // Each weight is one more than the truncated quotient, so the sum runs 1
   // to 4 over 16384 and the largest weight gives the excess back.
-  auto weight = [](uint32_t a, uint32_t b) { return static_cast<uint16_t>((a * b + 16384) >> 14); };
-  int32_t w[4] = {weight(u, v), weight(u, wy), weight(wx, v), weight(wx, wy)};  // 00, 10, 01, 11
+  auto weight = [](uint32_t a, uint32_t b) {
+    return static_cast<uint16_t>((a * b + 16384) >> 14);
+  };
+  int32_t w[4] = {weight(u, v), weight(u, wy), weight(wx, v),
+                  weight(wx, wy)};  // 00, 10, 01, 11
   const int32_t excess = 16384 - (w[0] + w[1] + w[2] + w[3]);
   if (excess < 0) {
     int32_t largest = 0;
@@ -38,15 +42,16 @@ Weights PlanWeights(float dx, float dy) {
       if (w[i] > w[largest]) largest = i;
     w[largest] += excess;
   }
-  return {static_cast<uint32_t>(w[0]), static_cast<uint32_t>(w[2]), static_cast<uint32_t>(w[1]),
-          static_cast<uint32_t>(w[3])};
+  return {static_cast<uint32_t>(w[0]), static_cast<uint32_t>(w[2]),
+          static_cast<uint32_t>(w[1]), static_cast<uint32_t>(w[3])};
 }
 
 }  // namespace
 }  // namespace prim::shift
 
-extern "C" int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                                       int32_t dstStep, TSizei roi, float dx, float dy) {
+extern "C" int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep,
+                                       uint8_t* dst, int32_t dstStep,
+                                       TSizei roi, float dx, float dy) {
   using namespace prim;
   if (int32_t st = detail::CheckNotNull({src, dst})) return st;
   if (int32_t st = detail::CheckSize(roi)) return st;
@@ -61,7 +66,8 @@ extern "C" int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep, uint
     const uint8_t* s1 = detail::RowAt(src, y + 1, srcStep);
     uint8_t* d = detail::RowAt(dst, y, dstStep);
     for (int32_t x = 0; x < roi.width; ++x) {
-      const uint32_t sum = s0[x] * w.w00 + s0[x + 1] * w.w01 + s1[x] * w.w10 + s1[x + 1] * w.w11;
+      const uint32_t sum =
+          s0[x] * w.w00 + s0[x + 1] * w.w01 + s1[x] * w.w10 + s1[x + 1] * w.w11;
       d[x] = static_cast<uint8_t>((sum + 8192) >> 14);
     }
   }
