@@ -25,9 +25,10 @@ struct TPixelBuffer {
   const uint8_t *data() const { return storage.empty() ? nullptr : storage.data(); }
 };
 
-// Fills `buffer` with the pixels of `image` converted to `mode` (0, 1 or 2);
-// any other mode gives the size only, with no pixels. An unknown handle or
-// an empty image gives an empty buffer. Returns 0 or a visagekit code.
+// Fills `buffer` with the pixels of `image` converted to `mode` (0, 1 or 2).
+// Any other mode, an unknown handle or an empty image gives an empty buffer
+// (0 x 0, no pixels). Returns 0 or the code of a failing visagekit call
+// (the buffer is then empty).
 int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode);
 
 // Deep copy of a buffer by its mode.

@@ -4,17 +4,9 @@
 #include <cmath>
 
 #include "numeric.h"
+#include "span_kernels.h"
 
 namespace sculpt {
-
-RenderTarget::RenderTarget(int32_t w, int32_t h)
-    : width(std::max(w, 0)),
-      height(std::max(h, 0)),
-      colour(size_t(width) * size_t(height) * 4, 0),
-      depth(size_t(width) * size_t(height), kEmptyDepth) {}
-
-void RenderTarget::ClearColour() { std::fill(colour.begin(), colour.end(), uint8_t{0}); }
-void RenderTarget::ClearDepth() { std::fill(depth.begin(), depth.end(), kEmptyDepth); }
 
 namespace {
 
@@ -53,35 +45,6 @@ struct Edge {
   }
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
-
-// Bilinear sample of all four channels at (s, t), both clamped into the
-// texture and the far neighbours clamped to its last column and row.
-void Sample(const TPixelBuffer &texture, float s, float t, float out[4]) {
-  const int32_t W = texture.width, H = texture.height;
-  if (W < 1 || H < 1) {
-    std::fill(out, out + 4, 0.0f);
-    return;
-  }
-  if (!(s >= 0)) s = 0;
-  if (s > static_cast<float>(W - 1)) s = static_cast<float>(W - 1);
-  if (!(t >= 0)) t = 0;
-  if (t > static_cast<float>(H - 1)) t = static_cast<float>(H - 1);
-  const auto col = static_cast<int32_t>(std::floor(s)), row = static_cast<int32_t>(std::floor(t));
-  const float fx = s - static_cast<float>(col), fy = t - static_cast<float>(row);
-  const int32_t col1 = std::min(col + 1, W - 1), row1 = std::min(row + 1, H - 1);
-  const uint8_t *px = texture.data();
-  const uint8_t *p00 = px + (size_t(row) * W + col) * 4;
-  const uint8_t *p10 = px + (size_t(row1) * W + col) * 4;
-  const uint8_t *p01 = px + (size_t(row) * W + col1) * 4;
-  const uint8_t *p11 = px + (size_t(row1) * W + col1) * 4;
-  for (int ch = 0; ch < 4; ++ch) {
-    const float a = p00[ch] + (float(p10[ch]) - p00[ch]) * fy;
-    const float b = p01[ch] + (float(p11[ch]) - p01[ch]) * fy;
-    out[ch] = a + (b - a) * fx;
-  }
-}
-
 bool Drawable(const std::array<TriangleCorner, 3> &corners) {
   return std::all_of(corners.begin(), corners.end(), [](const TriangleCorner &c) {
     return std::abs(c.window.x) <= kMaxWindowCoordinate &&
@@ -92,8 +55,8 @@ bool Drawable(const std::array<TriangleCorner, 3> &corners) {
 }  // namespace
 
 void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
-                       const std::array<TriangleCorner, 3> &corners, float depthOffset,
-                       bool blend) {
+                       const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
+                       SpanKernel kernel) {
   if (!Drawable(corners)) return;
   const int32_t w = target.width, h = target.height;
 
@@ -155,25 +118,9 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
           dtdx = static_cast<float>(((tMax - t) - 0.01) / (n - 1));
         }
         // 9. Depth test, bilinear fetch, write.
-        uint8_t *pixel = target.colour.data() + (size_t(row) * w + x0) * 4;
-        float *stored = target.depth.data() + size_t(row) * w + x0;
-        for (int32_t i = 0; i < n; ++i, pixel += 4, ++stored) {
-          if (*stored > depth) {
-            float value[4];
-            Sample(texture, s, t, value);
-            if (blend) {
-              const float alpha = std::clamp(value[3] / 255, 0.0f, 1.0f);
-              for (int ch = 0; ch < 3; ++ch)
-                pixel[ch] = ToByte(value[ch] * alpha + pixel[ch] * (1 - alpha));
-            } else {
-              for (int ch = 0; ch < 4; ++ch) pixel[ch] = ToByte(value[ch]);
-            }
-            *stored = depth;
-          }
-          s += dsdx;
-          t += dtdx;
-          depth += dddx;
-        }
+        target.MarkRow(row);
+        DrawSpan(kernel, texture, blend, target.colour.data() + (size_t(row) * w + x0) * 4,
+                 target.depth.data() + size_t(row) * w + x0, n, {s, t, depth, dsdx, dtdx, dddx});
       }
     }
     longEdge.Advance();

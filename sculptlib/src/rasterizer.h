@@ -13,24 +13,10 @@
 #include <vector>
 
 #include "pixel_buffer.h"
+#include "render_target.h"
+#include "span_kernels.h"
 
 namespace sculpt {
-
-// Depth that marks an empty pixel.
-inline constexpr float kEmptyDepth = 1e20f;
-
-// RGBA colour (4 bytes a pixel) and float depth of one rendering, rows in
-// window order: row 0 is the bottom of the picture.
-struct RenderTarget {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> colour;
-  std::vector<float> depth;
-
-  RenderTarget(int32_t w, int32_t h);
-  void ClearColour();
-  void ClearDepth();
-};
 
 // One triangle corner: model-space position (its z gives the depth), window
 // position (x right, y up in rows of the target) and texel position (s
@@ -48,7 +34,9 @@ struct TriangleCorner {
 // stored one and the stored alpha byte stays. Texel fetches are clamped into
 // the texture; an empty texture reads as 0, 0, 0, 0. Triangles with a window
 // coordinate that is not finite or beyond +-1e6 pixels are not drawn.
+// `kernel` chooses the span kernel; both give the same pixels.
 void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
-                       const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend);
+                       const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
+                       SpanKernel kernel = SpanKernel::kFast);
 
 }  // namespace sculpt

@@ -21,19 +21,38 @@ bool Renderable(const TModel &model, const std::vector<int32_t> &ring) {
   return true;
 }
 
-// Layer `a` keeps its pixels where they are not black; elsewhere layer `b`
-// shows. The merged picture is written upright (window row 0 becomes the
-// last image row) into `out`.
-void MergeLayersUpright(const std::vector<uint8_t> &a, const RenderTarget &b,
+// The mouth layer's rows (socket and teeth), kept apart while the face
+// layer is drawn into the same target.
+struct MouthLayer {
+  RowRange rows;
+  std::vector<uint8_t> colour;  // rows.top .. rows.bottom, packed
+
+  void Keep(const RenderTarget &target) {
+    rows = target.DrawnRows();
+    if (rows.top > rows.bottom) return;
+    const size_t rowBytes = size_t(target.width) * 4;
+    const auto first = target.colour.begin() + rows.top * rowBytes;
+    colour.assign(first, first + (rows.bottom - rows.top + 1) * rowBytes);
+  }
+};
+
+// The face layer keeps its pixels where they are not black; elsewhere the
+// mouth layer shows (all zero outside its rows). The merged picture is
+// written upright (window row 0 becomes the last image row) into `out`.
+void MergeLayersUpright(const RenderTarget &face, const MouthLayer &mouth,
                         std::vector<uint8_t> &out) {
-  const size_t rowBytes = size_t(b.width) * 4;
-  out.assign(rowBytes * b.height + 1, 0);
-  for (int32_t row = 0; row < b.height; ++row) {
-    const uint8_t *pa = a.data() + row * rowBytes;
-    const uint8_t *pb = b.colour.data() + row * rowBytes;
-    uint8_t *po = out.data() + size_t(b.height - 1 - row) * rowBytes;
+  const size_t rowBytes = size_t(face.width) * 4;
+  static constexpr uint8_t kNothing[4] = {0, 0, 0, 0};
+  out.resize(rowBytes * face.height + 1);
+  for (int32_t row = 0; row < face.height; ++row) {
+    const uint8_t *pa = face.colour.data() + row * rowBytes;
+    const uint8_t *pb = mouth.rows.Contains(row)
+                            ? mouth.colour.data() + (row - mouth.rows.top) * rowBytes
+                            : nullptr;
+    uint8_t *po = out.data() + size_t(face.height - 1 - row) * rowBytes;
     for (size_t i = 0; i < rowBytes; i += 4) {
-      const uint8_t *src = (pa[i] | pa[i + 1] | pa[i + 2]) == 0 ? pb + i : pa + i;
+      const uint8_t *src = pa + i;
+      if ((pa[i] | pa[i + 1] | pa[i + 2]) == 0) src = pb != nullptr ? pb + i : kNothing;
       std::copy(src, src + 4, po + i);
     }
   }
@@ -45,28 +64,26 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
   // 1. Transforms with the model's own perspective.
   const float p = std::max(0.001f, model.perspective);
   const ModelTransforms transforms = BuildModelTransforms(model, p, 400 / p);
-  // 2-4. Buffers, the texture, the inner mouth.
-  RenderTarget target(state.renderWidth, state.renderHeight);
+  // 2-4. Buffers (kept per thread between renderings), the texture, the
+  // inner mouth.
+  thread_local RenderTarget target;
+  thread_local MouthLayer mouth;
+  thread_local std::vector<uint8_t> pixels;
+  target.Reset(state.renderWidth, state.renderHeight);
   TPixelBuffer texture;
   LoadRawImage(texture, model.texture, VSK_MODE_RGBA32);
   BuildInnerMouthRegion(model, state.innerMouthRing);
   const auto draw = [&](int region, const TPixelBuffer &with, bool blend) {
     RenderRegion(target, model.regions[region], with, transforms, blend);
   };
-  // 5. Layer A: the inner mouth writes depth only, then face and eyes.
-  draw(SCULPT_REGION_INNER_MOUTH, texture, false);
-  target.ClearColour();
-  for (int r : {SCULPT_REGION_FACE, SCULPT_REGION_EYE_1, SCULPT_REGION_EYE_2})
-    draw(r, texture, false);
-  const std::vector<uint8_t> layerA = target.colour;
-  // 6. Layer B: the socket, then the teeth over it whatever its depth.
-  target.ClearColour();
-  target.ClearDepth();
+  // 5. The mouth layer: the socket, then the teeth over it whatever its
+  // depth. The two layers share no state, so the mouth goes first and only
+  // its rows are kept.
   TPixelBuffer socket;
   LoadRawImage(socket, model.socketImage, VSK_MODE_RGBA32);
   draw(SCULPT_REGION_SOCKET, socket, false);
-  target.ClearDepth();
-  // 7. Teeth from the photo, or the library's teeth images blended by alpha.
+  target.ClearRows(false, true);
+  // 6. Teeth from the photo, or the library's teeth images blended by alpha.
   if (model.teethFromPhoto) {
     draw(SCULPT_REGION_UPPER_TEETH, texture, false);
     draw(SCULPT_REGION_LOWER_TEETH, texture, false);
@@ -77,15 +94,22 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
     draw(SCULPT_REGION_LOWER_TEETH, lower, true);
     draw(SCULPT_REGION_UPPER_TEETH, upper, true);
   }
-  // 8-11. Merge the layers, upright.
-  std::vector<uint8_t> pixels;
-  MergeLayersUpright(layerA, target, pixels);
+  mouth.Keep(target);
+  target.ClearRows(true, true);
+  // 7. The face layer: the inner mouth writes depth only, then face and eyes.
+  draw(SCULPT_REGION_INNER_MOUTH, texture, false);
+  target.ClearRows(true, false);
+  for (int r : {SCULPT_REGION_FACE, SCULPT_REGION_EYE_1, SCULPT_REGION_EYE_2}) {
+    draw(r, texture, false);
+  }
+  // 8. Merge the layers, upright, into a new image.
+  MergeLayersUpright(target, mouth, pixels);
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
   int32_t status = target.width > 0 && target.height > 0
                        ? VSK_LoadImageFromBuffer(&image, pixels.data(), target.width, target.height,
                                                  target.width * 4, VSK_MODE_RGBA32)
                        : VSK_CreateEmptyImage(&image);
-  // 12. Into the caller's image.
+  // 9. Into the caller's image.
   if (status == VSK_OK) status = VSK_CopyImage(image, destination);
   VSK_FreeImage(image);
   return status;

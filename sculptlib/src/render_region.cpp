@@ -27,27 +27,28 @@ void RenderRegion(RenderTarget &target, const TRegion &region, const TPixelBuffe
   // 1. One texture coordinate per vertex; a later quad overwrites.
   std::vector<TPointf> vertexUv(region.vertices.size(), TPointf{0, 0});
   for (size_t q = 0; q < region.quads.size(); ++q) {
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
       vertexUv[region.quads[q].v[k]] = region.uv[region.textureQuads[q].v[k]];
+    }
   }
-  // 2. Viewport of the target.
+  // 2. Every vertex projected once into the target's viewport, with its texel.
   const std::array<int32_t, 4> viewport = {0, 0, target.width - 1, target.height - 1};
+  std::vector<TriangleCorner> corners(region.vertices.size());
+  std::vector<uint8_t> projected(region.vertices.size());
+  for (size_t v = 0; v < corners.size(); ++v) {
+    const TVector3f &p = region.vertices[v];
+    float winZ = 0;
+    corners[v].model = p;
+    projected[v] = ProjectPoint(p.x, p.y, p.z, transforms.modelView, transforms.projection,
+                                viewport, corners[v].window.x, corners[v].window.y, winZ);
+    corners[v].texel = TexelOf(vertexUv[v], texture);
+  }
   // 3. Each quad as two triangles.
   for (const TQuad &quad : region.quads) {
-    std::array<TriangleCorner, 4> corner;
-    bool projected = true;
-    for (int k = 0; k < 4; ++k) {
-      const TVector3f &p = region.vertices[quad.v[k]];
-      float winZ = 0;
-      corner[k].model = p;
-      projected =
-          projected && ProjectPoint(p.x, p.y, p.z, transforms.modelView, transforms.projection,
-                                    viewport, corner[k].window.x, corner[k].window.y, winZ);
-      corner[k].texel = TexelOf(vertexUv[quad.v[k]], texture);
-    }
-    if (!projected) continue;
-    RasterizeTriangle(target, texture, {corner[0], corner[1], corner[2]}, kDepthOffset, blend);
-    RasterizeTriangle(target, texture, {corner[2], corner[3], corner[0]}, kDepthOffset, blend);
+    const auto [a, b, c, d] = quad.v;
+    if (!(projected[a] && projected[b] && projected[c] && projected[d])) continue;
+    RasterizeTriangle(target, texture, {corners[a], corners[b], corners[c]}, kDepthOffset, blend);
+    RasterizeTriangle(target, texture, {corners[c], corners[d], corners[a]}, kDepthOffset, blend);
   }
 }
 

@@ -18,6 +18,15 @@ bool Take(const std::string& bytes, size_t& at, T& out) {
   return true;
 }
 
+// Fills every element of a sized list from the bytes, in order.
+template <typename T>
+bool TakeAll(const std::string& bytes, size_t& at, std::vector<T>& out) {
+  for (T& item : out) {
+    if (!Take(bytes, at, item)) return false;
+  }
+  return true;
+}
+
 std::vector<std::string_view> Tokens(const std::string& text) {
   std::vector<std::string_view> tokens;
   size_t i = 0;
@@ -56,21 +65,11 @@ std::optional<Head> ReadHead(const std::string& name) {
     if (!Take(bytes, at, nv) || nv < 0 || nv > 6000) return std::nullopt;
     r.vertices.resize(nv);
     r.uv.resize(nv);
-    for (V3& v : r.vertices) {
-      if (!Take(bytes, at, v)) return std::nullopt;
-    }
-    for (auto& t : r.uv) {
-      if (!Take(bytes, at, t)) return std::nullopt;
-    }
+    if (!TakeAll(bytes, at, r.vertices) || !TakeAll(bytes, at, r.uv)) return std::nullopt;
     if (!Take(bytes, at, nq) || nq < 0 || nq > 6000) return std::nullopt;
     r.quads.resize(nq);
     r.textureQuads.resize(nq);
-    for (auto& q : r.quads) {
-      if (!Take(bytes, at, q)) return std::nullopt;
-    }
-    for (auto& q : r.textureQuads) {
-      if (!Take(bytes, at, q)) return std::nullopt;
-    }
+    if (!TakeAll(bytes, at, r.quads) || !TakeAll(bytes, at, r.textureQuads)) return std::nullopt;
   }
   if (at != bytes.size()) return std::nullopt;
   return head;

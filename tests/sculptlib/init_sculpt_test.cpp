@@ -17,16 +17,15 @@ namespace {
 
 constexpr int kHeadVertices = 420;
 
-// A complete data folder with small contents, written once.
+// A complete data folder with small contents, one per test (the tests may
+// run in parallel processes).
 class InitSculpt : public ::testing::Test {
  protected:
-  static fs::path folder_;
+  fs::path folder_;
 
-  static void SetUpTestSuite() {
-    folder_ = fs::path(std::getenv("MASQUER_BINARY_DIR") ? std::getenv("MASQUER_BINARY_DIR")
-                                                         : fs::temp_directory_path().c_str()) /
-              "test-scratch" / "sculptlib" / "datafolder";
-    fs::remove_all(folder_);
+  void SetUp() override {
+    ResetLibrary();
+    folder_ = ScratchFolder();
     fs::create_directories(folder_ / "wrl");
     // Alpha mask: opaque disc on a transparent square, eyes at (120, 130) and (180, 130).
     std::vector<uint8_t> rgba(300 * 300 * 4, 255);
@@ -71,13 +70,10 @@ class InitSculpt : public ::testing::Test {
     WriteBytes(folder_ / "sqrt.dat", kernel);
   }
 
-  void SetUp() override { ResetLibrary(); }
   void TearDown() override { ResetLibrary(); }
 
-  static std::string Path() { return folder_.string() + "/"; }
+  std::string Path() const { return folder_.string() + "/"; }
 };
-
-fs::path InitSculpt::folder_;
 
 TEST_F(InitSculpt, LoadsEveryFile) {
   ASSERT_EQ(VSK_InitSculpt(Path().c_str()), SCULPT_OK);
@@ -108,6 +104,12 @@ TEST_F(InitSculpt, LoadsEveryFile) {
   const auto grey = Pixels(s.alphaImage, VSK_MODE_GREY8);
   EXPECT_EQ(grey[128 * 256 + 128], 255);
   EXPECT_EQ(grey[0], 0);
+  // Reading the folder again replaces the images; live models follow.
+  const VSK_IMAGEHANDLE oldSocket = s.socketImage;
+  ASSERT_EQ(VSK_InitSculpt(Path().c_str()), SCULPT_OK);
+  EXPECT_NE(s.socketImage, oldSocket);
+  EXPECT_EQ(FindModel(h)->socketImage, s.socketImage);
+  EXPECT_EQ(Width(oldSocket), 0);  // freed
 }
 
 TEST_F(InitSculpt, EachMissingFileFailsAndLeavesTheStateAsItWas) {

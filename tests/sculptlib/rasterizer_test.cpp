@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace sculpt;
 
@@ -103,7 +104,7 @@ TEST(Rasterizer, BlendingMixesColourByTexelAlphaAndKeepsTheStoredAlpha) {
   RenderTarget t(8, 8);
   RasterizeTriangle(t, SolidTexture(2, 2, {0, 100, 200, 77}), Triangle({0, 0}, {7, 0}, {0, 7}, 0),
                     10, false);
-  t.ClearDepth();
+  t.ClearRows(false, true);
   RasterizeTriangle(t, SolidTexture(2, 2, {255, 255, 255, 128}),
                     Triangle({0, 0}, {7, 0}, {0, 7}, 0), 10, true);
   const uint8_t *p = &t.colour[(1 * 8 + 1) * 4];
@@ -146,6 +147,34 @@ TEST(Rasterizer, WildWindowCoordinatesDrawNothing) {
   RasterizeTriangle(t, white, Triangle({0, 0}, {NAN, 0}, {0, 7}), 10, false);
   RasterizeTriangle(t, white, Triangle({0, -INFINITY}, {3, 0}, {0, 7}), 10, false);
   EXPECT_EQ(Coverage(t), std::vector<std::string>(8, "........"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rasterizer, FastSpanKernelMatchesTheReferenceBitForBit) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coord(-8, 72), texel(-3, 40), z(-2, 2);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int size : {1, 13, 32}) {
+    TPixelBuffer tex = SolidTexture(size, size + 3, {0, 0, 0, 0});
+    for (size_t i = 0; i + 1 < tex.storage.size(); ++i) tex.storage[i] = uint8_t(byte(random));
+    for (bool blend : {false, true}) {
+      RenderTarget reference(64, 64), fast(64, 64);
+      for (int k = 0; k < 200; ++k) {
+        std::array<TriangleCorner, 3> tri;
+        for (auto &c : tri) {
+          c = TriangleCorner{
+              {0, 0, z(random)}, {coord(random), coord(random)}, {texel(random), texel(random)}};
+        }
+        RasterizeTriangle(reference, tex, tri, 10, blend, SpanKernel::kReference);
+        RasterizeTriangle(fast, tex, tri, 10, blend, SpanKernel::kFast);
+      }
+      EXPECT_EQ(reference.colour, fast.colour) << size << (blend ? " blend" : "");
+      EXPECT_EQ(reference.depth, fast.depth);
+    }
+  }
 }
 
 }  // namespace

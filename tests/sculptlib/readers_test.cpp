@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "data_files.h"
@@ -279,6 +280,47 @@ TEST(KernelTable, ShortOrNonFiniteTablesAreRejected) {
   EXPECT_EQ(table.size(), kKernelTableLength);
   EXPECT_EQ(table[9], 3);
   EXPECT_EQ(ReadKernelTable((folder / "none.dat").string(), table), SCULPT_ERR_ARGUMENT);
+}
+
+}  // namespace
+
+namespace {
+
+// Every prefix of a sound file is either read whole or refused; nothing is
+// read beyond the bytes there are (checked under ASan).
+TEST(Readers, EveryPrefixIsReadOrRefused) {
+  const auto folder = ScratchFolder();
+  const auto path = (folder / "prefix").string();
+  std::string map;
+  for (int p = 0; p < 66; ++p) map += std::to_string(p) + " 0x" + std::to_string(p) + "\n";
+  struct Reader {
+    const char *what;
+    std::vector<uint8_t> bytes;
+    std::function<int32_t()> read;
+    size_t stride;  // text files: every few bytes, enough to cut each token
+  };
+  std::vector<TRegion> regions;
+  RegionVertexLists lists;
+  std::vector<int32_t> ints;
+  std::vector<TPointf> points;
+  const std::string grid = GridText({{1.5f, 2.5f}, {-3, 4e1f}, {5, 6}});
+  const Reader readers[] = {
+      {".face", FaceFileBytes(OneQuadRegions()), [&] { return ReadFaceFile(path, regions); }, 1},
+      {"expression", Bytes().I32(2).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).I32(0).data,
+       [&] { return ReadExpressionFile(path, lists); }, 1},
+      {"grd66.txt", {map.begin(), map.end()}, [&] { return ReadPointVertexMap(path, ints); }, 5},
+      {".grd", {grid.begin(), grid.end()}, [&] { return ReadGridFile(path, 2, 66, points); }, 1},
+  };
+  for (const Reader &r : readers) {
+    SCOPED_TRACE(r.what);
+    for (size_t length = 0; length < r.bytes.size(); length += r.stride) {
+      WriteBytes(path, {r.bytes.begin(), r.bytes.begin() + length});
+      const int32_t status = r.read();
+      EXPECT_TRUE(status == SCULPT_OK || status == SCULPT_ERR_DATA_FILE) << length;
+    }
+    WriteBytes(path, r.bytes);
+    EXPECT_EQ(r.read(), SCULPT_OK);
+  }
 }
 
 }  // namespace

@@ -18,17 +18,19 @@ Vec3 TurnJaw(Vec3 p, double share) {
 
 // How much of the jaw's turn a face vertex follows: all of it below the lip
 // line near the middle, less toward the mouth corners and the cheeks, none
-// on the neck; above the lip line only the cheeks beside the mouth follow.
+// on the neck. Above the lip line the cheeks beside the mouth and the upper
+// rim near the corners follow half as much, so the corners close the
+// opening instead of tearing it square.
 double JawShare(GridCell cell) {
   const double az = std::abs(grid::Azimuth(cell.k));
   const double corner = grid::Azimuth(grid::kMouthHalfWidth);
-  double across = az <= corner ? 1.0 - 0.45 * SmoothStep(4.0, corner, az)
-                               : 0.55 * SmoothStep(75.0, corner, az);
+  double across = az <= corner ? 1.0 - 0.3 * SmoothStep(4.0, corner, az)
+                               : 0.7 * SmoothStep(75.0, corner, az);
   across *= SmoothStep(-72.0, -55.0, grid::Elevation(cell.row, cell.k));
   if (cell.row >= grid::kLowerLipRow) return across;
   const int above = grid::kUpperLipRow - cell.row;
-  const double beside = SmoothStep(grid::kMouthHalfWidth, grid::kMouthHalfWidth + 5.0, std::abs(cell.k));
-  return across * beside * 0.5 * SmoothStep(5.0, 0.0, above);
+  const double nearCorner = SmoothStep(3.0, grid::kMouthHalfWidth, std::abs(cell.k));
+  return across * nearCorner * 0.5 * SmoothStep(5.0, 0.0, above);
 }
 
 // Lift of the upper lip as the mouth opens, fading above the lip.

@@ -1,9 +1,9 @@
 #include "face_grid.h"
 
 #include <cmath>
+#include <vector>
 
 #include "head_shape.h"
-#include <vector>
 
 namespace datagen::grid {
 namespace {
@@ -19,6 +19,12 @@ constexpr double kMouthLine = -21.28;  // elevation of the lip line seen from th
 constexpr double kCrown = 86.0;
 constexpr double kNeck = -78.0;
 constexpr double kLipLineY = -0.80;
+
+// Unit ray direction from the azimuth and elevation in degrees.
+Vec3 RayDirection(double azimuth, double elevation) {
+  const double az = Radians(azimuth), el = Radians(elevation);
+  return {std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
+}
 
 double Growth(int i, double end, int steps) {
   const double cubic = (end - kRowStep * steps) / (double(steps) * steps * steps);
@@ -40,12 +46,10 @@ double LipLevelling(int k) {
   static const std::vector<double> table = [] {
     std::vector<double> t(kColumns, 0.0);
     for (int c = -kMouthHalfWidth - 4; c <= kMouthHalfWidth + 4; ++c) {
-      const double az = Radians(Azimuth(c));
       double lo = -12.0, hi = 12.0;
       for (int i = 0; i < 40; ++i) {
-        const double mid = 0.5 * (lo + hi), el = Radians(kMouthLine + mid);
-        const Vec3 dir{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
-        (CastFromCentre(dir).y > kLipLineY ? hi : lo) = mid;
+        const double mid = 0.5 * (lo + hi);
+        (CastFromCentre(RayDirection(Azimuth(c), kMouthLine + mid)).y > kLipLineY ? hi : lo) = mid;
       }
       t[c + 39] = 0.5 * (lo + hi);
     }
@@ -101,9 +105,7 @@ Region BuildNeutralFace() {
   face.uv.resize(face.vertices.size());
   for (int row = 0; row < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {
-      const double az = Radians(Azimuth(k)), el = Radians(Elevation(row, k));
-      const Vec3 dir{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
-      const Vec3 p = CastFromCentre(dir);
+      const Vec3 p = CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
       const int i = NaturalIndex(row, k);
       face.vertices[i] = p;
       // A frontal planar map: the face fills the middle of the texture.

@@ -36,7 +36,7 @@ double Mirrored(Vec3 p, double (*part)(Vec3)) {
 }
 
 double LeftCheekbone(Vec3 p) { return Ellipsoid(p, {-0.72, -0.06, -0.15}, {0.45, 0.30, 0.45}); }
-double LeftEar(Vec3 p) { return Ellipsoid(p, {-1.36, 0.12, -1.25}, {0.10, 0.34, 0.22}); }
+double LeftEar(Vec3 p) { return Ellipsoid(p, {-1.33, 0.10, -1.25}, {0.12, 0.36, 0.24}); }
 double LeftNoseWing(Vec3 p) { return Ellipsoid(p, {-0.19, -0.32, 0.62}, {0.12, 0.10, 0.12}); }
 double LeftSocket(Vec3 p) { return Ellipsoid(p, {-0.575, 0.41, 0.48}, {0.32, 0.15, 0.30}); }
 
@@ -52,7 +52,7 @@ double HeadDistance(Vec3 p) {
   d = Blend(d, Mirrored(p, LeftCheekbone), 0.18);
   d = Blend(d, Ellipsoid(p, {0, 0.74, -0.25}, {1.02, 0.15, 0.82}), 0.15);   // brow ridge
   d = Blend(d, Ellipsoid(p, {0, -0.60, 0.18}, {0.55, 0.30, 0.40}), 0.15);   // muzzle
-  d = Blend(d, Mirrored(p, LeftEar), 0.08);
+  d = Blend(d, Mirrored(p, LeftEar), 0.14);
   d = Blend(d, Capsule(p, {0, -1.1, -1.05}, {0, -3.2, -1.15}, 0.66, 0.70), 0.25);  // neck
   d = Carve(d, Mirrored(p, LeftSocket), 0.12);
   // Nose: a body rising from the face, a bridge that widens toward the tip,

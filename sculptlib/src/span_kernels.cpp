@@ -1,0 +1,128 @@
+#include "span_kernels.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sculpt {
+
+namespace {
+
+// The four texels around a texture position and the position's fractions.
+struct TexelSite {
+  const uint8_t *p00, *p10, *p01,
+      *p11;  // (col, row), (col, row + 1), (col + 1, row), (col + 1, row + 1)
+  float fx, fy;
+};
+
+constexpr uint8_t kEmptyTexel[4] = {0, 0, 0, 0};
+
+[[gnu::always_inline]] inline TexelSite Locate(const TPixelBuffer &texture, float s, float t) {
+  const int32_t W = texture.width, H = texture.height;
+  if (W < 1 || H < 1) return {kEmptyTexel, kEmptyTexel, kEmptyTexel, kEmptyTexel, 0, 0};
+  if (!(s >= 0)) s = 0;
+  if (s > static_cast<float>(W - 1)) s = static_cast<float>(W - 1);
+  if (!(t >= 0)) t = 0;
+  if (t > static_cast<float>(H - 1)) t = static_cast<float>(H - 1);
+  // s and t are now in range and not negative: truncation is the floor.
+  const auto col = static_cast<int32_t>(s), row = static_cast<int32_t>(t);
+  const int32_t col1 = std::min(col + 1, W - 1), row1 = std::min(row + 1, H - 1);
+  const uint8_t *px = texture.data();
+  return {px + (size_t(row) * W + col) * 4,  px + (size_t(row1) * W + col) * 4,
+          px + (size_t(row) * W + col1) * 4, px + (size_t(row1) * W + col1) * 4,
+          s - static_cast<float>(col),       t - static_cast<float>(row)};
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
+
+void DrawPixelReference(const TexelSite &site, bool blend, uint8_t *pixel) {
+  float value[4];
+  for (int ch = 0; ch < 4; ++ch) {
+    const float a = site.p00[ch] + (float(site.p10[ch]) - site.p00[ch]) * site.fy;
+    const float b = site.p01[ch] + (float(site.p11[ch]) - site.p01[ch]) * site.fy;
+    value[ch] = a + (b - a) * site.fx;
+  }
+  if (blend) {
+    const float alpha = std::clamp(value[3] / 255, 0.0f, 1.0f);
+    for (int ch = 0; ch < 3; ++ch) pixel[ch] = ToByte(value[ch] * alpha + pixel[ch] * (1 - alpha));
+  } else {
+    for (int ch = 0; ch < 4; ++ch) pixel[ch] = ToByte(value[ch]);
+  }
+}
+
+__m128 LoadTexel(const uint8_t *p) {
+  int32_t bits;
+  std::memcpy(&bits, p, 4);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_cvtsi32_si128(bits);
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+void StoreBytes(__m128 v, uint8_t *pixel, bool keepAlpha) {
+  v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i i32 = _mm_cvttps_epi32(v);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i32, i32), _mm_setzero_si128());
+  uint8_t out[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
+  pixel[0] = out[0], pixel[1] = out[1], pixel[2] = out[2];
+  if (!keepAlpha) pixel[3] = out[3];
+}
+
+template <bool kBlend>
+void DrawPixelFast(const TexelSite &site, uint8_t *pixel) {
+  const __m128 fx = _mm_set1_ps(site.fx), fy = _mm_set1_ps(site.fy);
+  const __m128 p00 = LoadTexel(site.p00), p10 = LoadTexel(site.p10);
+  const __m128 p01 = LoadTexel(site.p01), p11 = LoadTexel(site.p11);
+  const __m128 a = _mm_add_ps(p00, _mm_mul_ps(_mm_sub_ps(p10, p00), fy));
+  const __m128 b = _mm_add_ps(p01, _mm_mul_ps(_mm_sub_ps(p11, p01), fy));
+  const __m128 value = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fx));
+  if constexpr (kBlend) {
+    float alpha = _mm_cvtss_f32(_mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3))) / 255;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(alpha)),
+                                    _mm_mul_ps(LoadTexel(pixel), _mm_set1_ps(1 - alpha)));
+    StoreBytes(mixed, pixel, true);
+  } else {
+    StoreBytes(value, pixel, false);
+  }
+}
+
+template <bool kBlend>
+void DrawSpanFast(const TPixelBuffer &texture, uint8_t *pixel, float *stored, int32_t n,
+                  SpanValues v) {
+  for (int32_t i = 0; i < n; ++i, pixel += 4, ++stored) {
+    if (*stored > v.depth) {
+      DrawPixelFast<kBlend>(Locate(texture, v.s, v.t), pixel);
+      *stored = v.depth;
+    }
+    v.s += v.ds;
+    v.t += v.dt;
+    v.depth += v.dd;
+  }
+}
+
+}  // namespace
+
+void DrawSpan(SpanKernel kernel, const TPixelBuffer &texture, bool blend, uint8_t *pixel,
+              float *stored, int32_t n, SpanValues v) {
+  if (kernel == SpanKernel::kFast) {
+    if (blend) {
+      DrawSpanFast<true>(texture, pixel, stored, n, v);
+    } else {
+      DrawSpanFast<false>(texture, pixel, stored, n, v);
+    }
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i, pixel += 4, ++stored) {
+    if (*stored > v.depth) {
+      DrawPixelReference(Locate(texture, v.s, v.t), blend, pixel);
+      *stored = v.depth;
+    }
+    v.s += v.ds;
+    v.t += v.dt;
+    v.depth += v.dd;
+  }
+}
+
+}  // namespace sculpt
