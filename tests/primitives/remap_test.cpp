@@ -291,6 +291,41 @@ TEST(Remap, InterpolationFallsBackOnNarrowSources) {
   EXPECT_EQ(cubic, linear);
 }
 
+TEST(Remap, NearestRoundsHalfUpAndCubicClampsOvershoot) {
+  const TSizei size{6, 4};
+  std::vector<uint8_t> src(24);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) src[size_t(y) * 6 + x] = x == 0 ? 255 : 40 * x;
+  Maps m(4, 1);
+  m.X(0, 0) = 3.5f, m.X(1, 0) = 3.4999f, m.X(2, 0) = 0.5f, m.X(3, 0) = 0.25f;
+  for (int i = 0; i < 4; ++i) m.Y(i, 0) = 1.0f;
+  std::vector<uint8_t> nearest(4, 0), cubic(2, 0);
+  ASSERT_EQ(RunRemap(Remap_8u_C1, 1, src, size, {0, 0, 6, 4}, m, nearest,
+                     PRIM_INTERP_NEAREST),
+            PRIM_OK);
+  EXPECT_EQ(nearest, (std::vector<uint8_t>{160, 120, 40, 255}));
+  // Steps of 255: at t = 0.5 the outer weights -1/16 push the value to
+  // -15.9 and 270.9, which clamp to 0 and 255.
+  const std::vector<uint8_t> steps = {
+      255, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255,
+      255, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255};
+  Maps c(2, 1);
+  c.X(0, 0) = 1.5f, c.X(1, 0) = 5.5f, c.Y(0, 0) = c.Y(1, 0) = 1.0f;
+  ASSERT_EQ(RunRemap(Remap_8u_C1, 1, steps, {8, 4}, {0, 0, 8, 4}, c, cubic,
+                     PRIM_INTERP_CUBIC),
+            PRIM_OK);
+  EXPECT_EQ(cubic[0], 0);
+  EXPECT_EQ(cubic[1], 255);
+  std::vector<uint8_t> dark = {0, 255, 255, 255, 0, 255, 255, 255};
+  Maps d(1, 1);
+  d.X(0, 0) = 0.5f, d.Y(0, 0) = 0.0f;
+  std::vector<uint8_t> out(1, 7);
+  ASSERT_EQ(RunRemap(Remap_8u_C1, 1, dark, {4, 2}, {0, 0, 4, 2}, d, out,
+                     PRIM_INTERP_CUBIC),
+            PRIM_OK);
+  EXPECT_EQ(out[0], 128) << "a 2-row source runs linear";
+}
+
 TEST(Remap, LinearRoundingAndTheCarriedIntegerPart) {
   const TSizei size{4, 2};
   const std::vector<uint8_t> src = {10, 11, 100, 200, 10, 11, 100, 200};
