@@ -75,7 +75,7 @@ TEST(TFurrowAccumulator, KeepsTheStrongestOfOneSignAndAddsOpposites) {
     TFurrowAccumulator acc(1);
     for (auto [L, weight] : c.masks) {
       const Bytes mask = {L, 128, 128};
-      acc.Add(mask.data(), weight);
+      acc.Add(mask.data(), 3, weight);
     }
     // Applied to a picture, the accumulator acts as the mask it encodes.
     Bytes picture = {100, 140, 120}, expected(3);

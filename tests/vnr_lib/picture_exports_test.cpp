@@ -17,10 +17,12 @@ class PictureExports : public testing::ImageTest {
  protected:
   // A w x h RGBA image whose every byte differs: (x, y, x + y, 200 + x).
   VSK_IMAGEHANDLE Ramp(int w, int h) {
-    Bytes b;
+    Bytes b(4 * w * h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        b.insert(b.end(), {uint8_t(10 * x), uint8_t(10 * y), uint8_t(5 * (x + y)), uint8_t(200 + x)});
+      for (int x = 0; x < w; ++x) {
+        uint8_t *p = &b[4 * (y * w + x)];
+        p[0] = uint8_t(10 * x), p[1] = uint8_t(10 * y), p[2] = uint8_t(5 * (x + y)), p[3] = uint8_t(200 + x);
+      }
     return Image(w, h, VSK_MODE_RGBA32, b);
   }
 };

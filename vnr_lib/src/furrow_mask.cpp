@@ -75,10 +75,10 @@ void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *
   }
 }
 
-void TFurrowAccumulator::Add(const uint8_t *mask, float t) {
+void TFurrowAccumulator::Add(const uint8_t *mask, int32_t stride, float t) {
   const size_t count = values_.size() / 3;
   for (size_t i = 0; i < count; ++i) {
-    const uint8_t *m = mask + 3 * i;
+    const uint8_t *m = mask + static_cast<size_t>(stride) * i;
     // No lightness change keeps what is there, whatever the chroma: most of
     // a wrinkle mask is neutral.
     if (m[0] == 128) continue;

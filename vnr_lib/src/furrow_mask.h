@@ -28,8 +28,9 @@ void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *
 class TFurrowAccumulator {
  public:
   explicit TFurrowAccumulator(size_t count) : values_(3 * count, 0.0f) {}
-  // Adds a mask (count pixels in the encoding) at weight t (0..1).
-  void Add(const uint8_t *mask, float t);
+  // Adds a mask (count pixels of `stride` bytes, 3 or 4, whose first three
+  // are in the encoding) at weight t (0..1).
+  void Add(const uint8_t *mask, int32_t stride, float t);
   // Applies the accumulated change, encoded back into mask bytes, at full
   // strength to `picture` (pixels of `stride` bytes, 3 or 4): ApplyFurrowMask
   // with k = 1, without a mask buffer.

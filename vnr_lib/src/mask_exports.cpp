@@ -77,9 +77,9 @@ int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, 
       int32_t mw = 0, mh = 0;
       ImageSize(images[i], &mw, &mh);
       if (static_cast<int64_t>(mw) * mh < 1 || !(weights[i] > 0.00390625f)) continue;
-      TPixelBuffer mask = LoadRawImage(images[i], VSK_MODE_RGB24);
+      TPixelBuffer mask = LoadColourImage(images[i]);
       if (!mask.SameSize(picture)) return -1;
-      accumulator.Add(mask.Bytes(), std::min(weights[i], 1.0f));
+      accumulator.Add(mask.Bytes(), BytesPerPixel(mask.mode), std::min(weights[i], 1.0f));
     }
     accumulator.ApplyTo(picture.Bytes(), 4);
     LabToRgbColourBytes(picture.Bytes(), picture.PixelCount(), 4);

@@ -41,6 +41,13 @@ TPixelBuffer LoadRawImage(VSK_IMAGEHANDLE image, int32_t mode) {
   return b;
 }
 
+TPixelBuffer LoadColourImage(VSK_IMAGEHANDLE image) {
+  VSK_IMAGEMODE mode = VSK_MODE_RGB24;
+  const bool rgba = image != VSK_NO_IMAGE && VSK_GetImageMode(image, &mode) == VSK_OK &&
+                    mode == VSK_MODE_RGBA32;
+  return LoadRawImage(image, rgba ? VSK_MODE_RGBA32 : VSK_MODE_RGB24);
+}
+
 int32_t MakeImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE *out) {
   if (buffer.Empty()) return VSK_CreateEmptyImage(out);
   return VSK_LoadImageFromBuffer(out, buffer.Bytes(), buffer.width, buffer.height,

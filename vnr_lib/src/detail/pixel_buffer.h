@@ -38,6 +38,11 @@ TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode);
 // an image whose pixels cannot be read gives an empty buffer.
 TPixelBuffer LoadRawImage(VSK_IMAGEHANDLE image, int32_t mode);
 
+// The image's colour pixels in its own colour mode (32-bit stays 32-bit,
+// anything else reads as 24-bit), so that no per-pixel conversion runs where
+// only the first three bytes of each pixel are used.
+TPixelBuffer LoadColourImage(VSK_IMAGEHANDLE image);
+
 // The image's width and height (0 x 0 for VSK_NO_IMAGE or unknown handles).
 void ImageSize(VSK_IMAGEHANDLE image, int32_t *width, int32_t *height);
 
