@@ -103,6 +103,7 @@ void TFurrowAccumulator::ApplyTo(uint8_t *picture, int32_t stride) const {
   const size_t count = values_.size() / 3;
   for (size_t i = 0; i < count; ++i) {
     const float *v = values_.data() + 3 * i;
+    if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;  // encodes neutral
     const uint8_t m[3] = {SaturateToByte(v[0] + 128.0f), SaturateToByte(v[1] + 128.0f),
                           SaturateToByte(v[2] + 128.0f)};
     // The neutral mask at full strength is the identity (factor 1, offset 0).

@@ -91,7 +91,7 @@ void BlendAdjustColors(const TPixelBuffer &src, const TPixelBuffer &crop, TPixel
   std::vector<uint8_t> srcLab, srcAlpha;
   SplitRgba(src, &srcLab, &srcAlpha);
   RgbToLabByTable(srcLab.data(), ws, hs);
-  std::vector<uint8_t> cropLab(crop.data);
+  std::vector<uint8_t> cropLab(crop.data.begin(), crop.data.end());
   RgbToLabByTable(cropLab.data(), wc, hc);
 
   // 1. Smoothed images; 2. their local extremes over a disc.

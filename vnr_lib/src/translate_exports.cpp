@@ -41,7 +41,9 @@ int32_t VNR_TranslateImage(VSK_IMAGEHANDLE src, float dx, float dy, VSK_IMAGEHAN
     // The shift covers all but the last column and row, which keep the
     // source's pixels; an image of one column or row has nothing to shift.
     if (w > 1 && h > 1) {
-      std::vector<uint8_t> plane(b.PixelCount()), shifted(b.PixelCount());
+      TByteVector plane, shifted;  // every byte is written before it is read
+      plane.resize(b.PixelCount());
+      shifted.resize(b.PixelCount());
       const TSizei inner{w - 1, h - 1};
       for (int j = 0; j < 4; ++j) {
         CopyChannelToPlane_8u_C4C1(b.Bytes() + j, 4 * w, plane.data(), w, TSizei{w, h});

@@ -25,10 +25,11 @@ void ImageSize(VSK_IMAGEHANDLE image, int32_t *width, int32_t *height) {
 }
 
 TPixelBuffer LoadRawImage(VSK_IMAGEHANDLE image, int32_t mode) {
-  int32_t w = 0, h = 0;
-  ImageSize(image, &w, &h);
-  TPixelBuffer b = MakePixelBuffer(w, h, mode);
+  TPixelBuffer b;
+  ImageSize(image, &b.width, &b.height);
+  b.mode = mode;
   if (b.Empty()) return b;
+  b.data.resize(b.PixelCount() * static_cast<size_t>(BytesPerPixel(mode)));
   // The face library fills exactly width x height x bytes-per-pixel; a size
   // that disagrees, or a failed read, is treated as no image rather than
   // trusted.

@@ -6,14 +6,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "visagekit/visagekit.h"
 
 namespace vnr {
 
+// Leaves new bytes uninitialised on resize: a buffer that is filled from an
+// image at once need not be cleared first.
+template <typename T>
+struct TNoInitAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TNoInitAllocator<U>;
+  };
+  TNoInitAllocator() = default;
+  template <typename U>
+  TNoInitAllocator(const TNoInitAllocator<U> &) {}
+  template <typename U>
+  void construct(U *p) noexcept {
+    ::new (static_cast<void *>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U *p, Args &&...args) {
+    ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using TByteVector = std::vector<uint8_t, TNoInitAllocator<uint8_t>>;
+
 struct TPixelBuffer {
-  std::vector<uint8_t> data;  // width x height x BytesPerPixel(mode) bytes
+  TByteVector data;  // width x height x BytesPerPixel(mode) bytes
   int32_t width = 0;
   int32_t height = 0;
   int32_t mode = VSK_MODE_RGB24;
