@@ -77,5 +77,33 @@ TEST_F(ColourExports, LightingIsTwoAndThreeTimesTheFullestBin) {
   EXPECT_EQ(VNR_EstimateLightingParameters(VSK_NO_IMAGE, nullptr, &p2), -1);
 }
 
+TEST_F(ColourExports, GeneratedTablesTurnTheSkinIntoTheReferenceColour) {
+  if (!LoadGeneratedTables()) GTEST_SKIP() << "no generated Lab tables";
+  // A face patch of one skin colour with a darker band, on a dark
+  // background; k = 1 moves its dominant colour onto the reference.
+  const int w = 48, h = 48;
+  Bytes px(4 * w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t *p = &px[4 * (y * w + x)];
+      const bool face = x >= 6 && x < 42 && y >= 4 && y < 46, band = y >= 18 && y < 21;
+      const Bytes c = !face ? Bytes{8, 8, 8} : band ? Bytes{90, 60, 40} : Bytes{222, 172, 140};
+      p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+    }
+  const VSK_IMAGEHANDLE face = Image(w, h, VSK_MODE_RGBA32, px);
+  const VSK_IMAGEHANDLE ref = Flat(1, 1, VSK_MODE_RGB24, {200, 150, 118});
+  int32_t r[3], d[3];
+  ASSERT_EQ(VNR_EstimateColorCorrectionParametersK(ref, face, &r[0], &r[1], &r[2], &d[0], &d[1], &d[2], 1.0f), 0);
+  EXPECT_EQ((std::vector<int32_t>(d, d + 3)), (std::vector<int32_t>{0, 0, 0}));
+  const Bytes skin = Pixel(face, VSK_MODE_RGBA32, 24, 30);
+  EXPECT_NEAR(skin[0], 200, 4);
+  EXPECT_NEAR(skin[1], 150, 4);
+  EXPECT_NEAR(skin[2], 118, 4);
+  EXPECT_EQ(skin[3], 255);
+  // The correction then leaves that colour where it is: no shift left.
+  ASSERT_EQ(VNR_CorrectColors(face, r[0], r[1], r[2], d[0], d[1], d[2]), 0);
+  EXPECT_EQ(Pixel(face, VSK_MODE_RGBA32, 24, 30), skin);
+}
+
 }  // namespace
 }  // namespace vnr

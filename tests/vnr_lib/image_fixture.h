@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "lab_tables.h"
 #include "synthetic_tables.h"
 #include "visagekit/visagekit.h"
+#include "vnr_lib/vnr_lib.h"
 
 namespace vnr::testing {
 
@@ -67,6 +70,14 @@ class ImageTest : public ::testing::Test {
     const int n = BytesPer(mode);
     const size_t at = (static_cast<size_t>(y) * Size(image).first + x) * n;
     return Bytes(all.begin() + at, all.begin() + at + n);
+  }
+
+  // Loads the generated Lab tables of the build's data folder; false when
+  // they are not there.
+  static bool LoadGeneratedTables() {
+    const char *binary = std::getenv("MASQUER_BINARY_DIR");
+    const std::string folder = std::string(binary ? binary : ".") + "/data/Sculpt_res/";
+    return VNR_InitRGBLab_buf(folder.c_str()) == 0;
   }
 
   std::vector<VSK_IMAGEHANDLE> images_;

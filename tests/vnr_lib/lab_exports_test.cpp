@@ -1,7 +1,4 @@
 // The image convention and the Lab exports, through face-library images.
-#include <cstdlib>
-#include <string>
-
 #include "image_fixture.h"
 #include "vnr_lib/vnr_lib.h"
 
@@ -95,9 +92,7 @@ TEST_F(LabExports, GradientRunsFromTheCornerValueToTheSum) {
 }
 
 TEST_F(LabExports, GeneratedTablesMapWhiteAndBlackAndRoundTrip) {
-  const char *binary = std::getenv("MASQUER_BINARY_DIR");
-  const std::string folder = std::string(binary ? binary : ".") + "/data/Sculpt_res/";
-  if (VNR_InitRGBLab_buf(folder.c_str()) != 0) GTEST_SKIP() << "no generated tables in " << folder;
+  if (!LoadGeneratedTables()) GTEST_SKIP() << "no generated Lab tables";
   const VSK_IMAGEHANDLE image =
       Image(3, 1, VSK_MODE_RGB24, {255, 255, 255, 0, 0, 0, 200, 120, 90});
   ASSERT_EQ(VNR_RGBToLabI_buf(image), 0);
@@ -112,7 +107,6 @@ TEST_F(LabExports, GeneratedTablesMapWhiteAndBlackAndRoundTrip) {
   const Bytes back = Read(image, VSK_MODE_RGB24);
   const Bytes original = {255, 255, 255, 0, 0, 0, 200, 120, 90};
   for (size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], original[i], 3) << i;
-  VNR_FreeRGBLab_buf();
 }
 
 }  // namespace

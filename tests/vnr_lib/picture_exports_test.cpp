@@ -235,5 +235,10 @@ TEST_F(PictureExports, DrawHeadFieldTintsClampedPixels) {
   EXPECT_EQ(VNR_FindMarkup(), 0);
 }
 
+TEST(RenderingPair, StartsAndEndsTheHeadModelRendering) {
+  EXPECT_EQ(VNR_CreateWindowAndBeginRendering(320, 240), 0);
+  EXPECT_EQ(VNR_FreeWindowEndRendering(), 0);
+}
+
 }  // namespace
 }  // namespace vnr
