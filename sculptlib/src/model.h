@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sculptlib/sculptlib.h"
+#include "warp/interpolator.h"
 
 namespace sculpt {
 
@@ -69,6 +70,8 @@ class TModel {
   std::array<float, 3> scales{1, 1, 1};
   float perspective = 1;  // field of view of the model's rendering, degrees
   Matrix4 deformationMatrix = kIdentity;
+  // Carries the base head onto the fitted face; filled by the fit.
+  TInterpolator3D warp;
 
   // True when `region` names an existing region.
   bool HasRegion(int32_t region) const {

@@ -47,3 +47,20 @@ int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode) 
 void CopyRawImage(TPixelBuffer &destination, const TPixelBuffer &source) { destination = source; }
 
 }  // namespace sculpt
+
+namespace sculpt {
+
+int32_t StoreImage(VSK_IMAGEHANDLE destination, const uint8_t *pixels, int32_t width,
+                   int32_t height, int32_t mode) {
+  VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
+  int32_t status = pixels != nullptr && width > 0 && height > 0
+                       ? VSK_LoadImageFromBuffer(&image, pixels, width, height,
+                                                 width * BytesPerPixel(mode),
+                                                 static_cast<VSK_IMAGEMODE>(mode))
+                       : VSK_CreateEmptyImage(&image);
+  if (status == VSK_OK) status = VSK_CopyImage(image, destination);
+  VSK_FreeImage(image);
+  return status;
+}
+
+}  // namespace sculpt

@@ -35,3 +35,14 @@ int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode);
 void CopyRawImage(TPixelBuffer &destination, const TPixelBuffer &source);
 
 }  // namespace sculpt
+
+namespace sculpt {
+
+// Makes an image of width x height packed pixels of `mode` (0, 1 or 2; rows
+// top-down) and copies it into `destination`, which keeps its handle. Null
+// pixels or a zero size store an empty image. Returns 0 or the code of a
+// failing visagekit call.
+int32_t StoreImage(VSK_IMAGEHANDLE destination, const uint8_t *pixels, int32_t width,
+                   int32_t height, int32_t mode);
+
+}  // namespace sculpt

@@ -84,6 +84,9 @@ typedef int32_t TModelHandle;
 /* The model lacks the regions or vertices the operation needs, or one of
    its quads names a vertex or texture coordinate it does not have. */
 #define SCULPT_ERR_MODEL_INCOMPLETE (-15)
+/* The radial-basis system could not be solved (two centres coincide or a
+   value is not finite): the call completed with zero displacement. */
+#define SCULPT_ERR_SOLVER (-16)
 /* Out of memory or another unexpected internal failure. */
 #define SCULPT_ERR_INTERNAL (-20)
 
@@ -286,8 +289,140 @@ SCULPT_API int32_t VSK_ProjectModelVertices(TModelHandle model, int32_t region, 
    all zeros). */
 SCULPT_API int32_t VSK_GetModel2DProjection(TModelHandle model, TPointi *out);
 
+/* ---- Image warp ---------------------------------------------------------------- */
+
+/* Warps src so that srcPoints[k] lands on dstPoints[k] (count pairs, pixels,
+   y down); dst (kept handle) becomes a w x h image of `mode` (0 grey, 1 RGB,
+   2 RGBA; src is converted), w x h the size of src. A radial-basis field
+   (kernel r) interpolates srcPoint - dstPoint at the destination points, with
+   the four image corners held still; each destination pixel p samples src
+   bilinearly at p + d(p), kept one pixel inside the border. Two points closer
+   than half a pixel in x and y are moved apart by (1, 1) steps. Pixels whose
+   sample falls outside src are 0. The result does not depend on the number
+   of threads; distinct images may be warped from several threads at once.
+   Returns 0; SCULPT_ERR_ARGUMENT (dst untouched) when w * w + h * h exceeds
+   2,097,152 or a point array is null while count > 0; SCULPT_ERR_SOLVER when
+   the system could not be solved (dst then holds the unwarped image); a
+   visagekit code when src cannot be read or dst written. A mode other than
+   0, 1, 2 leaves dst as it was and returns 0. */
+SCULPT_API int32_t VSK_WarpImageRBF(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst,
+                                    const TPointi *srcPoints, const TPointi *dstPoints,
+                                    int32_t count, VSK_IMAGEMODE mode);
+
+/* ---- Texture alpha and image extension ---------------------------------------- */
+
+/* Warps the grey mask `alpha` so that alphaPoints[66] land on facePoints[66]
+   (pixels of the mask and of the texture) and stores it as the texture's
+   alpha byte; the texture keeps its handle and colours and becomes RGBA.
+   Returns 0 (a texture of VSK_NO_IMAGE is left alone); SCULPT_ERR_ARGUMENT
+   for a null point array or a mask whose size differs from the texture's
+   (nothing changes); SCULPT_ERR_SOLVER as VSK_WarpImageRBF (the texture is
+   not changed); a visagekit code. */
+SCULPT_API int32_t VSK_SetTextureAlphaChannel(VSK_IMAGEHANDLE texture, const TPointi *facePoints,
+                                              VSK_IMAGEHANDLE alpha, const TPointi *alphaPoints);
+
+/* dst (kept handle) becomes a newWidth x newHeight RGBA canvas of zeros with
+   src placed so that its pixel (x, y) lands on (x + offsetX, y + offsetY);
+   what falls outside the canvas is cut. Returns 0; SCULPT_ERR_ARGUMENT for
+   a negative size or one above 2^28 pixels; a visagekit code. */
+SCULPT_API int32_t VSK_ExtendModelImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst, int32_t offsetX,
+                                        int32_t offsetY, int32_t newWidth, int32_t newHeight);
+
+/* ---- Fitting to a photo ----------------------------------------------------------- */
+
+/* Fits a base head to `photo` and its feature points (pixels, y down; the
+   first 62 for pointSet 1, 40 for 2, else 66; the others are taken at the
+   photo's origin). A 256 x 256 face frame becomes the texture (with the
+   alpha mask as its alpha unless the model was made with noMask); the base
+   head is chosen by the mouth (open when the lip points 61 and 64 lie more
+   than 0.02 of the frame apart) and the smile; noSmile and noOpenMouth force
+   the neutral and the closed head. 56 feature vertices move onto the points
+   and the mesh follows; the model gets nine regions (region 8: the six eye
+   points 0, 1, 29, 30, 33, 34), its 3D points, its grid (frame pixels) and
+   texture coordinates. *outScale (when not null) receives the eye distance
+   in model units per photo pixel. Returns 0; SCULPT_ERR_BAD_HANDLE;
+   SCULPT_ERR_ARGUMENT for null points, an empty photo or a point outside it
+   (nothing changes); SCULPT_ERR_MODEL_INCOMPLETE when the data folder is not
+   loaded; SCULPT_ERR_SOLVER when the warp could not be solved (the model
+   holds the unwarped base head); a visagekit code. */
+SCULPT_API int32_t VSK_CreateModelFromPhotoEx(TModelHandle model, VSK_IMAGEHANDLE photo,
+                                              const TPointi *points, int32_t pointSet,
+                                              float *outScale, bool noSmile, bool noOpenMouth);
+/* VSK_CreateModelFromPhotoEx with both flags false. */
+SCULPT_API int32_t VSK_CreateModelFromPhoto(TModelHandle model, VSK_IMAGEHANDLE photo,
+                                            const TPointi *points, int32_t pointSet,
+                                            float *outScale);
+
+/* ---- Pose, morphs and deformation --------------------------------------------------
+   The four setters return 0 or SCULPT_ERR_BAD_HANDLE (nothing changes) and
+   accept any float. */
+
+/* Pose angles in degrees about the model's x, y and z axes. */
+SCULPT_API int32_t VSK_RotateModel(TModelHandle model, float a0, float a1, float a2);
+SCULPT_API int32_t VSK_ScaleModel(TModelHandle model, float sx, float sy, float sz);
+/* Field of view of the model's own rendering, degrees (at least 0.001 is used). */
+SCULPT_API int32_t VSK_SetModelPerspective(TModelHandle model, float p);
+/* deformationMatrix[index] := value, column-major (row i, column j at
+   4j + i). SCULPT_ERR_ARGUMENT for an index outside 0..15. */
+SCULPT_API int32_t VSK_SetDeformationMatrixElement(TModelHandle model, int32_t index, float value);
+
+/* Adds weight x the displacements of the deformation model `morph` to the
+   target's vertices, region by region over the regions both have and the
+   vertices both have; region 0's displacements are also multiplied by
+   heightField[i] when it is not null (one float per region-0 vertex of the
+   morph). The mouth socket (region 5) is then re-attached to the face.
+   Returns 0; SCULPT_ERR_BAD_HANDLE. */
+SCULPT_API int32_t VSK_ApplyMorphHField(TModelHandle target, TModelHandle morph, float weight,
+                                        const float *heightField);
+SCULPT_API int32_t VSK_ApplyMorph(TModelHandle target, TModelHandle morph, float weight);
+
+/* Carries the displacements of regions 0..2 of `deformation`, made for the
+   generic head the fitted `model` came from, over to the fitted face through
+   the fit's warp (in place; a second call retargets again). Entries past the
+   vertices of the model or of the base head stay as they are. Reads the
+   model only: calls with one model and distinct deformation models may run
+   at once. Returns 0; SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_MODEL_INCOMPLETE
+   when the base heads are not loaded. */
+SCULPT_API int32_t VSK_AdjustModelDeformation(TModelHandle model, TModelHandle deformation);
+
+/* ---- Linear muscles ------------------------------------------------------------------ */
+
+/* Pulls the vertices of regions 0..regionCount-1 (at most the model's count)
+   in x and y towards the skeleton end: vertices within the fall-off radius
+   |S - K'| (K' = skin + outerArea (skin - skeleton)) move by contraction x
+   weights[i] (1 without weights; a vertex of weight 0 is skipped) times an
+   angular fall-off exp(-(theta / zone)^2 effectiveAngle) and a radial sine
+   that is 1 at the skin end. The zone angle runs between the angles of the
+   nodes from the axis. Returns 0; SCULPT_ERR_BAD_HANDLE;
+   SCULPT_ERR_ARGUMENT for a null point or when the skin end or a node
+   coincides with the skeleton end (nothing moves). */
+SCULPT_API int32_t VSK_LinearMuscleContraction(TModelHandle model, const TVector3f *skeleton,
+                                               const TVector3f *skin, const TVector3f *nodeCCW,
+                                               const TVector3f *nodeCW, float outerArea,
+                                               float contraction, float effectiveAngle,
+                                               const float *weights, int32_t regionCount);
+
+/* ---- VRML import ------------------------------------------------------------------------ */
+
+/* Reads a head mesh of six shapes (eyes, face, socket, lower and upper
+   teeth) from the VRML text file `path` into the model, scaled by 0.03 and
+   tilted by 0.4 radians about x; the face keeps the quads marked visible by
+   "VisibleMeshes.vsl" in the VRML file's folder (one byte per quad, 1 =
+   visible) and 52 quads that are always kept, its vertices renumbered. Lists
+   hold at most 7000 entries; quads naming a missing vertex are dropped.
+   Returns 0; SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null path or
+   a file that cannot be opened (the model is unchanged). */
+SCULPT_API int32_t VSK_LoadModelVRML(const char *path, TModelHandle model);
+
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+/* Does nothing; returns 0. Exported under its C++ (decorated) name. */
+SCULPT_API int32_t VSK_MorphImageRB(unsigned int width, unsigned int height, TPointf *srcPoints,
+                                    TPointf *dstPoints, int count, VSK_IMAGEMODE mode, float a,
+                                    float b, int c);
 #endif
 
 #endif

@@ -1,0 +1,149 @@
+// The radial-basis image warp: the feature points of an image move onto
+// given positions and the rest of the picture follows smoothly.
+#include <omp.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "export_guard.h"
+#include "numeric.h"
+#include "pixel_buffer.h"
+#include "primitives/remap.h"
+#include "primitives/resize.h"
+#include "warp/interpolator.h"
+#include "warp/warp_image.h"
+
+namespace sculpt {
+
+namespace {
+
+// One grid point's displacement: the kernel sum from the last centre to the
+// first, then the sampled position (x + dx, y + dy) clamped into the image
+// less a one-pixel border.
+TPointf GridDisplacement(const std::vector<TPointi> &centres, const std::vector<TPointf> &weights,
+                         int32_t x, int32_t y, int32_t w, int32_t h) {
+  float dx = 0, dy = 0;
+  for (size_t k = centres.size(); k-- > 0;) {
+    // Each difference stays below 2^32 in size, so the squares and their
+    // sum fit in 64 unsigned bits for any centre.
+    const uint64_t ex = static_cast<uint64_t>(std::llabs(int64_t{x} - centres[k].x));
+    const uint64_t ey = static_cast<uint64_t>(std::llabs(int64_t{y} - centres[k].y));
+    const float kernel = KernelOfSquaredDistance(ey * ey + ex * ex);
+    dx += kernel * weights[k].x;
+    dy += kernel * weights[k].y;
+  }
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  if (fx + dx < 1.0f) dx = 1.0f - fx;
+  if (fx + dx > static_cast<float>(w - 2)) dx = static_cast<float>(w - 2) - fx;
+  if (fy + dy < 1.0f) dy = 1.0f - fy;
+  if (fy + dy > static_cast<float>(h - 2)) dy = static_cast<float>(h - 2) - fy;
+  return TPointf{dx, dy};
+}
+
+}  // namespace
+
+void TInterpolator::EvaluateMaps(float *mapX, float *mapY, int32_t w, int32_t h) const {
+  const int32_t hw = w / 2, hh = h / 2;
+  if (hw < 1 || hh < 1) {
+    std::fill(mapX, mapX + int64_t{w} * h, 0.0f);
+    std::fill(mapY, mapY + int64_t{w} * h, 0.0f);
+    return;
+  }
+  std::vector<TPointi> whole(centres.size());
+  for (size_t k = 0; k < centres.size(); ++k)
+    whole[k] = TPointi{TruncToInt(centres[k].x), TruncToInt(centres[k].y)};
+  std::vector<TPointf> used(weights.begin(), weights.begin() + std::min(weights.size(), whole.size()));
+  whole.resize(used.size());
+  std::vector<float> fieldX(static_cast<size_t>(hw) * hh), fieldY(fieldX.size());
+  // Each column is summed by one thread in a fixed order, so the fields are
+  // the same for any number of threads.
+#pragma omp parallel for schedule(static)
+  for (int32_t i = 0; i < hw; ++i) {
+    for (int32_t j = 0; j < hh; ++j) {
+      const TPointf d = GridDisplacement(whole, used, 2 * i, 2 * j, w, h);
+      fieldX[static_cast<size_t>(j) * hw + i] = d.x;
+      fieldY[static_cast<size_t>(j) * hw + i] = d.y;
+    }
+  }
+  const TRecti whole_field{0, 0, hw, hh};
+  const double xFactor = static_cast<double>(w) / hw, yFactor = static_cast<double>(h) / hh;
+  Resize_32f_C1(fieldX.data(), TSizei{hw, hh}, hw * 4, &whole_field, mapX, w * 4, TSizei{w, h},
+                xFactor, yFactor, PRIM_INTERP_LINEAR);
+  Resize_32f_C1(fieldY.data(), TSizei{hw, hh}, hw * 4, &whole_field, mapY, w * 4, TSizei{w, h},
+                xFactor, yFactor, PRIM_INTERP_LINEAR);
+}
+
+int32_t WarpImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst, const TPointi *srcPoints,
+                  const TPointi *dstPoints, int32_t count, int32_t mode) {
+  int32_t w = 0, h = 0;
+  VSK_GetImageWidth(src, &w);
+  VSK_GetImageHeight(src, &h);
+  if (int64_t{w} * w + int64_t{h} * h > int64_t{kMaxWarpSquaredDiagonal}) return SCULPT_ERR_ARGUMENT;
+  if (count > 0 && (srcPoints == nullptr || dstPoints == nullptr)) return SCULPT_ERR_ARGUMENT;
+
+  TInterpolator interpolator;
+  for (int32_t k = 0; k < count; ++k) {
+    interpolator.AddPoint(static_cast<float>(dstPoints[k].x), static_cast<float>(dstPoints[k].y),
+                          static_cast<float>(int64_t{srcPoints[k].x} - dstPoints[k].x),
+                          static_cast<float>(int64_t{srcPoints[k].y} - dstPoints[k].y));
+  }
+  const float right = static_cast<float>(w - 1), bottom = static_cast<float>(h - 1);
+  interpolator.AddPoint(0, 0, 0, 0);
+  interpolator.AddPoint(right, 0, 0, 0);
+  interpolator.AddPoint(0, bottom, 0, 0);
+  interpolator.AddPoint(right, bottom, 0, 0);
+  const SolveResult solved = interpolator.Solve();
+
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<float> mapX(pixels, 0.0f), mapY(pixels, 0.0f);
+  interpolator.EvaluateMaps(mapX.data(), mapY.data(), w, h);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      mapX[static_cast<size_t>(y) * w + x] += static_cast<float>(x);
+      mapY[static_cast<size_t>(y) * w + x] += static_cast<float>(y);
+    }
+  }
+
+  if (mode < 0 || mode > 2) return solved == SolveResult::kFailed ? SCULPT_ERR_SOLVER : SCULPT_OK;
+  TPixelBuffer source;
+  const int32_t loaded = LoadRawImage(source, src, mode);
+  if (loaded != SCULPT_OK) return loaded;
+  const int32_t b = BytesPerPixel(mode);
+  // Pixels whose map point leaves the source stay 0.
+  std::vector<uint8_t> result(pixels * b + 1, 0);
+  if (pixels > 0) {
+    const TRecti all{0, 0, w, h};
+    const TSizei size{w, h};
+    using RemapEntry = int32_t (*)(const uint8_t *, TSizei, int32_t, const TRecti *, const float *,
+                                   int32_t, const float *, int32_t, uint8_t *, int32_t, TSizei,
+                                   int32_t);
+    const RemapEntry remap[3] = {Remap_8u_C1, Remap_8u_C3, Remap_8u_C4};
+    remap[mode](source.data(), size, w * b, &all, mapX.data(), w * 4, mapY.data(), w * 4,
+                result.data(), w * b, size, PRIM_INTERP_LINEAR);
+  }
+  int32_t status = StoreImage(dst, pixels > 0 ? result.data() : nullptr, w, h, mode);
+  if (status != SCULPT_OK) return status;
+  return solved == SolveResult::kFailed ? SCULPT_ERR_SOLVER : SCULPT_OK;
+}
+
+}  // namespace sculpt
+
+using namespace sculpt;
+
+extern "C" {
+
+SCULPT_API int32_t VSK_WarpImageRBF(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst,
+                                    const TPointi *srcPoints, const TPointi *dstPoints,
+                                    int32_t count, VSK_IMAGEMODE mode) {
+  return Guarded([&] {
+    return WarpImage(src, dst, srcPoints, dstPoints, count, static_cast<int32_t>(mode));
+  });
+}
+
+}
+
+SCULPT_API int32_t VSK_MorphImageRB(unsigned int, unsigned int, TPointf *, TPointf *, int,
+                                    VSK_IMAGEMODE, float, float, int) {
+  return SCULPT_OK;
+}
