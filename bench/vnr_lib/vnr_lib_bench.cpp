@@ -2,8 +2,7 @@
 // sub-pixel translation, four furrow masks and the table conversion.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "lab_tables.h"
@@ -16,9 +15,7 @@ constexpr int kW = 640, kH = 480;
 // The generated Lab tables when the data folder is built, else an identity
 // pair: the cost per pixel is the same random read either way.
 void LoadTables() {
-  const char *binary = std::getenv("MASQUER_BINARY_DIR");
-  const std::string folder = std::string(binary ? binary : "build") + "/data/Sculpt_res/";
-  if (VNR_InitRGBLab_buf(folder.c_str()) == 0) return;
+  if (VNR_InitRGBLab_buf(MASQUER_SCULPT_RES) == 0) return;
   auto identity = [] {
     std::unique_ptr<uint8_t[]> t(new uint8_t[vnr::kLabTableBytes]);
     for (uint32_t i = 0; i < (1u << 24); ++i) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "lab_tables.h"
@@ -74,11 +72,7 @@ class ImageTest : public ::testing::Test {
 
   // Loads the generated Lab tables of the build's data folder; false when
   // they are not there.
-  static bool LoadGeneratedTables() {
-    const char *binary = std::getenv("MASQUER_BINARY_DIR");
-    const std::string folder = std::string(binary ? binary : ".") + "/data/Sculpt_res/";
-    return VNR_InitRGBLab_buf(folder.c_str()) == 0;
-  }
+  static bool LoadGeneratedTables() { return VNR_InitRGBLab_buf(MASQUER_SCULPT_RES) == 0; }
 
   std::vector<VSK_IMAGEHANDLE> images_;
 };

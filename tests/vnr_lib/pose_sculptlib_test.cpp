@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sculptlib/sculptlib.h"
 #include "vnr_lib/vnr_lib.h"
@@ -21,8 +21,7 @@ struct Pose {
 class PoseOnSculptlib : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char *binary = std::getenv("MASQUER_BINARY_DIR");
-    const std::string folder = std::string(binary ? binary : ".") + "/data/Sculpt_res/";
+    const std::string folder = MASQUER_SCULPT_RES;
     if (VSK_InitSculpt(folder.c_str()) != 0) GTEST_SKIP() << "no generated data folder";
     ASSERT_EQ(VNR_CreateWindowAndBeginRendering(kSize, kSize), 0);
     std::array<float, 132> grid{};

@@ -256,9 +256,10 @@ VNR_API int32_t VNR_GetGridSizeFromFile(const char *path, int32_t *count);
 VNR_API int32_t VNR_LoadGridFromFile(const char *path, float *xy, int32_t n);
 
 /* `out` becomes src (32-bit) with the 66 feature points (x, y pairs in src's
-   pixels) drawn as soft discs of alpha x opacity: points 0, 1, 29, 30, 33 and
-   34 red, the others green, with a blue rim. alpha below 0.0001 copies src.
-   src is not changed. -1 for null points; 0 otherwise. */
+   pixels) drawn as soft discs about 10 pixels across at opacity `alpha`
+   (0..1): points 0, 1, 29, 30, 33 and 34 red, the others green, with a blue
+   rim; discs are clipped to the picture. alpha below 0.0001 copies src. src
+   is not changed. -1 for null points; 0 otherwise. */
 VNR_API int32_t VNR_DrawGrid(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE out, const float points[132],
                              float alpha);
 

@@ -28,8 +28,4 @@ inline int32_t TruncToInt(double v) {
   return static_cast<int32_t>(v);
 }
 
-inline uint8_t ClampToByte(int32_t v) {
-  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
 }  // namespace vnr
