@@ -1,6 +1,9 @@
 // Grid text parsing: counts, pairs, short files and malformed text.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "grid_files.h"
 
 namespace vnr {
@@ -32,6 +35,21 @@ TEST(ParseGrid, ReadsCountAndPairs) {
 
 TEST(ParseGrid, RefusesTextWithoutACount) {
   for (const char *text : {"", "   ", "abc 1 2", "-", "x3 1 2"}) EXPECT_FALSE(ParseGrid(text, 4)) << text;
+}
+
+TEST(ParseGrid, SurvivesDamagedText) {
+  // Seeded damage: random bytes, digits and signs; the parser must stop
+  // cleanly and never read more pairs than asked for.
+  std::mt19937 rng(11);
+  const char alphabet[] = "0123456789+-.eE \n\tinfaxX\0";
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string text(rng() % 64, ' ');
+    for (char &c : text) c = trial % 3 ? alphabet[rng() % (sizeof alphabet - 1)] : static_cast<char>(rng());
+    const std::optional<TGridFile> g = ParseGrid(text, 5);
+    if (g) {
+      EXPECT_LE(g->xy.size(), 10u);
+    }
+  }
 }
 
 TEST(ReadTextFile, MissingFileGivesNothing) {
