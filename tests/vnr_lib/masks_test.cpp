@@ -133,6 +133,19 @@ TEST(ComposeAgeLab, FullStrengthAppliesTheMaskAndHalfTheFaceChroma) {
   EXPECT_EQ(out, (Bytes{190, 134, 114}));
 }
 
+TEST(ComposeAgeLab, ToneModePullsLightnessAwayFromTheMeanPlusFifty) {
+  // One pixel: the near-neutral mask byte 127 is dL = -0.353, the target is
+  // the masked mean + 50 = 149.65; the tone curve takes L = 99.7 down to
+  // 56.86 (g = exp(-d^2 / 10000) with d = 49.95). Chroma: a ratio of 0.996
+  // on the base's 32, half of it mixed with the face's 100.
+  const Bytes age = {127, 127, 127}, face = {0, 100, 100}, base = {100, 160, 160};
+  Bytes out(3);
+  ComposeAgeLab(age.data(), face.data(), base.data(), out.data(), 1, 1, true, 1.0f);
+  EXPECT_EQ(out, (Bytes{56, 129, 129}));
+  ComposeAgeLab(age.data(), face.data(), base.data(), out.data(), 1, 1, false, 1.0f);
+  EXPECT_EQ(out[0], 99);
+}
+
 TEST(MultiplyOverlay, BlendsByOverlayAlphaTimesStrength) {
   Bytes rgb = {200, 100, 50};
   const Bytes opaqueHalfGrey = {128, 255, 0, 255};
