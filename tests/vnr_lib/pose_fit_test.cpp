@@ -148,6 +148,52 @@ TEST(FitPose, DegenerateModelGivesZerosNotNaN) {
   EXPECT_TRUE(std::isfinite(fit.tx) && std::isfinite(fit.ty));
 }
 
+TEST(ClampAspect, ScalesTheXColumnIntoRange) {
+  struct Case {
+    float cX, dX, cY, dY, wantCX, wantDX;
+  };
+  const Case cases[] = {
+      {2.0f, 0.0f, 1.0f, 0.0f, 1.1f, 0.0f},   // r = 2: x column x 0.55
+      {0.5f, 0.0f, 1.0f, 0.0f, 0.9f, 0.0f},   // r = 0.5: x column x 1.8
+      {0.6f, 0.8f, 0.0f, 2.0f, 1.08f, 1.44f}, // r = 0.5 over both rows
+      {1.05f, 0.0f, 1.0f, 0.0f, 1.05f, 0.0f}, // in range: unchanged
+      {1.1f, 0.0f, 1.0f, 0.0f, 1.1f, 0.0f},   // at the limit, r a float above 1.1
+  };
+  for (const Case &k : cases) {
+    TRow c{k.cX, k.cY, 0.3f}, d{k.dX, k.dY, 0.7f};
+    ClampAspect(c, d);
+    EXPECT_FLOAT_EQ(c.x, k.wantCX) << k.cX;
+    EXPECT_FLOAT_EQ(d.x, k.wantDX) << k.cX;
+    EXPECT_EQ(c.y, k.cY);
+    EXPECT_EQ(d.z, 0.7f);
+  }
+  // Degenerate columns give no NaN.
+  TRow c{0, 0, 1}, d{0, 0, 1};
+  ClampAspect(c, d);
+  EXPECT_EQ(c.x, 0.0f);
+}
+
+TEST(Reorthogonalise, ReplacesALeaningZColumnOnly) {
+  // Columns X = (1, 0.2), Y = (0.3, 1), Z = (0.5, 0.5): the product of the
+  // three dot products is 0.195, and the perpendicular of X at |Z| fits Z
+  // better than that of Y.
+  TRow c{1.0f, 0.3f, 0.5f}, d{0.2f, 1.0f, 0.5f};
+  Reorthogonalise(c, d);
+  const float len = std::sqrt(0.5f), nx = std::sqrt(1.04f);
+  EXPECT_FLOAT_EQ(c.z, -(len * 0.2f) / nx);
+  EXPECT_FLOAT_EQ(d.z, (len * 1.0f) / nx);
+  EXPECT_EQ(c.x, 1.0f);
+  EXPECT_EQ(d.y, 1.0f);
+  // A negative product, or one of at most 1e-6, leaves Z.
+  const std::pair<float, float> kept[] = {{0.5f, -0.5f}, {1e-4f, 0.0f}};
+  for (auto [cz, dz] : kept) {
+    TRow c2{1.0f, 0.3f, cz}, d2{0.2f, 1.0f, dz};
+    Reorthogonalise(c2, d2);
+    EXPECT_EQ(c2.z, cz);
+    EXPECT_EQ(d2.z, dz);
+  }
+}
+
 TEST(MirrorPointIndex, PairsAreSymmetricAndMidlinePointsStay) {
   for (int i = 0; i < 66; ++i) EXPECT_EQ(MirrorPointIndex(MirrorPointIndex(i)), i);
   for (int i : {2, 11, 22, 49, 54, 55, 61, 64}) EXPECT_EQ(MirrorPointIndex(i), i);

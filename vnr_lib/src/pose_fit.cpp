@@ -69,10 +69,6 @@ std::array<TPointf, kPoints> ToFloat(const TPointi *points) {
   return out;
 }
 
-struct TRow {
-  float x, y, z;
-};
-
 // Least-squares coefficients of targets t on the columns X, Y, Z by
 // Gram-Schmidt in the order X, Y, Z.
 struct TGramSchmidt {
@@ -109,32 +105,6 @@ struct TGramSchmidt {
 float Dot(TPointf a, TPointf b) { return a.x * b.x + a.y * b.y; }
 float Norm(TPointf a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
-// Keeps |x column| / |y column| within 0.9..1.1 by scaling the x column.
-void ClampAspect(TRow &c, TRow &d) {
-  const float r = std::sqrt((c.x * c.x + d.x * d.x) / (c.y * c.y + d.y * d.y));
-  double factor = 1.0;
-  if (static_cast<double>(r) > 1.1) factor = 1.1 / static_cast<double>(r);
-  else if (static_cast<double>(r) < 0.9) factor = 0.9 / static_cast<double>(r);
-  else return;
-  c.x = static_cast<float>(static_cast<double>(c.x) * factor);
-  d.x = static_cast<float>(static_cast<double>(d.x) * factor);
-}
-
-// When the z column leans on both others, replaces it by the better of the
-// two directions perpendicular to the x and y columns, at its own length.
-void Reorthogonalise(TRow &c, TRow &d) {
-  const TPointf xc{c.x, d.x}, yc{c.y, d.y}, zc{c.z, d.z};
-  if (!(Dot(zc, xc) * Dot(yc, xc) * Dot(zc, yc) > 1e-6f)) return;
-  const float len = Norm(zc), nx = Norm(xc), ny = Norm(yc);
-  TPointf a{-(len * xc.y) / nx, (len * xc.x) / nx};
-  TPointf b{-(len * yc.y) / ny, (len * yc.x) / ny};
-  if (Dot(a, zc) < 0) a = {-a.x, -a.y};
-  if (Dot(b, zc) < 0) b = {-b.x, -b.y};
-  const TPointf z = Dot(a, zc) > Dot(b, zc) ? a : b;
-  c.z = z.x;
-  d.z = z.y;
-}
-
 void Normalise(TRow &c, TRow &d) {
   const float m = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z), std::fabs(d.x),
                             std::fabs(d.y), std::fabs(d.z)});
@@ -167,6 +137,29 @@ void FitProjectionScaleShift(const std::array<TPointf, kPoints> &P,
 }
 
 }  // namespace
+
+void ClampAspect(TRow &c, TRow &d) {
+  const float r = std::sqrt((c.x * c.x + d.x * d.x) / (c.y * c.y + d.y * d.y));
+  double factor = 1.0;
+  if (static_cast<double>(r) > 1.1) factor = 1.1 / static_cast<double>(r);
+  else if (static_cast<double>(r) < 0.9) factor = 0.9 / static_cast<double>(r);
+  else return;
+  c.x = static_cast<float>(static_cast<double>(c.x) * factor);
+  d.x = static_cast<float>(static_cast<double>(d.x) * factor);
+}
+
+void Reorthogonalise(TRow &c, TRow &d) {
+  const TPointf xc{c.x, d.x}, yc{c.y, d.y}, zc{c.z, d.z};
+  if (!(Dot(zc, xc) * Dot(yc, xc) * Dot(zc, yc) > 1e-6f)) return;
+  const float len = Norm(zc), nx = Norm(xc), ny = Norm(yc);
+  TPointf a{-(len * xc.y) / nx, (len * xc.x) / nx};
+  TPointf b{-(len * yc.y) / ny, (len * yc.x) / ny};
+  if (Dot(a, zc) < 0) a = {-a.x, -a.y};
+  if (Dot(b, zc) < 0) b = {-b.x, -b.y};
+  const TPointf z = Dot(a, zc) > Dot(b, zc) ? a : b;
+  c.z = z.x;
+  d.z = z.y;
+}
 
 int32_t MirrorPointIndex(int32_t index) {
   for (const auto &pair : kMirrorPairs) {

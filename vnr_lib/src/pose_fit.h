@@ -37,6 +37,21 @@ enum class TPoseSubset { kSix, kForty };
 TPoseResult FitPose(const TPoseModelOps &ops, int32_t model, const TPointi detected[66],
                     const TPointi target[66], TPoseSubset subset, bool mirror);
 
+// One fitted row (x row or y row): its coefficients on the x, y and z columns.
+struct TRow {
+  float x, y, z;
+};
+
+// Keeps |x column| / |y column| (columns (c.x, d.x) and (c.y, d.y)) within
+// 0.9..1.1 by scaling the x column; the ratio is a float compared with the
+// double limits.
+void ClampAspect(TRow &c, TRow &d);
+
+// When (Z.X)(Y.X)(Z.Y) of the columns exceeds 1e-6, replaces the z column by
+// the better of the two directions perpendicular to the x and y columns, at
+// its own length; otherwise leaves it.
+void Reorthogonalise(TRow &c, TRow &d);
+
 // The left/right partner of each feature point (midline points are their own).
 int32_t MirrorPointIndex(int32_t index);
 
