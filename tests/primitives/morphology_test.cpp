@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "morphology/morph_kernels.h"
+#include "morphology/work_sizes.h"
 
 namespace {
 
@@ -80,61 +81,23 @@ TEST(MorphState, ClassifiesMasks) {
     int kind, w, h, ax, ay;
     std::vector<int32_t> runs;
   } cases[] = {
-      {"all zero",
-       FromRows({"...", "..."}, {2, 1}),
-       MORPH_EMPTY,
-       3,
-       2,
-       0,
-       0,
-       {}},
+      // clang-format off
+      {"all zero", FromRows({"...", "..."}, {2, 1}), MORPH_EMPTY, 3, 2, 0, 0, {}},
       {"single cell", FromRows({"#"}, {0, 0}), MORPH_RECT, 1, 1, 0, 0, {}},
       {"disc 0", Disc(0), MORPH_EMPTY, 1, 1, 0, 0, {}},
       {"disc 1", Disc(1), MORPH_RECT, 1, 1, 0, 0, {}},
       {"disc 2", Disc(2), MORPH_RECT, 3, 3, 1, 1, {}},
       {"disc 3", Disc(3), MORPH_RECT, 5, 5, 2, 2, {}},
       {"disc 4", Disc(4), MORPH_RUNS, 7, 7, 3, 3, {7, 5}},
-      {"cross",
-       FromRows({".#.", "###", ".#."}, {1, 1}),
-       MORPH_RUNS,
-       3,
-       3,
-       1,
-       1,
-       {3, 1}},
-      {"block away from anchor",
-       FromRows({".....", ".....", "..###", "..###", "..###"}, {0, 0}),
-       MORPH_RECT,
-       3,
-       3,
-       -2,
-       -2,
-       {}},
-      {"two runs in a row",
-       FromRows({"#.#", "###"}, {1, 1}),
-       MORPH_GENERAL,
-       3,
-       2,
-       1,
-       1,
-       {}},
-      {"L with anchor in the foot",
-       FromRows({"#..", "#..", "###"}, {2, 2}),
-       MORPH_GENERAL,
-       3,
-       3,
-       2,
-       2,
-       {}},
-      {"parallelogram",
-       FromRows({"##.", ".##"}, {1, 0}),
-       MORPH_GENERAL,
-       3,
-       2,
-       1,
-       0,
-       {}},
+      {"cross", FromRows({".#.", "###", ".#."}, {1, 1}), MORPH_RUNS, 3, 3, 1, 1, {3, 1}},
+      {"block away from anchor", FromRows({".....", ".....", "..###", "..###", "..###"}, {0, 0}),
+       MORPH_RECT, 3, 3, -2, -2, {}},
+      {"two runs in a row", FromRows({"#.#", "###"}, {1, 1}), MORPH_GENERAL, 3, 2, 1, 1, {}},
+      {"L with anchor in the foot", FromRows({"#..", "#..", "###"}, {2, 2}), MORPH_GENERAL, 3, 3, 2, 2, {}},
+      {"parallelogram", FromRows({"##.", ".##"}, {1, 0}), MORPH_GENERAL, 3, 2, 1, 0, {}},
+      // clang-format on
   };
+
   for (const auto& c : cases) {
     StateHolder s;
     ASSERT_EQ(Create(3, 64, c.mask, s), PRIM_OK) << c.what;
@@ -189,6 +152,21 @@ TEST(MorphState, StatusesInCheckOrder) {
   EXPECT_EQ(Dilate_8u_C1(src.data(), 40, dst.data(), 40, {40, 3}, 1, mine),
             PRIM_OK);
   EXPECT_EQ(dst, src);
+}
+
+TEST(MorphState, WorkSizesOfTheSeparablePaths) {
+  using prim::morphology::MorphRectBufferSize;
+  using prim::morphology::MorphRunsBufferSize;
+  int64_t bytes = -1;
+  EXPECT_EQ(MorphRectBufferSize(3, 10, {3, 3}, nullptr), PRIM_NULL_POINTER);
+  EXPECT_EQ(MorphRectBufferSize(3, 0, {3, 3}, &bytes), PRIM_BAD_SIZE);
+  EXPECT_EQ(MorphRectBufferSize(3, 10, {3, 0}, &bytes), PRIM_BAD_MASK_SIZE);
+  EXPECT_EQ(bytes, -1);
+  ASSERT_EQ(MorphRectBufferSize(3, 10, {3, 4}, &bytes), PRIM_OK);
+  EXPECT_EQ(bytes, 2 * 4 * (30 + 32) + 32 * 4 + 32);
+  ASSERT_EQ(MorphRunsBufferSize(12, 10, 7, 2, &bytes), PRIM_OK);
+  EXPECT_EQ(bytes, (7 * 2 + 1) * (120 + 32) + 40 * 7 + 40);
+  EXPECT_EQ(MorphRunsBufferSize(1, 10, 7, 0, &bytes), PRIM_BAD_MASK_SIZE);
 }
 
 TEST(DilateErode, EntryStatuses) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "shift/mix_kernels.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ Bytes RandomPlane(int w, int h) {
 TEST(ShiftSubpixel, Statuses) {
   Bytes src(64, 1), dst(64, 0);
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const struct {
     const uint8_t* src;
     int32_t srcStep, dstStep;
@@ -41,12 +46,7 @@ TEST(ShiftSubpixel, Statuses) {
       {src.data(), 6, 8, {7, 7}, 0.5f, PRIM_BAD_STEP},
       {src.data(), 8, 6, {7, 7}, 0.5f, PRIM_BAD_STEP},
       {src.data(), 8, 8, {7, 7}, nan, PRIM_BAD_ARGUMENT},
-      {src.data(),
-       8,
-       8,
-       {7, 7},
-       std::numeric_limits<float>::infinity(),
-       PRIM_BAD_ARGUMENT},
+      {src.data(), 8, 8, {7, 7}, inf, PRIM_BAD_ARGUMENT},
       {src.data(), 7, 7, {7, 7}, 0.5f, PRIM_OK},  // step = width passes
   };
   for (const auto& c : cases) {
@@ -102,6 +102,83 @@ TEST(ShiftSubpixel, HalfPixelMixesAllFour) {
             (0 * 4093 + 200 * 4097 + 40 * 4097 + 255 * 4097 + 8192) >> 14);
   EXPECT_EQ(out[1],
             (200 * 4093 + 100 * 4097 + 255 * 4097 + 0 * 4097 + 8192) >> 14);
+}
+
+// The mix kernel family over its element types, weight kinds, rows per step
+// and both shapes, against the 2 x 2 formula.
+template <class Src, class Dst, class Weights>
+void CheckMixFamily(const Weights& w,
+                    double (*expected)(const Weights&, double, double, double,
+                                       double)) {
+  using namespace prim::shift;
+  const int W = 9, H = 7;
+  std::mt19937 rng(21);
+  std::vector<Src> src(size_t(W + 1) * (H + 1));
+  for (auto& v : src) v = Src(rng() % 256);
+  const int32_t srcStep = int32_t((W + 1) * sizeof(Src)),
+                dstStep = int32_t(W * sizeof(Dst));
+  std::vector<Dst> one(size_t(W) * H), two(one.size()), four(one.size()),
+      edge(one.size());
+  MixPlain<1>(src.data(), srcStep, one.data(), dstStep, {W, H}, w);
+  MixPlain<2>(src.data(), srcStep, two.data(), dstStep, {W, H}, w);
+  MixPlain<4>(src.data(), srcStep, four.data(), dstStep, {W, H}, w);
+  EXPECT_EQ(one, two);
+  EXPECT_EQ(one, four);
+  auto at = [&](int x, int y) { return double(src[size_t(y) * (W + 1) + x]); };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      ASSERT_EQ(
+          double(one[size_t(y) * W + x]),
+          expected(w, at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)))
+          << x << "," << y;
+  // Edge-filled over a 5-pixel source row: 2 outputs left, 3 right.
+  MixEdgeFilled<2>(src.data(), srcStep, edge.data(), dstStep, {W, H}, w, 2, 3);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int c = std::clamp(x - 2, 0, 4), c1 = x < 2 || x >= 6 ? c : c + 1;
+      ASSERT_EQ(double(edge[size_t(y) * W + x]),
+                expected(w, at(c, y), at(c1, y), at(c, y + 1), at(c1, y + 1)))
+          << x << "," << y;
+    }
+}
+
+double FloatFormula(const prim::shift::FloatMix& m, double a, double b,
+                    double c, double d) {
+  return ((float(a) * m.w00 + float(b) * m.w01) + float(c) * m.w10) +
+         float(d) * m.w11;
+}
+
+double RoundedFormula(const prim::shift::FloatMix& m, double a, double b,
+                      double c, double d) {
+  const float v = float(FloatFormula(m, a, b, c, d));
+  return std::clamp(std::nearbyint(double(v)), 0.0, 65535.0);
+}
+
+double IntFormula(const prim::shift::IntMix& m, double a, double b, double c,
+                  double d) {
+  const int32_t v = (int32_t(a) * m.w00 + int32_t(b) * m.w01 +
+                     int32_t(c) * m.w10 + int32_t(d) * m.w11 + m.rounding) >>
+                    m.shift;
+  return v;
+}
+
+double SaturatedFormula(const prim::shift::IntMix& m, double a, double b,
+                        double c, double d) {
+  return std::clamp(IntFormula(m, a, b, c, d), 0.0, 255.0);
+}
+
+TEST(ShiftMixKernels, EveryElementTypeAndShape) {
+  const prim::shift::FloatMix fw{0.1f, 0.2f, 0.3f, 0.4f};
+  CheckMixFamily<float, float>(fw, FloatFormula);
+  CheckMixFamily<uint8_t, float>(fw, FloatFormula);
+  CheckMixFamily<uint16_t, float>(fw, FloatFormula);
+  // Half-way sums round to even; a negative weight shows the clamp at 0.
+  CheckMixFamily<uint16_t, uint16_t>(
+      prim::shift::FloatMix{0.5f, 0.5f, -1.5f, 0.25f}, RoundedFormula);
+  CheckMixFamily<uint8_t, uint16_t>(
+      prim::shift::IntMix{100, 200, 300, 424, 512, 10}, IntFormula);
+  CheckMixFamily<uint8_t, uint8_t>(
+      prim::shift::IntMix{16384, 9000, -3000, 200, 8192, 14}, SaturatedFormula);
 }
 
 }  // namespace

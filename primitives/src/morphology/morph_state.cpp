@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "detail/checks.h"
+#include "morphology/work_sizes.h"
 #include "primitives/morphology.h"
 
 namespace prim::morphology {
@@ -132,7 +133,6 @@ struct BlockLayout {
 BlockLayout PlanBlock(const Classification& cl, TSizei maskSize,
                       int32_t maxRoiWidth, int32_t pixelBytes) {
   BlockLayout b;
-  const int64_t rowBytes = int64_t{maxRoiWidth} * pixelBytes + 32;
   int64_t recordBytes = 0;
   switch (cl.kind) {
     case MORPH_GENERAL:
@@ -143,14 +143,14 @@ BlockLayout PlanBlock(const Classification& cl, TSizei maskSize,
       break;
     case MORPH_RECT:
       recordBytes = 4 * sizeof(int32_t);
-      b.workBytes =
-          2 * int64_t{cl.height} * rowBytes + 32 * int64_t{cl.height} + 32;
+      MorphRectBufferSize(pixelBytes, maxRoiWidth, {cl.width, cl.height},
+                          &b.workBytes);
       break;
     case MORPH_RUNS:
       recordBytes =
           sizeof(TMorphRuns) + 4 * (2 * int64_t{cl.rowCount} + 2 * cl.runCount);
-      b.workBytes = (int64_t{cl.height} * cl.runCount + 1) * rowBytes +
-                    40 * int64_t{cl.height} + 40;
+      MorphRunsBufferSize(pixelBytes, maxRoiWidth, cl.height, cl.runCount,
+                          &b.workBytes);
       break;
     default:
       break;

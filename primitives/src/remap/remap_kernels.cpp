@@ -13,6 +13,13 @@ namespace {
 
 enum Interp { kNearest, kLinear, kCubic };
 
+// Bytes as doubles by lookup, cheaper than a conversion per sample.
+constexpr auto kByteValue = [] {
+  std::array<double, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = i;
+  return t;
+}();
+
 // Integer part with the 1e-7 carry: the float just below 1.0 counts as 1.
 inline int32_t CarriedFloor(float v) {
   return static_cast<int32_t>(static_cast<double>(v) + 1e-7);
@@ -58,12 +65,20 @@ inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
   const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep +
                      static_cast<ptrdiff_t>(ix) * Stride;
   const uint8_t* q = p + srcStep;
-  for (int k = 0; k < Channels; ++k) {
-    const double a = p[k], b = p[k + Stride], d0 = q[k], d1 = q[k + Stride];
-    const double top = a + (b - a) * fx;
-    const double bottom = d0 + (d1 - d0) * fx;
-    const double v = ((bottom - top) * fy + 0.5) + top;
-    out[k] = static_cast<uint8_t>(static_cast<int32_t>(v));
+  // Two channels side by side in one vector of doubles (an odd last channel
+  // twice); each lane does exactly the scalar operations in their order.
+  using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+  for (int k = 0; k < Channels; k += 2) {
+    const int k1 = k + 1 < Channels ? k + 1 : k;
+    const Pair a{kByteValue[p[k]], kByteValue[p[k1]]};
+    const Pair b{kByteValue[p[k + Stride]], kByteValue[p[k1 + Stride]]};
+    const Pair d0{kByteValue[q[k]], kByteValue[q[k1]]};
+    const Pair d1{kByteValue[q[k + Stride]], kByteValue[q[k1 + Stride]]};
+    const Pair top = a + (b - a) * fx;
+    const Pair bottom = d0 + (d1 - d0) * fx;
+    const Pair v = ((bottom - top) * fy + 0.5) + top;
+    out[k] = static_cast<uint8_t>(static_cast<int32_t>(v[0]));
+    if (k1 != k) out[k1] = static_cast<uint8_t>(static_cast<int32_t>(v[1]));
   }
 }
 
@@ -146,8 +161,10 @@ void CubicSample_8u_Cn(const uint8_t* topLeft, int32_t srcStep, int32_t stride,
     double r[4];
     for (int row = 0; row < 4; ++row) {
       const uint8_t* s = topLeft + static_cast<ptrdiff_t>(row) * srcStep + k;
-      r[row] = ((s[0] * wx[0] + s[stride] * wx[1]) + s[2 * stride] * wx[2]) +
-               s[3 * stride] * wx[3];
+      const double s0 = kByteValue[s[0]], s1 = kByteValue[s[stride]];
+      const double s2 = kByteValue[s[2 * stride]],
+                   s3 = kByteValue[s[3 * stride]];
+      r[row] = ((s0 * wx[0] + s1 * wx[1]) + s2 * wx[2]) + s3 * wx[3];
     }
     const double v =
         ((r[3] * wy[3] + r[0] * wy[0]) + r[1] * wy[1]) + r[2] * wy[2];

@@ -1,17 +1,14 @@
 // ShiftSubpixel_8u_C1: plan the four 14-bit weights once, then one integer
-// pass over the plane.
+// pass of the 2 x 2 mix over the plane.
 #include <cmath>
 
 #include "detail/checks.h"
 #include "detail/rows.h"
 #include "primitives/shift.h"
+#include "shift/mix_kernels.h"
 
 namespace prim::shift {
 namespace {
-
-struct Weights {
-  uint32_t w00, w01, w10, w11;
-};
 
 // Fraction in [0, 1): the whole part is dropped, a negative rest wraps.
 float Fraction(float d) {
@@ -21,7 +18,7 @@ float Fraction(float d) {
   return f;
 }
 
-Weights PlanWeights(float dx, float dy) {
+IntMix PlanWeights(float dx, float dy) {
   const uint16_t wx = static_cast<uint16_t>(
       static_cast<int32_t>(Fraction(dx) * 16384.0f + 0.5f));
   const uint16_t wy = static_cast<uint16_t>(
@@ -42,8 +39,12 @@ Weights PlanWeights(float dx, float dy) {
       if (w[i] > w[largest]) largest = i;
     w[largest] += excess;
   }
-  return {static_cast<uint32_t>(w[0]), static_cast<uint32_t>(w[2]),
-          static_cast<uint32_t>(w[1]), static_cast<uint32_t>(w[3])};
+  return {static_cast<int16_t>(w[0]),
+          static_cast<int16_t>(w[2]),
+          static_cast<int16_t>(w[1]),
+          static_cast<int16_t>(w[3]),
+          8192,
+          14};
 }
 
 }  // namespace
@@ -60,16 +61,7 @@ extern "C" int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep,
   // the integer weights.
   if (!std::isfinite(dx) || !std::isfinite(dy)) return PRIM_BAD_ARGUMENT;
 
-  const shift::Weights w = shift::PlanWeights(dx, dy);
-  for (int32_t y = 0; y < roi.height; ++y) {
-    const uint8_t* s0 = detail::RowAt(src, y, srcStep);
-    const uint8_t* s1 = detail::RowAt(src, y + 1, srcStep);
-    uint8_t* d = detail::RowAt(dst, y, dstStep);
-    for (int32_t x = 0; x < roi.width; ++x) {
-      const uint32_t sum =
-          s0[x] * w.w00 + s0[x + 1] * w.w01 + s1[x] * w.w10 + s1[x + 1] * w.w11;
-      d[x] = static_cast<uint8_t>((sum + 8192) >> 14);
-    }
-  }
+  shift::MixPlain<1>(src, srcStep, dst, dstStep, roi,
+                     shift::PlanWeights(dx, dy));
   return PRIM_OK;
 }
