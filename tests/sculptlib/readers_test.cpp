@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <limits>
 
 #include "data_files.h"
@@ -286,9 +287,10 @@ TEST(KernelTable, ShortOrNonFiniteTablesAreRejected) {
 
 namespace {
 
-// Every prefix of a sound file is either read whole or refused; nothing is
-// read beyond the bytes there are (checked under ASan).
-TEST(Readers, EveryPrefixIsReadOrRefused) {
+// Every prefix of a sound file, and every copy with a few bytes changed
+// (seeded), is either read or refused; nothing is read beyond the bytes
+// there are or beyond a list (checked under ASan).
+TEST(Readers, CutAndDamagedFilesAreReadOrRefused) {
   const auto folder = ScratchFolder();
   const auto path = (folder / "prefix").string();
   std::string map;
@@ -317,6 +319,14 @@ TEST(Readers, EveryPrefixIsReadOrRefused) {
       WriteBytes(path, {r.bytes.begin(), r.bytes.begin() + length});
       const int32_t status = r.read();
       EXPECT_TRUE(status == SCULPT_OK || status == SCULPT_ERR_DATA_FILE) << length;
+    }
+    std::mt19937 random(11);
+    for (int copy = 0; copy < 25; ++copy) {
+      std::vector<uint8_t> damaged = r.bytes;
+      for (int k = 0; k < 3; ++k) damaged[random() % damaged.size()] = uint8_t(random());
+      WriteBytes(path, damaged);
+      const int32_t status = r.read();
+      EXPECT_TRUE(status == SCULPT_OK || status == SCULPT_ERR_DATA_FILE) << copy;
     }
     WriteBytes(path, r.bytes);
     EXPECT_EQ(r.read(), SCULPT_OK);
