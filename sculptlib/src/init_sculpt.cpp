@@ -7,6 +7,7 @@
 #include "export_guard.h"
 #include "mouth.h"
 #include "state.h"
+#include "warp/rbf_field.h"
 
 using namespace sculpt;
 
@@ -90,6 +91,7 @@ void Commit(FolderContents &c) {
   state.pointVertexMap = std::move(c.pointVertexMap);
   state.innerMouthRing = std::move(c.innerMouthRing);
   state.kernelTable = std::move(c.kernelTable);
+  state.kernelTableIsRoot = IsRootTable(state.kernelTable);
   std::swap(state.alphaImage, c.alphaImage);
   std::swap(state.lowerTeethImage, c.lowerTeethImage);
   std::swap(state.upperTeethImage, c.upperTeethImage);
@@ -121,7 +123,9 @@ SCULPT_API int32_t VSK_InitSculpt(const char *path) {
 SCULPT_API int32_t VSK_InitRBF(const char *path) {
   return Guarded([&] {
     if (path == nullptr) return SCULPT_ERR_ARGUMENT;
-    return ReadKernelTable(std::string(path) + "sqrt.dat", State().kernelTable);
+    const int32_t status = ReadKernelTable(std::string(path) + "sqrt.dat", State().kernelTable);
+    State().kernelTableIsRoot = IsRootTable(State().kernelTable);
+    return status;
   });
 }
 

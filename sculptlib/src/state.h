@@ -35,6 +35,7 @@ struct SculptState {
   float globalPerspective = 1.0f;
   float projectionDistance = 400.0f;
   std::vector<float> kernelTable;  // kernel value by squared pixel distance
+  bool kernelTableIsRoot = false;  // every entry is sqrtf of its index
 };
 
 SculptState &State();

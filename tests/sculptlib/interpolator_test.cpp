@@ -122,12 +122,14 @@ TEST(InterpolatorSolve, SingularOrNonFiniteSystemsGiveZeroWeightsAndReportIt) {
 TEST(KernelLookup, TableBelowItsLengthExactRootBeyondIt) {
   std::vector<float> &table = State().kernelTable;
   const std::vector<float> saved = table;
+  const bool savedRoot = State().kernelTableIsRoot;
   table.assign(kKernelTableLength, 0.0f);
   table[7] = 42.0f;  // marks a table read
   EXPECT_EQ(KernelOfSquaredDistance(7), 42.0f);
   EXPECT_EQ(KernelOfSquaredDistance(2097152), std::sqrt(2097152.0f));
   EXPECT_EQ(KernelOfSquaredDistance(uint64_t{1} << 40), 1048576.0f);
   table = saved;
+  State().kernelTableIsRoot = savedRoot;
 }
 
 }  // namespace

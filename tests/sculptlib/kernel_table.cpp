@@ -7,10 +7,13 @@
 namespace sculpt_test {
 
 void EnsureKernelTable() {
-  std::vector<float> &table = sculpt::State().kernelTable;
-  if (table.size() == sculpt::kKernelTableLength) return;
-  table.resize(sculpt::kKernelTableLength);
-  for (size_t i = 0; i < table.size(); ++i) table[i] = std::sqrt(static_cast<float>(i));
+  sculpt::SculptState &state = sculpt::State();
+  if (state.kernelTable.size() == sculpt::kKernelTableLength) return;
+  state.kernelTable.resize(sculpt::kKernelTableLength);
+  for (size_t i = 0; i < state.kernelTable.size(); ++i) {
+    state.kernelTable[i] = std::sqrt(static_cast<float>(i));
+  }
+  state.kernelTableIsRoot = true;
 }
 
 }  // namespace sculpt_test

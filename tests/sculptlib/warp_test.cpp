@@ -4,9 +4,11 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "kernel_table.h"
 #include "state.h"
+#include "warp/rbf_field.h"
 #include "test_support.h"
 
 using namespace sculpt;
@@ -123,6 +125,32 @@ TEST_F(Warp, MisuseIsRefusedOrHarmless) {
   EXPECT_EQ(Pixels(dst_, VSK_MODE_GREY8), std::vector<uint8_t>(5, 40));
   VSK_FreeImage(src);
   VSK_FreeImage(line);
+}
+
+TEST_F(Warp, FastFieldMatchesTheReferenceBitForBit) {
+  struct Case {
+    int32_t w, h;
+    std::vector<TPointf> centres;
+    bool fast;
+  };
+  const Case cases[] = {
+      {256, 256, {{0, 0}, {255, 0}, {0, 255}, {255, 255}, {100.7f, 30.2f}, {-3.5f, 90}}, true},
+      {37, 20, {{5, 5}, {30, 12}, {36, 19}}, true},
+      {64, 64, {{10, 10}, {3000, -2000}}, false},  // reaches past the table
+  };
+  for (const Case &c : cases) {
+    std::vector<TPointf> weights;
+    for (size_t k = 0; k < c.centres.size(); ++k)
+      weights.push_back(TPointf{0.37f * (k + 1) - 1.1f, 0.61f - 0.29f * k});
+    const FieldPlan plan = PlanField(c.centres, weights, c.w, c.h);
+    EXPECT_EQ(plan.rootsComputable, c.fast) << c.w;
+    const size_t n = size_t(plan.hw) * plan.hh;
+    std::vector<float> fx(n), fy(n), rx(n), ry(n);
+    EvaluateField(plan, fx.data(), fy.data());
+    EvaluateFieldReference(plan, rx.data(), ry.data());
+    EXPECT_EQ(0, std::memcmp(fx.data(), rx.data(), n * 4)) << c.w;
+    EXPECT_EQ(0, std::memcmp(fy.data(), ry.data(), n * 4)) << c.w;
+  }
 }
 
 TEST_F(Warp, OneAndEightThreadsGiveTheSameBytes) {

@@ -90,12 +90,15 @@ int32_t ContractLinearMuscle(TModelHandle handle, const TLinearMuscle &m) {
           std::fabs(static_cast<double>(S.z) - P.z) < 1e-10) {
         continue;
       }
+      const float kc = k * m.contraction;
+      if (static_cast<double>(kc) < 1e-10) continue;
+      // Vertices out of reach stay whatever their zone; most of the face is.
+      const float dist = Length(Sub(S, P));
+      if (Rf < dist || dist <= 0.01f) continue;
       const TVector3f sp = Sub(P, S);
       const TVector3f uP = AcrossAxis(sp, Length(sp), cos1, sk, lenSK);
       const float phiP = std::acos(ClampUnit(Dot(uP, u1)));
       const float zone = ZoneAngle(phi12, phiP, angle1, angle2);
-      const float kc = k * m.contraction;
-      if (static_cast<double>(kc) < 1e-10) continue;
       P = DisplaceMuscleVertex(P, S, Kf, kc, zone, Rf, Rs, m.effectiveAngle);
     }
   }

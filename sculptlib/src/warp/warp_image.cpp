@@ -1,9 +1,6 @@
 // The radial-basis image warp: the feature points of an image move onto
 // given positions and the rest of the picture follows smoothly.
-#include <omp.h>
-
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 #include "export_guard.h"
@@ -12,66 +9,27 @@
 #include "primitives/remap.h"
 #include "primitives/resize.h"
 #include "warp/interpolator.h"
+#include "warp/rbf_field.h"
 #include "warp/warp_image.h"
 
 namespace sculpt {
 
-namespace {
-
-// One grid point's displacement: the kernel sum from the last centre to the
-// first, then the sampled position (x + dx, y + dy) clamped into the image
-// less a one-pixel border.
-TPointf GridDisplacement(const std::vector<TPointi> &centres, const std::vector<TPointf> &weights,
-                         int32_t x, int32_t y, int32_t w, int32_t h) {
-  float dx = 0, dy = 0;
-  for (size_t k = centres.size(); k-- > 0;) {
-    // Each difference stays below 2^32 in size, so the squares and their
-    // sum fit in 64 unsigned bits for any centre.
-    const uint64_t ex = static_cast<uint64_t>(std::llabs(int64_t{x} - centres[k].x));
-    const uint64_t ey = static_cast<uint64_t>(std::llabs(int64_t{y} - centres[k].y));
-    const float kernel = KernelOfSquaredDistance(ey * ey + ex * ex);
-    dx += kernel * weights[k].x;
-    dy += kernel * weights[k].y;
-  }
-  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-  if (fx + dx < 1.0f) dx = 1.0f - fx;
-  if (fx + dx > static_cast<float>(w - 2)) dx = static_cast<float>(w - 2) - fx;
-  if (fy + dy < 1.0f) dy = 1.0f - fy;
-  if (fy + dy > static_cast<float>(h - 2)) dy = static_cast<float>(h - 2) - fy;
-  return TPointf{dx, dy};
-}
-
-}  // namespace
-
 void TInterpolator::EvaluateMaps(float *mapX, float *mapY, int32_t w, int32_t h) const {
-  const int32_t hw = w / 2, hh = h / 2;
-  if (hw < 1 || hh < 1) {
+  const FieldPlan plan = PlanField(centres, weights, w, h);
+  if (plan.hw < 1 || plan.hh < 1) {
     std::fill(mapX, mapX + int64_t{w} * h, 0.0f);
     std::fill(mapY, mapY + int64_t{w} * h, 0.0f);
     return;
   }
-  std::vector<TPointi> whole(centres.size());
-  for (size_t k = 0; k < centres.size(); ++k)
-    whole[k] = TPointi{TruncToInt(centres[k].x), TruncToInt(centres[k].y)};
-  std::vector<TPointf> used(weights.begin(), weights.begin() + std::min(weights.size(), whole.size()));
-  whole.resize(used.size());
-  std::vector<float> fieldX(static_cast<size_t>(hw) * hh), fieldY(fieldX.size());
-  // Each column is summed by one thread in a fixed order, so the fields are
-  // the same for any number of threads.
-#pragma omp parallel for schedule(static)
-  for (int32_t i = 0; i < hw; ++i) {
-    for (int32_t j = 0; j < hh; ++j) {
-      const TPointf d = GridDisplacement(whole, used, 2 * i, 2 * j, w, h);
-      fieldX[static_cast<size_t>(j) * hw + i] = d.x;
-      fieldY[static_cast<size_t>(j) * hw + i] = d.y;
-    }
-  }
-  const TRecti whole_field{0, 0, hw, hh};
-  const double xFactor = static_cast<double>(w) / hw, yFactor = static_cast<double>(h) / hh;
-  Resize_32f_C1(fieldX.data(), TSizei{hw, hh}, hw * 4, &whole_field, mapX, w * 4, TSizei{w, h},
-                xFactor, yFactor, PRIM_INTERP_LINEAR);
-  Resize_32f_C1(fieldY.data(), TSizei{hw, hh}, hw * 4, &whole_field, mapY, w * 4, TSizei{w, h},
-                xFactor, yFactor, PRIM_INTERP_LINEAR);
+  std::vector<float> fieldX(static_cast<size_t>(plan.hw) * plan.hh), fieldY(fieldX.size());
+  EvaluateField(plan, fieldX.data(), fieldY.data());
+  const TRecti whole{0, 0, plan.hw, plan.hh};
+  const TSizei half{plan.hw, plan.hh};
+  const double xFactor = static_cast<double>(w) / plan.hw, yFactor = static_cast<double>(h) / plan.hh;
+  Resize_32f_C1(fieldX.data(), half, plan.hw * 4, &whole, mapX, w * 4, TSizei{w, h}, xFactor,
+                yFactor, PRIM_INTERP_LINEAR);
+  Resize_32f_C1(fieldY.data(), half, plan.hw * 4, &whole, mapY, w * 4, TSizei{w, h}, xFactor,
+                yFactor, PRIM_INTERP_LINEAR);
 }
 
 int32_t WarpImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst, const TPointi *srcPoints,

@@ -1,0 +1,101 @@
+// masquer-fit-demo [photo [data folder [output folder]]]
+//
+// Fits the generic head to the first face of the photo (feature points from
+// visagekit), then renders it at 512 x 512: frontal with its own mouth, and
+// frontal, turned left, turned right and tilted up with the mouth opened by
+// a morph. Writes fit-frontal.png, fit-open-frontal.png, fit-open-left.png,
+// fit-open-right.png, fit-open-up.png and the overview fit-overview.png.
+// Defaults: samples/astronaut.png, the generated data folder, out/.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "open_mouth.h"
+#include "sculptlib/sculptlib.h"
+#include "strip.h"
+
+namespace {
+
+constexpr int32_t kRenderSize = 512;
+
+int Fail(const char *what, int32_t status) {
+  std::fprintf(stderr, "masquer-fit-demo: %s failed with status %d\n", what, status);
+  return 1;
+}
+
+struct View {
+  const char *file;
+  float angles[3];  // degrees about the model's x, y and z axes
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const std::string photoPath = argc > 1 ? argv[1] : MASQUER_SOURCE_DIR "/samples/astronaut.png";
+  const std::string dataFolder = argc > 2 ? argv[2] : MASQUER_DATA_DIR "/Sculpt_res/";
+  const std::filesystem::path outFolder = argc > 3 ? argv[3] : "out";
+  std::filesystem::create_directories(outFolder);
+
+  int32_t status = VSK_Initialize("");
+  if (status != VSK_OK) return Fail("visagekit start-up", status);
+  VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
+  if ((status = VSK_LoadImageFromFile(&photo, photoPath.c_str())) != VSK_OK)
+    return Fail(photoPath.c_str(), status);
+  TDetectedFace faces[20];
+  int32_t count = 0;
+  TPointi points[VSK_FEATURE_POINT_COUNT];
+  if ((status = VSK_DetectMultipleFaces(photo, &count, faces, sizeof faces)) != VSK_OK)
+    return Fail("face detection", status);
+  if ((status = VSK_DetectFacialFeaturesInRegion(photo, &faces[0], points)) != VSK_OK)
+    return Fail("feature points", status);
+
+  if ((status = VSK_InitSculpt(dataFolder.c_str())) != SCULPT_OK)
+    return Fail(dataFolder.c_str(), status);
+  VSK_BeginRendering(kRenderSize, kRenderSize);
+  TModelHandle model = -1, morph = -1;
+  VSK_InitModel(&model, 0);
+  float scale = 0;
+  if ((status = VSK_CreateModelFromPhotoEx(model, photo, points, 0, &scale, false, false)) != SCULPT_OK)
+    return Fail("fitting", status);
+  std::printf("fitted %s: %.4f model units per photo pixel\n", photoPath.c_str(), scale);
+
+  VSK_IMAGEHANDLE frame = VSK_NO_IMAGE;
+  VSK_CreateEmptyImage(&frame);
+  const auto render = [&](const char *file) {
+    const std::string path = (outFolder / file).string();
+    int32_t s = VSK_RenderModelToImage(model, frame);
+    if (s == SCULPT_OK) s = VSK_SaveImageToFile(frame, path.c_str());
+    if (s == SCULPT_OK) std::printf("wrote %s\n", path.c_str());
+    return s;
+  };
+  if ((status = render("fit-frontal.png")) != SCULPT_OK) return Fail("rendering", status);
+
+  if ((status = demo::MakeOpenMouthMorph(model, &morph)) != SCULPT_OK) return Fail("morph", status);
+  VSK_ApplyMorph(model, morph, 1.0f);
+  const View views[] = {{"fit-open-frontal.png", {0, 0, 0}},
+                        {"fit-open-left.png", {0, -30, 0}},
+                        {"fit-open-right.png", {0, 30, 0}},
+                        {"fit-open-up.png", {-25, 0, 0}}};
+  std::vector<VSK_IMAGEHANDLE> renderings;
+  for (const View &v : views) {
+    VSK_RotateModel(model, v.angles[0], v.angles[1], v.angles[2]);
+    if ((status = render(v.file)) != SCULPT_OK) return Fail("rendering", status);
+    VSK_IMAGEHANDLE copy = VSK_NO_IMAGE;
+    VSK_CreateEmptyImage(&copy);
+    VSK_CopyImage(frame, copy);
+    renderings.push_back(copy);
+  }
+  const std::string overview = (outFolder / "fit-overview.png").string();
+  if ((status = demo::SaveStrip(renderings, 0.5, overview.c_str())) != VSK_OK)
+    return Fail("overview", status);
+  std::printf("wrote %s\n", overview.c_str());
+
+  for (VSK_IMAGEHANDLE image : renderings) VSK_FreeImage(image);
+  VSK_FreeImage(frame);
+  VSK_FreeImage(photo);
+  VSK_FreeModel(morph);
+  VSK_FreeModel(model);
+  VSK_Finalize();
+  return 0;
+}
