@@ -86,6 +86,17 @@ TEST(TFurrowAccumulator, KeepsTheStrongestOfOneSignAndAddsOpposites) {
   }
 }
 
+TEST(TFurrowAccumulator, OnlyPixelsAMaskChangedMove) {
+  // 3000 pixels over three blocks; one wrinkle pixel in the last block.
+  const size_t n = 3000;
+  Bytes mask(3 * n, 128), picture(3 * n, 90);
+  mask[3 * 2500] = 178;
+  TFurrowAccumulator acc(n);
+  acc.Add(mask.data(), 3, 1.0f);
+  acc.ApplyTo(picture.data(), 3);
+  for (size_t i = 0; i < n; ++i) ASSERT_EQ(picture[3 * i], i == 2500 ? 135 : 90) << i;
+}
+
 TEST(TBlendAccumulator, AveragesByWeight) {
   TBlendAccumulator acc(2);
   const Bytes a = {10, 200}, b = {40, 100};

@@ -1,5 +1,7 @@
 #include "furrow_mask.h"
 
+#include <algorithm>
+
 #include "detail/saturate.h"
 
 namespace vnr {
@@ -82,6 +84,7 @@ void TFurrowAccumulator::Add(const uint8_t *mask, int32_t stride, float t) {
     // No lightness change keeps what is there, whatever the chroma: most of
     // a wrinkle mask is neutral.
     if (m[0] == 128) continue;
+    touched_[i / kBlock] = 1;
     float *a = values_.data() + 3 * i;
     const float dL = static_cast<float>(m[0] - 128) * t;
     const float da = static_cast<float>(m[1] - 128) * t;
@@ -101,15 +104,19 @@ void TFurrowAccumulator::Add(const uint8_t *mask, int32_t stride, float t) {
 void TFurrowAccumulator::ApplyTo(uint8_t *picture, int32_t stride) const {
   const TFurrowStrength strength(1.0f);
   const size_t count = values_.size() / 3;
-  for (size_t i = 0; i < count; ++i) {
-    const float *v = values_.data() + 3 * i;
-    if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;  // encodes neutral
-    const uint8_t m[3] = {SaturateToByte(v[0] + 128.0f), SaturateToByte(v[1] + 128.0f),
-                          SaturateToByte(v[2] + 128.0f)};
-    // The neutral mask at full strength is the identity (factor 1, offset 0).
-    if (m[0] == 128 && m[1] == 128 && m[2] == 128) continue;
-    uint8_t *p = picture + static_cast<size_t>(stride) * i;
-    ApplyToPixel(strength, p, m, p);
+  for (size_t block = 0; block < touched_.size(); ++block) {
+    if (!touched_[block]) continue;
+    const size_t end = std::min(count, (block + 1) * kBlock);
+    for (size_t i = block * kBlock; i < end; ++i) {
+      const float *v = values_.data() + 3 * i;
+      if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;  // encodes neutral
+      const uint8_t m[3] = {SaturateToByte(v[0] + 128.0f), SaturateToByte(v[1] + 128.0f),
+                            SaturateToByte(v[2] + 128.0f)};
+      // The neutral mask at full strength is the identity (factor 1, offset 0).
+      if (m[0] == 128 && m[1] == 128 && m[2] == 128) continue;
+      uint8_t *p = picture + static_cast<size_t>(stride) * i;
+      ApplyToPixel(strength, p, m, p);
+    }
   }
 }
 

@@ -27,7 +27,8 @@ void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *
 // lightness change, opposite signs add up.
 class TFurrowAccumulator {
  public:
-  explicit TFurrowAccumulator(size_t count) : values_(3 * count, 0.0f) {}
+  explicit TFurrowAccumulator(size_t count)
+      : values_(3 * count, 0.0f), touched_((count + kBlock - 1) / kBlock, 0) {}
   // Adds a mask (count pixels of `stride` bytes, 3 or 4, whose first three
   // are in the encoding) at weight t (0..1).
   void Add(const uint8_t *mask, int32_t stride, float t);
@@ -37,7 +38,11 @@ class TFurrowAccumulator {
   void ApplyTo(uint8_t *picture, int32_t stride) const;
 
  private:
-  std::vector<float> values_;  // per pixel: lightness change, two chroma terms
+  // Pixels are tracked in blocks: a block no mask changed holds zeros, which
+  // encode the neutral mask, so ApplyTo passes it by.
+  static constexpr size_t kBlock = 1024;
+  std::vector<float> values_;     // per pixel: lightness change, two chroma terms
+  std::vector<uint8_t> touched_;  // per block: 1 once a mask changed a pixel
 };
 
 }  // namespace vnr
