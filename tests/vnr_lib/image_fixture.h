@@ -21,7 +21,6 @@ class ImageTest : public ::testing::Test {
  protected:
   void TearDown() override {
     for (VSK_IMAGEHANDLE h : images_) VSK_FreeImage(h);
-    InstallLabTables(nullptr, nullptr);
   }
 
   VSK_IMAGEHANDLE Image(int w, int h, VSK_IMAGEMODE mode, const Bytes &bytes) {

@@ -33,6 +33,7 @@ TEST_F(LabExports, FourChannelConversionKeepsAlpha) {
 }
 
 TEST_F(LabExports, WithoutTablesPixelsComeBackUnchanged) {
+  testing::UninstallTables();
   ASSERT_EQ(VNR_InitRGBLab_buf("/nonexistent/folder/"), -1);
   EXPECT_EQ(VNR_InitRGBLab_buf(nullptr), -1);
   const VSK_IMAGEHANDLE image = Image(1, 1, VSK_MODE_RGB24, {10, 20, 30});

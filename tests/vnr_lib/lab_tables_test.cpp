@@ -19,7 +19,8 @@ using testing::TTableKind;
 
 class LabTables : public ::testing::Test {
  protected:
-  void TearDown() override { InstallLabTables(nullptr, nullptr); }
+  void SetUp() override { testing::UninstallTables(); }
+  void TearDown() override { testing::UninstallTables(); }
 };
 
 TEST_F(LabTables, ConvertByIndexOfPixelBytes) {
@@ -54,6 +55,7 @@ TEST_F(LabTables, AbsentTablesLeavePixelsUnchanged) {
 class LabTableFiles : public LabTables {
  protected:
   void SetUp() override {
+    LabTables::SetUp();
     dir_ = std::filesystem::temp_directory_path() /
            ("vnr_lab_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -35,6 +35,27 @@ inline std::unique_ptr<uint8_t[]> MakeTable(TTableKind kind) {
   return t;
 }
 
-inline void InstallTables(TTableKind kind) { InstallLabTables(MakeTable(kind), MakeTable(kind)); }
+// True when both installed tables map two probe pixels as `kind` does.
+inline bool Installed(TTableKind kind) {
+  const uint8_t *tables[2] = {RgbToLabTable(), LabToRgbTable()};
+  for (const uint8_t *t : tables) {
+    if (!t) return false;
+    for (uint32_t probe : {0x030201u, 0x5A11C8u}) {
+      const uint8_t *e = t + 3 * size_t{probe};
+      const uint8_t p0 = probe & 255, p1 = (probe >> 8) & 255, p2 = probe >> 16;
+      const bool swap = kind == TTableKind::kSwap;
+      if (e[0] != (swap ? p2 : p0) || e[1] != p1 || e[2] != (swap ? p0 : p2)) return false;
+    }
+  }
+  return true;
+}
+
+// Installs a pair of `kind` unless one is installed already: the tables are
+// large, and tests that need no tables say so with UninstallTables.
+inline void InstallTables(TTableKind kind) {
+  if (!Installed(kind)) InstallLabTables(MakeTable(kind), MakeTable(kind));
+}
+
+inline void UninstallTables() { InstallLabTables(nullptr, nullptr); }
 
 }  // namespace vnr::testing
