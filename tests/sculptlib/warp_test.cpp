@@ -119,6 +119,12 @@ TEST_F(Warp, MisuseIsRefusedOrHarmless) {
   const TPointi same[] = {{5, 5}, {5, 5}};
   const TPointi moved[] = {{9, 9}, {1, 1}};
   EXPECT_EQ(VSK_WarpImageRBF(src, dst_, moved, same, 2, VSK_MODE_GREY8), SCULPT_OK);
+  // Two destinations too far out for the nudge to part: the system is
+  // singular, reported, and the image comes back unmoved.
+  const TPointi lost[] = {{1 << 26, 1 << 26}, {1 << 26, 1 << 26}};
+  const TPointi near_lost[] = {{(1 << 26) + 3, 1 << 26}, {(1 << 26) - 5, (1 << 26) + 2}};
+  EXPECT_EQ(VSK_WarpImageRBF(src, dst_, near_lost, lost, 2, VSK_MODE_GREY8), SCULPT_ERR_SOLVER);
+  EXPECT_EQ(Pixels(dst_, VSK_MODE_GREY8)[64 * 20 + 20], Pixels(src, VSK_MODE_GREY8)[64 * 20 + 20]);
   // 1-pixel images have no half-resolution grid: the image comes back as is.
   const VSK_IMAGEHANDLE line = MakeImage(5, 1, {40, 40, 40, 255});
   EXPECT_EQ(VSK_WarpImageRBF(line, dst_, nullptr, nullptr, 0, VSK_MODE_GREY8), SCULPT_OK);

@@ -343,8 +343,9 @@ SCULPT_API int32_t VSK_ExtendModelImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst
    in model units per photo pixel. Returns 0; SCULPT_ERR_BAD_HANDLE;
    SCULPT_ERR_ARGUMENT for null points, an empty photo or a point outside it
    (nothing changes); SCULPT_ERR_MODEL_INCOMPLETE when the data folder is not
-   loaded; SCULPT_ERR_SOLVER when the warp could not be solved (the model
-   holds the unwarped base head); a visagekit code. */
+   loaded; SCULPT_ERR_SOLVER when a warp could not be solved (the mask's:
+   the texture has no mask; the head's: the model holds the unmoved base
+   head, textured by the point alignment); a visagekit code. */
 SCULPT_API int32_t VSK_CreateModelFromPhotoEx(TModelHandle model, VSK_IMAGEHANDLE photo,
                                               const TPointi *points, int32_t pointSet,
                                               float *outScale, bool noSmile, bool noOpenMouth);

@@ -52,12 +52,17 @@ int32_t CreateModelFromPhoto(TModelHandle handle, VSK_IMAGEHANDLE photo, const T
   if (status != SCULPT_OK) return status;
   // 2. The mask becomes the frame's alpha.
   const SculptState &state = State();
+  int32_t maskStatus = SCULPT_OK;
   if (model->useMask && state.alphaGrid.size() == size_t(kFeaturePointCount)) {
     TPointi framePoints[kFeaturePointCount];
     for (int k = 0; k < kFeaturePointCount; ++k) {
       framePoints[k] = TPointi{TruncToInt(onFrame.points[k].x), TruncToInt(onFrame.points[k].y)};
     }
-    status = SetTextureAlphaChannel(frame, framePoints, state.alphaImage, state.alphaGrid.data());
+    maskStatus =
+        SetTextureAlphaChannel(frame, framePoints, state.alphaImage, state.alphaGrid.data());
+    // A mask warp without a solution leaves the frame as it was: the fit
+    // goes on and reports it at the end.
+    if (maskStatus != SCULPT_ERR_SOLVER) status = maskStatus;
   }
   // 3. The frame becomes the texture.
   int32_t W = 0, H = 0;
@@ -78,7 +83,7 @@ int32_t CreateModelFromPhoto(TModelHandle handle, VSK_IMAGEHANDLE photo, const T
     *outScale = (model->points3D[1].x - model->points3D[0].x) /
                 static_cast<float>(int64_t{points[1].x} - points[0].x);
   }
-  return solved ? SCULPT_OK : SCULPT_ERR_SOLVER;
+  return solved && maskStatus == SCULPT_OK ? SCULPT_OK : SCULPT_ERR_SOLVER;
 }
 
 }  // namespace

@@ -31,10 +31,31 @@ Point ClearOfCentres(Point point, const std::vector<Point> &centres, Clash clash
   return point;
 }
 
+// True when the weights are finite and A W gives back the values to within
+// a hundredth of the largest value: a matrix that is singular but for
+// rounding passes the solver with huge weights and fails here.
+bool Reproduces(const std::vector<float> &a, const std::vector<float> &w,
+                const std::vector<float> &values, size_t n, int m) {
+  double largest = 0;
+  for (float v : values) largest = std::max(largest, std::fabs(static_cast<double>(v)));
+  const double tolerance = 1e-2 * largest + 1e-6;
+  for (float v : w) {
+    if (!std::isfinite(v)) return false;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    for (int c = 0; c < m; ++c) {
+      double sum = 0;
+      for (size_t j = 0; j < n; ++j) sum += static_cast<double>(a[i * n + j]) * w[j * m + c];
+      if (std::fabs(sum - values[i * m + c]) > tolerance) return false;
+    }
+  }
+  return true;
+}
+
 // Solves A W = V for the weights W, A[i][j] = distance(i, j) over the n
 // centres, V the values (m floats a point, one right-hand side each); the
-// weights are appended to `weights`. On a singular or non-finite system
-// every weight is zero.
+// weights are appended to `weights`. On a singular or non-finite system,
+// or one whose solution does not give the values back, every weight is 0.
 template <typename Point, typename Distance>
 SolveResult SolveDistanceSystem(size_t n, Distance distance, const std::vector<Point> &values,
                                 std::vector<Point> &weights) {
@@ -51,12 +72,13 @@ SolveResult SolveDistanceSystem(size_t n, Distance distance, const std::vector<P
     }
   }
   for (float v : rhs) finite = finite && std::isfinite(v);
+  std::vector<float> lu = a, solution = rhs;
   std::vector<lapack_int> pivots(n);
   const lapack_int order = static_cast<lapack_int>(n);
-  const bool solved = finite && LAPACKE_sgesv(LAPACK_ROW_MAJOR, order, m, a.data(), order,
-                                              pivots.data(), rhs.data(), m) == 0;
-  bool usable = solved;
-  for (float v : rhs) usable = usable && std::isfinite(v);
+  const bool solved = finite && LAPACKE_sgesv(LAPACK_ROW_MAJOR, order, m, lu.data(), order,
+                                              pivots.data(), solution.data(), m) == 0;
+  const bool usable = solved && Reproduces(a, solution, rhs, n, m);
+  rhs = std::move(solution);
   if (!usable) rhs.assign(rhs.size(), 0.0f);
   const size_t first = weights.size();
   weights.resize(first + n);

@@ -35,7 +35,9 @@ class TInterpolator {
   void AddPoint(float x, float y, float vx, float vy);
 
   // Solves the n x n distance system for the weights (single precision,
-  // partial pivoting). kFailed leaves zero weights, so the interpolant is 0.
+  // partial pivoting). kFailed (a singular or non-finite system, or weights
+  // that miss a value by more than a hundredth of the largest value) leaves
+  // zero weights, so the interpolant is 0.
   SolveResult Solve();
 
   // Writes the interpolated displacement at every pixel of a w x h image

@@ -1,6 +1,7 @@
 // The radial-basis image warp: the feature points of an image move onto
 // given positions and the rest of the picture follows smoothly.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "export_guard.h"
@@ -94,9 +95,12 @@ extern "C" {
 SCULPT_API int32_t VSK_WarpImageRBF(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst,
                                     const TPointi *srcPoints, const TPointi *dstPoints,
                                     int32_t count, VSK_IMAGEMODE mode) {
-  return Guarded([&] {
-    return WarpImage(src, dst, srcPoints, dstPoints, count, static_cast<int32_t>(mode));
-  });
+  // The mode is read as the plain int it travels as: a caller may pass any
+  // value, and only 0, 1 and 2 are modes.
+  static_assert(sizeof(VSK_IMAGEMODE) == sizeof(int32_t));
+  int32_t rawMode = 0;
+  std::memcpy(&rawMode, &mode, sizeof rawMode);
+  return Guarded([&] { return WarpImage(src, dst, srcPoints, dstPoints, count, rawMode); });
 }
 
 }
