@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sculptlib/sculptlib.h"
@@ -31,11 +33,14 @@ class PoseOnSculptlib : public ::testing::Test {
       points[i] = {static_cast<int32_t>(grid[2 * i]) + 256, static_cast<int32_t>(grid[2 * i + 1]) + 230};
     std::vector<uint8_t> grey(kSize * kSize * 3, 150);
     ASSERT_EQ(VSK_LoadImageFromBuffer(&photo_, grey.data(), kSize, kSize, 3 * kSize, VSK_MODE_RGB24), 0);
-    ASSERT_EQ(VSK_InitModel(&model_, 1), 0);
-    ASSERT_EQ(VSK_CreateModelFromPhotoEx(model_, photo_, points.data(), 0, nullptr, false, false), 0);
+    for (TModelHandle *m : {&model_, &second_}) {
+      ASSERT_EQ(VSK_InitModel(m, 1), 0);
+      ASSERT_EQ(VSK_CreateModelFromPhotoEx(*m, photo_, points.data(), 0, nullptr, false, false), 0);
+    }
   }
   void TearDown() override {
-    if (model_ >= 0) VSK_FreeModel(model_);
+    for (TModelHandle m : {model_, second_})
+      if (m >= 0) VSK_FreeModel(m);
     VSK_FreeImage(photo_);
     VNR_FreeWindowEndRendering();
   }
@@ -53,15 +58,17 @@ class PoseOnSculptlib : public ::testing::Test {
     for (TPointi &p : q) p = {2 * p.x + 300, 2 * p.y + 260};
     return q;
   }
-  Pose Fit(const std::array<TPointi, 66> &targets) {
+  Pose Fit(const std::array<TPointi, 66> &targets, TModelHandle model = -1, bool fewPoints = false) {
     Pose p;
-    EXPECT_EQ(FP_FindFacePosition(model_, targets.data(), targets.data(), &p.cX, &p.cY, &p.cZ, &p.s,
-                                  &p.dX, &p.dY, &p.dZ, &p.tx, &p.ty, 0.0f, false, true), 0);
+    EXPECT_EQ(FP_FindFacePosition(model < 0 ? model_ : model, targets.data(), targets.data(), &p.cX,
+                                  &p.cY, &p.cZ, &p.s, &p.dX, &p.dY, &p.dZ, &p.tx, &p.ty, 0.0f,
+                                  fewPoints, true), 0);
     return p;
   }
 
   VSK_IMAGEHANDLE photo_ = VSK_NO_IMAGE;
   TModelHandle model_ = -1;
+  TModelHandle second_ = -1;
 };
 
 TEST_F(PoseOnSculptlib, RecoversTheScaleAndShiftOfTheFrontalHead) {
@@ -101,6 +108,26 @@ TEST_F(PoseOnSculptlib, TheUnreadArgumentAndNullOutputs) {
   EXPECT_EQ(a.ty, b.ty);
   EXPECT_EQ(FP_FindFacePosition(model_, nullptr, targets.data(), &a.cX, &a.cY, &a.cZ, &a.s, &a.dX,
                                 &a.dY, &a.dZ, &a.tx, &a.ty, 0.0f, true, false), -1);
+}
+
+TEST_F(PoseOnSculptlib, FitsOnTwoThreadsAsOnOne) {
+  // Two fits with different point subsets run at once on distinct models
+  // give what each gives alone: no fit sees the other's subset.
+  const std::array<TPointi, 66> targets = Targets();
+  const Pose six = Fit(targets, model_, true), forty = Fit(targets, second_, false);
+  ASSERT_NE(six.cX, forty.cX);
+  std::atomic<bool> same{true};
+  auto run = [&](TModelHandle model, bool fewPoints, const Pose &want) {
+    for (int i = 0; i < 40; ++i) {
+      const Pose got = Fit(targets, model, fewPoints);
+      if (got.cX != want.cX || got.cZ != want.cZ || got.s != want.s || got.ty != want.ty) same = false;
+    }
+  };
+  std::thread a(run, model_, true, std::cref(six));
+  std::thread b(run, second_, false, std::cref(forty));
+  a.join();
+  b.join();
+  EXPECT_TRUE(same);
 }
 
 }  // namespace
