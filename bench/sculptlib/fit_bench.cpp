@@ -55,9 +55,8 @@ void BM_CreateModelFromPhotoEx(benchmark::State &state) {
   REQUIRE_HEAD(scene);
   const sculpt_test::SamplePhoto &sample = sculpt_test::Sample();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(VSK_CreateModelFromPhotoEx(scene.head, sample.image,
-                                                        sample.points.data(), 0, nullptr, false,
-                                                        false));
+    benchmark::DoNotOptimize(VSK_CreateModelFromPhotoEx(
+        scene.head, sample.image, sample.points.data(), 0, nullptr, false, false));
   }
 }
 BENCHMARK(BM_CreateModelFromPhotoEx)->Unit(benchmark::kMillisecond);

@@ -89,6 +89,41 @@ TEST_F(Fit, FittedModelHasItsRegionsPointsAndTexture) {
   }
 }
 
+TEST_F(Fit, SocketTeethAndMaskFollowTheModelsFlags) {
+  TModelHandle plain = -1;
+  VSK_InitModel(&plain, 1);
+  ASSERT_EQ(VSK_ChooseTeethTextures(plain, false), SCULPT_OK);
+  ASSERT_EQ(VSK_CreateModelFromPhoto(plain, Sample().image, Sample().points.data(), 0, nullptr),
+            SCULPT_OK);
+  const TModel &m = *FindModel(plain);
+  VSK_IMAGEMODE mode = VSK_MODE_GREY8;
+  VSK_GetImageMode(m.texture, &mode);
+  EXPECT_EQ(mode, VSK_MODE_RGB24);  // no mask: the plain frame
+  // The socket hangs on the warped face; its texture stays the fixed fan.
+  const std::vector<TVector3f> &face = m.regions[SCULPT_REGION_FACE].vertices;
+  const TRegion &socket = m.regions[SCULPT_REGION_SOCKET];
+  const int rim[] = {718, 2775, 228, 1829, 441, 2038, 1130, 2976};
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(socket.vertices[k + 1].x, face[rim[k]].x) << k;
+    EXPECT_EQ(socket.vertices[k + 1].y, face[rim[k]].y) << k;
+  }
+  EXPECT_EQ(socket.quads.size(), 8u);
+  EXPECT_EQ(socket.uv[3].x, 0.0f);
+  EXPECT_EQ(socket.uv[3].y, 1.0f);
+  // The teeth keep the base head's texture coordinates.
+  const TModel &base = *State().expressionBaseModels[m.expressionIndex];
+  for (int r : {SCULPT_REGION_UPPER_TEETH, SCULPT_REGION_LOWER_TEETH}) {
+    ASSERT_EQ(m.regions[r].uv.size(), base.regions[r].uv.size());
+    for (size_t i = 0; i < m.regions[r].uv.size(); ++i)
+      ASSERT_EQ(m.regions[r].uv[i].x, base.regions[r].uv[i].x);
+  }
+  // Photo teeth take photo coordinates instead, the socket too.
+  ASSERT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, Sample().points.data(), 0, nullptr),
+            SCULPT_OK);
+  const TRegion &photoSocket = FindModel(model_)->regions[SCULPT_REGION_SOCKET];
+  EXPECT_FALSE(photoSocket.uv[3].x == 0.0f && photoSocket.uv[3].y == 1.0f);
+}
+
 TEST_F(Fit, RenderedFeaturePointsLandOnTheFramePoints) {
   ASSERT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, Sample().points.data(), 0, nullptr),
             SCULPT_OK);
@@ -122,7 +157,8 @@ TEST_F(Fit, FittingToItsOwnRenderingRendersTheSame) {
   VSK_IMAGEHANDLE second = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&second);
   ASSERT_EQ(VSK_RenderModelToImage(again, second), SCULPT_OK);
-  const std::vector<uint8_t> a = Pixels(image_, VSK_MODE_RGBA32), b = Pixels(second, VSK_MODE_RGBA32);
+  const std::vector<uint8_t> a = Pixels(image_, VSK_MODE_RGBA32),
+                             b = Pixels(second, VSK_MODE_RGBA32);
   size_t both = 0, either = 0;
   double difference = 0;
   for (size_t i = 0; i < a.size(); i += 4) {
@@ -144,10 +180,12 @@ TEST_F(Fit, MisuseIsRefusedAndChangesNothing) {
   VSK_IMAGEHANDLE empty = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&empty);
   const TPointi *points = Sample().points.data();
-  EXPECT_EQ(VSK_CreateModelFromPhoto(-1, Sample().image, points, 0, nullptr), SCULPT_ERR_BAD_HANDLE);
+  EXPECT_EQ(VSK_CreateModelFromPhoto(-1, Sample().image, points, 0, nullptr),
+            SCULPT_ERR_BAD_HANDLE);
   EXPECT_EQ(VSK_CreateModelFromPhoto(model_ + 1, Sample().image, points, 0, nullptr),
             SCULPT_ERR_BAD_HANDLE);
-  EXPECT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, nullptr, 0, nullptr), SCULPT_ERR_ARGUMENT);
+  EXPECT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, nullptr, 0, nullptr),
+            SCULPT_ERR_ARGUMENT);
   EXPECT_EQ(VSK_CreateModelFromPhoto(model_, empty, points, 0, nullptr), SCULPT_ERR_ARGUMENT);
   EXPECT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, outside.data(), 0, nullptr),
             SCULPT_ERR_ARGUMENT);
@@ -161,11 +199,9 @@ TEST(ExpressionClass, MouthAndSmileThresholdsAndTheFlags) {
     TExpressionClass expected;
   };
   const Case cases[] = {
-      {0.30f, 0.30f, 0.30f, 0.30f, CloseNeutral},
-      {0.30f, 0.30f, 0.34f, 0.30f, OpenNeutral},
-      {0.30f, 0.30f, 0.30f, 0.34f, OpenNeutral},   // either order
-      {0.33f, 0.33f, 0.30f, 0.30f, CloseSmile},
-      {0.36f, 0.36f, 0.33f, 0.30f, OpenSmile},
+      {0.30f, 0.30f, 0.30f, 0.30f, CloseNeutral}, {0.30f, 0.30f, 0.34f, 0.30f, OpenNeutral},
+      {0.30f, 0.30f, 0.30f, 0.34f, OpenNeutral},  // either order
+      {0.33f, 0.33f, 0.30f, 0.30f, CloseSmile},   {0.36f, 0.36f, 0.33f, 0.30f, OpenSmile},
       {0.31f, 0.31f, 0.30f, 0.30f, CloseNeutral},  // corners 0.02 up in sum: not a smile
   };
   for (const Case &c : cases) {

@@ -1,12 +1,13 @@
 // The radial-basis interpolators: interpolation at the centres, the nudge
 // of clashing centres, solver failures and the kernel lookup.
+#include "warp/interpolator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "state.h"
-#include "warp/interpolator.h"
 
 using namespace sculpt;
 
@@ -68,12 +69,12 @@ TEST(Interpolator2D, ClashingCentresAreNudgedUntilClearAndKeepTheirValue) {
     TPointf expected;
   };
   const Case cases[] = {
-      {{{5, 5}}, {5.2f, 4.9f}, {6.2f, 5.9f}},             // one step
-      {{{5, 5}, {6, 6}}, {5, 5}, {7, 7}},                 // two steps, rescanning
-      {{{6, 6}, {5, 5}}, {5, 5}, {7, 7}},                 // order of the clash list
-      {{{5, 5}}, {5.5f, 5}, {5.5f, 5}},                   // 0.5 apart is clear
-      {{{0.3f, 0.2f}}, {0, 0}, {1, 1}},                   // a corner after a feature point
-      {{{1e9f, 1e9f}}, {1e9f, 1e9f}, {1e9f, 1e9f}},       // the nudge cannot move it: stops
+      {{{5, 5}}, {5.2f, 4.9f}, {6.2f, 5.9f}},        // one step
+      {{{5, 5}, {6, 6}}, {5, 5}, {7, 7}},            // two steps, rescanning
+      {{{6, 6}, {5, 5}}, {5, 5}, {7, 7}},            // order of the clash list
+      {{{5, 5}}, {5.5f, 5}, {5.5f, 5}},              // 0.5 apart is clear
+      {{{0.3f, 0.2f}}, {0, 0}, {1, 1}},              // a corner after a feature point
+      {{{1e9f, 1e9f}}, {1e9f, 1e9f}, {1e9f, 1e9f}},  // the nudge cannot move it: stops
   };
   for (const Case &c : cases) {
     TInterpolator rbf;

@@ -157,7 +157,8 @@ TEST(AdjustModelDeformation, CarriesDisplacementsOntoTheFittedFace) {
   VSK_GetModelVertices(*FindModel(zero), z);
   VSK_GetModelVertices(*FindModel(lift), l);
   for (int r = 0; r < 3; ++r) {
-    for (const TVector3f &v : z[r]) ASSERT_LT(std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z), 1e-4);
+    for (const TVector3f &v : z[r])
+      ASSERT_LT(std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z), 1e-4);
   }
   EXPECT_EQ(z[3][0].x, 5);  // regions past the eyes stay
   // A lift of the generic face stays a lift of about the fitted scale.
@@ -167,6 +168,21 @@ TEST(AdjustModelDeformation, CarriesDisplacementsOntoTheFittedFace) {
   EXPECT_GT(mean, 0.003);
   EXPECT_LT(mean, 0.03);
   EXPECT_EQ(VSK_AdjustModelDeformation(model, 99), SCULPT_ERR_BAD_HANDLE);
+
+  // Eight deformation models retargeted at once through the one fitted
+  // model give what one at a time gives.
+  std::vector<TModelHandle> batch(8);
+  for (TModelHandle &h : batch) {
+    VSK_InitModel(&h, 1);
+    VSK_SetModelVertices(*FindModel(h), d);
+  }
+#pragma omp parallel for num_threads(8)
+  for (int k = 0; k < 8; ++k) VSK_AdjustModelDeformation(model, batch[k]);
+  for (TModelHandle h : batch) {
+    RegionVertexLists b;
+    VSK_GetModelVertices(*FindModel(h), b);
+    for (size_t i = 0; i < b[0].size(); ++i) ASSERT_EQ(b[0][i].y, l[0][i].y);
+  }
   ResetLibrary();
 }
 

@@ -36,7 +36,8 @@ class Muscle : public ::testing::Test {
 };
 
 TEST_F(Muscle, WorkedExampleAndTheReachOfTheMuscle) {
-  SetVertices({{{1, 0, 0}, {0, 0, 3}, {0, 0, 0}, {0.005f, 0, 0}, {2.5f, 0, 0}, {1.5f, 0.2f, 0.7f}}});
+  SetVertices(
+      {{{1, 0, 0}, {0, 0, 3}, {0, 0, 0}, {0.005f, 0, 0}, {2.5f, 0, 0}, {1.5f, 0.2f, 0.7f}}});
   ASSERT_EQ(Contract(S, K, N1, N2, 1, 0.5f), SCULPT_OK);
   const std::vector<TVector3f> &v = Vertices(0);
   EXPECT_NEAR(v[0].x, 0.5f, 1e-6);  // at the skin end: half way to S

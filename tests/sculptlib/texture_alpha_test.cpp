@@ -73,8 +73,8 @@ TEST(ExtendModelImage, PlacesTheSourceOnAZeroCanvas) {
   struct Case {
     int32_t ox, oy, w, h;
   };
-  const Case cases[] = {{1, 1, 6, 5}, {-2, 0, 5, 5}, {3, 2, 5, 4}, {0, -1, 4, 3}, {10, 0, 5, 5},
-                        {-9, -9, 3, 3}};
+  const Case cases[] = {{1, 1, 6, 5},  {-2, 0, 5, 5}, {3, 2, 5, 4},
+                        {0, -1, 4, 3}, {10, 0, 5, 5}, {-9, -9, 3, 3}};
   for (const Case &c : cases) {
     ASSERT_EQ(VSK_ExtendModelImage(src, dst, c.ox, c.oy, c.w, c.h), SCULPT_OK);
     ASSERT_EQ(Width(dst), c.w);
@@ -85,9 +85,11 @@ TEST(ExtendModelImage, PlacesTheSourceOnAZeroCanvas) {
         const int sx = x - c.ox, sy = y - c.oy;
         const bool inside = sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
         const uint8_t *p = &out[(size_t(y) * c.w + x) * 4];
-        const std::array<uint8_t, 4> want = inside ? std::array<uint8_t, 4>{uint8_t(sx), uint8_t(sy), 9, 255}
-                                                   : std::array<uint8_t, 4>{0, 0, 0, 0};
-        ASSERT_TRUE(std::equal(want.begin(), want.end(), p)) << c.ox << "," << c.oy << " at " << x << "," << y;
+        const std::array<uint8_t, 4> want =
+            inside ? std::array<uint8_t, 4>{uint8_t(sx), uint8_t(sy), 9, 255}
+                   : std::array<uint8_t, 4>{0, 0, 0, 0};
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), p))
+            << c.ox << "," << c.oy << " at " << x << "," << y;
       }
     }
   }

@@ -160,4 +160,25 @@ TEST_F(Vrml, ListsAreBoundedAndMisuseIsRefused) {
   EXPECT_TRUE(Region(SCULPT_REGION_UPPER_TEETH).vertices.empty());
 }
 
+TEST_F(Vrml, EveryPrefixAndSeededDamageIsReadSafely) {
+  const std::string whole = VrmlText(std::vector<Shape>(6, Strip(6)));
+  WriteBytes(folder_ / "VisibleMeshes.vsl", {1, 0, 1});
+  const auto load = [&](const std::string &text) {
+    WriteText(folder_ / "damaged.wrl", text);
+    ASSERT_EQ(VSK_LoadModelVRML((folder_ / "damaged.wrl").c_str(), model_), SCULPT_OK);
+    ASSERT_TRUE(Region(SCULPT_REGION_FACE).IsConsistent());
+  };
+  for (size_t n = 0; n <= whole.size(); n += 7) load(whole.substr(0, n));
+  uint32_t seed = 5;
+  const char noise[] = "[]-,\n\"09x. file";
+  for (int round = 0; round < 200; ++round) {
+    std::string text = whole;
+    for (int k = 0; k < 6; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      text[(seed >> 8) % text.size()] = noise[(seed >> 24) % (sizeof noise - 1)];
+    }
+    load(text);
+  }
+}
+
 }  // namespace

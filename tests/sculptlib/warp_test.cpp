@@ -8,8 +8,8 @@
 
 #include "kernel_table.h"
 #include "state.h"
-#include "warp/rbf_field.h"
 #include "test_support.h"
+#include "warp/rbf_field.h"
 
 using namespace sculpt;
 using namespace sculpt_test;

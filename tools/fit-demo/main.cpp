@@ -56,7 +56,8 @@ int main(int argc, char **argv) {
   TModelHandle model = -1, morph = -1;
   VSK_InitModel(&model, 0);
   float scale = 0;
-  if ((status = VSK_CreateModelFromPhotoEx(model, photo, points, 0, &scale, false, false)) != SCULPT_OK)
+  if ((status = VSK_CreateModelFromPhotoEx(model, photo, points, 0, &scale, false, false)) !=
+      SCULPT_OK)
     return Fail("fitting", status);
   std::printf("fitted %s: %.4f model units per photo pixel\n", photoPath.c_str(), scale);
 

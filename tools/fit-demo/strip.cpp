@@ -23,14 +23,16 @@ int32_t SaveStrip(const std::vector<VSK_IMAGEHANDLE> &images, double scale, cons
       for (int32_t x = 0; x < w; ++x) {
         const uint8_t *p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
         uint8_t *q = &strip[(static_cast<size_t>(y) * stripWidth + k * w + x) * 3];
-        for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>((p[c] * p[3] + q[c] * (255 - p[3])) / 255);
+        for (int c = 0; c < 3; ++c)
+          q[c] = static_cast<uint8_t>((p[c] * p[3] + q[c] * (255 - p[3])) / 255);
       }
     }
   }
   VSK_FreeImage(small);
   if (status != VSK_OK) return status;
   VSK_IMAGEHANDLE out = VSK_NO_IMAGE;
-  status = VSK_LoadImageFromBuffer(&out, strip.data(), stripWidth, h, stripWidth * 3, VSK_MODE_RGB24);
+  status =
+      VSK_LoadImageFromBuffer(&out, strip.data(), stripWidth, h, stripWidth * 3, VSK_MODE_RGB24);
   if (status == VSK_OK) status = VSK_SaveImageToFile(out, path);
   VSK_FreeImage(out);
   return status;

@@ -93,5 +93,4 @@ SCULPT_API int32_t VSK_ApplyMorph(TModelHandle target, TModelHandle morph, float
 SCULPT_API int32_t VSK_AdjustModelDeformation(TModelHandle model, TModelHandle deformation) {
   return Guarded([&] { return AdjustModelDeformation(model, deformation); });
 }
-
 }

@@ -120,10 +120,9 @@ SCULPT_API int32_t VSK_LinearMuscleContraction(TModelHandle model, const TVector
     if (skeleton == nullptr || skin == nullptr || nodeCCW == nullptr || nodeCW == nullptr) {
       return SCULPT_ERR_ARGUMENT;
     }
-    const TLinearMuscle muscle{*skeleton, *skin, *nodeCCW, *nodeCW, outerArea,
-                               contraction, effectiveAngle, weights, regionCount};
+    const TLinearMuscle muscle{*skeleton,   *skin,          *nodeCCW, *nodeCW,    outerArea,
+                               contraction, effectiveAngle, weights,  regionCount};
     return ContractLinearMuscle(model, muscle);
   });
 }
-
 }

@@ -32,13 +32,11 @@ SCULPT_API int32_t VSK_SetModelPerspective(TModelHandle model, float p) {
   return OnModel(model, [&](TModel &m) { m.perspective = p; });
 }
 
-SCULPT_API int32_t VSK_SetDeformationMatrixElement(TModelHandle model, int32_t index,
-                                                   float value) {
+SCULPT_API int32_t VSK_SetDeformationMatrixElement(TModelHandle model, int32_t index, float value) {
   TModel *m = FindModel(model);
   if (m == nullptr) return SCULPT_ERR_BAD_HANDLE;
   if (index < 0 || index >= 16) return SCULPT_ERR_ARGUMENT;
   m->deformationMatrix[index] = value;
   return SCULPT_OK;
 }
-
 }

@@ -105,9 +105,7 @@ SCULPT_API int32_t VSK_CreateModelFromPhotoEx(TModelHandle model, VSK_IMAGEHANDL
 SCULPT_API int32_t VSK_CreateModelFromPhoto(TModelHandle model, VSK_IMAGEHANDLE photo,
                                             const TPointi *points, int32_t pointSet,
                                             float *outScale) {
-  return Guarded([&] {
-    return CreateModelFromPhoto(model, photo, points, pointSet, outScale, false, false);
-  });
+  return Guarded(
+      [&] { return CreateModelFromPhoto(model, photo, points, pointSet, outScale, false, false); });
 }
-
 }

@@ -1,8 +1,9 @@
 // The fit: a base head chosen by expression, 56 of its feature vertices
 // moved onto the photo's points, the rest carried along by a 3D warp.
+#include "fit/fit_model.h"
+
 #include <algorithm>
 
-#include "fit/fit_model.h"
 #include "fit/region_ops.h"
 #include "fit/socket.h"
 #include "fit/teeth.h"
@@ -103,8 +104,8 @@ bool FitModelToPhoto(TModel &model, const FeatureUv &uv, bool noSmile, bool noOp
   // 5. The warp moves face, eyes and socket; the teeth are placed apart.
   const bool solved =
       SetupModelWarp(model, model.sourcePoints, model.targetPoints, model.controlPointCount);
-  for (int32_t r : {SCULPT_REGION_FACE, SCULPT_REGION_EYE_1, SCULPT_REGION_EYE_2,
-                    SCULPT_REGION_SOCKET}) {
+  for (int32_t r :
+       {SCULPT_REGION_FACE, SCULPT_REGION_EYE_1, SCULPT_REGION_EYE_2, SCULPT_REGION_SOCKET}) {
     WarpRegion(model.regions[r], model.warp);
   }
   AdjustTeeth(model);

@@ -10,7 +10,8 @@ bool FaceCarriesSocketRim(const std::vector<TVector3f> &face) {
 }
 
 void StitchSocket(const std::vector<TVector3f> &face, std::vector<TVector3f> &socket) {
-  for (size_t k = 0; k < kSocketRimVertices.size(); ++k) socket[k + 1] = face[kSocketRimVertices[k]];
+  for (size_t k = 0; k < kSocketRimVertices.size(); ++k)
+    socket[k + 1] = face[kSocketRimVertices[k]];
   socket[0] = TVector3f{socket[3].x, socket[1].y, socket[1].z};
 }
 

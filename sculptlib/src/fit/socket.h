@@ -9,7 +9,7 @@
 namespace sculpt {
 
 // Face vertices of socket vertices 1..8, in order.
-inline constexpr std::array<int32_t, 8> kSocketRimVertices = {718, 2775, 228, 1829,
+inline constexpr std::array<int32_t, 8> kSocketRimVertices = {718, 2775, 228,  1829,
                                                               441, 2038, 1130, 2976};
 inline constexpr size_t kSocketVertexCount = 9;
 

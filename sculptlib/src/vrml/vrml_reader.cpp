@@ -5,8 +5,8 @@
 #include <fstream>
 #include <type_traits>
 
-#include "fit/region_ops.h"
 #include "export_guard.h"
+#include "fit/region_ops.h"
 #include "state.h"
 #include "text_scanner.h"
 
@@ -25,7 +25,7 @@ constexpr float kVrmlScale = 0.03f;
 constexpr float kHeadTilt = -0.4f;
 // Shape k of the file fills region kShapeRegion[k].
 constexpr std::array<int32_t, 6> kShapeRegion = {
-    SCULPT_REGION_EYE_1,  SCULPT_REGION_EYE_2,        SCULPT_REGION_FACE,
+    SCULPT_REGION_EYE_1,  SCULPT_REGION_EYE_2,       SCULPT_REGION_FACE,
     SCULPT_REGION_SOCKET, SCULPT_REGION_LOWER_TEETH, SCULPT_REGION_UPPER_TEETH};
 
 bool Contains(const std::string &line, const char *what) {
@@ -232,5 +232,4 @@ SCULPT_API int32_t VSK_LoadModelVRML(const char *path, TModelHandle model) {
     return SCULPT_OK;
   });
 }
-
 }

@@ -13,8 +13,7 @@ extern "C" {
 SCULPT_API int32_t VSK_ExtendModelImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst, int32_t offsetX,
                                         int32_t offsetY, int32_t newWidth, int32_t newHeight) {
   return Guarded([&] {
-    if (newWidth < 0 || newHeight < 0 ||
-        int64_t{newWidth} * newHeight > int64_t{1} << 28) {
+    if (newWidth < 0 || newHeight < 0 || int64_t{newWidth} * newHeight > int64_t{1} << 28) {
       return SCULPT_ERR_ARGUMENT;
     }
     TPixelBuffer source;
@@ -35,5 +34,4 @@ SCULPT_API int32_t VSK_ExtendModelImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst
     return StoreImage(dst, canvas.data(), newWidth, newHeight, 2);
   });
 }
-
 }

@@ -12,9 +12,9 @@ namespace sculpt {
 
 // Result of solving an interpolator's system.
 enum class SolveResult {
-  kSolved,   // the weights interpolate the values
-  kEmpty,    // no centres: nothing to solve
-  kFailed,   // singular or non-finite system: every weight is zero
+  kSolved,  // the weights interpolate the values
+  kEmpty,   // no centres: nothing to solve
+  kFailed,  // singular or non-finite system: every weight is zero
 };
 
 // Calling order: AddPoint for each pair -> Solve -> EvaluateMaps, as often

@@ -23,7 +23,8 @@ float ClampDisplacement(float d, int32_t x, int32_t size) {
 // The largest squared distance from c to a grid point of the plan.
 uint64_t FarthestSquared(TPointi c, int32_t hw, int32_t hh) {
   const auto far = [](int64_t c, int64_t last) {
-    const uint64_t a = static_cast<uint64_t>(std::llabs(c)), b = static_cast<uint64_t>(std::llabs(last - c));
+    const uint64_t a = static_cast<uint64_t>(std::llabs(c)),
+                   b = static_cast<uint64_t>(std::llabs(last - c));
     return std::max(a, b);
   };
   const uint64_t dx = far(c.x, 2 * int64_t{hw - 1}), dy = far(c.y, 2 * int64_t{hh - 1});

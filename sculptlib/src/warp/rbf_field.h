@@ -11,8 +11,8 @@
 namespace sculpt {
 
 struct FieldPlan {
-  int32_t w = 0, h = 0;    // image size
-  int32_t hw = 0, hh = 0;  // grid size: grid point (i, j) stands for pixel (2i, 2j)
+  int32_t w = 0, h = 0;          // image size
+  int32_t hw = 0, hh = 0;        // grid size: grid point (i, j) stands for pixel (2i, 2j)
   std::vector<TPointi> centres;  // truncated towards zero
   std::vector<TPointf> weights;
   // True when the kernel table holds the correctly rounded square roots and

@@ -49,5 +49,4 @@ SCULPT_API int32_t VSK_SetTextureAlphaChannel(VSK_IMAGEHANDLE texture, const TPo
                                               VSK_IMAGEHANDLE alpha, const TPointi *alphaPoints) {
   return Guarded([&] { return SetTextureAlphaChannel(texture, facePoints, alpha, alphaPoints); });
 }
-
 }

@@ -1,5 +1,7 @@
 // The radial-basis image warp: the feature points of an image move onto
 // given positions and the rest of the picture follows smoothly.
+#include "warp/warp_image.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,7 +13,6 @@
 #include "primitives/resize.h"
 #include "warp/interpolator.h"
 #include "warp/rbf_field.h"
-#include "warp/warp_image.h"
 
 namespace sculpt {
 
@@ -26,7 +27,8 @@ void TInterpolator::EvaluateMaps(float *mapX, float *mapY, int32_t w, int32_t h)
   EvaluateField(plan, fieldX.data(), fieldY.data());
   const TRecti whole{0, 0, plan.hw, plan.hh};
   const TSizei half{plan.hw, plan.hh};
-  const double xFactor = static_cast<double>(w) / plan.hw, yFactor = static_cast<double>(h) / plan.hh;
+  const double xFactor = static_cast<double>(w) / plan.hw,
+               yFactor = static_cast<double>(h) / plan.hh;
   Resize_32f_C1(fieldX.data(), half, plan.hw * 4, &whole, mapX, w * 4, TSizei{w, h}, xFactor,
                 yFactor, PRIM_INTERP_LINEAR);
   Resize_32f_C1(fieldY.data(), half, plan.hw * 4, &whole, mapY, w * 4, TSizei{w, h}, xFactor,
@@ -38,7 +40,8 @@ int32_t WarpImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst, const TPointi *srcPo
   int32_t w = 0, h = 0;
   VSK_GetImageWidth(src, &w);
   VSK_GetImageHeight(src, &h);
-  if (int64_t{w} * w + int64_t{h} * h > int64_t{kMaxWarpSquaredDiagonal}) return SCULPT_ERR_ARGUMENT;
+  if (int64_t{w} * w + int64_t{h} * h > int64_t{kMaxWarpSquaredDiagonal})
+    return SCULPT_ERR_ARGUMENT;
   if (count > 0 && (srcPoints == nullptr || dstPoints == nullptr)) return SCULPT_ERR_ARGUMENT;
 
   TInterpolator interpolator;
@@ -74,9 +77,9 @@ int32_t WarpImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst, const TPointi *srcPo
   if (pixels > 0) {
     const TRecti all{0, 0, w, h};
     const TSizei size{w, h};
-    using RemapEntry = int32_t (*)(const uint8_t *, TSizei, int32_t, const TRecti *, const float *,
-                                   int32_t, const float *, int32_t, uint8_t *, int32_t, TSizei,
-                                   int32_t);
+    using RemapEntry =
+        int32_t (*)(const uint8_t *, TSizei, int32_t, const TRecti *, const float *, int32_t,
+                    const float *, int32_t, uint8_t *, int32_t, TSizei, int32_t);
     const RemapEntry remap[3] = {Remap_8u_C1, Remap_8u_C3, Remap_8u_C4};
     remap[mode](source.data(), size, w * b, &all, mapX.data(), w * 4, mapY.data(), w * 4,
                 result.data(), w * b, size, PRIM_INTERP_LINEAR);
@@ -102,7 +105,6 @@ SCULPT_API int32_t VSK_WarpImageRBF(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst,
   std::memcpy(&rawMode, &mode, sizeof rawMode);
   return Guarded([&] { return WarpImage(src, dst, srcPoints, dstPoints, count, rawMode); });
 }
-
 }
 
 SCULPT_API int32_t VSK_MorphImageRB(unsigned int, unsigned int, TPointf *, TPointf *, int,
