@@ -1,0 +1,123 @@
+#include "furrow_mask.h"
+
+#include <algorithm>
+
+#include "detail/saturate.h"
+
+namespace vnr {
+
+namespace {
+
+// The chroma factor and the lightness offset depend only on the mask byte
+// and k, so they are worked out once per byte value, each in the same steps
+// as for a single pixel.
+struct TFurrowStrength {
+  float chroma[256];
+  float lightness[256];
+  explicit TFurrowStrength(float k) {
+    const float h = k * 0.5f;
+    for (int m = 0; m < 256; ++m) {
+      // t = 1 + k (r - 1) / 2 for the encoded ratio r, in this order of steps.
+      float t = static_cast<float>(m - 128) / 140.0f;
+      t = t + 0.5f;
+      t = t * 2.0f;
+      t = t * h;
+      t = t + 1.0f;
+      t = t - h;
+      chroma[m] = t;
+      float s = static_cast<float>(m - 128) / 200.0f;
+      s = s * 0.72f;
+      s = s * 255.0f;
+      s = s * k;
+      lightness[m] = s;
+    }
+  }
+};
+
+// One pixel p with mask bytes m into o (o may be p).
+inline void ApplyToPixel(const TFurrowStrength &strength, const uint8_t *p, const uint8_t *m,
+                         uint8_t *o) {
+  const uint8_t a = SaturateToByte((static_cast<float>(p[1]) - 128.0f) * strength.chroma[m[1]] + 128.0f);
+  const uint8_t b = SaturateToByte((static_cast<float>(p[2]) - 128.0f) * strength.chroma[m[2]] + 128.0f);
+  o[0] = SaturateToByte(static_cast<float>(p[0]) + strength.lightness[m[0]]);
+  o[1] = a;
+  o[2] = b;
+}
+
+}  // namespace
+
+void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, size_t count,
+                     int32_t stride, float k) {
+  const TFurrowStrength strength(k);
+  for (size_t i = 0; i < count; ++i) {
+    ApplyToPixel(strength, picture + static_cast<size_t>(stride) * i, mask + 3 * i,
+                 out + static_cast<size_t>(stride) * i);
+  }
+}
+
+void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out,
+                      size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t *n = neutral + 3 * i;
+    const uint8_t *w = wrinkled + 3 * i;
+    uint8_t *o = out + 3 * i;
+    float dL = static_cast<float>(w[0] - n[0]) / 255.0f;
+    if (static_cast<double>(dL) < -0.36) dL = -0.36f;
+    if (static_cast<double>(dL) > 0.36) dL = 0.36f;
+    o[0] = SaturateToByte(dL / 0.72f * 200.0f + 128.0f);
+    for (int j = 1; j <= 2; ++j) {
+      float divisor = static_cast<float>(n[j]) - 128.0f;
+      if (divisor < 1.0f) divisor = 1.0f;
+      float r = (static_cast<float>(w[j]) - 128.0f) / divisor;
+      if (r < 0.5f) r = 0.5f;
+      if (r > 1.5f) r = 1.5f;
+      const float f = static_cast<float>(static_cast<double>(r) * 0.5);
+      o[j] = SaturateToByte((f - 0.5f) * 140.0f + 128.0f);
+    }
+  }
+}
+
+void TFurrowAccumulator::Add(const uint8_t *mask, int32_t stride, float t) {
+  const size_t count = values_.size() / 3;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t *m = mask + static_cast<size_t>(stride) * i;
+    // No lightness change keeps what is there, whatever the chroma: most of
+    // a wrinkle mask is neutral.
+    if (m[0] == 128) continue;
+    touched_[i / kBlock] = 1;
+    float *a = values_.data() + 3 * i;
+    const float dL = static_cast<float>(m[0] - 128) * t;
+    const float da = static_cast<float>(m[1] - 128) * t;
+    const float db = static_cast<float>(m[2] - 128) * t;
+    if (a[0] >= 0.0f && dL >= 0.0f) {
+      if (dL > a[0]) a[0] = dL, a[1] = da, a[2] = db;
+    } else if (a[0] <= 0.0f && dL <= 0.0f) {
+      if (dL < a[0]) a[0] = dL, a[1] = da, a[2] = db;
+    } else {
+      a[0] = dL + a[0];
+      a[1] = (da * 0.014285714f + 1.0f) * a[1] + da;
+      a[2] = (db * 0.014285714f + 1.0f) * a[2] + db;
+    }
+  }
+}
+
+void TFurrowAccumulator::ApplyTo(uint8_t *picture, int32_t stride) const {
+  const TFurrowStrength strength(1.0f);
+  const size_t count = values_.size() / 3;
+  for (size_t block = 0; block < touched_.size(); ++block) {
+    if (!touched_[block]) continue;
+    const size_t end = std::min(count, (block + 1) * kBlock);
+    for (size_t i = block * kBlock; i < end; ++i) {
+      const float *v = values_.data() + 3 * i;
+      if (v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f) continue;  // encodes neutral
+      const uint8_t m[3] = {SaturateToByte(v[0] + 128.0f), SaturateToByte(v[1] + 128.0f),
+                            SaturateToByte(v[2] + 128.0f)};
+      // The neutral mask at full strength is the identity (factor 1, offset 0).
+      if (m[0] == 128 && m[1] == 128 && m[2] == 128) continue;
+      uint8_t *p = picture + static_cast<size_t>(stride) * i;
+      ApplyToPixel(strength, p, m, p);
+    }
+  }
+}
+
+}  // namespace vnr

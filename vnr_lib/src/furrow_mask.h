@@ -1,0 +1,48 @@
+// Wrinkle ("furrow") masks on 8-bit Lab pixel buffers (3 bytes a pixel).
+//
+// Mask encoding, neutral byte 128: byte 0 is the lightness change
+// dL / 0.72 x 200 + 128 with dL = (wrinkled L - neutral L) / 255 limited to
+// -0.36..0.36 (so 28..228); bytes 1 and 2 are the chroma ratio r limited to
+// 0.5..1.5, stored as (r / 2 - 0.5) x 140 + 128 (so 93..163).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vnr {
+
+// out := picture with the mask applied at strength k, `count` pixels. The
+// picture and out have pixels of `stride` bytes (3, or 4 with the fourth
+// byte left alone; out may be the picture), the mask of 3 bytes.
+void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, size_t count,
+                     int32_t stride, float k);
+
+// out := the mask encoding of how `wrinkled` differs from the (blurred)
+// `neutral`, `count` pixels of each.
+void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out,
+                      size_t count);
+
+// Combines weighted masks per pixel: wrinkles of one sign keep the strongest
+// lightness change, opposite signs add up.
+class TFurrowAccumulator {
+ public:
+  explicit TFurrowAccumulator(size_t count)
+      : values_(3 * count, 0.0f), touched_((count + kBlock - 1) / kBlock, 0) {}
+  // Adds a mask (count pixels of `stride` bytes, 3 or 4, whose first three
+  // are in the encoding) at weight t (0..1).
+  void Add(const uint8_t *mask, int32_t stride, float t);
+  // Applies the accumulated change, encoded back into mask bytes, at full
+  // strength to `picture` (pixels of `stride` bytes, 3 or 4): ApplyFurrowMask
+  // with k = 1, without a mask buffer.
+  void ApplyTo(uint8_t *picture, int32_t stride) const;
+
+ private:
+  // Pixels are tracked in blocks: a block no mask changed holds zeros, which
+  // encode the neutral mask, so ApplyTo passes it by.
+  static constexpr size_t kBlock = 1024;
+  std::vector<float> values_;     // per pixel: lightness change, two chroma terms
+  std::vector<uint8_t> touched_;  // per block: 1 once a mask changed a pixel
+};
+
+}  // namespace vnr

@@ -1,0 +1,47 @@
+// The two process-wide Lab lookup tables and the table conversions.
+//
+// Each table holds 2^24 entries of 3 bytes; the entry for the pixel bytes
+// (p0, p1, p2) starts at byte 3 x (p2 << 16 | p1 << 8 | p0) and holds the
+// three output bytes in pixel order. The RGB-to-Lab table maps R, G, B to
+// the 8-bit Lab bytes L, a, b; the Lab-to-RGB table is its inverse.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vnr {
+
+inline constexpr size_t kLabTableBytes = size_t{3} << 24;
+
+// Replaces both tables at once (null pointers unload). Used by the loader
+// and by tests that install synthetic tables. Must not overlap conversions.
+void InstallLabTables(std::unique_ptr<uint8_t[]> rgbToLab, std::unique_ptr<uint8_t[]> labToRgb);
+
+// Loads folder + "RGBToLAB.dat" and folder + "LABToRGB.dat", all or nothing:
+// 0 when both files open and hold exactly kLabTableBytes bytes (the pair is
+// installed), -1 otherwise (the tables installed before stay).
+int32_t LoadLabTables(const std::string &folder);
+
+// The loaded tables, or null.
+const uint8_t *RgbToLabTable();
+const uint8_t *LabToRgbTable();
+
+// width x height 3-byte pixels of `pixels`, converted in place. -1 (pixels
+// unchanged) when the table is not loaded; 0 otherwise, also for no pixels.
+int32_t RgbToLabByTable(uint8_t *pixels, int32_t width, int32_t height);
+int32_t LabToRgbByTable(uint8_t *pixels, int32_t width, int32_t height);
+
+// The colour bytes (the first three) of `count` pixels of `stride` bytes
+// (3 or 4; a fourth byte, the alpha, is kept), converted in place. -1 (pixels
+// unchanged) when the table is not loaded; 0 otherwise.
+int32_t RgbToLabColourBytes(uint8_t *pixels, size_t count, int32_t stride);
+int32_t LabToRgbColourBytes(uint8_t *pixels, size_t count, int32_t stride);
+
+// The table conversion from src into dst (which may be src) with the table
+// given explicitly. -1 for a null table; 0 otherwise.
+int32_t ConvertByTable(const uint8_t *src, uint8_t *dst, int32_t width, int32_t height,
+                       const uint8_t *table);
+
+}  // namespace vnr
