@@ -68,16 +68,16 @@ TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
 }
 
 // Open heads have their lower inner lip well below the upper one; closed
-// heads only a sliver apart. 371 is always above 415.
+// heads only a sliver apart. 415 (upper) is always above 371 (lower).
 TEST_F(HeadFiles, InnerLipMiddlesOpenWithTheMouth) {
   const bool open[] = {false, true, false, true};
   for (size_t h = 0; h < heads_.size(); ++h) {
-    const float gap = heads_[h][0].vertices[371].y - heads_[h][0].vertices[415].y;
+    const float gap = heads_[h][0].vertices[415].y - heads_[h][0].vertices[371].y;
     EXPECT_GT(gap, 0.0f) << kHeads[h];
     if (open[h]) EXPECT_GT(gap, 0.2f) << kHeads[h];
     else EXPECT_LT(gap, 0.06f) << kHeads[h];
-    // The teeth anchor sits on the upper lip's midline above 371.
-    const V3 anchor = heads_[h][0].vertices[1683], top = heads_[h][0].vertices[371];
+    // The teeth anchor sits on the upper lip's midline above 415.
+    const V3 anchor = heads_[h][0].vertices[1683], top = heads_[h][0].vertices[415];
     EXPECT_NEAR(anchor.x, 0.0f, 1e-5f);
     EXPECT_GT(anchor.y, top.y);
     EXPECT_LT(anchor.y - top.y, 0.15f);
@@ -143,7 +143,7 @@ TEST_F(HeadFiles, SocketRingSurroundsTheMouth) {
   const std::vector<int> socket(std::begin(kSocketRing), std::end(kSocketRing));
   for (size_t h = 0; h < heads_.size(); ++h) {
     const Region& face = heads_[h][0];
-    const V3 top = face.vertices[371], bottom = face.vertices[415];
+    const V3 top = face.vertices[415], bottom = face.vertices[371];
     const double cx = 0.5 * (top.x + bottom.x), cy = 0.5 * (top.y + bottom.y);
     EXPECT_NEAR(std::abs(Turns(face, socket, cx, cy)), 1.0, 1e-9) << kHeads[h];
     EXPECT_NEAR(std::abs(Turns(face, inner, cx, cy)), 1.0, 1e-9) << kHeads[h];
@@ -185,7 +185,8 @@ namespace {
 // The fit's placement of the teeth of a base head (classes 0 to 3 in file
 // order): up by 0.1 and 0.25; for smiles pushed back about vertex 0; scaled
 // by (0.95, 0.9, 0.5) about the upper vertex 0; for open mouths shifted so
-// the upper teeth reach the upper inner lip (371) or centre on 1683.
+// the upper teeth hang from 1683 but end no lower than the lower inner lip
+// (371).
 void PlaceTeeth(Region& upper, Region& lower, const Region& face, int expression) {
   const bool smile = expression >= 2, open = expression % 2 == 1;
   for (auto [strip, raise] : {std::pair{&upper, 0.1f}, std::pair{&lower, 0.25f}}) {
@@ -209,8 +210,10 @@ void PlaceTeeth(Region& upper, Region& lower, const Region& face, int expression
 }
 
 // Once placed as a fitted head places them, the teeth sit inside the mouth:
-// behind the lips, the upper strip's edge near the upper inner lip, the lower
-// strip's edge near the lower inner lip, within the mouth's width.
+// behind the lips, the lower strip's edge near the lower inner lip, within
+// the mouth's width; the upper strip's edge near the upper inner lip when
+// the mouth is closed, and well below it, yet above the lower lip, when it
+// is open, so that the upper teeth show.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
   const char* const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"};
   for (int e = 0; e < 4; ++e) {
@@ -219,11 +222,16 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     Region upper = (*head)[3], lower = (*head)[4];
     const Region& face = (*head)[0];
     PlaceTeeth(upper, lower, face, e);
-    const V3 top = face.vertices[371], bottom = face.vertices[415];
+    const V3 top = face.vertices[415], bottom = face.vertices[371];
     float upperMin = 10, lowerMax = -10, halfWidth = 0;
     for (const V3& v : upper.vertices) upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
     for (const V3& v : lower.vertices) lowerMax = std::max(lowerMax, v.y);
-    EXPECT_NEAR(upperMin, top.y, 0.015f) << names[e];
+    if (e % 2 == 1) {
+      EXPECT_LT(upperMin, top.y - 0.05f) << names[e];
+      EXPECT_GT(upperMin, bottom.y + 0.1f) << names[e];
+    } else {
+      EXPECT_NEAR(upperMin, top.y, 0.015f) << names[e];
+    }
     EXPECT_NEAR(lowerMax, bottom.y, 0.025f) << names[e];
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];

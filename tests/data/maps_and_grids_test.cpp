@@ -48,8 +48,8 @@ TEST(PointVertexMap, ListsEveryPointOnceWithAVertexOfItsRegion) {
   for (int p = 0; p < 66; ++p) {
     EXPECT_TRUE(map[p] >= 0 && size_t(map[p]) < (*head)[RegionOf(p)].vertices.size()) << "point " << p;
   }
-  EXPECT_EQ(map[VSK_FP_UPPER_INNER_LIP], 371);
-  EXPECT_EQ(map[VSK_FP_LOWER_INNER_LIP], 415);
+  EXPECT_EQ(map[VSK_FP_UPPER_INNER_LIP], 415);
+  EXPECT_EQ(map[VSK_FP_LOWER_INNER_LIP], 371);
 }
 
 // The 56 control points of the fit need distinct vertices far enough apart

@@ -2,6 +2,7 @@
 // round trips through the renderer, misuse, and the expression classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "fit/fit_model.h"
@@ -172,6 +173,45 @@ TEST_F(Fit, FittingToItsOwnRenderingRendersTheSame) {
   EXPECT_GT(double(both) / either, 0.97);
   EXPECT_LT(difference / (3.0 * both), 4.0);
   VSK_FreeImage(second);
+}
+
+// The sample photo shows its upper teeth: the frontal rendering of the
+// fitted open-mouth head shows teeth in the mouth opening, drawn from either
+// texture source. Teeth pixels are those that change when the teeth regions
+// are emptied; they must lie within the opening and be many: a strip of
+// several rows across the teeth's width, not the sliver that upper teeth
+// ending at the upper lip leave where the lip arches up.
+TEST_F(Fit, TeethShowInTheOpenMouth) {
+  for (bool fromPhoto : {false, true}) {
+    ASSERT_EQ(VSK_ChooseTeethTextures(model_, fromPhoto), SCULPT_OK);
+    ASSERT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, Sample().points.data(), 0, nullptr),
+              SCULPT_OK);
+    TModel &m = *FindModel(model_);
+    ASSERT_EQ(m.expressionIndex % 2, 1) << "the sample's mouth is open";
+    ASSERT_EQ(VSK_RenderModelToImage(model_, image_), SCULPT_OK);
+    const std::vector<uint8_t> with = Pixels(image_, VSK_MODE_RGBA32);
+    for (int r : {SCULPT_REGION_UPPER_TEETH, SCULPT_REGION_LOWER_TEETH}) {
+      m.regions[r].quads.clear();
+      m.regions[r].textureQuads.clear();
+    }
+    ASSERT_EQ(VSK_RenderModelToImage(model_, image_), SCULPT_OK);
+    const std::vector<uint8_t> without = Pixels(image_, VSK_MODE_RGBA32);
+    std::vector<TPointi> opening(m.regions[SCULPT_REGION_INNER_MOUTH].vertices.size());
+    VSK_ProjectModelVertices(model_, SCULPT_REGION_INNER_MOUTH, opening.data());
+    int left = kRender, right = 0, top = kRender, bottom = 0;
+    for (TPointi p : opening) {
+      left = std::min(left, p.x), right = std::max(right, p.x);
+      top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    size_t inside = 0, outside = 0;
+    for (size_t i = 0; i < with.size(); i += 4) {
+      if (std::equal(&with[i], &with[i] + 4, &without[i])) continue;
+      const int x = int(i / 4) % kRender, y = int(i / 4) / kRender;
+      (x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1 ? inside : outside)++;
+    }
+    EXPECT_GT(inside, 300u) << "teeth from photo " << fromPhoto;
+    EXPECT_EQ(outside, 0u) << "teeth from photo " << fromPhoto;
+  }
 }
 
 TEST_F(Fit, MisuseIsRefusedAndChangesNothing) {

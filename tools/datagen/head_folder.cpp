@@ -13,6 +13,8 @@
 namespace datagen {
 namespace {
 
+const teeth::Anchors kTeethAnchors{roles::kUpperInnerLip, roles::kLowerInnerLip, roles::kTeethAnchor};
+
 const char* const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile", "OpenSmile"};
 
 Head BuildHead(const Region& naturalNeutral, const FaceNumbering& numbering, Expression expression) {
@@ -20,7 +22,7 @@ Head BuildHead(const Region& naturalNeutral, const FaceNumbering& numbering, Exp
   head[kFace] = Renumbered(ExpressFace(naturalNeutral, expression), numbering.number);
   head[kEye1] = eye::BuildEye(eye::kEyeCentre[0]);
   head[kEye2] = eye::BuildEye(eye::kEyeCentre[1]);
-  teeth::Teeth t = teeth::BuildTeeth(head[kFace], roles::kUpperInnerLip, roles::kLowerInnerLip, expression);
+  teeth::Teeth t = teeth::BuildTeeth(head[kFace], kTeethAnchors, expression);
   head[kUpperTeeth] = std::move(t.upper);
   head[kLowerTeeth] = std::move(t.lower);
   return head;
@@ -47,7 +49,7 @@ bool WriteHeadFolder(const std::string& folder, const std::string& preview) {
     ok = ok && WriteHeadFile(folder + kHeadNames[e] + ".face", head);
     // The preview shows the teeth where a fitted head holds them.
     Head shown = head;
-    teeth::Adjust(shown[kUpperTeeth], shown[kLowerTeeth], Expression(e));
+    teeth::Adjust(shown[kUpperTeeth], shown[kLowerTeeth], head[kFace], kTeethAnchors, Expression(e));
     ok = ok && WritePreview(preview, kHeadNames[e], shown);
     if (e == kCloseNeutral) neutral = head;
   }

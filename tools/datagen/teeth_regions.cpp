@@ -1,5 +1,6 @@
 #include "teeth_regions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -88,9 +89,18 @@ void Unadjust(Region& upper, Region& lower, Expression expression) {
   Raise(lower, -kLowerRaise);
 }
 
-}  // namespace
+// The fit's open-mouth shift of both strips, from the upper strip as the
+// rest of the adjustment left it.
+double OpenShift(const Region& upper, const Region& face, Anchors anchors) {
+  double minY = 10, maxY = -10;
+  for (const Vec3& v : upper.vertices) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  const double a = face.vertices[anchors.lowerLip].y - minY;
+  const double b = face.vertices[anchors.hang].y - (0.55 * maxY + 0.45 * minY);
+  return std::max(a, b);
+}
 
-void Adjust(Region& upper, Region& lower, Expression expression) {
+// The fit's adjustment without its open-mouth shift.
+void AdjustShape(Region& upper, Region& lower, Expression expression) {
   Raise(upper, kUpperRaise);
   Raise(lower, kLowerRaise);
   if (IsSmile(expression)) {
@@ -102,8 +112,19 @@ void Adjust(Region& upper, Region& lower, Expression expression) {
   ScaleAbout(lower, centre, kScale);
 }
 
-Teeth BuildTeeth(const Region& face, int upperLipVertex, int lowerLipVertex, Expression expression) {
-  Teeth teeth{DesignedUpper(face, upperLipVertex), DesignedLower(face, lowerLipVertex)};
+}  // namespace
+
+void Adjust(Region& upper, Region& lower, const Region& face, Anchors anchors, Expression expression) {
+  AdjustShape(upper, lower, expression);
+  if (!IsOpen(expression)) return;
+  const double shift = OpenShift(upper, face, anchors);
+  Raise(upper, shift);
+  Raise(lower, shift);
+}
+
+Teeth BuildTeeth(const Region& face, Anchors anchors, Expression expression) {
+  Teeth teeth{DesignedUpper(face, anchors.upperLip), DesignedLower(face, anchors.lowerLip)};
+  if (IsOpen(expression)) Raise(teeth.lower, -OpenShift(teeth.upper, face, anchors));
   Unadjust(teeth.upper, teeth.lower, expression);
   return teeth;
 }

@@ -7,6 +7,11 @@
 // 0). The base heads therefore hold the teeth where that adjustment undoes
 // exactly, so that a fitted head shows them in their designed place: upper
 // teeth ending at the upper inner lip, lower teeth at the lower inner lip.
+// For an open mouth the fit then shifts both strips by one amount that puts
+// the upper strip's point 55 % up its height at the teeth anchor, or its
+// lower edge at the lower inner lip when that is higher; there the upper
+// teeth show below the upper lip, and the base heads hold the lower teeth
+// shifted back by that amount so that they still end at the lower lip.
 #pragma once
 
 #include "mesh.h"
@@ -21,14 +26,20 @@ struct Teeth {
   Region lower;
 };
 
-// The teeth regions of a base head, given its face region, the indices of
-// the middle upper and lower inner-lip vertices in it, and its expression.
-// In the open heads the lower lip has already turned with the jaw, so the
-// lower teeth follow it.
-Teeth BuildTeeth(const Region& face, int upperLipVertex, int lowerLipVertex, Expression expression);
+// Face vertices the teeth are placed by: the middles of the upper and lower
+// inner lip and the anchor the open mouth's upper teeth hang from.
+struct Anchors {
+  int upperLip;
+  int lowerLip;
+  int hang;
+};
 
-// The fit's adjustment without its final open-mouth shift, as the generator
-// undoes it (exposed for the tests).
-void Adjust(Region& upper, Region& lower, Expression expression);
+// The teeth regions of a base head, given its face region, the anchor
+// vertices in it, and its expression. In the open heads the lower lip has
+// already turned with the jaw, so the lower teeth follow it.
+Teeth BuildTeeth(const Region& face, Anchors anchors, Expression expression);
+
+// The fit's whole placement of the teeth in the given face (for the preview).
+void Adjust(Region& upper, Region& lower, const Region& face, Anchors anchors, Expression expression);
 
 }  // namespace datagen::teeth

@@ -10,9 +10,12 @@
 namespace datagen {
 
 namespace roles {
-inline constexpr int kUpperInnerLip = 371;   // middle of the upper inner lip
-inline constexpr int kLowerInnerLip = 415;   // middle of the lower inner lip
-inline constexpr int kTeethAnchor = 1683;    // on the upper lip, just above 371
+// The fit hangs the open mouth's upper teeth from the anchor but never lets
+// their lower edge drop below 371, so 371 is the lower inner lip: were it the
+// upper one, the upper teeth would always end behind the upper lip.
+inline constexpr int kUpperInnerLip = 415;   // middle of the upper inner lip
+inline constexpr int kLowerInnerLip = 371;   // middle of the lower inner lip
+inline constexpr int kTeethAnchor = 1683;    // on the upper lip, just above 415
 // The ring the mouth socket hangs on, in ring order: left corner, upper left,
 // top middle, upper right, right corner, lower right, bottom middle, lower
 // left. The socket's centre takes x from 228 and y, z from 718.

@@ -56,8 +56,8 @@ bool BaseHeadsFit() {
       const int32_t v = state.pointVertexMap[i];
       if (v < 0 || size_t(v) >= base->regions[RegionOfPoint(i)].vertices.size()) return false;
     }
-    if (!FaceCarriesSocketRim(face) || size_t(kLowerLipVertex) >= face.size() ||
-        size_t(kUpperLipVertex) >= face.size() ||
+    if (!FaceCarriesSocketRim(face) || size_t(kTeethAnchorVertex) >= face.size() ||
+        size_t(kTeethFloorVertex) >= face.size() ||
         base->regions[SCULPT_REGION_UPPER_TEETH].vertices.empty() ||
         base->regions[SCULPT_REGION_LOWER_TEETH].vertices.empty()) {
       return false;
