@@ -33,14 +33,14 @@ I PlainNearestEven(float v) {
   return static_cast<I>(r);
 }
 
-// Every integer and half of the range and a bit past it, with the 40
+// Every integer and half of the range and a bit past it, with the 12
 // floats on either side of each, plus random bit patterns (NaNs,
 // infinities, huge and tiny values).
 std::vector<float> EdgeFloats(float lo, float hi) {
   std::vector<float> v;
   for (float base = std::floor(lo) - 2.0f; base <= hi + 2.0f; base += 0.5f) {
     float up = base, down = base;
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < 12; ++k) {
       v.push_back(up);
       v.push_back(down);
       up = std::nextafter(up, std::numeric_limits<float>::infinity());

@@ -1,26 +1,16 @@
 // BGRToLab_8u_C3: linear B, G, R to 8-bit Lab in single precision; the cube
 // root is taken in double with one third rounded to single precision.
-#include <cmath>
 #include <cstddef>
 
+#include "colour/lab_curve.h"
 #include "colour/pixel_loop.h"
 #include "primitives/colour.h"
 
-namespace {
-
-inline float LabCurve(float t) {
-  if (t > 0.008856f)
-    return static_cast<float>(
-        std::pow(static_cast<double>(t), 0.3333333432674408));
-  return 7.787f * t + 0.13793103f;
-}
-
-}  // namespace
-
 extern "C" int32_t BGRToLab_8u_C3(const uint8_t* src, int32_t srcStep,
                                   uint8_t* dst, int32_t dstStep, TSizei roi) {
+  const prim::colour::LabCurve& curve = prim::colour::LabCurve::Instance();
   return prim::colour::ConvertPixels(
-      src, srcStep, dst, dstStep, roi, [](const uint8_t* s, uint8_t* d) {
+      src, srcStep, dst, dstStep, roi, [&curve](const uint8_t* s, uint8_t* d) {
         const float b = s[0], g = s[1], rr = s[2];
         const float X =
             ((0.180423f * b + 0.35758f * g) + 0.412453f * rr) / 242.366f;
@@ -28,7 +18,7 @@ extern "C" int32_t BGRToLab_8u_C3(const uint8_t* src, int32_t srcStep,
             ((0.072169f * b + 0.71516f * g) + 0.212671f * rr) / 255.0f;
         const float Z =
             ((0.950227f * b + 0.119193f * g) + 0.019334f * rr) / 277.632f;
-        const float hx = LabCurve(X), hy = LabCurve(Y), hz = LabCurve(Z);
+        const float hx = curve(X), hy = curve(Y), hz = curve(Z);
         const float L = Y > 0.008856f ? 116.0f * hy - 16.0f : 903.3f * Y;
         // 8-bit inputs keep every result inside 0..255, so no clamp is needed.
         d[0] = static_cast<uint8_t>(
