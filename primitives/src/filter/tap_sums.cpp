@@ -23,8 +23,9 @@ void TapSums(float* out, int32_t count, const float* kernel, int32_t taps,
     Lanes acc[kVectors];
     const float* t0 = tap(0) + x;
     for (int32_t v = 0; v < kVectors; ++v) {
-      __builtin_memcpy(&acc[v], t0 + v * kLanes, sizeof(Lanes));
-      acc[v] = kernel[0] * acc[v];
+      Lanes t;
+      __builtin_memcpy(&t, t0 + v * kLanes, sizeof t);
+      acc[v] = kernel[0] * t;
     }
     for (int32_t j = 1; j < taps; ++j) {
       const float kj = kernel[j];
