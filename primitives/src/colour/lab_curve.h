@@ -39,23 +39,47 @@ class LabCurve {
     return curve;
   }
 
-  float operator()(float t) const {
-    if (!(t > kKnee)) return Line(t);
-    const uint32_t bits = std::bit_cast<uint32_t>(t);
-    const uint32_t bucket = (bits >> kDroppedBits) - kFirstBucket;
-    if (bucket >= kBuckets) return Plain(t);
-    const float t0 = std::bit_cast<float>(bits & ~((1u << kDroppedBits) - 1));
-    const double r =
-        static_cast<double>(t - t0) * buckets_[bucket].reciprocal;  // t - t0 exact
-    double series = series_[kTerms - 1];
-    for (int k = kTerms - 2; k >= 0; --k) series = series * r + series_[k];
-    const double y = buckets_[bucket].power * (1.0 + r * series);
-    // The 29 bits a float drops from a double's mantissa: 2^28 is halfway.
-    const int64_t dropped =
-        static_cast<int64_t>(std::bit_cast<uint64_t>(y) & ((1u << 29) - 1));
-    const int64_t fromHalf = dropped - (int64_t{1} << 28);
-    if (fromHalf > -kGuardUlp && fromHalf < kGuardUlp) return Plain(t);
-    return static_cast<float>(y);
+  // h[i] = curve(t[i]) for i < n (n at most kBatch): the table power in a
+  // loop over doubles that vectorises, pow for the few values near a float
+  // rounding boundary and for values past the table.
+  static constexpr int32_t kBatch = 64;
+  void Apply(const float* t, float* h, int32_t n) const {
+    double dt[kBatch], power[kBatch], reciprocal[kBatch];
+    // 1: the bucket of each value; values below the knee take bucket 0 and
+    //    are replaced by the line in step 3.
+    for (int32_t i = 0; i < n; ++i) {
+      const uint32_t bits = std::bit_cast<uint32_t>(t[i]);
+      uint32_t bucket = (bits >> kDroppedBits) - kFirstBucket;
+      bucket = t[i] > kKnee && bucket < kBuckets ? bucket : 0;
+      const float t0 = std::bit_cast<float>((bucket + kFirstBucket)
+                                            << kDroppedBits);
+      dt[i] = static_cast<double>(t[i] - t0);  // exact inside the bucket
+      power[i] = buckets_[bucket].power;
+      reciprocal[i] = buckets_[bucket].reciprocal;
+    }
+    // 2: the series and the distance of the double from halfway between
+    //    two floats, in the low word of the double (2^28 is halfway).
+    uint32_t near[kBatch];
+    for (int32_t i = 0; i < n; ++i) {
+      const double r = dt[i] * reciprocal[i];
+      double series = series_[kTerms - 1];
+      for (int k = kTerms - 2; k >= 0; --k) series = series * r + series_[k];
+      const double y = power[i] * (1.0 + r * series);
+      const uint32_t low = static_cast<uint32_t>(std::bit_cast<uint64_t>(y));
+      near[i] = (low & ((1u << 29) - 1)) - ((1u << 28) - kGuardUlp + 1) <
+                2 * kGuardUlp - 1;
+      h[i] = static_cast<float>(y);
+    }
+    // 3: the line below the knee; pow where the table cannot decide.
+    for (int32_t i = 0; i < n; ++i) {
+      if (!(t[i] > kKnee)) {
+        h[i] = Line(t[i]);
+      } else if (near[i] ||
+                 (std::bit_cast<uint32_t>(t[i]) >> kDroppedBits) - kFirstBucket >=
+                     kBuckets) {
+        h[i] = Plain(t[i]);
+      }
+    }
   }
 
  private:
@@ -64,7 +88,7 @@ class LabCurve {
   static constexpr uint32_t kFirstBucket = 120u << 8;
   static constexpr uint32_t kBuckets = 8u << 8;
   static constexpr int kTerms = 6;  // series coefficients of r^1..r^6
-  static constexpr int64_t kGuardUlp = 4096;
+  static constexpr uint32_t kGuardUlp = 4096;
 
   struct Bucket {
     double power;       // t0^c
