@@ -9,7 +9,13 @@
 namespace {
 
 // One run of up to LabCurve::kBatch pixels: the three curve inputs of each
-// pixel, the curve over each, then the three bytes.
+// pixel, the curve over each, then the three bytes. Built for baseline
+// x86-64 and for AVX2 (chosen at load time): the same single- and
+// double-precision operations lane by lane, no contraction, so the same
+// bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void LabRun(const prim::colour::LabCurve& curve, const uint8_t* s, uint8_t* d,
             int32_t n) {
   constexpr int32_t kBatch = prim::colour::LabCurve::kBatch;
