@@ -86,7 +86,7 @@ TEST(RoundingReference, NearestEvenMatchesThePlainFormForEveryWidth) {
 // follows the plain form, and the padding is left alone.
 TEST(RoundingReference, FloatImageToBytesMatchesThePlainForm) {
   const auto values = EdgeFloats(0.0f, 255.0f);
-  for (int width : {1, 3, 15, 16, 17, 33, 67}) {
+  for (int width : {1, 3, 15, 16, 17, 33, 50, 67}) {
     SCOPED_TRACE(width);
     const int height = 5, srcStep = 4 * width + 12, dstStep = width + 5;
     std::vector<float> src(static_cast<size_t>(srcStep / 4) * height);

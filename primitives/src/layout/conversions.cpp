@@ -1,7 +1,7 @@
 // 8-bit planes to float and back.
 #include "detail/checks.h"
 #include "detail/rounding.h"
-#include "detail/sse2_rows.h"
+#include "detail/simd_rows.h"
 #include "layout/copy_rows.h"
 #include "primitives/layout.h"
 
@@ -53,8 +53,13 @@ int32_t Convert_32f8u_C1(const float* src, int32_t srcStep, uint8_t* dst,
         src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
         [](const float* __restrict s, uint8_t* __restrict d, std::ptrdiff_t n) {
           std::ptrdiff_t x = 0;
-          if constexpr (R == prim::detail::Rounding::kNearestEven)
-            x = prim::detail::FloatsToBytesNearestEvenSse2(s, d, n);
+          if constexpr (R == prim::detail::Rounding::kNearestEven) {
+#if defined(PRIM_HAVE_AVX2_PATHS)
+            if (prim::detail::HasAvx2())
+              x = prim::detail::FloatsToBytesNearestEvenAvx2(s, d, n);
+#endif
+            x += prim::detail::FloatsToBytesNearestEvenSse2(s + x, d + x, n - x);
+          }
           for (; x < n; ++x) d[x] = prim::detail::ClampRound<R, uint8_t>(s[x]);
         });
   });
