@@ -53,13 +53,8 @@ int32_t Convert_32f8u_C1(const float* src, int32_t srcStep, uint8_t* dst,
         src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
         [](const float* __restrict s, uint8_t* __restrict d, std::ptrdiff_t n) {
           std::ptrdiff_t x = 0;
-          if constexpr (R == prim::detail::Rounding::kNearestEven) {
-#if defined(PRIM_HAVE_AVX2_PATHS)
-            if (prim::detail::HasAvx2())
-              x = prim::detail::FloatsToBytesNearestEvenAvx2(s, d, n);
-#endif
-            x += prim::detail::FloatsToBytesNearestEvenSse2(s + x, d + x, n - x);
-          }
+          if constexpr (R == prim::detail::Rounding::kNearestEven)
+            x = prim::detail::FloatsToBytesNearestEven(s, d, n);
           for (; x < n; ++x) d[x] = prim::detail::ClampRound<R, uint8_t>(s[x]);
         });
   });
