@@ -25,8 +25,10 @@ void PlainBgrToLab(const uint8_t* s, uint8_t* d) {
   const float hx = PlainCurve(X), hy = PlainCurve(Y), hz = PlainCurve(Z);
   const float L = Y > 0.008856f ? 116.0f * hy - 16.0f : 903.3f * Y;
   d[0] = static_cast<uint8_t>(static_cast<int32_t>(L * 255.0f / 100.0f + 0.5f));
-  d[1] = static_cast<uint8_t>(static_cast<int32_t>((hx - hy) * 500.0f + 128.5f));
-  d[2] = static_cast<uint8_t>(static_cast<int32_t>((hy - hz) * 200.0f + 128.5f));
+  d[1] =
+      static_cast<uint8_t>(static_cast<int32_t>((hx - hy) * 500.0f + 128.5f));
+  d[2] =
+      static_cast<uint8_t>(static_cast<int32_t>((hy - hz) * 200.0f + 128.5f));
 }
 
 // One 256 x 256 image per red level (blue along x, green along y), with
@@ -43,9 +45,9 @@ TEST(LabReference, EveryColourMatchesThePlainForm) {
       }
     }
     std::fill(lab.begin(), lab.end(), 0xA5);
-    ASSERT_EQ(BGRToLab_8u_C3(bgr.data(), kStep, lab.data(), kStep,
-                             {kSide, kSide}),
-              PRIM_OK);
+    ASSERT_EQ(
+        BGRToLab_8u_C3(bgr.data(), kStep, lab.data(), kStep, {kSide, kSide}),
+        PRIM_OK);
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
         PlainBgrToLab(&bgr[y * kStep + 3 * x], want.data());

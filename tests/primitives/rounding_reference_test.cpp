@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -65,12 +65,12 @@ std::vector<float> EdgeFloats(float lo, float hi) {
 
 template <class I>
 void ExpectNearestEvenMatchesPlainForm() {
-  const auto values = EdgeFloats(std::numeric_limits<I>::min(),
-                                 std::numeric_limits<I>::max());
+  const auto values =
+      EdgeFloats(std::numeric_limits<I>::min(), std::numeric_limits<I>::max());
   size_t mismatches = 0;
   for (float f : values) {
-    mismatches += ClampRound<Rounding::kNearestEven, I>(f) !=
-                  PlainNearestEven<I>(f);
+    mismatches +=
+        ClampRound<Rounding::kNearestEven, I>(f) != PlainNearestEven<I>(f);
   }
   EXPECT_EQ(mismatches, 0u);
 }

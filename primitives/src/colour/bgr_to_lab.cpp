@@ -32,8 +32,8 @@ void LabRun(const prim::colour::LabCurve& curve, const uint8_t* s, uint8_t* d,
   for (int32_t i = 0; i < n; ++i) {
     const float L = Y[i] > 0.008856f ? 116.0f * hy[i] - 16.0f : 903.3f * Y[i];
     // 8-bit inputs keep every result inside 0..255, so no clamp is needed.
-    d[3 * i] = static_cast<uint8_t>(
-        static_cast<int32_t>(L * 255.0f / 100.0f + 0.5f));
+    d[3 * i] =
+        static_cast<uint8_t>(static_cast<int32_t>(L * 255.0f / 100.0f + 0.5f));
     d[3 * i + 1] = static_cast<uint8_t>(
         static_cast<int32_t>((hx[i] - hy[i]) * 500.0f + 128.5f));
     d[3 * i + 2] = static_cast<uint8_t>(

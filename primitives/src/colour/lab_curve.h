@@ -51,8 +51,8 @@ class LabCurve {
       const uint32_t bits = std::bit_cast<uint32_t>(t[i]);
       uint32_t bucket = (bits >> kDroppedBits) - kFirstBucket;
       bucket = t[i] > kKnee && bucket < kBuckets ? bucket : 0;
-      const float t0 = std::bit_cast<float>((bucket + kFirstBucket)
-                                            << kDroppedBits);
+      const float t0 =
+          std::bit_cast<float>((bucket + kFirstBucket) << kDroppedBits);
       dt[i] = static_cast<double>(t[i] - t0);  // exact inside the bucket
       power[i] = buckets_[bucket].power;
       reciprocal[i] = buckets_[bucket].reciprocal;
@@ -74,9 +74,9 @@ class LabCurve {
     for (int32_t i = 0; i < n; ++i) {
       if (!(t[i] > kKnee)) {
         h[i] = Line(t[i]);
-      } else if (near[i] ||
-                 (std::bit_cast<uint32_t>(t[i]) >> kDroppedBits) - kFirstBucket >=
-                     kBuckets) {
+      } else if (near[i] || (std::bit_cast<uint32_t>(t[i]) >> kDroppedBits) -
+                                    kFirstBucket >=
+                                kBuckets) {
         h[i] = Plain(t[i]);
       }
     }

@@ -37,7 +37,8 @@ int32_t ConvertPixels(const uint8_t* src, int32_t srcStep, uint8_t* dst,
                       int32_t dstStep, TSizei roi, Convert convert) {
   return ConvertRuns(src, srcStep, dst, dstStep, roi, roi.width,
                      [&](const uint8_t* s, uint8_t* d, int32_t n) {
-                       for (int32_t x = 0; x < n; ++x) convert(s + 3 * x, d + 3 * x);
+                       for (int32_t x = 0; x < n; ++x)
+                         convert(s + 3 * x, d + 3 * x);
                      });
 }
 

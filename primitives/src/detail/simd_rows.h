@@ -62,8 +62,7 @@ struct RoundBytes16 {
 // 32 bytes back in order.
 struct RoundBytes32 {
   static constexpr std::ptrdiff_t kCount = 32;
-  __attribute__((target("avx2"))) static void Run(const float* p,
-                                                  uint8_t* d) {
+  __attribute__((target("avx2"))) static void Run(const float* p, uint8_t* d) {
     const __m256 top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
     __m256i q[4];
     for (int k = 0; k < 4; ++k) {
@@ -72,10 +71,9 @@ struct RoundBytes32 {
     }
     const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]),
                                               _mm256_packs_epi32(q[2], q[3]));
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(d),
-        _mm256_permutevar8x32_epi32(bytes,
-                                    _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_permutevar8x32_epi32(
+                            bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
   }
 };
 #endif
