@@ -1,23 +1,24 @@
-// Thirty-two outputs are kept in registers across all taps, so each output
-// is loaded and stored once; the order of the additions, and so every bit
-// of the result, is that of the plain loop. The loop is built twice, for
-// baseline x86-64 and for AVX2 (chosen at load time); both run the same
-// single-precision multiplies and adds lane by lane (no fused multiply-add:
-// contraction is off for the whole build), so both give the same bits.
+// Thirty-two outputs are kept in vector registers across all taps, so each
+// output is loaded and stored once; the order of the additions, and so
+// every bit of the result, is that of the plain loop. The loop is built
+// twice, with four-lane vectors for baseline x86-64 and with eight-lane
+// vectors for AVX2 (chosen at run time); both run the same single-precision
+// multiplies and adds lane by lane (no fused multiply-add: contraction is
+// off for the whole build), so both give the same bits.
 #include "filter/tap_sums.h"
 
-namespace prim::filter {
+#include "detail/simd_rows.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void TapSums(float* out, int32_t count, const float* kernel, int32_t taps,
-             const float* const* rows, std::ptrdiff_t rowStride,
-             std::ptrdiff_t shift) {
+namespace prim::filter {
+namespace {
+
+template <int kLanes>
+__attribute__((always_inline)) inline void TapSumsIn(
+    float* out, int32_t count, const float* kernel, int32_t taps,
+    const float* const* rows, std::ptrdiff_t rowStride, std::ptrdiff_t shift) {
+  typedef float Lanes __attribute__((vector_size(kLanes * sizeof(float))));
+  constexpr int32_t kBlock = 32, kVectors = kBlock / kLanes;
   const auto tap = [=](int32_t j) { return rows[j * rowStride] + j * shift; };
-  // Eight lanes per vector (two halves on the baseline build), four vectors.
-  typedef float Lanes __attribute__((vector_size(32)));
-  constexpr int32_t kLanes = 8, kVectors = 4, kBlock = kLanes * kVectors;
   int32_t x = 0;
   for (; x + kBlock <= count; x += kBlock) {
     Lanes acc[kVectors];
@@ -44,6 +45,28 @@ void TapSums(float* out, int32_t count, const float* kernel, int32_t taps,
     for (int32_t j = 1; j < taps; ++j) sum += kernel[j] * tap(j)[x];
     out[x] = sum;
   }
+}
+
+#if defined(PRIM_HAVE_AVX2_PATHS)
+__attribute__((target("avx2"))) void TapSumsAvx2(
+    float* out, int32_t count, const float* kernel, int32_t taps,
+    const float* const* rows, std::ptrdiff_t rowStride, std::ptrdiff_t shift) {
+  TapSumsIn<8>(out, count, kernel, taps, rows, rowStride, shift);
+}
+#endif
+
+}  // namespace
+
+void TapSums(float* out, int32_t count, const float* kernel, int32_t taps,
+             const float* const* rows, std::ptrdiff_t rowStride,
+             std::ptrdiff_t shift) {
+#if defined(PRIM_HAVE_AVX2_PATHS)
+  if (detail::HasAvx2()) {
+    TapSumsAvx2(out, count, kernel, taps, rows, rowStride, shift);
+    return;
+  }
+#endif
+  TapSumsIn<4>(out, count, kernel, taps, rows, rowStride, shift);
 }
 
 }  // namespace prim::filter
