@@ -1,29 +1,22 @@
 // Remap, Gaussian, dilate and erode, sub-pixel shift and Lab conversion,
 // each case as "<case>/ours" and "<case>/opencv" on the same inputs, OpenCV
 // held to one thread; the ratio ours / OpenCV of each case is printed last.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <opencv2/core.hpp>
+#include <cmath>
 #include <opencv2/imgproc.hpp>
-#include <string>
-#include <vector>
 
 #include "primitives/primitives.h"
+#include "side_by_side.h"
 
 namespace {
 
 constexpr int kSide = 512;
 
-cv::Mat Random(int type) {
-  cv::Mat m(kSide, kSide, type);
-  cv::RNG rng(1);
-  rng.fill(m, cv::RNG::UNIFORM, 0, 255);
-  return m;
-}
+using bench_primitives::Register;
+using bench_primitives::Step;
 
-int32_t Step(const cv::Mat& m) { return static_cast<int32_t>(m.step); }
+cv::Mat Random(int type) {
+  return bench_primitives::Random(kSide, kSide, type);
+}
 
 void RemapLinearC4(benchmark::State& state, bool ours) {
   const cv::Mat src = Random(CV_8UC4);
@@ -144,44 +137,6 @@ void LabToBgr(benchmark::State& state, bool ours) {
   }
 }
 
-void Register(const std::string& name, void (*fn)(benchmark::State&, bool),
-              std::initializer_list<int64_t> args = {}) {
-  for (bool ours : {true, false}) {
-    auto* b = benchmark::RegisterBenchmark(
-        (name + (ours ? "/ours" : "/opencv")).c_str(),
-        [fn, ours](benchmark::State& s) { fn(s, ours); });
-    for (int64_t a : args) b->Arg(a);
-    b->Unit(benchmark::kMicrosecond);
-  }
-}
-
-// Keeps each run's time per iteration and prints ours / OpenCV per case.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nratio ours / OpenCV (single-threaded)\n");
-    for (const auto& [name, t] : times_) {
-      const auto slash = name.find("/ours");
-      if (slash == std::string::npos) continue;
-      std::string peer = name;
-      peer.replace(slash, 5, "/opencv");
-      const auto it = times_.find(peer);
-      std::string label = name;
-      label.erase(slash, 5);
-      if (it != times_.end())
-        std::printf("  %-30s %.2f\n", label.c_str(), t / it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,10 +148,5 @@ int main(int argc, char** argv) {
   Register("shift_subpixel_8u_C1", ShiftC1);
   Register("bgr_to_lab_8u_C3", BgrToLab);
   Register("lab_to_bgr_8u_C3", LabToBgr);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return bench_primitives::RunSideBySide(argc, argv);
 }

@@ -1,25 +1,15 @@
 // Each case runs twice, as "<case>/ours" and "<case>/opencv", on the same
 // inputs; after the run the ratio ours / OpenCV of each case is printed.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <string>
 
 #include "primitives/primitives.h"
+#include "side_by_side.h"
 
 namespace {
 
-cv::Mat Random(int w, int h, int type) {
-  cv::Mat m(h, w, type);
-  cv::RNG rng(1);
-  rng.fill(m, cv::RNG::UNIFORM, 0, 255);
-  return m;
-}
-
-int32_t Step(const cv::Mat& m) { return static_cast<int32_t>(m.step); }
+using bench_primitives::Random;
+using bench_primitives::Register;
+using bench_primitives::Step;
 
 // Linear enlargement by 2 of a square image of side `side`.
 template <int Depth>
@@ -121,44 +111,6 @@ void FloatsToBytes(benchmark::State& state, bool ours) {
   }
 }
 
-void Register(const std::string& name, void (*fn)(benchmark::State&, bool),
-              std::initializer_list<int64_t> args) {
-  for (bool ours : {true, false}) {
-    auto* b = benchmark::RegisterBenchmark(
-        (name + (ours ? "/ours" : "/opencv")).c_str(),
-        [fn, ours](benchmark::State& s) { fn(s, ours); });
-    for (int64_t a : args) b->Arg(a);
-    b->Unit(benchmark::kMicrosecond);
-  }
-}
-
-// Collects each run's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\n%-40s %10s\n", "case", "ours/OpenCV");
-    for (const auto& [name, ours] : times_) {
-      const auto at = name.find("/ours");
-      if (at == std::string::npos) continue;
-      std::string peer = name;
-      peer.replace(at, 5, "/opencv");
-      const auto it = times_.find(peer);
-      if (it == times_.end()) continue;
-      std::string label = name;
-      label.erase(at, 5);
-      std::printf("%-40s %10.2f\n", label.c_str(), ours / it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,10 +122,5 @@ int main(int argc, char** argv) {
   Register("plane_to_channel_8u_C1C4_512", PlaneToChannel, {});
   Register("convert_8u32f_512", BytesToFloats, {});
   Register("convert_32f8u_512", FloatsToBytes, {});
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return bench_primitives::RunSideBySide(argc, argv);
 }

@@ -41,6 +41,13 @@ inline Rounding RoundingOf(int32_t roundMode) {
 // halves go to the even neighbour. Because the half is added in single
 // precision, a value just below a half can round up (0.49999997f gives 1
 // in kHalfAway, 0 in kNearestEven). I is at most 16 bits wide.
+//
+// kNearestEven is computed in a form with no integer test that vectorises
+// to a handful of instructions: with s = c + half, the difference s - half
+// is exact (|s| < 2^23, so half is a multiple of the spacing of s), and
+// rounding it to the nearest integer, ties to even, gives exactly the
+// truncated s stepped down on odd exact hits. That rounding is the
+// classic add-and-subtract of 2^23, exact for |s - half| < 2^22.
 template <Rounding R, class I>
 inline I ClampRound(float v) {
   static_assert(sizeof(I) <= 2, "the clamp must fit an int32 conversion");
@@ -56,14 +63,15 @@ inline I ClampRound(float v) {
     float half = 0.5f;
     if constexpr (std::is_signed_v<I>) half = c < 0.0f ? -0.5f : 0.5f;
     const float s = c + half;
-    int32_t r = static_cast<int32_t>(s);
-    if constexpr (R == Rounding::kNearestEven) {
-      const bool tie = (r & 1) != 0 && s == static_cast<float>(r);
-      int32_t toward = 1;
-      if constexpr (std::is_signed_v<I>) toward = c < 0.0f ? -1 : 1;
-      r -= tie ? toward : 0;
+    if constexpr (R == Rounding::kHalfAway) {
+      return static_cast<I>(static_cast<int32_t>(s));
+    } else {
+      constexpr float kShift = 8388608.0f;  // 2^23
+      float shift = kShift;
+      if constexpr (std::is_signed_v<I>) shift = c < 0.0f ? -kShift : kShift;
+      const float t = s - half;
+      return static_cast<I>(static_cast<int32_t>((t + shift) - shift));
     }
-    return static_cast<I>(r);
   }
 }
 

@@ -25,8 +25,7 @@ int32_t FilterColumn_32f_C1(const float* const* srcRows, float* dst,
   for (int32_t r = 0; r < size.height; ++r) {
     float* d =
         reinterpret_cast<float*>(base + static_cast<ptrdiff_t>(r) * dstStep);
-    prim::filter::TapSums(d, w, kernel, kernelLength,
-                          [srcRows, r](int32_t j) { return srcRows[r + j]; });
+    prim::filter::TapSums(d, w, kernel, kernelLength, srcRows + r, 1, 0);
   }
   return PRIM_OK;
 }

@@ -28,8 +28,7 @@ struct RowFilter {
     for (int32_t t = 0; t < count + n - 1; ++t)
       edge[t] = prim::detail::BorderValueAt(s, w, kind, borderValue, from + t);
     const float* e = edge;
-    prim::filter::TapSums(out + first, count, kernel, n,
-                          [e](int32_t j) { return e + j; });
+    prim::filter::TapSums(out + first, count, kernel, n, &e, 0, 1);
   }
 
   void Row(const float* s, float* out, int32_t w) const {
@@ -40,8 +39,7 @@ struct RowFilter {
     }
     // Left end, interior (windows inside the row), right end.
     if (anchor > 0) Edge(s, w, out, 0, anchor);
-    prim::filter::TapSums(out + anchor, interior, kernel, n,
-                          [s](int32_t j) { return s + j; });
+    prim::filter::TapSums(out + anchor, interior, kernel, n, &s, 0, 1);
     if (n - 1 - anchor > 0) Edge(s, w, out, anchor + interior, n - 1 - anchor);
   }
 };

@@ -1,6 +1,7 @@
 // 8-bit planes to float and back.
 #include "detail/checks.h"
 #include "detail/rounding.h"
+#include "detail/simd_rows.h"
 #include "layout/copy_rows.h"
 #include "primitives/layout.h"
 
@@ -51,9 +52,10 @@ int32_t Convert_32f8u_C1(const float* src, int32_t srcStep, uint8_t* dst,
     prim::layout::WalkRows(
         src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
         [](const float* __restrict s, uint8_t* __restrict d, std::ptrdiff_t n) {
-          for (std::ptrdiff_t x = 0; x < n; ++x) {
-            d[x] = prim::detail::ClampRound<R, uint8_t>(s[x]);
-          }
+          std::ptrdiff_t x = 0;
+          if constexpr (R == prim::detail::Rounding::kNearestEven)
+            x = prim::detail::FloatsToBytesNearestEven(s, d, n);
+          for (; x < n; ++x) d[x] = prim::detail::ClampRound<R, uint8_t>(s[x]);
         });
   });
   return PRIM_OK;

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "detail/rows.h"
+#include "detail/simd_rows.h"
 
 namespace prim::remap {
 namespace {
@@ -55,7 +57,41 @@ inline void CubicWeights(float tf, double w[4]) {
   w[3] = t3 / 6.0 - t / 6.0;
 }
 
-template <int Stride, int Channels>
+#if defined(PRIM_HAVE_AVX2_PATHS)
+// Four bytes as four doubles.
+__attribute__((target("avx2"))) inline __m256d WidenAvx2(const uint8_t* b) {
+  int32_t word;
+  std::memcpy(&word, b, 4);
+  return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
+}
+
+// The blend of one four-channel pixel with all channels in one AVX2 vector
+// of doubles; each lane does exactly the scalar operations in their order.
+__attribute__((target("avx2"))) inline void BlendC4Avx2(const uint8_t* p,
+                                                        const uint8_t* q,
+                                                        uint8_t* out, double fx,
+                                                        double fy) {
+  const __m256d a = WidenAvx2(p), b = WidenAvx2(p + 4), d0 = WidenAvx2(q),
+                d1 = WidenAvx2(q + 4);
+  const __m256d vx = _mm256_set1_pd(fx), vy = _mm256_set1_pd(fy);
+  const __m256d top = _mm256_add_pd(a, _mm256_mul_pd(_mm256_sub_pd(b, a), vx));
+  const __m256d bottom =
+      _mm256_add_pd(d0, _mm256_mul_pd(_mm256_sub_pd(d1, d0), vx));
+  const __m256d v =
+      _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(bottom, top), vy),
+                                  _mm256_set1_pd(0.5)),
+                    top);
+  // Truncation toward zero, then the low byte of each lane.
+  const __m128i ints = _mm256_cvttpd_epi32(v);
+  const __m128i bytes =
+      _mm_shuffle_epi8(ints, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1,
+                                           -1, -1, -1, -1, -1, -1));
+  const int32_t word = _mm_cvtsi128_si32(bytes);
+  std::memcpy(out, &word, 4);
+}
+#endif
+
+template <int Stride, int Channels, bool Wide>
 inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
                         float x, float y, int32_t lastX, int32_t lastY) {
   int32_t ix, iy;
@@ -65,6 +101,13 @@ inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
   const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep +
                      static_cast<ptrdiff_t>(ix) * Stride;
   const uint8_t* q = p + srcStep;
+#if defined(PRIM_HAVE_AVX2_PATHS)
+  if constexpr (Wide) {
+    static_assert(Stride == 4 && Channels == 4);
+    BlendC4Avx2(p, q, out, fx, fy);
+    return;
+  }
+#endif
   // Two channels side by side in one vector of doubles (an odd last channel
   // twice); each lane does exactly the scalar operations in their order.
   using Pair = double __attribute__((vector_size(2 * sizeof(double))));
@@ -82,7 +125,7 @@ inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
   }
 }
 
-template <int Stride, int Channels, Interp Mode>
+template <int Stride, int Channels, Interp Mode, bool Wide = false>
 void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep,
              const float* xMap, int32_t xMapStep, const float* yMap,
              int32_t yMapStep, int32_t width, int32_t height, int32_t xMin,
@@ -110,7 +153,8 @@ void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep,
                            static_cast<ptrdiff_t>(ix) * Stride;
         for (int k = 0; k < Channels; ++k) out[k] = p[k];
       } else if constexpr (Mode == kLinear) {
-        LinearPixel<Stride, Channels>(src, srcStep, out, x, y, lastX, lastY);
+        LinearPixel<Stride, Channels, Wide>(src, srcStep, out, x, y, lastX,
+                                            lastY);
       } else {
         const int32_t x0 = CubicFirst(x, lastX);
         const int32_t y0 = CubicFirst(y, lastY);
@@ -123,6 +167,34 @@ void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep,
     }
   }
 }
+
+#if defined(PRIM_HAVE_AVX2_PATHS)
+// Linear C4 built for AVX2 with everything inlined into it, chosen at run
+// time when the processor has it: the same double operations lane by lane
+// (no contraction), so the same bits as the baseline kernel.
+__attribute__((target("avx2"), flatten)) void RemapLinear8uC4Avx2(
+    const void* src, int32_t srcStep, void* dst, int32_t dstStep,
+    const float* xMap, int32_t xMapStep, const float* yMap, int32_t yMapStep,
+    int32_t width, int32_t height, int32_t xMin, int32_t yMin, int32_t xMax,
+    int32_t yMax, int32_t lastX, int32_t lastY) {
+  Remap8u<4, 4, kLinear, true>(src, srcStep, dst, dstStep, xMap, xMapStep, yMap,
+                               yMapStep, width, height, xMin, yMin, xMax, yMax,
+                               lastX, lastY);
+}
+
+void RemapLinear8uC4(const void* src, int32_t srcStep, void* dst,
+                     int32_t dstStep, const float* xMap, int32_t xMapStep,
+                     const float* yMap, int32_t yMapStep, int32_t width,
+                     int32_t height, int32_t xMin, int32_t yMin, int32_t xMax,
+                     int32_t yMax, int32_t lastX, int32_t lastY) {
+  const Kernel kernel =
+      prim::detail::HasAvx2() ? RemapLinear8uC4Avx2 : &Remap8u<4, 4, kLinear>;
+  kernel(src, srcStep, dst, dstStep, xMap, xMapStep, yMap, yMapStep, width,
+         height, xMin, yMin, xMax, yMax, lastX, lastY);
+}
+#else
+constexpr Kernel RemapLinear8uC4 = &Remap8u<4, 4, kLinear>;
+#endif
 
 template <int Stride, int Channels>
 constexpr Kernel kNearestOf = &Remap8u<Stride, Channels, kNearest>;
@@ -140,7 +212,7 @@ constexpr std::array<Kernel, kSlotCount> BuildTable() {
   t[kFormat8uC3 * 3 + 1] = kLinearOf<3, 3>;
   t[kFormat8uC3 * 3 + 2] = kCubicOf<3, 3>;
   t[kFormat8uC4 * 3 + 0] = kNearestOf<4, 4>;
-  t[kFormat8uC4 * 3 + 1] = kLinearOf<4, 4>;
+  t[kFormat8uC4 * 3 + 1] = RemapLinear8uC4;
   t[kFormat8uC4 * 3 + 2] = kCubicOf<4, 4>;
   return t;
 }
