@@ -14,14 +14,8 @@ namespace {
 
 constexpr float kMaxWindowCoordinate = 1e6f;
 
-struct TRasterVertex {
-  float x, y;  // window position
-  float s, t;  // texel position
-  float depth;
-
-  // The values interpolated over the triangle, as lanes x, s, t, depth.
-  __m128 Lanes() const { return _mm_setr_ps(x, s, t, depth); }
-};
+// The values interpolated over the triangle, as lanes x, s, t, depth.
+__m128 Lanes(const RasterVertex &v) { return _mm_setr_ps(v.x, v.s, v.t, v.depth); }
 
 // Lane i of v.
 template <int i>
@@ -36,9 +30,9 @@ struct Edge {
   __m128 at, step;
 
   // The edge from a to b (b below a), prestepped to row ceil(a.y).
-  Edge(const TRasterVertex &a, const TRasterVertex &b) {
-    const __m128 from = a.Lanes();
-    step = _mm_div_ps(_mm_sub_ps(b.Lanes(), from), _mm_set1_ps(b.y - a.y));
+  Edge(const RasterVertex &a, const RasterVertex &b) {
+    const __m128 from = Lanes(a);
+    step = _mm_div_ps(_mm_sub_ps(Lanes(b), from), _mm_set1_ps(b.y - a.y));
     at = _mm_add_ps(from, _mm_mul_ps(_mm_set1_ps(std::ceil(a.y) - a.y), step));
   }
 
@@ -46,32 +40,37 @@ struct Edge {
   void Advance() { at = _mm_add_ps(at, step); }
 };
 
-bool Drawable(const std::array<TriangleCorner, 3> &corners) {
-  return std::all_of(corners.begin(), corners.end(), [](const TriangleCorner &c) {
-    return std::abs(c.window.x) <= kMaxWindowCoordinate &&
-           std::abs(c.window.y) <= kMaxWindowCoordinate;
+bool Drawable(const std::array<RasterVertex, 3> &v) {
+  return std::all_of(v.begin(), v.end(), [](const RasterVertex &c) {
+    return std::abs(c.x) <= kMaxWindowCoordinate && std::abs(c.y) <= kMaxWindowCoordinate;
   });
 }
 
 }  // namespace
 
+RasterVertex ToRasterVertex(const TriangleCorner &c, float depthOffset) {
+  return RasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
+}
+
 void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel) {
-  if (!Drawable(corners)) return;
+  RasterizeTriangle(target, texture,
+                    {ToRasterVertex(corners[0], depthOffset), ToRasterVertex(corners[1], depthOffset),
+                     ToRasterVertex(corners[2], depthOffset)},
+                    blend, kernel);
+}
+
+void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+                       std::array<RasterVertex, 3> v, bool blend, SpanKernel kernel) {
+  if (!Drawable(v)) return;
   const int32_t w = target.width, h = target.height;
 
   // 1. Corners sorted by window y (stable for equal y): V0 top, V2 bottom.
-  std::array<TRasterVertex, 3> v;
-  for (int i = 0; i < 3; ++i) {
-    const TriangleCorner &c = corners[i];
-    v[i] =
-        TRasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
-  }
   if (v[0].y > v[1].y) std::swap(v[0], v[1]);
   if (v[0].y > v[2].y) std::swap(v[0], v[2]);
   if (v[1].y > v[2].y) std::swap(v[1], v[2]);
-  const TRasterVertex &V0 = v[0], &V1 = v[1], &V2 = v[2];
+  const RasterVertex &V0 = v[0], &V1 = v[1], &V2 = v[2];
   const float top = std::ceil(V0.y), middle = std::ceil(V1.y), bottom = std::ceil(V2.y);
   if (!(bottom > top)) return;  // no pixel row inside the triangle
 
@@ -83,8 +82,8 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
   // there less the middle vertex's, over the span width (lane x).
   const float m = (V1.y - V0.y) / (V2.y - V0.y);
   const __m128 across = _mm_sub_ps(
-      _mm_add_ps(V0.Lanes(), _mm_mul_ps(_mm_set1_ps(m), _mm_sub_ps(V2.Lanes(), V0.Lanes()))),
-      V1.Lanes());
+      _mm_add_ps(Lanes(V0), _mm_mul_ps(_mm_set1_ps(m), _mm_sub_ps(Lanes(V2), Lanes(V0)))),
+      Lanes(V1));
   const float width = _mm_cvtss_f32(across);
   float dsdx = 0, dtdx = 0, dddx = 0;
   if (width != 0) {
