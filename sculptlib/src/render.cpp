@@ -70,13 +70,13 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
   // 1. Transforms with the model's own perspective.
   const float p = std::max(0.001f, model.perspective);
   const ModelTransforms transforms = BuildModelTransforms(model, p, 400 / p);
-  // 2-4. Buffers (kept per thread between renderings), the texture, the
-  // inner mouth.
+  // 2-4. Buffers and texture copies (kept per thread between renderings,
+  // refilled each time), the texture, the inner mouth.
   thread_local RenderTarget target;
   thread_local MouthLayer mouth;
   thread_local std::vector<uint8_t> pixels;
   target.Reset(state.renderWidth, state.renderHeight);
-  TPixelBuffer texture;
+  thread_local TPixelBuffer texture, socket, lower, upper;
   LoadRawImage(texture, model.texture, VSK_MODE_RGBA32);
   BuildInnerMouthRegion(model, state.innerMouthRing);
   const auto draw = [&](int region, const TPixelBuffer &with, bool blend) {
@@ -85,7 +85,6 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
   // 5. The mouth layer: the socket, then the teeth over it whatever its
   // depth. The two layers share no state, so the mouth goes first and only
   // its rows are kept.
-  TPixelBuffer socket;
   LoadRawImage(socket, model.socketImage, VSK_MODE_RGBA32);
   draw(SCULPT_REGION_SOCKET, socket, false);
   target.ClearRows(false, true);
@@ -94,7 +93,6 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
     draw(SCULPT_REGION_UPPER_TEETH, texture, false);
     draw(SCULPT_REGION_LOWER_TEETH, texture, false);
   } else {
-    TPixelBuffer lower, upper;
     LoadRawImage(lower, model.lowerTeethImage, VSK_MODE_RGBA32);
     LoadRawImage(upper, model.upperTeethImage, VSK_MODE_RGBA32);
     draw(SCULPT_REGION_LOWER_TEETH, lower, true);
