@@ -24,6 +24,10 @@ int BytesPerPixel(int32_t mode) {
 }
 
 int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode) {
+  // The storage is kept so a buffer filled again and again (once a frame)
+  // reuses its memory.
+  std::vector<uint8_t> storage = std::move(buffer.storage);
+  storage.clear();
   buffer = TPixelBuffer{};
   buffer.mode = mode;
   int32_t width = 0, height = 0;
@@ -35,7 +39,8 @@ int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode) 
   const int64_t expected = int64_t{width} * height * BytesPerPixel(mode);
   if (status != VSK_OK) return status;
   if (bytes != expected) return SCULPT_ERR_INTERNAL;
-  std::vector<uint8_t> storage(static_cast<size_t>(expected) + 1, 0);
+  storage.resize(static_cast<size_t>(expected) + 1);
+  storage.back() = 0;
   status = VSK_SaveImageToBuffer(image, storage.data(), static_cast<VSK_IMAGEMODE>(mode));
   if (status != VSK_OK) return status;
   buffer.storage = std::move(storage);

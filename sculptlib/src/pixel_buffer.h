@@ -28,7 +28,8 @@ struct TPixelBuffer {
 // Fills `buffer` with the pixels of `image` converted to `mode` (0, 1 or 2).
 // Any other mode, an unknown handle or an empty image gives an empty buffer
 // (0 x 0, no pixels). Returns 0 or the code of a failing visagekit call
-// (the buffer is then empty).
+// (the buffer is then empty). The buffer's memory is reused when it is
+// large enough.
 int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode);
 
 // Deep copy of a buffer by its mode.

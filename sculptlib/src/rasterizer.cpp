@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "numeric.h"
 #include "span_kernels.h"
 
@@ -12,65 +14,63 @@ namespace {
 
 constexpr float kMaxWindowCoordinate = 1e6f;
 
-struct TRasterVertex {
-  float x, y;  // window position
-  float s, t;  // texel position
-  float depth;
-};
+// The values interpolated over the triangle, as lanes x, s, t, depth.
+__m128 Lanes(const RasterVertex &v) { return _mm_setr_ps(v.x, v.s, v.t, v.depth); }
 
-// Values carried down one triangle edge, with their per-row steps.
+// Lane i of v.
+template <int i>
+float Lane(__m128 v) {
+  return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(i, i, i, i)));
+}
+
+// Values carried down one triangle edge (lanes x, s, t, depth), with their
+// per-row steps. The four lanes take the same single-precision operations
+// in the same order, so each is what a scalar loop would give.
 struct Edge {
-  float x, s, t, depth;
-  float dx, ds, dt, dd;
+  __m128 at, step;
 
   // The edge from a to b (b below a), prestepped to row ceil(a.y).
-  Edge(const TRasterVertex &a, const TRasterVertex &b) {
-    const float height = b.y - a.y;
-    dx = (b.x - a.x) / height;
-    ds = (b.s - a.s) / height;
-    dt = (b.t - a.t) / height;
-    dd = (b.depth - a.depth) / height;
-    const float pre = std::ceil(a.y) - a.y;
-    x = a.x + pre * dx;
-    s = a.s + pre * ds;
-    t = a.t + pre * dt;
-    depth = a.depth + pre * dd;
+  Edge(const RasterVertex &a, const RasterVertex &b) {
+    const __m128 from = Lanes(a);
+    step = _mm_div_ps(_mm_sub_ps(Lanes(b), from), _mm_set1_ps(b.y - a.y));
+    at = _mm_add_ps(from, _mm_mul_ps(_mm_set1_ps(std::ceil(a.y) - a.y), step));
   }
 
-  void Advance() {
-    x += dx;
-    s += ds;
-    t += dt;
-    depth += dd;
-  }
+  float x() const { return _mm_cvtss_f32(at); }
+  void Advance() { at = _mm_add_ps(at, step); }
 };
 
-bool Drawable(const std::array<TriangleCorner, 3> &corners) {
-  return std::all_of(corners.begin(), corners.end(), [](const TriangleCorner &c) {
-    return std::abs(c.window.x) <= kMaxWindowCoordinate &&
-           std::abs(c.window.y) <= kMaxWindowCoordinate;
+bool Drawable(const std::array<RasterVertex, 3> &v) {
+  return std::all_of(v.begin(), v.end(), [](const RasterVertex &c) {
+    return std::abs(c.x) <= kMaxWindowCoordinate && std::abs(c.y) <= kMaxWindowCoordinate;
   });
 }
 
 }  // namespace
 
+RasterVertex ToRasterVertex(const TriangleCorner &c, float depthOffset) {
+  return RasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
+}
+
 void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel) {
-  if (!Drawable(corners)) return;
+  RasterizeTriangle(target, texture,
+                    {ToRasterVertex(corners[0], depthOffset), ToRasterVertex(corners[1], depthOffset),
+                     ToRasterVertex(corners[2], depthOffset)},
+                    blend, kernel);
+}
+
+void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+                       std::array<RasterVertex, 3> v, bool blend, SpanKernel kernel) {
+  if (!Drawable(v)) return;
   const int32_t w = target.width, h = target.height;
 
   // 1. Corners sorted by window y (stable for equal y): V0 top, V2 bottom.
-  std::array<TRasterVertex, 3> v;
-  for (int i = 0; i < 3; ++i) {
-    const TriangleCorner &c = corners[i];
-    v[i] =
-        TRasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
-  }
   if (v[0].y > v[1].y) std::swap(v[0], v[1]);
   if (v[0].y > v[2].y) std::swap(v[0], v[2]);
   if (v[1].y > v[2].y) std::swap(v[1], v[2]);
-  const TRasterVertex &V0 = v[0], &V1 = v[1], &V2 = v[2];
+  const RasterVertex &V0 = v[0], &V1 = v[1], &V2 = v[2];
   const float top = std::ceil(V0.y), middle = std::ceil(V1.y), bottom = std::ceil(V2.y);
   if (!(bottom > top)) return;  // no pixel row inside the triangle
 
@@ -78,15 +78,19 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
   Edge longEdge(V0, V2);
   Edge shortEdge = middle > top ? Edge(V0, V1) : Edge(V1, V2);
 
-  // 3. Span gradients at the middle vertex's height.
+  // 3. Span gradients at the middle vertex's height: the long edge's values
+  // there less the middle vertex's, over the span width (lane x).
   const float m = (V1.y - V0.y) / (V2.y - V0.y);
-  const float xm = V0.x + m * (V2.x - V0.x);
-  const float width = xm - V1.x;
+  const __m128 across = _mm_sub_ps(
+      _mm_add_ps(Lanes(V0), _mm_mul_ps(_mm_set1_ps(m), _mm_sub_ps(Lanes(V2), Lanes(V0)))),
+      Lanes(V1));
+  const float width = _mm_cvtss_f32(across);
   float dsdx = 0, dtdx = 0, dddx = 0;
   if (width != 0) {
-    dsdx = (V0.s + m * (V2.s - V0.s) - V1.s) / width;
-    dtdx = (V0.t + m * (V2.t - V0.t) - V1.t) / width;
-    dddx = (V0.depth + m * (V2.depth - V0.depth) - V1.depth) / width;
+    const __m128 gradient = _mm_div_ps(across, _mm_set1_ps(width));
+    dsdx = Lane<1>(gradient);
+    dtdx = Lane<2>(gradient);
+    dddx = Lane<3>(gradient);
   }
 
   const auto tMax = static_cast<float>(texture.height - 1);
@@ -98,16 +102,16 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
     if (row >= 0) {
       // 6. Span: ceil(x_left) .. ceil(x_right) - 1, drawn only when it lies
       // wholly inside columns 0 .. w - 2.
-      const Edge &left = longEdge.x > shortEdge.x ? shortEdge : longEdge;
+      const Edge &left = longEdge.x() > shortEdge.x() ? shortEdge : longEdge;
       const Edge &right = &left == &longEdge ? shortEdge : longEdge;
-      const float xl = std::ceil(left.x);
+      const float xl = std::ceil(left.x());
       const int32_t x0 = TruncToInt(xl);
-      const int32_t n = TruncToInt(std::ceil(right.x) - xl);
+      const int32_t n = TruncToInt(std::ceil(right.x()) - xl);
       if (x0 >= 0 && int64_t{x0} + n < w && n > 0) {
         // 7. Start values; the depth starts unadvanced.
-        float s = left.s + (xl - left.x) * dsdx;
-        float t = left.t + (xl - left.x) * dtdx;
-        float depth = left.depth;
+        float s = Lane<1>(left.at) + (xl - left.x()) * dsdx;
+        float t = Lane<2>(left.at) + (xl - left.x()) * dtdx;
+        const float depth = Lane<3>(left.at);
         // 8. Keep the texture row inside the texture along the span; a
         // changed gradient holds for the rest of the triangle.
         if (t < 0) t = 0;

@@ -39,4 +39,20 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel = SpanKernel::kFast);
 
+// A corner made ready for drawing: window position, texel position and the
+// depth 1 / (depthOffset + model z).
+struct RasterVertex {
+  float x, y;
+  float s, t;
+  float depth;
+};
+
+RasterVertex ToRasterVertex(const TriangleCorner &corner, float depthOffset);
+
+// RasterizeTriangle with corners already made ready, so a vertex shared by
+// several triangles is made once; the same pixels as from the corners.
+void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+                       std::array<RasterVertex, 3> corners, bool blend,
+                       SpanKernel kernel = SpanKernel::kFast);
+
 }  // namespace sculpt

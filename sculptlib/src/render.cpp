@@ -1,5 +1,6 @@
 // The render exports: a posed model drawn into an RGBA image.
 #include <algorithm>
+#include <cstring>
 
 #include "export_guard.h"
 #include "mouth.h"
@@ -42,18 +43,23 @@ struct MouthLayer {
 void MergeLayersUpright(const RenderTarget &face, const MouthLayer &mouth,
                         std::vector<uint8_t> &out) {
   const size_t rowBytes = size_t(face.width) * 4;
-  static constexpr uint8_t kNothing[4] = {0, 0, 0, 0};
   out.resize(rowBytes * face.height + 1);
+  const std::vector<uint8_t> nothing(rowBytes, 0);
+  // Pixels as little-endian words: red, green and blue are the low three
+  // bytes.
+  constexpr uint32_t kColour = 0x00FFFFFFu;
   for (int32_t row = 0; row < face.height; ++row) {
     const uint8_t *pa = face.colour.data() + row * rowBytes;
     const uint8_t *pb = mouth.rows.Contains(row)
                             ? mouth.colour.data() + (row - mouth.rows.top) * rowBytes
-                            : nullptr;
+                            : nothing.data();
     uint8_t *po = out.data() + size_t(face.height - 1 - row) * rowBytes;
     for (size_t i = 0; i < rowBytes; i += 4) {
-      const uint8_t *src = pa + i;
-      if ((pa[i] | pa[i + 1] | pa[i + 2]) == 0) src = pb != nullptr ? pb + i : kNothing;
-      std::copy(src, src + 4, po + i);
+      uint32_t a, b;
+      std::memcpy(&a, pa + i, 4);
+      std::memcpy(&b, pb + i, 4);
+      const uint32_t merged = (a & kColour) != 0 ? a : b;
+      std::memcpy(po + i, &merged, 4);
     }
   }
 }
@@ -64,13 +70,13 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
   // 1. Transforms with the model's own perspective.
   const float p = std::max(0.001f, model.perspective);
   const ModelTransforms transforms = BuildModelTransforms(model, p, 400 / p);
-  // 2-4. Buffers (kept per thread between renderings), the texture, the
-  // inner mouth.
+  // 2-4. Buffers and texture copies (kept per thread between renderings,
+  // refilled each time), the texture, the inner mouth.
   thread_local RenderTarget target;
   thread_local MouthLayer mouth;
   thread_local std::vector<uint8_t> pixels;
   target.Reset(state.renderWidth, state.renderHeight);
-  TPixelBuffer texture;
+  thread_local TPixelBuffer texture, socket, lower, upper;
   LoadRawImage(texture, model.texture, VSK_MODE_RGBA32);
   BuildInnerMouthRegion(model, state.innerMouthRing);
   const auto draw = [&](int region, const TPixelBuffer &with, bool blend) {
@@ -79,7 +85,6 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
   // 5. The mouth layer: the socket, then the teeth over it whatever its
   // depth. The two layers share no state, so the mouth goes first and only
   // its rows are kept.
-  TPixelBuffer socket;
   LoadRawImage(socket, model.socketImage, VSK_MODE_RGBA32);
   draw(SCULPT_REGION_SOCKET, socket, false);
   target.ClearRows(false, true);
@@ -88,7 +93,6 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
     draw(SCULPT_REGION_UPPER_TEETH, texture, false);
     draw(SCULPT_REGION_LOWER_TEETH, texture, false);
   } else {
-    TPixelBuffer lower, upper;
     LoadRawImage(lower, model.lowerTeethImage, VSK_MODE_RGBA32);
     LoadRawImage(upper, model.upperTeethImage, VSK_MODE_RGBA32);
     draw(SCULPT_REGION_LOWER_TEETH, lower, true);

@@ -31,24 +31,25 @@ void RenderRegion(RenderTarget &target, const TRegion &region, const TPixelBuffe
       vertexUv[region.quads[q].v[k]] = region.uv[region.textureQuads[q].v[k]];
     }
   }
-  // 2. Every vertex projected once into the target's viewport, with its texel.
+  // 2. Every vertex projected once into the target's viewport, with its
+  // texel and depth.
   const std::array<int32_t, 4> viewport = {0, 0, target.width - 1, target.height - 1};
-  std::vector<TriangleCorner> corners(region.vertices.size());
+  std::vector<RasterVertex> corners(region.vertices.size());
   std::vector<uint8_t> projected(region.vertices.size());
   for (size_t v = 0; v < corners.size(); ++v) {
     const TVector3f &p = region.vertices[v];
+    TriangleCorner corner{p, {}, TexelOf(vertexUv[v], texture)};
     float winZ = 0;
-    corners[v].model = p;
     projected[v] = ProjectPoint(p.x, p.y, p.z, transforms.modelView, transforms.projection,
-                                viewport, corners[v].window.x, corners[v].window.y, winZ);
-    corners[v].texel = TexelOf(vertexUv[v], texture);
+                                viewport, corner.window.x, corner.window.y, winZ);
+    corners[v] = ToRasterVertex(corner, kDepthOffset);
   }
   // 3. Each quad as two triangles.
   for (const TQuad &quad : region.quads) {
     const auto [a, b, c, d] = quad.v;
     if (!(projected[a] && projected[b] && projected[c] && projected[d])) continue;
-    RasterizeTriangle(target, texture, {corners[a], corners[b], corners[c]}, kDepthOffset, blend);
-    RasterizeTriangle(target, texture, {corners[c], corners[d], corners[a]}, kDepthOffset, blend);
+    RasterizeTriangle(target, texture, {corners[a], corners[b], corners[c]}, blend);
+    RasterizeTriangle(target, texture, {corners[c], corners[d], corners[a]}, blend);
   }
 }
 

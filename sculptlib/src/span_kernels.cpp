@@ -18,21 +18,38 @@ struct TexelSite {
 
 constexpr uint8_t kEmptyTexel[4] = {0, 0, 0, 0};
 
-[[gnu::always_inline]] inline TexelSite Locate(const TPixelBuffer &texture, float s, float t) {
-  const int32_t W = texture.width, H = texture.height;
-  if (W < 1 || H < 1) return {kEmptyTexel, kEmptyTexel, kEmptyTexel, kEmptyTexel, 0, 0};
-  if (!(s >= 0)) s = 0;
-  if (s > static_cast<float>(W - 1)) s = static_cast<float>(W - 1);
-  if (!(t >= 0)) t = 0;
-  if (t > static_cast<float>(H - 1)) t = static_cast<float>(H - 1);
-  // s and t are now in range and not negative: truncation is the floor.
-  const auto col = static_cast<int32_t>(s), row = static_cast<int32_t>(t);
-  const int32_t col1 = std::min(col + 1, W - 1), row1 = std::min(row + 1, H - 1);
-  const uint8_t *px = texture.data();
-  return {px + (size_t(row) * W + col) * 4,  px + (size_t(row1) * W + col) * 4,
-          px + (size_t(row) * W + col1) * 4, px + (size_t(row1) * W + col1) * 4,
-          s - static_cast<float>(col),       t - static_cast<float>(row)};
-}
+// The texture's size, its largest texel position and its pixels, worked
+// out once per span rather than once per pixel.
+struct TexelLookup {
+  int32_t W, H;
+  float sMax, tMax;
+  const uint8_t *px;
+
+  explicit TexelLookup(const TPixelBuffer &texture)
+      : W(texture.width),
+        H(texture.height),
+        sMax(static_cast<float>(texture.width - 1)),
+        tMax(static_cast<float>(texture.height - 1)),
+        px(texture.data()) {}
+
+  bool Empty() const { return W < 1 || H < 1; }
+
+  // The site of (s, t) in a texture that is not empty.
+  [[gnu::always_inline]] TexelSite Locate(float s, float t) const {
+    if (!(s >= 0)) s = 0;
+    if (s > sMax) s = sMax;
+    if (!(t >= 0)) t = 0;
+    if (t > tMax) t = tMax;
+    // s and t are now in range and not negative: truncation is the floor.
+    const auto col = static_cast<int32_t>(s), row = static_cast<int32_t>(t);
+    const int32_t col1 = std::min(col + 1, W - 1), row1 = std::min(row + 1, H - 1);
+    return {px + (size_t(row) * W + col) * 4,  px + (size_t(row1) * W + col) * 4,
+            px + (size_t(row) * W + col1) * 4, px + (size_t(row1) * W + col1) * 4,
+            s - static_cast<float>(col),       t - static_cast<float>(row)};
+  }
+};
+
+constexpr TexelSite kEmptySite = {kEmptyTexel, kEmptyTexel, kEmptyTexel, kEmptyTexel, 0, 0};
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
@@ -59,14 +76,21 @@ __m128 LoadTexel(const uint8_t *p) {
   return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
 }
 
-void StoreBytes(__m128 v, uint8_t *pixel, bool keepAlpha) {
+// Clamps the four lanes to 0 .. 255, truncates them and writes them as the
+// pixel's bytes; with `keepAlpha` the stored alpha byte stays.
+template <bool kKeepAlpha>
+void StoreBytes(__m128 v, uint8_t *pixel) {
   v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
   const __m128i i32 = _mm_cvttps_epi32(v);
   const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i32, i32), _mm_setzero_si128());
-  uint8_t out[16];
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(out), bytes);
-  pixel[0] = out[0], pixel[1] = out[1], pixel[2] = out[2];
-  if (!keepAlpha) pixel[3] = out[3];
+  auto word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+  if constexpr (kKeepAlpha) {
+    uint32_t stored;
+    std::memcpy(&stored, pixel, 4);
+    // Byte 3 of the pixel is the top byte of a little-endian word.
+    word = (word & 0x00FFFFFFu) | (stored & 0xFF000000u);
+  }
+  std::memcpy(pixel, &word, 4);
 }
 
 template <bool kBlend>
@@ -82,18 +106,21 @@ void DrawPixelFast(const TexelSite &site, uint8_t *pixel) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     const __m128 mixed = _mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(alpha)),
                                     _mm_mul_ps(LoadTexel(pixel), _mm_set1_ps(1 - alpha)));
-    StoreBytes(mixed, pixel, true);
+    StoreBytes<true>(mixed, pixel);
   } else {
-    StoreBytes(value, pixel, false);
+    StoreBytes<false>(value, pixel);
   }
 }
 
-template <bool kBlend>
-void DrawSpanFast(const TPixelBuffer &texture, uint8_t *pixel, float *stored, int32_t n,
-                  SpanValues v) {
+// Steps through the span: depth test, then `draw(site, pixel)` where the
+// pixel is nearer; s, t and depth step on, drawn or not.
+template <typename Draw>
+[[gnu::always_inline]] inline void Walk(const TexelLookup &lookup, uint8_t *pixel, float *stored,
+                                        int32_t n, SpanValues v, Draw draw) {
+  const bool empty = lookup.Empty();
   for (int32_t i = 0; i < n; ++i, pixel += 4, ++stored) {
     if (*stored > v.depth) {
-      DrawPixelFast<kBlend>(Locate(texture, v.s, v.t), pixel);
+      draw(empty ? kEmptySite : lookup.Locate(v.s, v.t), pixel);
       *stored = v.depth;
     }
     v.s += v.ds;
@@ -106,22 +133,14 @@ void DrawSpanFast(const TPixelBuffer &texture, uint8_t *pixel, float *stored, in
 
 void DrawSpan(SpanKernel kernel, const TPixelBuffer &texture, bool blend, uint8_t *pixel,
               float *stored, int32_t n, SpanValues v) {
-  if (kernel == SpanKernel::kFast) {
-    if (blend) {
-      DrawSpanFast<true>(texture, pixel, stored, n, v);
-    } else {
-      DrawSpanFast<false>(texture, pixel, stored, n, v);
-    }
-    return;
-  }
-  for (int32_t i = 0; i < n; ++i, pixel += 4, ++stored) {
-    if (*stored > v.depth) {
-      DrawPixelReference(Locate(texture, v.s, v.t), blend, pixel);
-      *stored = v.depth;
-    }
-    v.s += v.ds;
-    v.t += v.dt;
-    v.depth += v.dd;
+  const TexelLookup lookup(texture);
+  if (kernel == SpanKernel::kReference) {
+    Walk(lookup, pixel, stored, n, v,
+         [blend](const TexelSite &site, uint8_t *p) { DrawPixelReference(site, blend, p); });
+  } else if (blend) {
+    Walk(lookup, pixel, stored, n, v, DrawPixelFast<true>);
+  } else {
+    Walk(lookup, pixel, stored, n, v, DrawPixelFast<false>);
   }
 }
 
