@@ -70,7 +70,7 @@ int FrameDelay(int fps) {
   // quotient is a half exactly when 2r = |fps|, where the even neighbour wins.
   const int q = 100 / fps;
   const int twiceR = 2 * (100 % fps);
-  const int absFps = fps < 0 ? -fps : fps;
+  const long long absFps = fps < 0 ? -static_cast<long long>(fps) : fps;  // -INT_MIN overflows int
   const int awayFromZero = fps < 0 ? -1 : 1;
   if (twiceR > absFps || (twiceR == absFps && q % 2 != 0)) return q + awayFromZero;
   return q;

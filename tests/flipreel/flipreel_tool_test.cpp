@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "bmp_writer.h"
 #include "flipreel_tool.h"
@@ -58,6 +59,11 @@ TEST(FrameDelay, HundredOverFpsRoundedHalfToEven) {
                                        {25, 4}, {30, 3}, {200, 0}, {67, 1}, {-8, -12}, {-6, -17}};
   for (const auto& [fps, delay] : table) EXPECT_EQ(FrameDelay(fps), delay) << fps;
   EXPECT_THROW(FrameDelay(0), ToolError);
+}
+
+TEST(FrameDelay, ExtremeFpsRoundToZero) {
+  EXPECT_EQ(FrameDelay(std::numeric_limits<int>::min()), 0);
+  EXPECT_EQ(FrameDelay(std::numeric_limits<int>::max()), 0);
 }
 
 TEST(ParseInteger, AcceptsSignedDecimalsOnly) {
