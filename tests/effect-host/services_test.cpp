@@ -73,6 +73,19 @@ TEST(Text, ConvertsUtf8ToUtf16AndBackStrictly) {
   EXPECT_EQ(EHS_Utf16ToUtf8(lone, back, sizeof back), EHS_ERR_BAD_TEXT);
 }
 
+TEST(Text, FitsExactlyWithTheTerminatorAndLeavesOutputEmptyWhenTooLong) {
+  uint16_t wide[5];
+  EXPECT_EQ(EHS_Utf8ToUtf16("a\xF0\x9F\x98\x80" "b", wide, 5), 5);
+  EXPECT_EQ(EHS_Utf8ToUtf16("a\xF0\x9F\x98\x80" "bc", wide, 5), EHS_ERR_TOO_LONG);
+  EXPECT_EQ(wide[0], 0);
+  const uint16_t smile[] = {0xD83D, 0xDE00, 0};
+  char back[5];
+  EXPECT_EQ(EHS_Utf16ToUtf8(smile, back, 5), 4);
+  EXPECT_STREQ(back, "\xF0\x9F\x98\x80");
+  EXPECT_EQ(EHS_Utf16ToUtf8(smile, back, 4), EHS_ERR_TOO_LONG);
+  EXPECT_EQ(back[0], '\0');
+}
+
 TEST(Processes, RunWithAnArgumentVectorAndReportExitCodes) {
   int32_t status = -1;
   const char *quoted[] = {"sh", "-c", "test \"$0\" = 'a b;c'", "a b;c", nullptr};

@@ -2,8 +2,6 @@
 // converted exactly is refused rather than mangled.
 #include "effect_host/services.h"
 
-#include <string>
-
 namespace {
 
 // Decodes one code point at text[i]; advances i. Returns -1 when invalid.
@@ -24,66 +22,82 @@ int32_t DecodeUtf8(const unsigned char *text, size_t &i) {
   return cp;
 }
 
-void EncodeUtf8(int32_t cp, std::string &out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+// Hands each UTF-16 code unit of the UTF-8 `text` to `put`; false at the
+// first invalid sequence.
+template <class Put>
+bool Utf8ToUnits(const unsigned char *text, Put &&put) {
+  for (size_t i = 0; text[i] != 0;) {
+    int32_t cp = DecodeUtf8(text, i);
+    if (cp < 0) return false;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put(static_cast<uint16_t>(0xD800 + (cp >> 10)));
+      put(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      put(static_cast<uint16_t>(cp));
+    }
   }
+  return true;
+}
+
+// Hands each UTF-8 byte of the UTF-16 `text` to `put`; false at the first
+// unpaired surrogate.
+template <class Put>
+bool Utf16ToBytes(const uint16_t *text, Put &&put) {
+  for (size_t i = 0; text[i] != 0; ++i) {
+    int32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      int32_t low = text[i + 1];
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      ++i;
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      return false;
+    }
+    if (cp < 0x80) {
+      put(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      put(static_cast<char>(0xC0 | (cp >> 6)));
+      put(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      put(static_cast<char>(0xE0 | (cp >> 12)));
+      put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      put(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      put(static_cast<char>(0xF0 | (cp >> 18)));
+      put(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      put(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
+// Both conversions walk the text twice, once to check and measure it and once
+// to write it, so they allocate nothing and leave `out` empty on failure.
 extern "C" int32_t EHS_Utf8ToUtf16(const char *text, uint16_t *out, size_t size) {
   if (!text || !out || size == 0) return EHS_ERR_BAD_ARG;
   out[0] = 0;
   const auto *bytes = reinterpret_cast<const unsigned char *>(text);
-  std::u16string units;
-  for (size_t i = 0; bytes[i] != 0;) {
-    int32_t cp = DecodeUtf8(bytes, i);
-    if (cp < 0) return EHS_ERR_BAD_TEXT;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      units += static_cast<char16_t>(0xD800 + (cp >> 10));
-      units += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      units += static_cast<char16_t>(cp);
-    }
-  }
-  if (units.size() + 1 > size) return EHS_ERR_TOO_LONG;
-  for (size_t k = 0; k < units.size(); ++k) out[k] = units[k];
-  out[units.size()] = 0;
-  return static_cast<int32_t>(units.size() + 1);
+  size_t count = 0;
+  if (!Utf8ToUnits(bytes, [&](uint16_t) { ++count; })) return EHS_ERR_BAD_TEXT;
+  if (count + 1 > size) return EHS_ERR_TOO_LONG;
+  size_t k = 0;
+  Utf8ToUnits(bytes, [&](uint16_t unit) { out[k++] = unit; });
+  out[count] = 0;
+  return static_cast<int32_t>(count + 1);
 }
 
 extern "C" int32_t EHS_Utf16ToUtf8(const uint16_t *text, char *out, size_t size) {
   if (!text || !out || size == 0) return EHS_ERR_BAD_ARG;
   out[0] = '\0';
-  std::string bytes;
-  for (size_t i = 0; text[i] != 0; ++i) {
-    int32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF) {
-      int32_t low = text[i + 1];
-      if (low < 0xDC00 || low > 0xDFFF) return EHS_ERR_BAD_TEXT;
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-      ++i;
-    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-      return EHS_ERR_BAD_TEXT;
-    }
-    EncodeUtf8(cp, bytes);
-  }
-  if (bytes.size() + 1 > size) return EHS_ERR_TOO_LONG;
-  bytes.copy(out, bytes.size());
-  out[bytes.size()] = '\0';
-  return static_cast<int32_t>(bytes.size());
+  size_t count = 0;
+  if (!Utf16ToBytes(text, [&](char) { ++count; })) return EHS_ERR_BAD_TEXT;
+  if (count + 1 > size) return EHS_ERR_TOO_LONG;
+  size_t k = 0;
+  Utf16ToBytes(text, [&](char byte) { out[k++] = byte; });
+  out[count] = '\0';
+  return static_cast<int32_t>(count);
 }
