@@ -104,6 +104,9 @@ TEST(Folders, TempFolderEndsInASlashAndTheProgramPathIsAbsolute) {
   setenv("TMPDIR", "/var/tmp", 1);
   EXPECT_EQ(EHS_GetTempFolder(out, sizeof out), 9);
   EXPECT_STREQ(out, "/var/tmp/");
+  setenv("TMPDIR", "/var/tmp/", 1);
+  EXPECT_EQ(EHS_GetTempFolder(out, sizeof out), 9) << "a trailing slash is not doubled";
+  EXPECT_STREQ(out, "/var/tmp/");
   setenv("TMPDIR", "", 1);
   EXPECT_EQ(EHS_GetTempFolder(out, sizeof out), 5);
   EXPECT_STREQ(out, "/tmp/");

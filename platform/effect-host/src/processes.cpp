@@ -8,20 +8,24 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 extern char **environ;
 
 namespace {
 
-int32_t CopyOut(const char *text, size_t length, char *out, size_t size) {
-  if (length + 1 > size) {
+// Copies `length` bytes of `text` into out, then `suffix` when not '\0', then
+// the terminator; EHS_ERR_TOO_LONG (out emptied) when they do not fit. Writes
+// straight into out, so nothing is allocated and nothing can throw.
+int32_t CopyOut(const char *text, size_t length, char suffix, char *out, size_t size) {
+  const size_t total = length + (suffix != '\0' ? 1 : 0);
+  if (total + 1 > size) {
     out[0] = '\0';
     return EHS_ERR_TOO_LONG;
   }
   std::memcpy(out, text, length);
-  out[length] = '\0';
-  return static_cast<int32_t>(length);
+  if (suffix != '\0') out[length] = suffix;
+  out[total] = '\0';
+  return static_cast<int32_t>(total);
 }
 
 }  // namespace
@@ -29,9 +33,9 @@ int32_t CopyOut(const char *text, size_t length, char *out, size_t size) {
 extern "C" int32_t EHS_GetTempFolder(char *out, size_t size) {
   if (!out || size == 0) return EHS_ERR_BAD_ARG;
   const char *dir = std::getenv("TMPDIR");
-  std::string folder = dir && *dir ? dir : "/tmp";
-  if (folder.back() != '/') folder += '/';
-  return CopyOut(folder.c_str(), folder.size(), out, size);
+  const char *folder = dir && *dir ? dir : "/tmp";
+  const size_t length = std::strlen(folder);
+  return CopyOut(folder, length, folder[length - 1] == '/' ? '\0' : '/', out, size);
 }
 
 extern "C" int32_t EHS_GetHostProgramPath(char *out, size_t size) {
@@ -46,7 +50,7 @@ extern "C" int32_t EHS_GetHostProgramPath(char *out, size_t size) {
     out[0] = '\0';
     return EHS_ERR_TOO_LONG;
   }
-  return CopyOut(buffer, static_cast<size_t>(n), out, size);
+  return CopyOut(buffer, static_cast<size_t>(n), '\0', out, size);
 }
 
 extern "C" int32_t EHS_RunProcess(const char *path, const char *const argv[],
