@@ -2,12 +2,14 @@
 // copies, value conversions and scene errors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 
 #include "builtin_animation.h"
 #include "numbered_names.h"
 #include "param_values.h"
 #include "scene.h"
+#include "session_state.h"
 #include "streams.h"
 #include "worlds.h"
 
@@ -92,6 +94,19 @@ TEST(ParamValues, RoundTripFixedPointAndClampColours) {
   def.param_type = PF_Param_ANGLE;
   FillValue(def, {1e9});
   EXPECT_EQ(def.u.ad.value, INT32_MAX) << "out-of-range angles saturate";
+}
+
+TEST(MemorySuite, RefusesABlockThatCannotBeAllocated) {
+  SessionState state;
+  CurrentScope scope(&state);
+  const void *table = nullptr;
+  ASSERT_EQ(SuiteProvider().acquire_suite(kAEGPMemorySuite, kAEGPMemorySuiteVersion1, &table), PF_Err_NONE);
+  const auto *memory = static_cast<const AEGP_MemorySuite1 *>(table);
+  AEGP_MemHandle handle = nullptr;
+  EXPECT_EQ(memory->AEGP_NewMemHandle(0, "huge", SIZE_MAX, AEGP_MemFlag_CLEAR, &handle), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_TRUE(state.memory.empty()) << "a refused block leaves no handle behind";
+  ASSERT_EQ(memory->AEGP_NewMemHandle(0, "small", 8, 0, &handle), PF_Err_NONE);
+  EXPECT_EQ(memory->AEGP_FreeMemHandle(handle), PF_Err_NONE);
 }
 
 TEST(SceneFile, NamesWhatIsWrong) {

@@ -3,6 +3,7 @@
 // the current session.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "effect_host/services.h"
@@ -268,7 +269,14 @@ PF_Err NewMemHandle(AEGP_PluginID, const char *, size_t size, int32_t, AEGP_MemH
   if (!s || !handle) return kBad;
   uintptr_t key = s->NewHandle();
   // Blocks always start zeroed, so AEGP_MemFlag_CLEAR needs no work of its own.
-  s->memory[key].bytes.assign(size, 0);
+  // A size that cannot be allocated is refused: no exception may unwind
+  // through the effect's frames.
+  try {
+    s->memory[key].bytes.assign(size, 0);
+  } catch (const std::exception &) {
+    s->memory.erase(key);
+    return kBad;
+  }
   *handle = Handle<AEGP_MemHandle>(key);
   return PF_Err_NONE;
 }

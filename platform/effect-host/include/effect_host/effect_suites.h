@@ -203,7 +203,8 @@ typedef struct AEGP_EffectSuite3 {
 #define kAEGPMemorySuiteVersion1 1
 enum { AEGP_MemFlag_CLEAR = 0x1 }; /* the new memory is zeroed */
 typedef struct AEGP_MemorySuite1 {
-  /* A new block of `size` bytes; `what` names it in the host's reports. */
+  /* A new block of `size` bytes, zeroed; `what` names it in the host's
+     reports. PF_Err_BAD_CALLBACK_PARAM when the block cannot be allocated. */
   PF_Err (*AEGP_NewMemHandle)(AEGP_PluginID plugin_id, const char *what, size_t size,
                               int32_t flags, AEGP_MemHandle *handle);
   PF_Err (*AEGP_FreeMemHandle)(AEGP_MemHandle handle);
