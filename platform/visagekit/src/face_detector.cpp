@@ -47,10 +47,6 @@ dlib::frontal_face_detector &Detector() {
   return detector;
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<TDetectedFace> Scan(const DetectionView &view, int32_t threshold) {
   std::vector<dlib::rect_detection> found;
   Detector()(view.grey, found, ScoreOffset(threshold));
