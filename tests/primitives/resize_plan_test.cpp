@@ -525,6 +525,19 @@ TEST(ResizePlan, WorkBlockBeyondTheAllocatorIsNoMemory) {
                           0, 0, 1, 1, 0, 0, 2, 1),
             PRIM_NO_MEMORY);
   EXPECT_EQ(dst[0], 9);
+  // A factor that reaches the whole destination width: the row-buffer length
+  // (width + 4 elements) no longer fits 32 bits and must not wrap.
+  float srcF[64] = {}, dstF[4] = {9, 9, 9, 9};
+  const TRecti roiF{0, 0, 8, 8};
+  for (int32_t interp : {PRIM_INTERP_NEAREST, PRIM_INTERP_LINEAR,
+                         PRIM_INTERP_CUBIC, PRIM_INTERP_LANCZOS}) {
+    EXPECT_EQ(ResizeGeneral(srcF, 8, 8, 32, &roiF, dstF, 16, {INT32_MAX, 1},
+                            1e9, 0.1, 0, 0, 1, 1, PRIM_ELEMENT_32F, 0, interp,
+                            1),
+              PRIM_NO_MEMORY)
+        << interp;
+    EXPECT_EQ(dstF[0], 9.0f);
+  }
 }
 
 TEST(LanczosWeights, TableAndWeightsMatchTheKernel) {
