@@ -11,6 +11,7 @@
 #include "primitives/resize.h"
 #include "resize/kernels.h"
 #include "resize/lanczos_weights.h"
+#include "resize/supersample.h"
 
 namespace {
 
@@ -538,6 +539,16 @@ TEST(ResizePlan, WorkBlockBeyondTheAllocatorIsNoMemory) {
         << interp;
     EXPECT_EQ(dstF[0], 9.0f);
   }
+}
+
+TEST(ResizePlan, AreaPlanOfAFullWidthExtentDoesNotOverflow) {
+  const TRecti roi{0, 0, 8, 8};
+  ResizeRequest r = Request(8, 8, &roi, {INT32_MAX, 1}, 1e9, 0.1,
+                            PRIM_INTERP_SUPERSAMPLE);
+  prim::resize::SuperSampleJob job;
+  ASSERT_EQ(prim::resize::PlanSuperSample(r, &job), PRIM_OK);
+  EXPECT_EQ(job.dstW, INT32_MAX);
+  EXPECT_EQ(job.srcCols, 3);  // trunc(2^31 x 1e-9) + 1
 }
 
 TEST(LanczosWeights, TableAndWeightsMatchTheKernel) {
