@@ -11,6 +11,7 @@
 #include "primitives/resize.h"
 #include "resize/kernels.h"
 #include "resize/lanczos_weights.h"
+#include "resize/supersample.h"
 
 namespace {
 
@@ -525,6 +526,29 @@ TEST(ResizePlan, WorkBlockBeyondTheAllocatorIsNoMemory) {
                           0, 0, 1, 1, 0, 0, 2, 1),
             PRIM_NO_MEMORY);
   EXPECT_EQ(dst[0], 9);
+  // A factor that reaches the whole destination width: the row-buffer length
+  // (width + 4 elements) no longer fits 32 bits and must not wrap.
+  float srcF[64] = {}, dstF[4] = {9, 9, 9, 9};
+  const TRecti roiF{0, 0, 8, 8};
+  for (int32_t interp : {PRIM_INTERP_NEAREST, PRIM_INTERP_LINEAR,
+                         PRIM_INTERP_CUBIC, PRIM_INTERP_LANCZOS}) {
+    EXPECT_EQ(ResizeGeneral(srcF, 8, 8, 32, &roiF, dstF, 16, {INT32_MAX, 1},
+                            1e9, 0.1, 0, 0, 1, 1, PRIM_ELEMENT_32F, 0, interp,
+                            1),
+              PRIM_NO_MEMORY)
+        << interp;
+    EXPECT_EQ(dstF[0], 9.0f);
+  }
+}
+
+TEST(ResizePlan, AreaPlanOfAFullWidthExtentDoesNotOverflow) {
+  const TRecti roi{0, 0, 8, 8};
+  ResizeRequest r = Request(8, 8, &roi, {INT32_MAX, 1}, 1e9, 0.1,
+                            PRIM_INTERP_SUPERSAMPLE);
+  prim::resize::SuperSampleJob job;
+  ASSERT_EQ(prim::resize::PlanSuperSample(r, &job), PRIM_OK);
+  EXPECT_EQ(job.dstW, INT32_MAX);
+  EXPECT_EQ(job.srcCols, 3);  // trunc(2^31 x 1e-9) + 1
 }
 
 TEST(LanczosWeights, TableAndWeightsMatchTheKernel) {

@@ -266,7 +266,7 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
                    : interpolation == PRIM_INTERP_LANCZOS ? 6
                                                           : 0;
   const int64_t bufferLength =
-      static_cast<int64_t>(ComputedOf(form)) * (dstW + 4);
+      static_cast<int64_t>(ComputedOf(form)) * (int64_t{dstW} + 4);
 
   BlockLayout layout;
   layout.Add(&y.index, dstH);

@@ -174,7 +174,7 @@ int32_t PlanSuperSample(const ResizeRequest& r, SuperSampleJob* job) {
   job->xSpan = 1.0 / r.xFactor;
   job->ySpan = 1.0 / r.yFactor;
   job->areaScale = r.xFactor * r.yFactor;
-  const double cols = std::trunc((job->dstW + 1) * job->xSpan) + 1.0;
+  const double cols = std::trunc((int64_t{job->dstW} + 1) * job->xSpan) + 1.0;
   job->srcCols = static_cast<int32_t>(std::min<double>(cols, job->roiW));
   job->xFractional = job->xSpan - std::trunc(job->xSpan) >= kTolerance;
   job->yFractional = job->ySpan - std::trunc(job->ySpan) >= kTolerance;
