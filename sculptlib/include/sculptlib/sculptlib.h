@@ -19,9 +19,11 @@
  * - Data-folder paths end with a path separator; file names are appended to
  *   them as they stand.
  *
- * Threads: VSK_InitSculpt, VSK_InitModel, VSK_FreeModel and
- * VSK_FinalizeSculpt change the shared state and belong to one thread at a
- * time. Every other call may run on several threads at once as long as each
+ * Threads: VSK_InitSculpt, VSK_InitRBF, VSK_InitModel, VSK_FreeModel,
+ * VSK_FinalizeSculpt, VSK_BeginRendering and VSK_SetPerspective change the
+ * shared state (the kernel table, the render size, the projection camera)
+ * and must not overlap any other call. Every other call may run on several
+ * threads at once as long as each
  * works on its own models and images (VSK_ExtractFaceFrame borrows its source
  * image for the length of the call).
  */

@@ -30,8 +30,10 @@
  *
  * Threads: the Lab tables are read-only once loaded; conversions may run at
  * once on distinct images, but loading or freeing the tables must not overlap
- * any other call. Every other export keeps no state between calls and may
- * run concurrently on distinct images and models.
+ * any other call. VNR_CreateWindowAndBeginRendering sets the render size
+ * shared with Sculptlib and must not overlap any other call either. Every
+ * other export keeps no state between calls and may run concurrently on
+ * distinct images and models.
  */
 #ifndef VNR_LIB_VNR_LIB_H
 #define VNR_LIB_VNR_LIB_H
