@@ -271,7 +271,7 @@ SCULPT_API int32_t VSK_RenderModelToImage(TModelHandle model, VSK_IMAGEHANDLE ds
 
 /* Sets the field of view (degrees) of the projections below; the camera
    distance becomes 400 / p. Returns 0; SCULPT_ERR_ARGUMENT (nothing changes)
-   when p is not a finite non-zero number. */
+   when p is not a finite non-zero number or 400 / p is not finite. */
 SCULPT_API int32_t VSK_SetPerspective(float p);
 
 /* out: one pixel position per vertex of the region (x right, y down, the
