@@ -67,9 +67,11 @@ int32_t Get2DProjection(const TModel &model, TPointi *out) {
 extern "C" {
 
 SCULPT_API int32_t VSK_SetPerspective(float p) {
-  if (!std::isfinite(p) || p == 0) return SCULPT_ERR_ARGUMENT;
+  // A p so close to 0 that 400 / p overflows is refused like 0 itself.
+  const float distance = 400 / p;
+  if (!std::isfinite(p) || p == 0 || !std::isfinite(distance)) return SCULPT_ERR_ARGUMENT;
   State().globalPerspective = p;
-  State().projectionDistance = 400 / p;
+  State().projectionDistance = distance;
   return SCULPT_OK;
 }
 

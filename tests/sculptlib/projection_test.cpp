@@ -68,6 +68,9 @@ TEST_F(Projection, UsesTheGlobalPerspectiveNotTheModels) {
   EXPECT_NE(Project(0)[3].x, before[3].x);
   EXPECT_EQ(VSK_SetPerspective(0), SCULPT_ERR_ARGUMENT);
   EXPECT_NEAR(State().projectionDistance, 13.3333, 1e-3);
+  // So small a p would put the camera infinitely far away.
+  EXPECT_EQ(VSK_SetPerspective(1e-39f), SCULPT_ERR_ARGUMENT);
+  EXPECT_NEAR(State().projectionDistance, 13.3333, 1e-3);
 }
 
 TEST_F(Projection, Misuse) {

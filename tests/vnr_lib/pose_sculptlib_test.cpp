@@ -2,9 +2,11 @@
 // fitted to a blank photo at the generated frontal grid's points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,3 +133,16 @@ TEST_F(PoseOnSculptlib, FitsOnTwoThreadsAsOnOne) {
 }
 
 }  // namespace
+
+// A handle that names no head model is refused rather than fitted on zeros.
+TEST(PoseOnSculptlibHandles, UnknownModelIsRefusedAndNothingWritten) {
+  std::array<TPointi, 66> points{};
+  for (int i = 0; i < 66; ++i) points[i] = {10 * (i % 11), 12 * (i / 11)};
+  float out[9];
+  std::fill(std::begin(out), std::end(out), 7.0f);
+  EXPECT_EQ(FP_FindFacePosition(987654, points.data(), points.data(), &out[0], &out[1], &out[2],
+                                &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], 0.0f, false,
+                                false),
+            -1);
+  for (float v : out) EXPECT_EQ(v, 7.0f);
+}

@@ -40,6 +40,9 @@ int32_t FP_FindFacePosition(int32_t model, const TPointi detected[66], const TPo
   return Guarded([&] {
     if (!detected || !target || !cX || !cY || !cZ || !s || !dX || !dY || !dZ || !tx || !ty)
       return -1;
+    // An unknown handle would otherwise be fitted on zeros and reported as done.
+    int32_t regions = 0;
+    if (VSK_GetModelNumRegions(model, &regions) != SCULPT_OK) return -1;
     const TPoseResult r = FitPose(kSculptlibOps, model, detected, target,
                                   fewPoints ? TPoseSubset::kSix : TPoseSubset::kForty, mirror);
     *cX = r.cX, *cY = r.cY, *cZ = r.cZ, *s = r.s;

@@ -19,9 +19,11 @@
  * - Data-folder paths end with a path separator; file names are appended to
  *   them as they stand.
  *
- * Threads: VSK_InitSculpt, VSK_InitModel, VSK_FreeModel and
- * VSK_FinalizeSculpt change the shared state and belong to one thread at a
- * time. Every other call may run on several threads at once as long as each
+ * Threads: VSK_InitSculpt, VSK_InitRBF, VSK_InitModel, VSK_FreeModel,
+ * VSK_FinalizeSculpt, VSK_BeginRendering and VSK_SetPerspective change the
+ * shared state (the kernel table, the render size, the projection camera)
+ * and must not overlap any other call. Every other call may run on several
+ * threads at once as long as each
  * works on its own models and images (VSK_ExtractFaceFrame borrows its source
  * image for the length of the call).
  */
@@ -269,7 +271,7 @@ SCULPT_API int32_t VSK_RenderModelToImage(TModelHandle model, VSK_IMAGEHANDLE ds
 
 /* Sets the field of view (degrees) of the projections below; the camera
    distance becomes 400 / p. Returns 0; SCULPT_ERR_ARGUMENT (nothing changes)
-   when p is not a finite non-zero number. */
+   when p is not a finite non-zero number or 400 / p is not finite. */
 SCULPT_API int32_t VSK_SetPerspective(float p);
 
 /* out: one pixel position per vertex of the region (x right, y down, the

@@ -30,8 +30,10 @@
  *
  * Threads: the Lab tables are read-only once loaded; conversions may run at
  * once on distinct images, but loading or freeing the tables must not overlap
- * any other call. Every other export keeps no state between calls and may
- * run concurrently on distinct images and models.
+ * any other call. VNR_CreateWindowAndBeginRendering sets the render size
+ * shared with Sculptlib and must not overlap any other call either. Every
+ * other export keeps no state between calls and may run concurrently on
+ * distinct images and models.
  */
 #ifndef VNR_LIB_VNR_LIB_H
 #define VNR_LIB_VNR_LIB_H
@@ -293,7 +295,7 @@ VNR_API int32_t VNR_FreeWindowEndRendering(void);
    the model's points are taken mirrored. Outputs in order cX, cY, cZ (x row),
    s, dX, dY, dZ (y row), tx, ty. `unused` is not read. Degenerate sums give 0
    for the affected value, never a NaN. -1 (nothing written) for a null
-   pointer; 0 otherwise. Safe to run concurrently on distinct models. */
+   pointer or a handle that names no head model; 0 otherwise. Safe to run concurrently on distinct models. */
 VNR_API int32_t FP_FindFacePosition(int32_t model, const TPointi detected[66],
                                     const TPointi target[66], float *cX, float *cY, float *cZ,
                                     float *s, float *dX, float *dY, float *dZ, float *tx,
