@@ -32,29 +32,25 @@ struct LinearMath<uint8_t> {
   }
 };
 
-template <>
-struct LinearMath<uint16_t> {
-  using Buffer = uint16_t;
+// 16u and 16s: both passes blend with Q14 weights and round once, in
+// 32-bit arithmetic of the element's signedness.
+template <class T, class Acc>
+struct LinearMath16 {
+  using Buffer = T;
   using RowWeight = uint16_t;
-  static Buffer Row(uint32_t s0, uint32_t s1, uint32_t w0, uint32_t w1, float) {
+  static Buffer Row(Acc s0, Acc s1, Acc w0, Acc w1, float) {
     return static_cast<Buffer>((w1 * s1 + w0 * s0 + 8192) >> 14);
   }
-  static uint16_t Column(uint32_t t, uint32_t b, uint32_t w) {
-    return static_cast<uint16_t>((b * w + t * (16384 - w) + 8192) >> 14);
+  static T Column(Acc t, Acc b, Acc w) {
+    return static_cast<T>((b * w + t * (16384 - w) + 8192) >> 14);
   }
 };
 
 template <>
-struct LinearMath<int16_t> {
-  using Buffer = int16_t;
-  using RowWeight = uint16_t;
-  static Buffer Row(int32_t s0, int32_t s1, int32_t w0, int32_t w1, float) {
-    return static_cast<Buffer>((w1 * s1 + w0 * s0 + 8192) >> 14);
-  }
-  static int16_t Column(int32_t t, int32_t b, int32_t w) {
-    return static_cast<int16_t>((b * w + t * (16384 - w) + 8192) >> 14);
-  }
-};
+struct LinearMath<uint16_t> : LinearMath16<uint16_t, uint32_t> {};
+
+template <>
+struct LinearMath<int16_t> : LinearMath16<int16_t, int32_t> {};
 
 template <>
 struct LinearMath<float> {
