@@ -224,7 +224,7 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
           ASSERT_LT(v.y, noseTip) << "vertex " << i;
         }
       }
-      if (d.name.find("Gaze") == std::string::npos && d.name.find("Buccinator") == std::string::npos) {
+      if (d.name.find("Gaze") == std::string::npos) {
         EXPECT_GT(largest, 0.02f) << "the definition hardly moves the face";
       }
     }

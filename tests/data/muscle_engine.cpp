@@ -1,7 +1,7 @@
 #include "muscle_engine.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 
 #include "data_readers.h"
