@@ -171,6 +171,26 @@ const Action kActions[] = {
        EXPECT_GT(m.Gap(m.after[0]) - m.Gap(m.before[0]), 0.05f) << "the lips open";
      }},
     {"Phoneme EE", 1, [](const Motion& m) { EXPECT_GT(m.Width(m.after[0]), 1.05f * m.Width(m.before[0])); }},
+    {"Levator a.oris L", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, 0.03f); }},
+    {"Depressor a.oris L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, -0.03f); }},
+    {"Risorius L", 1, [](const Motion& m) {
+       const TVector3f c = m.Moved(VSK_FP_LEFT_MOUTH_CORNER);
+       EXPECT_LT(c.x, -0.03f) << "the corner goes out";
+       EXPECT_LT(std::fabs(c.y), std::fabs(c.x)) << "more than up or down";
+     }},
+    {"Depressor lab inf L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, -0.02f); }},
+    {"Levator lab sup a.n L", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_NOSE_WING).y, 0.02f); }},
+    {"Depressor sc L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.02f); }},
+    {"Procerus", 1, [](const Motion& m) {
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.01f);
+       EXPECT_NEAR(m.Moved(VSK_FP_LEFT_BROW_INNER).y, m.Moved(VSK_FP_RIGHT_BROW_INNER).y, 1e-3f) << "both sides alike";
+     }},
+    {"Platysma L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_JAW_3).y, -0.02f); }},
+    {"Orb oculi L", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LID).y, 0.01f); }},
+    {"Levator palp", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_LID_INNER).y, 0.02f);
+       EXPECT_GT(m.Moved(VSK_FP_RIGHT_UPPER_LID_INNER).y, 0.02f);
+     }},
 };
 
 TEST_F(MuscleActions, DefinitionsDoWhatTheirAnatomySays) {

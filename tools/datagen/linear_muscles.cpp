@@ -36,7 +36,7 @@ const Placement kPlacements[] = {
     {"Corrugator L", "Corrugator R", Place(-0.12, 0.60), Point(VSK_FP_LEFT_BROW_MIDDLE), 0.12, 1.0, 0.25, 0.35},
     {"Depressor sc L", "Depressor sc R", Place(-0.20, 0.38), Point(VSK_FP_LEFT_BROW_INNER), 0.10, 1.0, 0.3, 0.3},
     // From the nose bridge: the skin between the brows comes down.
-    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.70), 0.18, 1.0, 0.25, 0.3},
+    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.35},
     // From beside the nose root and below the eye: the nose wing and the upper lip rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Point(VSK_FP_LEFT_NOSE_WING), 0.12, 1.0, 0.5, 0.3},
     {"Levator lab sup L", "Levator lab sup R", Place(-0.50, 0.18), Place(-0.24, -0.68), 0.15, 1.0, 0.25, 0.3},
