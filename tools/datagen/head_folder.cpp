@@ -58,7 +58,7 @@ bool WriteHeadFolder(const std::string& folder, const std::string& preview) {
   // the frontal grid moved from the centre to the top-left corner.
   const std::vector<GridPoint> alphaGrid = Shifted(frontal, kRenderSize / 2);
   return ok && WritePointVertexMap(folder + "grd66.txt", map) &&
-         WriteRing(folder + "list7.txt", numbering.innerLipRing) &&
+         WriteRing(folder + "list7.txt", numbering.mouthRing) &&
          WriteGridFile(folder + "frontal.grd", frontal) &&
          WriteGridFile(folder + "frontal_baby.grd", BabyGrid(frontal)) &&
          WriteGridFile(folder + "alpha.grd", alphaGrid) &&
