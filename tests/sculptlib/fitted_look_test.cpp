@@ -147,7 +147,7 @@ class Heads {
   std::map<Head, TModelHandle> models_;
 };
 
-class FittedLook : public ::testing::TestWithParam<Case> {
+class HeadLook : public ::testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
     ResetLibrary();
@@ -166,8 +166,8 @@ class FittedLook : public ::testing::TestWithParam<Case> {
   static bool ready_;
   static Heads *heads_;
 };
-bool FittedLook::ready_ = false;
-Heads *FittedLook::heads_ = nullptr;
+bool HeadLook::ready_ = false;
+Heads *HeadLook::heads_ = nullptr;
 
 void Save(VSK_IMAGEHANDLE image, const std::string &name) {
   const char *binary = std::getenv("MASQUER_BINARY_DIR");
@@ -176,7 +176,7 @@ void Save(VSK_IMAGEHANDLE image, const std::string &name) {
   EXPECT_EQ(VSK_SaveImageToFile(image, (folder / (name + ".png")).c_str()), VSK_OK);
 }
 
-TEST_P(FittedLook, NoBackgroundInsideTheFaceAndNoStrayPieces) {
+TEST_P(HeadLook, NoBackgroundInsideTheFaceAndNoStrayPieces) {
   const Case &c = GetParam();
   const TModelHandle model = heads_->Get(c.head);
   if (model < 0) GTEST_SKIP() << "the sample photo's face was not found";
@@ -202,7 +202,7 @@ TEST_P(FittedLook, NoBackgroundInsideTheFaceAndNoStrayPieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Poses, FittedLook,
+    Poses, HeadLook,
     ::testing::Values(Case{"neutralFrontal", Head::kSampleNeutral, false, kFrontal},
                       Case{"neutralLeft", Head::kSampleNeutral, false, kLeft},
                       Case{"neutralRight", Head::kSampleNeutral, false, kRight},

@@ -37,9 +37,10 @@ inline constexpr int kUpperLipRow = kRowsAbove;      // upper rim of the slit
 inline constexpr int kLowerLipRow = kRowsAbove + 1;  // lower rim of the slit
 inline constexpr int kMouthHalfWidth = 9;            // the lips meet at k = -9 and 9
 // The opening ends two columns inside the mouth corners, where the inner
-// lips meet (on a face the inner corners lie inside the outer ones): the fit
-// drags the corners out to the photo's, and an opening reaching them would
-// lie on the fold that this opens beside the cheek.
+// lips meet (on a face the inner corners lie inside the outer ones). The fit
+// drags the corners out to the photo's over the cheek beside them, which it
+// leaves in place: an opening reaching the corners would end on that fold,
+// where a turned head looks past the inner mouth into the head.
 inline constexpr int kSlitHalfWidth = kMouthHalfWidth - 2;
 inline constexpr int kCrownVertex = kRows * kColumns;
 inline constexpr int kNeckVertex = kCrownVertex + 1;
