@@ -96,30 +96,6 @@ TEST_F(HeadFiles, SmilesLiftTheMouthCorners) {
   }
 }
 
-// The inner-lip ring: 38 distinct vertices, each pair of neighbours joined by
-// an edge that belongs to exactly one quad (the rim of the mouth opening),
-// 371 and 415 on it, around the middle of the mouth.
-TEST_F(HeadFiles, InnerLipRingIsTheRimOfTheMouthOpening) {
-  const auto ring = ReadIntegers("list7.txt");
-  ASSERT_EQ(ring.size(), 38u);
-  EXPECT_EQ(std::set<long>(ring.begin(), ring.end()).size(), 38u);
-  EXPECT_NE(std::find(ring.begin(), ring.end(), 371), ring.end());
-  EXPECT_NE(std::find(ring.begin(), ring.end(), 415), ring.end());
-  std::map<std::pair<int, int>, int> edgeUse;
-  for (const auto& q : heads_[0][0].quads) {
-    for (int k = 0; k < 4; ++k) {
-      const int a = q[k], b = q[(k + 1) % 4];
-      if (a != b) ++edgeUse[{std::min(a, b), std::max(a, b)}];
-    }
-  }
-  for (size_t k = 0; k < ring.size(); ++k) {
-    const int a = int(ring[k]), b = int(ring[(k + 1) % ring.size()]);
-    ASSERT_TRUE(a >= 0 && size_t(a) < heads_[0][0].vertices.size());
-    const std::pair<int, int> edge{std::min(a, b), std::max(a, b)};
-    EXPECT_EQ(edgeUse[edge], 1) << "ring edge " << a << "-" << b;
-  }
-}
-
 // Winding number of a closed polygon of face vertices around (cx, cy) in the
 // frontal x-y plane.
 double Turns(const Region& face, const std::vector<int>& polygon, double cx, double cy) {
@@ -134,22 +110,88 @@ double Turns(const Region& face, const std::vector<int>& polygon, double cx, dou
   return total / (2 * M_PI);
 }
 
-// The socket ring goes once around the mouth opening, outside the inner-lip
-// ring, in every head; 228 is on the midline; the socket's centre (x of
-// 228, y and z of 718) lies inside the opening's height range.
+// The rim of the mouth opening in loop order: the face edges that belong to
+// one quad only, followed from 415 until the loop closes.
+std::vector<int> OpeningRim(const Region& face) {
+  std::map<std::pair<int, int>, int> edgeUse;
+  for (const auto& q : face.quads) {
+    for (int k = 0; k < 4; ++k) {
+      const int a = q[k], b = q[(k + 1) % 4];
+      if (a != b) ++edgeUse[{std::min(a, b), std::max(a, b)}];
+    }
+  }
+  std::multimap<int, int> next;
+  for (const auto& [edge, uses] : edgeUse) {
+    if (uses != 1) continue;
+    next.insert({edge.first, edge.second});
+    next.insert({edge.second, edge.first});
+  }
+  std::vector<int> rim = {415};
+  for (int previous = -1; rim.size() < face.vertices.size();) {
+    const auto [first, last] = next.equal_range(rim.back());
+    int step = -1;
+    for (auto it = first; it != last; ++it) {
+      if (it->second != previous) step = it->second;
+    }
+    if (step < 0 || step == rim.front()) break;
+    previous = rim.back();
+    rim.push_back(step);
+  }
+  return rim;
+}
+
+// The face region is a shell open at the back: nothing behind the head's
+// centre plane is drawn (the back of the head would wear the photo again).
+TEST_F(HeadFiles, FaceIsAShellOpenAtTheBack) {
+  for (const Head& head : heads_) {
+    float minZ = 10;
+    for (const auto& q : head[0].quads) {
+      for (int32_t i : q) minZ = std::min(minZ, head[0].vertices[i].z);
+    }
+    EXPECT_GT(minZ, -1.05f);
+  }
+}
+
+// The mouth ring: 38 distinct drawn vertices around the opening, off its rim
+// (the mask the renderer hangs on it lies behind the lips and must still
+// cover the opening when it slides aside on a turned head). The rim passes
+// through 415 and 371.
+TEST_F(HeadFiles, MouthRingSurroundsTheOpening) {
+  const auto values = ReadIntegers("list7.txt");
+  ASSERT_EQ(values.size(), 38u);
+  const std::vector<int> ring(values.begin(), values.end());
+  EXPECT_EQ(std::set<int>(ring.begin(), ring.end()).size(), 38u);
+  for (size_t h = 0; h < heads_.size(); ++h) {
+    const Region& face = heads_[h][0];
+    std::set<int> drawn;
+    for (const auto& q : face.quads) drawn.insert(q.begin(), q.end());
+    for (int v : ring) ASSERT_TRUE(drawn.count(v)) << "ring vertex " << v << " is not drawn";
+    const std::vector<int> rim = OpeningRim(face);
+    ASSERT_GT(rim.size(), 20u) << kHeads[h];
+    ASSERT_LT(rim.size(), 60u) << kHeads[h];
+    EXPECT_NE(std::find(rim.begin(), rim.end(), 371), rim.end()) << kHeads[h];
+    for (int v : rim) {
+      EXPECT_EQ(std::find(ring.begin(), ring.end(), v), ring.end()) << kHeads[h] << " ring on the rim at " << v;
+      EXPECT_NEAR(std::abs(Turns(face, ring, face.vertices[v].x, face.vertices[v].y)), 1.0, 1e-9)
+          << kHeads[h] << " rim vertex " << v << " outside the ring";
+    }
+  }
+}
+
+// The socket ring goes once around the mouth opening's rim in every head
+// (the socket backs whatever the opening shows); 228 is on the midline; the
+// socket's centre (x of 228, y and z of 718) lies inside the opening's
+// height range.
 TEST_F(HeadFiles, SocketRingSurroundsTheMouth) {
-  const auto ringValues = ReadIntegers("list7.txt");
-  const std::vector<int> inner(ringValues.begin(), ringValues.end());
   const std::vector<int> socket(std::begin(kSocketRing), std::end(kSocketRing));
   for (size_t h = 0; h < heads_.size(); ++h) {
     const Region& face = heads_[h][0];
     const V3 top = face.vertices[415], bottom = face.vertices[371];
-    const double cx = 0.5 * (top.x + bottom.x), cy = 0.5 * (top.y + bottom.y);
-    EXPECT_NEAR(std::abs(Turns(face, socket, cx, cy)), 1.0, 1e-9) << kHeads[h];
-    EXPECT_NEAR(std::abs(Turns(face, inner, cx, cy)), 1.0, 1e-9) << kHeads[h];
-    for (int v : inner) {
+    EXPECT_NEAR(std::abs(Turns(face, socket, 0.5 * (top.x + bottom.x), 0.5 * (top.y + bottom.y))), 1.0, 1e-9)
+        << kHeads[h];
+    for (int v : OpeningRim(face)) {
       EXPECT_NEAR(std::abs(Turns(face, socket, face.vertices[v].x, face.vertices[v].y)), 1.0, 1e-9)
-          << kHeads[h] << " inner-lip vertex " << v << " outside the socket ring";
+          << kHeads[h] << " rim vertex " << v << " outside the socket ring";
     }
     EXPECT_NEAR(face.vertices[228].x, 0.0f, 1e-5f);
     const float centreY = face.vertices[718].y;

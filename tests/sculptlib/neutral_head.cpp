@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/socket.h"
 #include "model.h"
 #include "state.h"
 
@@ -26,14 +27,22 @@ std::array<uint8_t, 4> FeatureColour(int i) {
 
 bool IsEyePoint(int i) { return i == 0 || i == 1 || i == 29 || i == 30 || i == 33 || i == 34; }
 
+TModelHandle MakeBaseHeadModel(int expression, bool socket) {
+  TModelHandle handle = -1;
+  VSK_InitModel(&handle, 1);
+  TModel &model = *FindModel(handle);
+  model.regions = State().expressionBaseModels[expression]->regions;
+  model.regions.resize(SCULPT_REGION_INNER_MOUTH + 1);
+  model.vertexOfPoint = State().pointVertexMap;
+  if (socket) BuildSocketRegion(model);
+  return handle;
+}
+
 NeutralHead MakeNeutralHead() {
   NeutralHead head;
   TModelHandle &handle = head.handle;
-  VSK_InitModel(&handle, 1);
+  handle = MakeBaseHeadModel(0, false);
   TModel &model = *FindModel(handle);
-  model.regions = State().expressionBaseModels[0]->regions;
-  model.regions.resize(SCULPT_REGION_INNER_MOUTH + 1);
-  model.vertexOfPoint = State().pointVertexMap;
 
   std::vector<uint8_t> px(kTextureSize * kTextureSize * 4);
   for (size_t i = 0; i < px.size(); i += 4) {

@@ -19,6 +19,12 @@ std::array<uint8_t, 4> FeatureColour(int i);
 // True for the six eye points, whose map entries index the eye regions.
 bool IsEyePoint(int i);
 
+// A model of base head `expression` (0 to 3) with regions 0..7 and its
+// feature points on the point-to-vertex map, without a texture; with
+// `socket`, region 5 is built from the face as the fit builds it.
+// LoadGeneratedDataFolder must have succeeded.
+TModelHandle MakeBaseHeadModel(int expression, bool socket);
+
 struct NeutralHead {
   TModelHandle handle = -1;
   // Feature points whose patch centre kept its colour (patches of points

@@ -15,19 +15,6 @@ namespace {
 
 constexpr int32_t kSize = 512;
 
-// A w x h RGBA image of hashed bytes (alpha included), different per seed.
-VSK_IMAGEHANDLE NoiseImage(int32_t w, int32_t h, uint32_t seed) {
-  std::vector<uint8_t> px(size_t(w) * h * 4);
-  uint32_t x = seed * 2654435761u + 1;
-  for (uint8_t &b : px) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    b = static_cast<uint8_t>(x >> 24);
-  }
-  return MakeImage(w, h, px, VSK_MODE_RGBA32);
-}
-
 // FNV-1a over the bytes, with the size in front.
 uint64_t Fingerprint(const std::vector<uint8_t> &bytes) {
   uint64_t h = 1469598103934665603ull ^ bytes.size();
@@ -93,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xf6959c2e26e7fe55ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x9f25e92292d19eccull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xed571800abed125dull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xfcad708e045126b5ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x2aa7432f5d3f2faeull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x541d1074f2b69a4cull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x1c1f8bd8b2fdb350ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xf6460902609cb5ceull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x6e67e020a1083391ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x6591234e95ee8b9dull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,6 +36,19 @@ VSK_IMAGEHANDLE MakeImage(int32_t w, int32_t h, const std::vector<uint8_t> &pixe
   return image;
 }
 
+VSK_IMAGEHANDLE NoiseImage(int32_t w, int32_t h, uint32_t seed, bool opaque) {
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  uint32_t x = seed * 2654435761u + 1;
+  for (size_t i = 0; i < px.size(); ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const auto b = static_cast<uint8_t>(x >> 24);
+    px[i] = !opaque ? b : (i % 4 == 3 ? 255 : static_cast<uint8_t>(32 + b * 223 / 255));
+  }
+  return MakeImage(w, h, px, VSK_MODE_RGBA32);
+}
+
 std::vector<uint8_t> Pixels(VSK_IMAGEHANDLE image, VSK_IMAGEMODE mode) {
   int32_t bytes = 0;
   EXPECT_EQ(VSK_GetImageBufferSize(image, &bytes, mode), VSK_OK);

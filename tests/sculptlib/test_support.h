@@ -17,6 +17,10 @@ VSK_IMAGEHANDLE MakeImage(int32_t w, int32_t h, std::array<uint8_t, 4> rgba);
 // An image of the given mode from packed pixels.
 VSK_IMAGEHANDLE MakeImage(int32_t w, int32_t h, const std::vector<uint8_t> &pixels,
                           VSK_IMAGEMODE mode);
+// A w x h RGBA image of hashed bytes, different per seed. With `opaque` every
+// alpha is 255 and every colour byte at least 32, so no texel reads as the
+// renderer's empty black.
+VSK_IMAGEHANDLE NoiseImage(int32_t w, int32_t h, uint32_t seed, bool opaque = false);
 // The pixels of an image in `mode`, packed, rows top-down.
 std::vector<uint8_t> Pixels(VSK_IMAGEHANDLE image, VSK_IMAGEMODE mode);
 int32_t Width(VSK_IMAGEHANDLE image);

@@ -1,5 +1,6 @@
 #include "face_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,10 +88,17 @@ double Elevation(int row, int k) {
          (i == 0 ? CornerPinch(k) : 0.0);
 }
 
-std::vector<GridCell> InnerLipRing() {
+std::vector<GridCell> MouthRing() {
+  // Every column of the middle, then two equal steps out to the corner: 19
+  // a side.
+  constexpr int middle = 7, corner = kMouthHalfWidth + kMouthRingColumns;
+  static_assert((corner - middle) % 2 == 0);
+  std::vector<int> columns = {-corner, -(corner + middle) / 2};
+  for (int k = -middle; k <= middle; ++k) columns.push_back(k);
+  columns.insert(columns.end(), {(corner + middle) / 2, corner});
   std::vector<GridCell> ring;
-  for (int k = -kMouthHalfWidth; k <= kMouthHalfWidth; ++k) ring.push_back({kUpperLipRow, k});
-  for (int k = kMouthHalfWidth; k >= -kMouthHalfWidth; --k) ring.push_back({kLowerLipRow, k});
+  for (int k : columns) ring.push_back({kUpperLipRow - kMouthRingRows, k});
+  for (auto k = columns.rbegin(); k != columns.rend(); ++k) ring.push_back({kLowerLipRow + kMouthRingRows, *k});
   return ring;
 }
 
@@ -118,17 +126,31 @@ Region BuildNeutralFace() {
   face.vertices[kNeckVertex] = neckBase;
   face.uv[kCrownVertex] = {0.5, 1.0};
   face.uv[kNeckVertex] = {0.5, 0.0};
+  // The last column before any row turns back: in every row the vertices
+  // up to it run outward from the middle (the head is mirror-symmetric), so
+  // the frontal map stays one-to-one and no texel near the face's edge is
+  // used twice. One column for all rows keeps the cut edge straight.
+  int cut = 40;
+  for (int row = 0; row < kRows; ++row) {
+    int widest = 0;
+    for (int k = 1; k <= 40; ++k) {
+      if (face.vertices[NaturalIndex(row, k)].x > face.vertices[NaturalIndex(row, widest)].x) widest = k;
+    }
+    cut = std::min(cut, widest);
+  }
+  const auto behind = [cut](int k) { return std::abs(k) > cut; };
   for (int k = -39; k <= 40; ++k) {
     // Fans close the crown and the neck; each quad repeats its pole.
     const int next = k == 40 ? -39 : k + 1;
+    if (behind(k) || behind(next)) continue;
     face.quads.push_back({kCrownVertex, NaturalIndex(0, k), NaturalIndex(0, next), kCrownVertex});
     face.quads.push_back({kNeckVertex, NaturalIndex(kRows - 1, next), NaturalIndex(kRows - 1, k), kNeckVertex});
   }
   for (int row = 0; row + 1 < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {
-      const bool slit = row == kUpperLipRow && k >= -kMouthHalfWidth && k < kMouthHalfWidth;
-      if (slit) continue;
+      const bool slit = row == kUpperLipRow && k >= -kSlitHalfWidth && k < kSlitHalfWidth;
       const int next = k == 40 ? -39 : k + 1;
+      if (slit || behind(k) || behind(next)) continue;
       face.quads.push_back({NaturalIndex(row, k), NaturalIndex(row + 1, k),
                             NaturalIndex(row + 1, next), NaturalIndex(row, next)});
     }

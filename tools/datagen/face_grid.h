@@ -1,8 +1,14 @@
 // Layout of the face-and-head mesh: a grid of rays from the head's centre,
 // 80 columns around the vertical axis and 68 rows from the crown to the neck,
-// dense on the face. The mouth opening is a slit of 18 missing quads between
-// the upper inner-lip row and the lower inner-lip row; its rim is the
-// 38-vertex inner-lip ring.
+// dense on the face. The mouth opening is a slit of 14 missing quads between
+// the upper inner-lip row and the lower inner-lip row.
+//
+// The region is a shell open at the back: the columns beyond the head's
+// outline seen from the front keep their vertices but carry no quads. The
+// fit gives every drawn vertex the photo's texel at its frontal position, so
+// a back of the head would wear the face a second time, and the renderer,
+// whose depth is the model's own z, would show it beside the far cheek of a
+// turned head.
 //
 // Columns are numbered by k = -39 .. 40 (k = 0 faces the viewer, negative k
 // lies on the image's left, k = 40 at the back); rows by r = 0 .. 67 from the
@@ -29,7 +35,13 @@ inline constexpr int kRowsBelow = 26;  // rows below the lower inner-lip row
 inline constexpr int kRows = kRowsAbove + 2 + kRowsBelow;
 inline constexpr int kUpperLipRow = kRowsAbove;      // upper rim of the slit
 inline constexpr int kLowerLipRow = kRowsAbove + 1;  // lower rim of the slit
-inline constexpr int kMouthHalfWidth = 9;            // rim columns k = -9 .. 9
+inline constexpr int kMouthHalfWidth = 9;            // the lips meet at k = -9 and 9
+// The opening ends two columns inside the mouth corners, where the inner
+// lips meet (on a face the inner corners lie inside the outer ones). The fit
+// drags the corners out to the photo's over the cheek beside them, which it
+// leaves in place: an opening reaching the corners would end on that fold,
+// where a turned head looks past the inner mouth into the head.
+inline constexpr int kSlitHalfWidth = kMouthHalfWidth - 2;
 inline constexpr int kCrownVertex = kRows * kColumns;
 inline constexpr int kNeckVertex = kCrownVertex + 1;
 inline constexpr int kVertexCount = kNeckVertex + 1;
@@ -43,9 +55,15 @@ GridCell CellOf(int naturalIndex);
 double Azimuth(int k);
 double Elevation(int row, int k);
 
-// The inner-lip ring in ring order: the upper rim from the left corner to
-// the right corner, then the lower rim back to the left corner.
-std::vector<GridCell> InnerLipRing();
+// The ring the inner mouth hangs on, in ring order: 19 cells on the upper
+// lip from the left to the right, then 19 on the lower lip back to the left.
+// It runs kMouthRingRows rows above and below the rim and kMouthRingColumns
+// columns beyond the corners: the renderer closes the opening with a fan
+// pushed back along the model's z, which slides sideways against the lips
+// when the head turns, so it must be larger than the opening it closes.
+inline constexpr int kMouthRingRows = 2;
+inline constexpr int kMouthRingColumns = 4;
+std::vector<GridCell> MouthRing();
 
 }  // namespace grid
 

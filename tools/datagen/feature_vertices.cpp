@@ -75,14 +75,20 @@ int FeatureRegion(int p) {
   return kFace;
 }
 
+// The front-facing vertex nearest to (x, y) in the frontal view, among the
+// vertices the face's quads draw.
 int NearestFacingVertex(const Region& face, double x, double y, bool outline) {
   const double minFacing = outline ? 0.05 : 0.3;
+  std::vector<bool> drawn(face.vertices.size(), false);
+  for (const Quad& q : face.quads) {
+    for (int32_t i : q) drawn[i] = true;
+  }
   int best = -1;
   double bestDistance = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     const double d = std::hypot(v.x - x, v.y - y);
-    if (d >= bestDistance || v.z < -0.8 || HeadNormal(v).z < minFacing) continue;
+    if (d >= bestDistance || !drawn[i] || v.z < -0.8 || HeadNormal(v).z < minFacing) continue;
     bestDistance = d;
     best = int(i);
   }

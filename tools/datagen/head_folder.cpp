@@ -66,7 +66,7 @@ bool WriteHeadFolder(const std::string& folder, const std::string& preview) {
   const std::vector<GridPoint> frontal = FrontalGrid(generic.heads[kCloseNeutral], map);
   const std::vector<GridPoint> alphaGrid = FacePictureGrid(generic);
   return ok && WritePointVertexMap(folder + "grd66.txt", map) &&
-         WriteRing(folder + "list7.txt", generic.numbering.innerLipRing) &&
+         WriteRing(folder + "list7.txt", generic.numbering.mouthRing) &&
          WriteGridFile(folder + "frontal.grd", frontal) &&
          WriteGridFile(folder + "frontal_baby.grd", BabyGrid(frontal)) &&
          WriteGridFile(folder + "alpha.grd", alphaGrid) &&

@@ -15,13 +15,17 @@ struct Role {
 std::vector<Role> RoleCells() {
   using namespace grid;
   const int up = kUpperLipRow, low = kLowerLipRow;
+  // The socket's octagon reaches past the inner mouth's ring, so that it
+  // still backs the whole opening when a smile lifts the mouth corners.
+  const int corner = kMouthHalfWidth + kMouthRingColumns + 2, side = 8;
+  const int above = up - kMouthRingRows - 1, below = low + kMouthRingRows + 1;
   const auto& ring = roles::kSocketRing;
-  return {{{up, 0}, roles::kUpperInnerLip},  {{low, 0}, roles::kLowerInnerLip},
-          {{up - 1, 0}, roles::kTeethAnchor}, {{up, -12}, ring[0]},
-          {{up - 2, -6}, ring[1]},            {{up - 2, 0}, ring[2]},
-          {{up - 2, 6}, ring[3]},             {{up, 12}, ring[4]},
-          {{low + 2, 6}, ring[5]},            {{low + 2, 0}, ring[6]},
-          {{low + 2, -6}, ring[7]}};
+  return {{{up, 0}, roles::kUpperInnerLip},      {{low, 0}, roles::kLowerInnerLip},
+          {{up - 1, 0}, roles::kTeethAnchor},     {{up - 1, -corner}, ring[0]},
+          {{above, -side}, ring[1]},              {{above, 0}, ring[2]},
+          {{above, side}, ring[3]},               {{up - 1, corner}, ring[4]},
+          {{below, side}, ring[5]},               {{below, 0}, ring[6]},
+          {{below, -side}, ring[7]}};
 }
 
 }  // namespace
@@ -42,8 +46,8 @@ FaceNumbering NumberFace() {
     while (taken[next]) ++next;
     numbering.number[natural] = next++;
   }
-  for (const GridCell& cell : grid::InnerLipRing()) {
-    numbering.innerLipRing.push_back(numbering.number[grid::NaturalIndex(cell.row, cell.k)]);
+  for (const GridCell& cell : grid::MouthRing()) {
+    numbering.mouthRing.push_back(numbering.number[grid::NaturalIndex(cell.row, cell.k)]);
   }
   return numbering;
 }

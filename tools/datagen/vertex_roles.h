@@ -24,7 +24,7 @@ inline constexpr std::array<int, 8> kSocketRing = {718, 2775, 228, 1829, 441, 20
 
 struct FaceNumbering {
   std::vector<int> number;         // natural grid index -> final vertex number
-  std::vector<int> innerLipRing;   // the 38 ring vertices, final numbers, ring order
+  std::vector<int> mouthRing;      // the 38 ring vertices, final numbers, ring order
 };
 
 // Gives the role vertices their fixed numbers; every other vertex keeps its

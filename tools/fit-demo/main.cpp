@@ -1,11 +1,16 @@
 // masquer-fit-demo [photo [data folder [output folder]]]
 //
 // Fits the generic head to the first face of the photo (feature points from
-// visagekit), then renders it at 512 x 512: frontal with its own mouth, and
-// frontal, turned left, turned right and tilted up with the mouth opened by
-// a morph. Writes fit-frontal.png, fit-open-frontal.png, fit-open-left.png,
-// fit-open-right.png, fit-open-up.png and the overview fit-overview.png.
-// Defaults: samples/astronaut.png, the generated data folder, out/.
+// visagekit), then renders it at 512 x 512 frontal, turned left and right by
+// 30 degrees and tilted up by 15, first with its own mouth (fit-frontal.png,
+// fit-left.png, fit-right.png, fit-up.png), then with the mouth opened by a
+// morph (fit-open-*.png, tilted up by 25). Writes the overview of the opened
+// renderings over grey, fit-overview.png, and the strip of all eight over
+// blue, fit-over-blue.png, where any background showing through the face
+// stands out. Defaults: samples/astronaut.png, the generated data folder,
+// out/.
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,7 +32,28 @@ int Fail(const char *what, int32_t status) {
 struct View {
   const char *file;
   float angles[3];  // degrees about the model's x, y and z axes
+  bool open;        // with the opening morph, which stays on once applied
 };
+
+constexpr View kViews[] = {{"fit-frontal.png", {0, 0, 0}, false},
+                           {"fit-left.png", {0, -30, 0}, false},
+                           {"fit-right.png", {0, 30, 0}, false},
+                           {"fit-up.png", {-15, 0, 0}, false},
+                           {"fit-open-frontal.png", {0, 0, 0}, true},
+                           {"fit-open-left.png", {0, -30, 0}, true},
+                           {"fit-open-right.png", {0, 30, 0}, true},
+                           {"fit-open-up.png", {-25, 0, 0}, true}};
+
+constexpr std::array<uint8_t, 3> kGrey{96, 96, 96}, kBlue{38, 118, 204};
+
+int SaveOverview(const std::vector<VSK_IMAGEHANDLE> &renderings, demo::Window window, double scale,
+                 const std::array<uint8_t, 3> &background, const std::filesystem::path &path) {
+  const int32_t status =
+      demo::SaveStrip(renderings, window, scale, background, path.string().c_str());
+  if (status != VSK_OK) return Fail("overview", status);
+  std::printf("wrote %s\n", path.string().c_str());
+  return 0;
+}
 
 }  // namespace
 
@@ -70,16 +96,13 @@ int main(int argc, char **argv) {
     if (s == SCULPT_OK) std::printf("wrote %s\n", path.c_str());
     return s;
   };
-  if ((status = render("fit-frontal.png")) != SCULPT_OK) return Fail("rendering", status);
-
-  if ((status = demo::MakeOpenMouthMorph(model, &morph)) != SCULPT_OK) return Fail("morph", status);
-  VSK_ApplyMorph(model, morph, 1.0f);
-  const View views[] = {{"fit-open-frontal.png", {0, 0, 0}},
-                        {"fit-open-left.png", {0, -30, 0}},
-                        {"fit-open-right.png", {0, 30, 0}},
-                        {"fit-open-up.png", {-25, 0, 0}}};
   std::vector<VSK_IMAGEHANDLE> renderings;
-  for (const View &v : views) {
+  for (const View &v : kViews) {
+    if (v.open && morph < 0) {
+      if ((status = demo::MakeOpenMouthMorph(model, &morph)) != SCULPT_OK)
+        return Fail("morph", status);
+      VSK_ApplyMorph(model, morph, 1.0f);
+    }
     VSK_RotateModel(model, v.angles[0], v.angles[1], v.angles[2]);
     if ((status = render(v.file)) != SCULPT_OK) return Fail("rendering", status);
     VSK_IMAGEHANDLE copy = VSK_NO_IMAGE;
@@ -87,10 +110,16 @@ int main(int argc, char **argv) {
     VSK_CopyImage(frame, copy);
     renderings.push_back(copy);
   }
-  const std::string overview = (outFolder / "fit-overview.png").string();
-  if ((status = demo::SaveStrip(renderings, 0.5, overview.c_str())) != VSK_OK)
-    return Fail("overview", status);
-  std::printf("wrote %s\n", overview.c_str());
+  std::vector<VSK_IMAGEHANDLE> opened;
+  for (size_t k = 0; k < renderings.size(); ++k) {
+    if (kViews[k].open) opened.push_back(renderings[k]);
+  }
+  // The grey overview shows whole renderings at half size, the blue strip
+  // the face at full size.
+  const demo::Window whole{0, 0, kRenderSize, kRenderSize}, face{136, 112, 240, 296};
+  if (SaveOverview(opened, whole, 0.5, kGrey, outFolder / "fit-overview.png") != 0 ||
+      SaveOverview(renderings, face, 1.0, kBlue, outFolder / "fit-over-blue.png") != 0)
+    return 1;
 
   for (VSK_IMAGEHANDLE image : renderings) VSK_FreeImage(image);
   VSK_FreeImage(frame);
