@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "library_state.h"
+#include "puppet_lib/puppet_lib.h"
+
 namespace puppet_test {
 
 std::filesystem::path ScratchFolder() {
@@ -58,6 +61,39 @@ int32_t Height(VSK_IMAGEHANDLE image) {
   int32_t h = 0;
   VSK_GetImageHeight(image, &h);
   return h;
+}
+
+void StartAvatars() {
+  static const bool faces = VSK_Initialize("") == VSK_OK;
+  ASSERT_TRUE(faces);
+  const puppet::TLibraryState &state = puppet::Library();
+  if (state.RenderSize != 512 || state.DataPath != SculptRes()) {
+    ASSERT_EQ(VSK_InitAvatars(SculptRes().c_str(), 512), 0);
+  }
+}
+
+namespace {
+
+TSample MakeSample() {
+  TSample sample;
+  const std::string path = std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png";
+  VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
+  if (VSK_LoadImageFromFile(&photo, path.c_str()) != VSK_OK) return sample;
+  if (VSK_DetectAvatarFeatures(photo, sample.points.data(), 66) != 0 ||
+      VSK_CreateAvatarModel(&sample.avatar, photo, sample.points.data(), 66) != 0) {
+    VSK_FreeImage(photo);
+    return sample;
+  }
+  sample.photo = photo;
+  return sample;
+}
+
+}  // namespace
+
+const TSample &Sample() {
+  StartAvatars();
+  static const TSample sample = MakeSample();
+  return sample;
 }
 
 }  // namespace puppet_test

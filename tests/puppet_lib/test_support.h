@@ -29,4 +29,19 @@ std::vector<uint8_t> Pixels(VSK_IMAGEHANDLE image, VSK_IMAGEMODE mode = VSK_MODE
 int32_t Width(VSK_IMAGEHANDLE image);
 int32_t Height(VSK_IMAGEHANDLE image);
 
+// Starts visagekit and the library on the generated data folder at render
+// size 512, unless it already stands so.
+void StartAvatars();
+
+// samples/astronaut.png, its 66 points from VSK_DetectAvatarFeatures and the
+// avatar VSK_CreateAvatarModel builds from them, made once per run; nothing
+// of it may be changed or freed. photo is VSK_NO_IMAGE and avatar -1 when
+// they could not be made.
+struct TSample {
+  VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
+  std::array<TPointi, 66> points{};
+  int32_t avatar = -1;
+};
+const TSample &Sample();
+
 }  // namespace puppet_test
