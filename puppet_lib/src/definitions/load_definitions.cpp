@@ -47,12 +47,14 @@ class PendingLoad {
   bool handedOut_ = false;
 };
 
-// Loads every record's furrow image, one record per iteration. When several
-// records fail, the code of any one of them is returned.
+// Loads every record's furrow image, one record per iteration. Few records
+// name a furrow image and they sit together, so the records are dealt out
+// one by one. When several records fail, the code of any one of them is
+// returned.
 int32_t LoadAllFurrows(std::vector<MuscleDefinition> &records) {
   std::atomic<int32_t> failure{PUPPET_OK};
   const int64_t count = static_cast<int64_t>(records.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static, 1)
   for (int64_t i = 0; i < count; ++i) {
     int32_t status = PUPPET_ERR_FAILED;
     try {
