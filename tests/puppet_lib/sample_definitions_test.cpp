@@ -153,6 +153,11 @@ TEST(SampleDefinitions, FittingToTheAvatarIsTheSameOnOneAndEightThreads) {
     EXPECT_EQ(puppet_test::Width(one[i].furrowImage), width) << one[i].name;
     EXPECT_EQ(puppet_test::Height(one[i].furrowImage), height) << one[i].name;
   }
+  // Records without a furrow image are left alone.
+  const int32_t bare = one.IndexOf("Jaw open");
+  ASSERT_GE(bare, 0);
+  EXPECT_EQ(one[bare].furrowImage, VSK_NO_IMAGE);
+  EXPECT_EQ(one[bare].furrowGrid[0].x, 0);
   const std::vector<uint8_t> lab = Pixels(one[left].furrowImage, VSK_MODE_RGB24);
   for (int32_t y = 0; y < height; y += 17) {
     const size_t at = (static_cast<size_t>(y) * width + (width - 1)) * 3;
