@@ -20,8 +20,7 @@ using mqhost::HostSession;
 using mqhost::Image;
 
 inline std::string SourcePath(const std::string &relative) {
-  const char *src = std::getenv("MASQUER_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/" + relative;
+  return std::string(MASQUER_SOURCE_TREE) + "/" + relative;
 }
 
 // 512 x 512 opaque gradient: (x / 2, y / 2, 90).
@@ -75,7 +74,8 @@ class MasquerFixture : public ::testing::Test {
                {{"Face Layer", "face"},
                 {"Bottom Layer", "bg"},
                 {"Top Layer", "top"},
-                {"Coords", {256, 256}}}}}}};
+                {"Coords", {256, 256}},
+                {"Total amount", 100}}}}}};
   }
   void TearDown() override {
     session_.reset();

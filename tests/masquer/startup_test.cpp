@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "masquer_fixture.h"
@@ -27,17 +28,18 @@ std::string MakeDataFolder(const std::string &dir, int records) {
   fs::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/furrows", data + "/furrows");
   if (records < 0) return data;
   std::ifstream in(std::string(MASQUER_DATA_PATH) + "/muscles/muscles.xml");
-  std::vector<std::string> head, defs, tail;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("<MuscleDefinition") != std::string::npos)
-      defs.push_back(line);
-    else
-      (defs.empty() ? head : tail).push_back(line);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string open = "<MuscleDefinition>", close = "</MuscleDefinition>";
+  std::vector<std::string> defs;
+  size_t first = text.find(open), end = first;
+  for (size_t at = first; at != std::string::npos; at = text.find(open, end)) {
+    end = text.find(close, at) + close.size();
+    defs.push_back(text.substr(at, end - at));
   }
   std::ofstream out(data + "/muscles/muscles.xml");
-  for (const std::string &line : head) out << line << "\n";
-  for (int k = 0; k < records; ++k) out << defs[k < static_cast<int>(defs.size()) ? k : 0] << "\n";
-  for (const std::string &line : tail) out << line << "\n";
+  out << text.substr(0, first);
+  for (int k = 0; k < records; ++k) out << (k ? "\n  " : "") << defs[k < static_cast<int>(defs.size()) ? k : 0];
+  out << text.substr(end);
   return data;
 }
 
