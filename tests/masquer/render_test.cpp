@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "masquer_fixture.h"
 
@@ -164,6 +165,36 @@ TEST_F(MasquerFixture, PhotoWithoutAFacePassesTheInputThroughWithOneMessage) {
     ASSERT_EQ(s.Render(0), PF_Err_NONE);
   }
   EXPECT_EQ(s.state().messages.size(), 3u);
+}
+
+TEST_F(MasquerFixture, FailedBuildNamesItsStepPassesTheInputAndLaterBuildsRecover) {
+  // A data folder whose muscles file disappears after start-up: the build
+  // fails where it reads the definitions again.
+  const std::string data = dir_ + "/data";
+  std::filesystem::create_directories(data + "/muscles");
+  for (const char *sub : {"Sculpt_res", "furrows"})
+    std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/" + sub, data + "/" + sub);
+  const std::string muscles = data + "/muscles/muscles.xml";
+  std::filesystem::copy_file(std::string(MASQUER_DATA_PATH) + "/muscles/muscles.xml", muscles);
+  WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data + "\"\n");
+  HostSession &s = Start();
+  std::filesystem::rename(muscles, muscles + ".away");
+
+  const Image input = mqhost::LoadImage(SourcePath("samples/astronaut.png"));
+  Image out;
+  ASSERT_EQ(s.Render(0, &out), PF_Err_NONE);
+  EXPECT_EQ(out.rgba, input.rgba);
+  ASSERT_EQ(s.Render(1, &out), PF_Err_NONE);  // no new build, no new message
+  EXPECT_THAT(s.state().messages, ::testing::ElementsAre("Creating 3D Face Model failed: "
+                                                         "\"VSK_LoadExpressionDefinition returned -1\"\n"));
+
+  std::filesystem::rename(muscles + ".away", muscles);
+  s.state().scene.project = "Another project";
+  ASSERT_EQ(s.Render(0, &out), PF_Err_NONE);
+  EXPECT_EQ(s.state().messages.size(), 1u);
+  EXPECT_NE(out.rgba, input.rgba);  // the head is drawn
+  s.Finish();
+  EXPECT_EQ(lines_.find("host:"), std::string::npos) << lines_;
 }
 
 }  // namespace
