@@ -170,12 +170,8 @@ TEST_F(MasquerFixture, PhotoWithoutAFacePassesTheInputThroughWithOneMessage) {
 TEST_F(MasquerFixture, FailedBuildNamesItsStepPassesTheInputAndLaterBuildsRecover) {
   // A data folder whose muscles file disappears after start-up: the build
   // fails where it reads the definitions again.
-  const std::string data = dir_ + "/data";
-  std::filesystem::create_directories(data + "/muscles");
-  for (const char *sub : {"Sculpt_res", "furrows"})
-    std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/" + sub, data + "/" + sub);
+  const std::string data = MakeDataFolder(dir_, 59);
   const std::string muscles = data + "/muscles/muscles.xml";
-  std::filesystem::copy_file(std::string(MASQUER_DATA_PATH) + "/muscles/muscles.xml", muscles);
   WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data + "\"\n");
   HostSession &s = Start();
   std::filesystem::rename(muscles, muscles + ".away");

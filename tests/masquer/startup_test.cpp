@@ -18,31 +18,6 @@ using ::testing::HasSubstr;
 const std::string kKey1 = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n";
 const std::string kKey2 = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Corvane\\MasquerPlugin]\n";
 
-// A data folder of the generated head data, with a muscles file holding the
-// first `records` definitions of the generated file, the first one repeated
-// when more are asked for (-1: no muscles file).
-std::string MakeDataFolder(const std::string &dir, int records) {
-  std::string data = dir + "/data";
-  fs::create_directories(data + "/muscles");
-  fs::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/Sculpt_res", data + "/Sculpt_res");
-  fs::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/furrows", data + "/furrows");
-  if (records < 0) return data;
-  std::ifstream in(std::string(MASQUER_DATA_PATH) + "/muscles/muscles.xml");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string open = "<MuscleDefinition>", close = "</MuscleDefinition>";
-  std::vector<std::string> defs;
-  size_t first = text.find(open), end = first;
-  for (size_t at = first; at != std::string::npos; at = text.find(open, end)) {
-    end = text.find(close, at) + close.size();
-    defs.push_back(text.substr(at, end - at));
-  }
-  std::ofstream out(data + "/muscles/muscles.xml");
-  out << text.substr(0, first);
-  for (int k = 0; k < records; ++k) out << (k ? "\n  " : "") << defs[k < static_cast<int>(defs.size()) ? k : 0];
-  out << text.substr(end);
-  return data;
-}
-
 TEST_F(MasquerFixture, GlobalSetupFailsWithTheStepsMessage) {
   struct Case {
     const char *what;
