@@ -87,7 +87,9 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
     EXPECT_GT(mouth.cy, head.cy);
     for (int y = 0; y < 512; ++y)
       for (int x = 0; x < 512; ++x)
-        if (FarFromHead(x, y)) ASSERT_EQ(std::memcmp(Px(frames[0], x, y), Px(frames[f], x, y), 4), 0);
+        if (FarFromHead(x, y)) {
+          ASSERT_EQ(std::memcmp(Px(frames[0], x, y), Px(frames[f], x, y), 4), 0);
+        }
   }
   // The working model is restored after every frame: neutral again.
   Image again;
