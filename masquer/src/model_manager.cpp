@@ -1,0 +1,195 @@
+#include "model_manager.h"
+
+#include <vector>
+
+#include "data_folder.h"
+#include "face_image.h"
+#include "layer_capture.h"
+#include "messages.h"
+#include "param_indices.h"
+#include "plugin_state.h"
+#include "vnr_lib/vnr_lib.h"
+
+namespace masquer {
+namespace {
+
+// The model handles one build created, so that a failure frees exactly
+// those, each once. A handle of 0 is a real handle; "created" is tracked
+// apart from the value.
+class BuiltModels {
+ public:
+  explicit BuiltModels(TPluginState &state) : state_(state) {}
+  ~BuiltModels() {
+    if (keep_) return;
+    if (pristine_) VSK_FreeModel(state_.pristineModel);
+    if (working_) VSK_FreeModel(state_.workingModel);
+  }
+  void WorkingCreated() { working_ = true; }
+  void PristineCreated() { pristine_ = true; }
+  void Keep() { keep_ = true; }
+
+ private:
+  TPluginState &state_;
+  bool working_ = false;
+  bool pristine_ = false;
+  bool keep_ = false;
+};
+
+bool Checked(PF_ParamList params, int32_t index) { return params[index]->u.bd.value != 0; }
+
+// A failing step: its name for the caller's message, and its code.
+int32_t StepFailed(std::string *stepName, const char *name, int32_t code) {
+  *stepName = name;
+  return code;
+}
+
+}  // namespace
+
+void FreeFaceModels() {
+  TPluginState &state = State();
+  if (!state.modelReady) return;
+  VSK_FreeModel(state.workingModel);
+  VSK_FreeModel(state.pristineModel);
+  state.modelReady = false;
+}
+
+int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::string *stepName) {
+  TPluginState &state = State();
+  FreeFaceModels();
+  const bool dontReplaceTeeth = Checked(params, kParamDontReplaceTeeth);
+  const bool babyFace = Checked(params, kParamBabyFace);
+
+  TFaceImage face;
+  if (CheckoutLayerImage(kParamFaceLayer, in_data, 0, face) != 0) return 0;
+
+  TPointi points[VSK_FEATURE_POINT_COUNT];
+  int32_t code = VSK_DetectAvatarFeatures(face.Handle(), points, VSK_FEATURE_POINT_COUNT);
+  if (code != 0) return StepFailed(stepName, "VSK_DetectAvatarFeatures", code);
+
+  BuiltModels built(state);
+  state.workingModel = state.pristineModel = 0;
+  code = VSK_CreateAvatarModelEx(&state.workingModel, face.Handle(), points,
+                                 VSK_FEATURE_POINT_COUNT, !dontReplaceTeeth, babyFace, nullptr);
+  if (code != 0) return StepFailed(stepName, "VSK_CreateAvatarModel", code);
+  built.WorkingCreated();
+
+  code = VSK_FreeExpressionDefinition(state.expressionDefs, state.expressionCount);
+  if (code != 0) return StepFailed(stepName, "VSK_FreeExpressionDefinition", code);
+  state.expressionDefs = nullptr;
+  state.expressionCount = 0;
+  code = VSK_LoadExpressionDefinition(DataPath(state.dataFolder, "muscles/muscles.xml").c_str(),
+                                      &state.expressionDefs, &state.expressionCount);
+  if (code != 0) return StepFailed(stepName, "VSK_LoadExpressionDefinition", code);
+  code = VSK_AdjustExpressionDefinition(state.workingModel, state.expressionDefs,
+                                        state.expressionCount);
+  if (code != 0) return StepFailed(stepName, "VSK_AdjustExpressionDefinition", code);
+
+  code = VSK_InitModel(&state.pristineModel, 1);
+  if (code != 0) return StepFailed(stepName, "VSK_InitModel", code);
+  built.PristineCreated();
+  code = VSK_CopyModel(state.workingModel, state.pristineModel);
+  if (code != 0) return StepFailed(stepName, "VSK_CopyModel", code);
+
+  code = VSK_SetAvatarAlphaChannel(state.workingModel, ">DEFAULT");
+  if (code != 0) return StepFailed(stepName, "VSK_SetAvatarAlphaChannel >DEFAULT", code);
+  code = VSK_SetAvatarAlphaChannel(state.pristineModel, ">DEFAULT");
+  if (code != 0) return StepFailed(stepName, "VSK_SetAvatarAlphaChannel >DEFAULT 2", code);
+  code = SetAlphaChannelFromGrid(in_data, params);
+  if (code != 0) return StepFailed(stepName, "VSK_SetAvatarAlphaChannelFromBuffer", code);
+  if (state.correctionActive) {
+    code = SetCorrectionColorInFaceModel(in_data, params);
+    if (code != 0) {
+      // A failed rebuild of the working model has freed both models itself
+      // (the correction stays on); a failed correction (switched off)
+      // leaves them to this build.
+      if (state.correctionActive) built.Keep();
+      return StepFailed(stepName, "SetCorrectionColorInFaceModel", code);
+    }
+  }
+  built.Keep();
+  state.modelReady = true;
+  return 0;
+}
+
+int32_t SetAlphaChannelFromGrid(const PF_InData *in_data, PF_ParamList params) {
+  TPluginState &state = State();
+  TFaceImage alpha;
+  if (CheckoutLayerImage(kParamFaceAlphaLayer, in_data, 0, alpha) != 0) return 0;
+  TPointf points[kGridPointCount];
+  bool allZero = true;
+  for (int32_t k = 0; k < kGridPointCount; ++k) {
+    points[k].x = static_cast<float>(params[GridPointX(k)]->u.fs_d.value);
+    points[k].y = static_cast<float>(params[GridPointY(k)]->u.fs_d.value);
+    allZero = allZero && points[k].x == 0 && points[k].y == 0;
+  }
+  if (allZero) return 0;
+  int32_t code = VSK_SetAvatarAlphaChannelFromBuffer(state.workingModel, alpha.Handle(), points);
+  if (code != 0) return code;
+  return VSK_SetAvatarAlphaChannelFromBuffer(state.pristineModel, alpha.Handle(), points);
+}
+
+int32_t SetCorrectionColorInFaceModel(const PF_InData *in_data, PF_ParamList params) {
+  (void)in_data;
+  TPluginState &state = State();
+  VSK_FreeModel(state.workingModel);
+  int32_t code = VSK_InitModel(&state.workingModel, 1);
+  if (code != 0) {
+    state.modelReady = false;
+    VSK_FreeModel(state.pristineModel);
+    return code;
+  }
+  code = VSK_CopyModel(state.pristineModel, state.workingModel);
+  if (code != 0) {
+    state.modelReady = false;
+    VSK_FreeModel(state.workingModel);
+    VSK_FreeModel(state.pristineModel);
+    return code;
+  }
+  if (!state.correctionActive) return 0;
+
+  TColorCorrectionParameters &cc = state.colorCorrection;
+  cc.refL = cc.refA = cc.refB = 0;
+  uint8_t pixels[8 * 8 * 3] = {};
+  const PF_Pixel colour = params[kParamCorrectionColor]->u.cd.value;
+  pixels[0] = colour.red;
+  pixels[1] = colour.green;
+  pixels[2] = colour.blue;
+  VSK_IMAGEHANDLE handle = VSK_NO_IMAGE;
+  code = VSK_LoadImageFromBuffer(&handle, pixels, 8, 8, 24, VSK_MODE_RGB24);
+  if (code != 0) {
+    state.correctionActive = false;
+    return code;
+  }
+  TFaceImage swatch(handle);
+  VNR_RGBToLabI_buf(swatch.Handle());
+  TPixelBuffer lab = swatch.ToPixelBuffer(VSK_MODE_RGB24);
+  cc.refL = lab.data[0];
+  cc.refA = lab.data[1];
+  cc.refB = lab.data[2];
+  code = VSK_GetAvatarColorCorrection(state.workingModel, cc.refL, cc.refA, cc.refB, &cc.dL,
+                                      &cc.dA, &cc.dB);
+  if (code != 0) state.correctionActive = false;
+  return code;
+}
+
+void ReloadMuscleSliderCache(PF_ParamList params) {
+  TPluginState &state = State();
+  for (int32_t index = kParamFirstMuscle; index <= kParamLastMuscle; ++index)
+    if (IsMuscleSlider(index))
+      state.MuscleSliderCache[index - kParamFirstMuscle] = params[index]->u.fs_d.value;
+}
+
+int32_t RebuildFaceModel(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {
+  TPluginState &state = State();
+  state.correctionActive = Checked(params, kParamApplyCorrection);
+  std::string stepName;
+  int32_t code = CreateFaceModel(in_data, params, &stepName);
+  if (code == VSK_ERR_NO_FACE)
+    ReportMessage(in_data, out_data, "%s", kMsgNoFace);
+  else if (code != 0)
+    ReportMessage(in_data, out_data, kMsgModelFailed, stepName.c_str(), code);
+  ReloadMuscleSliderCache(params);
+  return code;
+}
+
+}  // namespace masquer
