@@ -125,8 +125,8 @@ PUPPET_API int32_t VSK_InitAvatars(const char *dataPath, int32_t renderSize);
 
 /* Chooses the widest detected face whose crop box around the eyes lies inside
    the photo and copies the first `count` (at most 66) of its feature points
-   to `out`. Returns 0; -1 when no face is acceptable; the detector's code
-   otherwise (-7: no face at all). */
+   to `out`. Returns 0; -1 when no face is acceptable, count is above 66 or
+   out is null; the detector's code otherwise (-7: no face at all). */
 PUPPET_API int32_t VSK_DetectAvatarFeatures(VSK_IMAGEHANDLE photo, TPointi *out, int32_t count);
 
 /* Builds an avatar model from the photo and its 66 points in two passes: fit,
@@ -134,7 +134,8 @@ PUPPET_API int32_t VSK_DetectAvatarFeatures(VSK_IMAGEHANDLE photo, TPointi *out,
    hand the rendering to `hook`, and fit a second model to the frontal
    rendering. replaceTeeth: the teeth are drawn from the library's images in
    the second pass. Writes the model to *out; the caller frees it with
-   VSK_FreeModel. Returns 0; -1 when count is not 66; the hook's result - 100;
+   VSK_FreeModel. Returns 0; -1 when count is not 66, out or points is null or
+   the library is not started; the hook's result - 100;
    otherwise the first failing callee's code. On a failure *out is -1 and
    every model the call made is freed. */
 PUPPET_API int32_t VSK_CreateAvatarModelEx(TModelHandle *out, VSK_IMAGEHANDLE photo,
@@ -216,7 +217,10 @@ PUPPET_API int32_t VSK_SetAvatarExpression(TModelHandle model, const void *defin
    foreground over white (alpha 0 when `transparent`, else 255) into `output`
    at width x height (32-bit RGBA; the handle is kept). Empty background or
    foreground images are skipped; smaller ones repeat their edge pixels.
-   Returns 0; -1 when width x height is 0 or negative; the renderer's code. */
+   Returns 0; -1 when width or height is 0 or negative, an output side is
+   above 32768 or the output above 2^28 pixels, or the library is not
+   started; the renderer's code; a visagekit code when an image cannot be
+   read or written. */
 PUPPET_API int32_t VSK_RenderAvatar(TModelHandle model, float x, float y, float scalePercent,
                                     VSK_IMAGEHANDLE background, VSK_IMAGEHANDLE foreground,
                                     VSK_IMAGEHANDLE output, int32_t width, int32_t height,

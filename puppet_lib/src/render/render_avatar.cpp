@@ -81,7 +81,6 @@ int32_t RenderAvatar(TModelHandle model, float x, float y, float scalePercent,
   if (renderSize <= 0) return PUPPET_ERR_FAILED;
   TFaceImage rendering;
   if (const int32_t r = VSK_RenderModelToImage(model, rendering.Handle()); r < 0) return r;
-  rendering.RefreshSize();
 
   const TPlacement place = PlaceAvatar(x, y, scalePercent, renderSize);
   const TFaceImage scaled = ScaleRendering(rendering, place.k);
