@@ -26,8 +26,8 @@ struct TCall {
   float outerArea = 0.0f, contraction = 0.0f, effectiveAngle = 0.0f;
   int32_t regionCount = 0;
   // VNR_PutFurrowMasks
-  std::vector<VSK_IMAGEHANDLE> images;
-  std::vector<float> weights;
+  std::vector<VSK_IMAGEHANDLE> images{};
+  std::vector<float> weights{};
 };
 
 struct TFakeModel {
