@@ -1,0 +1,148 @@
+// The GIF preview and the template's preview entries on an animated face,
+// with the real libraries and Flipreel. Model builds are few: one scene
+// serves the export, its repeat under another thread count and the
+// template; one more run of masquer-host covers the faults of the tool.
+#include <omp.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "actions_fixture.h"
+#include "gif_probe.h"
+#include "run_program.h"
+
+namespace masquer::testing {
+namespace {
+
+using flipreel::Bitmap;
+
+constexpr int kSide = 160;
+constexpr int kFrames = 12;
+constexpr int kStart = 3;
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bitmap ToBitmap(const Image &image) {
+  Bitmap b{image.width, image.height, std::vector<uint8_t>(static_cast<size_t>(image.width) * image.height * 3)};
+  for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i)
+    for (int c = 0; c < 3; ++c) b.rgb[i * 3 + c] = image.rgba[i * 4 + c];
+  return b;
+}
+
+class GifExport : public ActionsFixture {
+ protected:
+  // 12 frames at 8 a second on the photo at kSide pixels: a smile, an open
+  // jaw and a turn, exported from frame 3 at the layer's own size.
+  void UseAnimatedScene() {
+    const std::string photo = SamplePhoto(folder_, kSide);
+    doc_["composition"] = {{"frame_rate", 8}, {"duration", kFrames}};
+    doc_["layers"] = {{{"name", "photo"}, {"file", photo}}};
+    doc_["effect"]["layer"] = "photo";
+    doc_["effect"]["params"] = {{"Face Layer", "photo"},
+                                {"Bottom Layer", "photo"},
+                                {"Coords", {kSide / 2, kSide / 2}},
+                                {"Size", 40},
+                                {"Template Width", kSide},
+                                {"Template Height", kSide},
+                                {"Start template from frame", kStart},
+                                {"Zygomatic maj L", {{"keys", {{0, 0}, {5, 80}, {11, 0}}}}},
+                                {"Jaw open", {{"keys", {{0, 0}, {6, 50}, {11, 0}}}}},
+                                {"OY", {{"keys", {{0, -20}, {11, 20}}}}}};
+  }
+};
+
+TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
+  UseAnimatedScene();
+  doc_["dialogs"] = {{"save", {folder_ + "anim.zip"}}};
+  Start();
+  Image rendered;
+  ASSERT_EQ(session_->Render(kStart, &rendered), 0);  // builds the model
+  ASSERT_TRUE(session_->state().messages.empty()) << lines_;
+
+  // The export: one GIF in the temporary folder, named by its size, shown.
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0) << lines_;
+  EXPECT_EQ(Value("Export to GIF..."), 0);
+  const auto &shown = session_->state().viewer_paths;
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string gif = shown[0];
+  const std::string bytes = ReadFile(gif);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(gif, tmp_ + "masquer-preview-" + std::to_string(bytes.size() >> 10) + "KB.gif");
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{fs::path(gif).filename().string()});  // no frame left
+
+  const auto probe = flipreel::testkit::ProbeGif(gif);
+  ASSERT_TRUE(probe.decoded) << probe.report;
+  EXPECT_EQ(probe.frameCount, kFrames);
+  EXPECT_EQ(probe.loop, "0");
+  EXPECT_EQ(probe.width, kSide);
+  EXPECT_EQ(probe.height, kSide);
+  for (const auto &frame : probe.frames) EXPECT_EQ(frame.durationMs, 120);  // 100 / 8 -> 12 hundredths
+  // Frame 0 of the GIF is effect frame 3, as Render drew it (over an
+  // opaque bottom layer, so flattening changes nothing), up to the GIF's
+  // 256 dithered colours.
+  EXPECT_GT(flipreel::testkit::Psnr(ToBitmap(rendered), probe.frames[0].pixels), 24.0);
+  EXPECT_LT(flipreel::testkit::Psnr(probe.frames[0].pixels, probe.frames[3].pixels), 60.0);  // it moves
+
+  // The same export on one thread gives the same bytes.
+  const int threads = omp_get_max_threads();
+  omp_set_num_threads(1);
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0);
+  omp_set_num_threads(threads);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(ReadFile(shown[1]), bytes);
+
+  // The template: the previews close the archive.
+  ASSERT_EQ(session_->Press(Index("Save Template..."), 0), 0) << lines_;
+  const auto zip = ProbeZip(folder_ + "anim.zip");
+  const auto names = EntryNames(zip);
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names[names.size() - 2], "preview.png");
+  EXPECT_EQ(names.back(), "preview.gif");
+  EXPECT_EQ(zip["preview.png_image"]["size"], (nlohmann::json{kSide, kSide}));
+  EXPECT_EQ(zip["preview.gif_image"]["frames"], kFrames);
+  EXPECT_EQ(zip["preview.gif_image"]["loop"], 0);
+  EXPECT_TRUE(UnzipTestPasses(folder_ + "anim.zip"));
+  EXPECT_EQ(TempFiles().size(), 1u);  // still only the export's GIF
+}
+
+// masquer-host copied into a folder of its own, where Flipreel is missing
+// or replaced by a program that fails.
+TEST_F(GifExport, AMissingOrFailingFlipreelIsReportedAndNothingIsShown) {
+  UseAnimatedScene();
+  doc_["composition"]["duration"] = 2;
+  doc_["steps"] = {{{"render", {{"first", 0}, {"count", 1}}}}, {{"press", "Export to GIF..."}}};
+  std::ofstream(folder_ + "scene.json") << doc_.dump();
+  const std::string bin = folder_ + "bin/";
+  fs::create_directory(bin);
+  fs::copy_file(MASQUER_HOST_PATH, bin + "masquer-host");
+  setenv("LD_LIBRARY_PATH", fs::path(MASQUER_HOST_PATH).parent_path().c_str(), 1);
+  struct ToolCase {
+    const char *name;
+    const char *script;  // the stand-in for Flipreel; nullptr: none
+    int code;
+  };
+  const ToolCase cases[] = {{"missing", nullptr, -11},
+                            {"exits with 2", "#!/bin/sh\necho GIFException: failed\nexit 2\n", -12},
+                            {"writes nothing", "#!/bin/sh\nexit 0\n", -12}};
+  for (const ToolCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.script) {
+      std::ofstream(bin + "Flipreel") << c.script;
+      fs::permissions(bin + "Flipreel", fs::perms::owner_all);
+    }
+    // The host's messages go to its standard error.
+    const auto run = flipreel::testkit::RunProgram(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", bin + "masquer-host", folder_ + "scene.json", "--no-progress"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("ShowPreviewGIF failed with error " + std::to_string(c.code)), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(TempFiles().empty());  // no GIF named, none shown, no frames left
+  }
+  unsetenv("LD_LIBRARY_PATH");
+}
+
+}  // namespace
+}  // namespace masquer::testing
