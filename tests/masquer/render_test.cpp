@@ -146,6 +146,15 @@ TEST_F(MasquerFixture, PhotoWithoutAFacePassesTheInputThroughWithOneMessage) {
   }
   EXPECT_THAT(s.state().messages,
               ::testing::ElementsAre("Face was not found on image of Face Layer. Please try another photo."));
+
+  // A project name is compared whole: names that differ only after their
+  // first 3000 characters are two projects, and the model is built again.
+  const std::string longName(3000, 'p');
+  for (const std::string &name : {longName + "a", longName + "b", longName + "b"}) {
+    s.state().scene.project = name;
+    ASSERT_EQ(s.Render(0), PF_Err_NONE);
+  }
+  EXPECT_EQ(s.state().messages.size(), 3u);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void PutQuads(std::string& out, const std::vector<Quad>& quads) {
   }
 }
 
+}  // namespace
+
 std::string Fixed6(double v) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof(text), v, std::chars_format::fixed, 6);
@@ -35,8 +37,6 @@ bool WriteText(const std::string& path, const std::string& text) {
   file << text;
   return bool(file);
 }
-
-}  // namespace
 
 bool WriteHeadFile(const std::string& path, const Head& head) {
   std::string out;
@@ -54,6 +54,19 @@ bool WriteHeadFile(const std::string& path, const Head& head) {
     Put<int32_t>(out, int32_t(region.quads.size()));
     PutQuads(out, region.quads);
     PutQuads(out, region.quads);
+  }
+  return WriteText(path, out);
+}
+
+bool WriteDisplacementFile(const std::string& path, const std::array<std::vector<Vec3>, kRegionCount>& regions) {
+  std::string out;
+  for (const std::vector<Vec3>& region : regions) {
+    Put<int32_t>(out, int32_t(region.size()));
+    for (const Vec3& d : region) {
+      Put<float>(out, float(d.x));
+      Put<float>(out, float(d.y));
+      Put<float>(out, float(d.z));
+    }
   }
   return WriteText(path, out);
 }

@@ -65,8 +65,17 @@ std::vector<Pin> MouthPins() {
           {VSK_FP_LOWER_INNER_LIP, {low, 0}},      {VSK_FP_RIGHT_LOWER_INNER_LIP, {low, 5}}};
 }
 
-// The front-facing vertex nearest to (x, y) in the frontal view.
-int NearestFacing(const Region& face, double x, double y, bool outline) {
+}  // namespace
+
+int FeatureRegion(int p) {
+  if (p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_LEFT_EYE_OUTER_CORNER || p == VSK_FP_LEFT_EYE_INNER_CORNER)
+    return kEye1;
+  if (p == VSK_FP_RIGHT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_INNER_CORNER || p == VSK_FP_RIGHT_EYE_OUTER_CORNER)
+    return kEye2;
+  return kFace;
+}
+
+int NearestFacingVertex(const Region& face, double x, double y, bool outline) {
   const double minFacing = outline ? 0.05 : 0.3;
   int best = -1;
   double bestDistance = std::numeric_limits<double>::infinity();
@@ -78,16 +87,6 @@ int NearestFacing(const Region& face, double x, double y, bool outline) {
     best = int(i);
   }
   return best;
-}
-
-}  // namespace
-
-int FeatureRegion(int p) {
-  if (p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_LEFT_EYE_OUTER_CORNER || p == VSK_FP_LEFT_EYE_INNER_CORNER)
-    return kEye1;
-  if (p == VSK_FP_RIGHT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_INNER_CORNER || p == VSK_FP_RIGHT_EYE_OUTER_CORNER)
-    return kEye2;
-  return kFace;
 }
 
 FeatureVertices ChooseFeatureVertices(const Region& naturalNeutralFace, const FaceNumbering& numbering) {
@@ -105,7 +104,7 @@ FeatureVertices ChooseFeatureVertices(const Region& naturalNeutralFace, const Fa
   for (const Place& place : kLeftPlaces) {
     for (const double side : {-1.0, 1.0}) {
       const int point = side < 0 ? place.point : VSK_MIRROR_POINT[place.point];
-      const int natural = NearestFacing(naturalNeutralFace, -side * place.x, place.y, place.outline);
+      const int natural = NearestFacingVertex(naturalNeutralFace, -side * place.x, place.y, place.outline);
       map[point] = numbering.number[natural];
     }
   }

@@ -24,4 +24,9 @@ int FeatureRegion(int p);
 // Returns final face numbers.
 FeatureVertices ChooseFeatureVertices(const Region& naturalNeutralFace, const FaceNumbering& numbering);
 
+// The vertex of the face nearest to (x, y) in the frontal view among those
+// that face the viewer (surface normal z at least 0.3, or 0.05 for points on
+// the face's outline, where the surface turns sideways); -1 when none does.
+int NearestFacingVertex(const Region& face, double x, double y, bool outline);
+
 }  // namespace datagen

@@ -35,30 +35,38 @@ std::vector<GridPoint> Shifted(std::vector<GridPoint> grid, double by) {
 
 }  // namespace
 
+GenericHead BuildGenericHead() {
+  GenericHead g;
+  g.naturalNeutral = BuildNeutralFace();
+  g.numbering = NumberFace();
+  g.map = ChooseFeatureVertices(g.naturalNeutral, g.numbering);
+  for (int e = 0; e < kExpressionCount; ++e) g.heads[e] = BuildHead(g.naturalNeutral, g.numbering, Expression(e));
+  return g;
+}
+
+std::vector<GridPoint> FacePictureGrid(const GenericHead& generic) {
+  return Shifted(FrontalGrid(generic.heads[kCloseNeutral], generic.map), kRenderSize / 2);
+}
+
 bool WriteHeadFolder(const std::string& folder, const std::string& preview) {
   std::error_code error;
   std::filesystem::create_directories(folder + "wrl", error);
   std::filesystem::create_directories(preview, error);
-  const Region naturalNeutral = BuildNeutralFace();
-  const FaceNumbering numbering = NumberFace();
-  const FeatureVertices map = ChooseFeatureVertices(naturalNeutral, numbering);
+  const GenericHead generic = BuildGenericHead();
+  const FeatureVertices& map = generic.map;
   bool ok = true;
-  Head neutral;
   for (int e = 0; e < kExpressionCount; ++e) {
-    const Head head = BuildHead(naturalNeutral, numbering, Expression(e));
+    const Head& head = generic.heads[e];
     ok = ok && WriteHeadFile(folder + kHeadNames[e] + ".face", head);
     // The preview shows the teeth where a fitted head holds them.
     Head shown = head;
     teeth::Adjust(shown[kUpperTeeth], shown[kLowerTeeth], head[kFace], kTeethAnchors, Expression(e));
     ok = ok && WritePreview(preview, kHeadNames[e], shown);
-    if (e == kCloseNeutral) neutral = head;
   }
-  const std::vector<GridPoint> frontal = FrontalGrid(neutral, map);
-  // The alpha mask is a 512 x 512 picture of the frontal face, so its grid is
-  // the frontal grid moved from the centre to the top-left corner.
-  const std::vector<GridPoint> alphaGrid = Shifted(frontal, kRenderSize / 2);
+  const std::vector<GridPoint> frontal = FrontalGrid(generic.heads[kCloseNeutral], map);
+  const std::vector<GridPoint> alphaGrid = FacePictureGrid(generic);
   return ok && WritePointVertexMap(folder + "grd66.txt", map) &&
-         WriteRing(folder + "list7.txt", numbering.innerLipRing) &&
+         WriteRing(folder + "list7.txt", generic.numbering.innerLipRing) &&
          WriteGridFile(folder + "frontal.grd", frontal) &&
          WriteGridFile(folder + "frontal_baby.grd", BabyGrid(frontal)) &&
          WriteGridFile(folder + "alpha.grd", alphaGrid) &&

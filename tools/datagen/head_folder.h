@@ -4,9 +4,31 @@
 // each head.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "data_files.h"
+#include "feature_vertices.h"
+#include "mesh.h"
+#include "vertex_roles.h"
+
 namespace datagen {
+
+// The generic head in its four expressions, with the numbering of its face
+// vertices and the vertex of each feature point.
+struct GenericHead {
+  Region naturalNeutral;  // the neutral face in grid order, before renumbering
+  FaceNumbering numbering;
+  FeatureVertices map;
+  std::array<Head, kExpressionCount> heads;  // as the base-head files hold them
+};
+
+GenericHead BuildGenericHead();
+
+// The 66 points of a 512 x 512 picture of the frontal neutral face (the
+// frontal grid moved from the centre to the top-left corner): the grid of
+// the alpha mask and of every picture drawn on that face.
+std::vector<GridPoint> FacePictureGrid(const GenericHead& generic);
 
 // folder ends with a separator; "wrl/" is made inside it. preview is a
 // folder for the OBJ and PNG previews (made when missing). Returns false

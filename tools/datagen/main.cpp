@@ -1,22 +1,58 @@
-// masquer-datagen: writes the data folder's Sculpt_res files, deterministically
-// and without any input.
+// masquer-datagen: writes the data folder, deterministically and without
+// any input.
 //
 //   masquer-datagen heads <Sculpt_res folder/> <preview folder>
 //   masquer-datagen tables <Sculpt_res folder/>
+//   masquer-datagen muscles <data folder/>
 //
-// "heads" writes the small files (base heads, maps, grids, pictures) and the
-// previews; "tables" writes sqrt.dat and the two Lab tables (about 100 MB,
-// kept apart so a change to the heads does not rebuild them). Exit code 0 on
-// success, 1 on a write failure, 2 on a bad command line.
+// "heads" writes the small files of Sculpt_res (base heads, maps, grids,
+// pictures) and the previews; "tables" writes sqrt.dat and the two Lab
+// tables (about 100 MB, kept apart so a change to the heads does not rebuild
+// them); "muscles" writes muscles/muscles.xml with the deformation files,
+// head fields and wrinkle pictures it names (needs the Lab-to-RGB recipe
+// only, not the table files). Exit code 0 on success, 1 on a write failure,
+// 2 on a bad command line, 3 when the muscle set fails its check (nothing
+// is written; the faults go to stderr).
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "head_folder.h"
 #include "lookup_tables.h"
+#include "muscle_folder.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: masquer-datagen heads <folder/> <preview folder>\n"
+    "       masquer-datagen tables <folder/>\n"
+    "       masquer-datagen muscles <data folder/>\n";
+
+int WriteMuscles(const std::string& folder) {
+  std::vector<std::string> faults;
+  switch (datagen::WriteMuscleFolder(folder, faults)) {
+    case datagen::FolderResult::kWritten:
+      return 0;
+    case datagen::FolderResult::kWriteFailed:
+      std::fprintf(stderr, "masquer-datagen: cannot write the muscle files under %s\n", folder.c_str());
+      return 1;
+    case datagen::FolderResult::kRefused:
+      break;
+  }
+  for (const std::string& f : faults) std::fprintf(stderr, "masquer-datagen: refused: %s\n", f.c_str());
+  return 3;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "--help" && argc == 2) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (command == "heads" && argc == 4) {
     return datagen::WriteHeadFolder(argv[2], argv[3]) ? 0 : 1;
   }
@@ -25,7 +61,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(argv[2], error);
     return datagen::WriteKernelTable(argv[2]) && datagen::WriteLabTables(argv[2]) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: masquer-datagen heads <folder/> <preview folder>\n"
-                       "       masquer-datagen tables <folder/>\n");
+  if (command == "muscles" && argc == 3) return WriteMuscles(argv[2]);
+  std::fputs(kUsage, stderr);
   return 2;
 }

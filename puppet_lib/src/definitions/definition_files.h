@@ -1,0 +1,43 @@
+// Loading what a definition record names: its furrow image with the image's
+// grid, its deformation models and its head field. Every loader does nothing
+// and returns 0 when the record names no such file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data_files.h"
+#include "puppet_lib/puppet_lib.h"
+
+namespace puppet {
+
+// Furrow grids hold one point per feature point.
+constexpr size_t kFurrowGridPoints = VSK_FEATURE_POINT_COUNT;
+
+// The furrow image DataPath + "../furrows/" + fnameFurrows into furrowImage
+// (with its alpha) and the first 66 points of the .grd file of the same name
+// into furrowGrid. Returns 0; -1 when the image file does not exist; -2 when
+// the grid file does not exist; the visagekit load code; the grid reader's
+// -1 (not opened) or -2 (malformed, or fewer than 66 points). An image loaded before a failure stays in
+// furrowImage for the caller to release. Safe to run for distinct records at
+// once.
+int32_t LoadFurrows(MuscleDefinition &record);
+
+// The deformation models of DataPath + "expr/" + fnameDeformation (positive
+// amounts) and of fnameDeformationNegative (negative amounts, only when the
+// positive file is named) into new models. A name containing "Jaw open"
+// halves x of every vertex of the positive model. Every model created,
+// loaded or not, is appended to `created` for the caller to release on
+// failure. Returns 0; -1 when the positive model fails; -2 when the negative
+// one fails. Creates models: never call it from a parallel loop.
+int32_t LoadDeformations(MuscleDefinition &record, std::vector<TModelHandle> &created);
+
+// Writes the first 10,000 pairs into headField: entry trunc(index + 0.5)
+// takes the value; a pair whose entry lies outside 0..9,999 is ignored.
+void ApplyHeadFieldPairs(const std::vector<THeadFieldPair> &pairs, MuscleDefinition &record);
+
+// The head field DataPath + fnameHeadField into headField. Returns 0; -1 when
+// the file does not exist; -2 when it cannot be read.
+int32_t LoadHeadField(MuscleDefinition &record);
+
+}  // namespace puppet

@@ -1,0 +1,43 @@
+#include "render/compose.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace puppet {
+
+namespace {
+
+int32_t TruncHeld(float v) {
+  constexpr float kLimit = 1073741824.0f;  // 2^30
+  return static_cast<int32_t>(std::clamp(std::trunc(v), -kLimit, kLimit));
+}
+
+}  // namespace
+
+TPlacement PlaceAvatar(float x, float y, float scalePercent, int32_t renderSize) {
+  const float size = static_cast<float>(renderSize);
+  TPlacement p{};
+  p.k = 221.97694f / size * (scalePercent / 100.0f);
+  const float h = size * p.k * 0.5f;
+  p.bx = x - h + 1e-5f - p.k * 0.25370312f / 1.1098847f;
+  p.by = y - h + 1e-5f + p.k * 10.025985f / 1.1098847f;
+  p.px = TruncHeld(p.bx + 1.0f);
+  p.py = TruncHeld(p.by + 1.0f);
+  return p;
+}
+
+void BlendOver(uint8_t *dst, const uint8_t *src) {
+  const float sa = static_cast<float>(src[3]) / 255.0f;
+  const float sb = 1.0f - sa;
+  const float da = static_cast<float>(dst[3]) / 255.0f;
+  const float r = sb * da + sa;
+  for (int c = 0; c < 3; ++c) {
+    const float d = static_cast<float>(dst[c]);
+    const float s = static_cast<float>(src[c]);
+    const float v = r > 0.0f ? (d * da * sb + s * sa) / r : d * sb + s * sa;
+    dst[c] = static_cast<uint8_t>(v);
+  }
+  dst[3] = static_cast<uint8_t>(r * 255.0f);
+}
+
+}  // namespace puppet

@@ -1,0 +1,254 @@
+// VSK_LoadExpressionDefinition and its release exports on small data
+// folders, with the real Sculptlib and visagekit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "library_state.h"
+#include "muscle_fixture.h"
+#include "puppet_lib/puppet_lib.h"
+#include "test_support.h"
+
+namespace puppet {
+namespace {
+
+namespace fs = std::filesystem;
+using puppet_test::FixtureRecord;
+
+// A data folder <scratch>/Sculpt_res/ with expr/ and ../furrows/, made the
+// library's data path. The deformation models have three face vertices.
+class DefinitionFolder {
+ public:
+  DefinitionFolder() : root_(puppet_test::ScratchFolder()), res_(root_ / "Sculpt_res") {
+    LibraryForInit().DataPath = res_.string();  // no trailing separator
+    puppet_test::WriteExpressionFile(res_ / "expr/jaw.bin",
+                                     {{{2, 1, 1}, {4, 2, 2}, {6, 3, 3}}, {{8, 1, 1}}, {}});
+    puppet_test::WriteExpressionFile(res_ / "expr/jaw_neg.bin", {{{2, 1, 1}, {4, 2, 2}, {6, 3, 3}}});
+    puppet_test::WriteText(res_ / "smile.hf", "3\n2.5 0.25\n0 1\n1 0.5\n");
+    const VSK_IMAGEHANDLE image = puppet_test::MakeImage(8, 6, {10, 20, 30, 200});
+    fs::create_directories(root_ / "furrows");
+    EXPECT_EQ(VSK_SaveImageToFile(image, (root_ / "furrows/smile.png").string().c_str()), 0);
+    VSK_FreeImage(image);
+    puppet_test::WriteGridFile(root_ / "furrows/smile.grd", 70);
+  }
+
+  // Jaw open (exactly and within a longer name), two one-sided smiles that
+  // share a head field and a furrow image, and a bare record.
+  std::vector<FixtureRecord> Records() const {
+    FixtureRecord jaw;
+    jaw.name = "Jaw open";
+    jaw.deformation = "jaw.bin";
+    jaw.deformationNegative = "jaw_neg.bin";
+    FixtureRecord wide = jaw;
+    wide.name = "Big Jaw open wide";
+    wide.deformationNegative.clear();
+    FixtureRecord smileL;
+    smileL.name = "Smile L";
+    smileL.headField = "smile.hf";
+    smileL.furrows = "smile.png";
+    smileL.skin = "2";
+    FixtureRecord smileR = smileL;
+    smileR.name = "Smile R";
+    FixtureRecord bare;
+    bare.name = "Bare";
+    return {jaw, wide, smileL, smileR, bare};
+  }
+
+  std::string Write(const std::vector<FixtureRecord> &records) const {
+    const fs::path xml = root_ / "muscles/muscles.xml";
+    puppet_test::WriteText(xml, puppet_test::MuscleXml(records));
+    return xml.string();
+  }
+
+  const fs::path &Res() const { return res_; }
+  const fs::path &Root() const { return root_; }
+
+ private:
+  fs::path root_;
+  fs::path res_;
+};
+
+std::vector<TVector3f> Vertices(TModelHandle model, int32_t region) {
+  int32_t n = 0;
+  EXPECT_EQ(VSK_GetModelNumVertices(model, region, &n), 0);
+  std::vector<TVector3f> out(static_cast<size_t>(n));
+  VSK_GetModelRegionVertices(model, region, out.data());
+  return out;
+}
+
+// The handles the next `count` new models would get.
+std::vector<TModelHandle> LowestFreeModelSlots(size_t count) {
+  std::vector<TModelHandle> slots(count, -1);
+  for (TModelHandle &slot : slots) EXPECT_EQ(VSK_InitModel(&slot, 1), 0);
+  for (const TModelHandle slot : slots) VSK_FreeModel(slot);
+  return slots;
+}
+
+bool ModelIsLive(TModelHandle model) {
+  int32_t regions = 0;
+  return VSK_GetModelNumRegions(model, &regions) == 0;
+}
+
+TEST(LoadDefinitions, LoadsEveryFileARecordNames) {
+  DefinitionFolder folder;
+  const std::string xml = folder.Write(folder.Records());
+  void *definitions = nullptr;
+  int32_t count = -1;
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), 0);
+  ASSERT_EQ(count, 5);
+  auto *records = static_cast<MuscleDefinition *>(definitions);
+
+  // Both names holding "Jaw open" halve x of every region of the positive
+  // model; the negative one stays as read.
+  for (int i : {0, 1}) {
+    const auto face = Vertices(records[i].deformation, 0);
+    ASSERT_EQ(face.size(), 3u);
+    EXPECT_EQ(face[0].x, 1.0f);
+    EXPECT_EQ(face[2].x, 3.0f);
+    EXPECT_EQ(face[2].y, 3.0f);
+    EXPECT_EQ(Vertices(records[i].deformation, 1)[0].x, 4.0f);
+  }
+  EXPECT_EQ(Vertices(records[0].deformationNegative, 0)[0].x, 2.0f);
+
+  // The furrow image with the first 66 of its grid's 70 points.
+  const MuscleDefinition &smile = records[2];
+  ASSERT_NE(smile.furrowImage, VSK_NO_IMAGE);
+  EXPECT_EQ(puppet_test::Width(smile.furrowImage), 8);
+  EXPECT_EQ(smile.furrowGrid[65].x, 65);
+  EXPECT_EQ(smile.furrowGrid[65].y, 130);
+
+  // The head field: index 2.5 writes entry 3; the second record shares it.
+  EXPECT_EQ(smile.headField[3], 0.25f);
+  EXPECT_EQ(smile.headField[0], 1.0f);
+  EXPECT_EQ(smile.headField[1], 0.5f);
+  EXPECT_EQ(std::memcmp(records[3].headField, smile.headField, sizeof smile.headField), 0);
+  EXPECT_NE(records[3].furrowImage, smile.furrowImage);
+
+  // A record without furrow image keeps -1 and is not freed.
+  EXPECT_EQ(records[4].furrowImage, VSK_NO_IMAGE);
+
+  const TModelHandle jawModel = records[0].deformation;
+  const TModelHandle jawNegative = records[0].deformationNegative;
+  const VSK_IMAGEHANDLE smileImage = smile.furrowImage;
+  EXPECT_EQ(VSK_FreeExpressionDefinition(definitions, count), 0);
+  EXPECT_FALSE(ModelIsLive(jawModel));
+  EXPECT_FALSE(ModelIsLive(jawNegative));
+  EXPECT_EQ(puppet_test::Width(smileImage), 0);
+}
+
+TEST(LoadDefinitions, AFileWithoutRecordsGivesAnEmptyArray) {
+  DefinitionFolder folder;
+  const std::string xml = folder.Write({});
+  void *definitions = nullptr;
+  int32_t count = -1;
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_NE(definitions, nullptr);
+  EXPECT_EQ(VSK_DeleteExpressionDefinition(definitions), 0);
+  EXPECT_EQ(VSK_SaveExpressionDefinition(), 0);
+}
+
+// Each case breaks one thing of the full set; the load fails with the code
+// shown, hands out nothing and leaves no model or image loaded.
+TEST(LoadDefinitions, AFailedLoadHandsOutNothingAndReleasesWhatItLoaded) {
+  using Records = std::vector<FixtureRecord>;
+  struct Case {
+    const char *what;
+    int32_t expected;
+    std::function<void(const DefinitionFolder &, Records &)> breakIt;
+  };
+  const Case cases[] = {
+      {"furrow image missing", -1,
+       [](const DefinitionFolder &f, Records &) { fs::remove(f.Root() / "furrows/smile.png"); }},
+      {"furrow grid missing", -2,
+       [](const DefinitionFolder &f, Records &) { fs::remove(f.Root() / "furrows/smile.grd"); }},
+      {"furrow grid of 65 points", -2,
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteGridFile(f.Root() / "furrows/smile.grd", 65);
+       }},
+      {"furrow grid with a negative count", -2,
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteText(f.Root() / "furrows/smile.grd", "-66\n");
+       }},
+      {"positive deformation missing", -1,
+       [](const DefinitionFolder &, Records &r) { r[1].deformation = "none.bin"; }},
+      {"negative deformation missing", -2,
+       [](const DefinitionFolder &, Records &r) { r[0].deformationNegative = "none.bin"; }},
+      {"head field missing", -1,
+       [](const DefinitionFolder &, Records &r) { r[4].headField = "none.hf"; }},
+      {"head field with a huge count", -2,
+       [](const DefinitionFolder &f, Records &r) {
+         puppet_test::WriteText(f.Res() / "huge.hf", "2000000000\n1 1\n");
+         r[4].headField = "huge.hf";
+       }},
+      {"name with a slash", -1, [](const DefinitionFolder &, Records &r) { r[4].name = "a/b"; }},
+      {"name with a backslash", -1,
+       [](const DefinitionFolder &, Records &r) { r[4].name = "a\\b"; }},
+      {"name with two dots", -1, [](const DefinitionFolder &, Records &r) { r[4].name = ".."; }},
+      {"skin end past the deformation models' face", -1,
+       [](const DefinitionFolder &, Records &r) { r[3].skin = "3"; }},
+      {"negative side node", -1,
+       [](const DefinitionFolder &, Records &r) { r[4].nodeCW = "-1"; }},
+  };
+  for (const Case &c : cases) {
+    DefinitionFolder folder;
+    Records records = folder.Records();
+    c.breakIt(folder, records);
+    const std::string xml = folder.Write(records);
+
+    VSK_IMAGEHANDLE before = VSK_NO_IMAGE;
+    ASSERT_EQ(VSK_CreateEmptyImage(&before), 0);
+    // The load makes at most three models, in the lowest free slots.
+    const std::vector<TModelHandle> freeSlots = LowestFreeModelSlots(3);
+
+    void *definitions = reinterpret_cast<void *>(0x1);
+    int32_t count = 77;
+    EXPECT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), c.expected)
+        << c.what;
+    EXPECT_EQ(definitions, reinterpret_cast<void *>(0x1)) << c.what;
+    EXPECT_EQ(count, 77) << c.what;
+
+    EXPECT_EQ(LowestFreeModelSlots(3), freeSlots) << c.what;
+    // Every image made since `before` is gone.
+    VSK_IMAGEHANDLE after = VSK_NO_IMAGE;
+    ASSERT_EQ(VSK_CreateEmptyImage(&after), 0);
+    for (VSK_IMAGEHANDLE h = before + 1; h < after; ++h) {
+      int32_t width = 0;
+      EXPECT_EQ(VSK_GetImageWidth(h, &width), VSK_ERR_BAD_HANDLE) << c.what;
+    }
+    VSK_FreeImage(before);
+    VSK_FreeImage(after);
+  }
+}
+
+TEST(LoadDefinitions, AMissingFileOrNullArgumentFails) {
+  DefinitionFolder folder;
+  void *definitions = nullptr;
+  int32_t count = 0;
+  const std::string missing = (folder.Root() / "none.xml").string();
+  EXPECT_EQ(VSK_LoadExpressionDefinition(missing.c_str(), &definitions, &count), -1);
+  EXPECT_EQ(VSK_LoadExpressionDefinition(nullptr, &definitions, &count), -1);
+  const std::string xml = folder.Write(folder.Records());
+  EXPECT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), nullptr, &count), -1);
+  EXPECT_EQ(definitions, nullptr);
+}
+
+// Without any deformation model the vertex indices are bounded by the head
+// field's length.
+TEST(LoadDefinitions, WithoutDeformationModelsIndicesStayBelowTheHeadFieldLength) {
+  DefinitionFolder folder;
+  FixtureRecord r;
+  r.skeleton = "9999";
+  std::string xml = folder.Write({r});
+  void *definitions = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), 0);
+  EXPECT_EQ(VSK_FreeExpressionDefinition(definitions, count), 0);
+  r.skeleton = "10000";
+  xml = folder.Write({r});
+  EXPECT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
+}
+
+}  // namespace
+}  // namespace puppet

@@ -1,0 +1,163 @@
+#include "furrow_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <visagekit/feature_points.h>
+
+#include "frontal_grids.h"
+#include "frontal_projection.h"
+#include "lookup_tables.h"
+
+namespace datagen::furrow {
+namespace {
+
+struct Line {
+  std::vector<Vec3> points;  // model x, y (z unused), drawn as given and mirrored unless `across`
+  bool across;               // one line across the midline, not mirrored
+};
+
+struct Style {
+  const char* name;
+  double depth;  // darkest lightness change in the groove (share of full lightness)
+  double width;  // groove's standard deviation, pixels
+  std::vector<Line> lines;
+};
+
+// A line across the forehead at height y, rising a little toward the middle.
+Line ForeheadLine(double y) {
+  Line line{{}, true};
+  for (double x = -0.85; x <= 0.851; x += 0.085) line.points.push_back({x, y + 0.03 * std::cos(x * M_PI / 1.7), 0});
+  return line;
+}
+
+Style StyleOf(Kind kind) {
+  switch (kind) {
+    case kForehead:
+      return {"forehead.png", 0.14, 1.6, {ForeheadLine(0.98), ForeheadLine(1.12), ForeheadLine(1.26)}};
+    case kFrown:
+      return {"frown.png", 0.16, 1.5,
+              {{{{-0.09, 0.60, 0}, {-0.11, 0.72, 0}, {-0.14, 0.84, 0}}, false},
+               {{{-0.12, 0.47, 0}, {0.12, 0.47, 0}}, true}}};
+    case kSmileFolds:
+      return {"smile_folds.png", 0.18, 2.4,
+              {{{{-0.31, -0.28, 0}, {-0.40, -0.50, 0}, {-0.47, -0.72, 0}, {-0.52, -0.92, 0}}, false}}};
+    default:
+      return {"eye_corners.png", 0.12, 1.3,
+              {{{{-0.92, 0.44, 0}, {-1.08, 0.52, 0}}, false},
+               {{{-0.93, 0.38, 0}, {-1.10, 0.38, 0}}, false},
+               {{{-0.92, 0.32, 0}, {-1.07, 0.22, 0}}, false}}};
+  }
+}
+
+// Model (x, y) to pixels of the face picture, as the frontal grid projects.
+struct PictureFrame {
+  double scale;
+  GridPoint operator()(Vec3 p) const { return {255.5 + scale * p.x, 256.5 - scale * (p.y + 0.15)}; }
+};
+
+PictureFrame FrameOfPicture() {
+  constexpr double kFar = 4.0;
+  return {(ProjectFrontal({kFar, -0.15, 0}, kRenderSize).x + 0.5) / kFar};
+}
+
+// Strongest groove and rim of every pixel.
+struct Strokes {
+  std::vector<float> groove, rim;
+};
+
+// Adds one polyline: the groove is a Gaussian across the line, the rim a
+// three times wider one; both fade out over the first and last quarter.
+void Stroke(Strokes& s, const std::vector<GridPoint>& pts, double sigma) {
+  double total = 0;
+  std::vector<double> at{0};
+  for (size_t i = 1; i < pts.size(); ++i) at.push_back(total += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y));
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  for (const GridPoint& p : pts) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  const double margin = 9 * sigma;
+  for (int y = std::max(0, int(y0 - margin)); y <= std::min(kRenderSize - 1, int(y1 + margin)); ++y) {
+    for (int x = std::max(0, int(x0 - margin)); x <= std::min(kRenderSize - 1, int(x1 + margin)); ++x) {
+      double best = 1e18, along = 0;
+      for (size_t i = 1; i < pts.size(); ++i) {
+        const double dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+        const double len2 = dx * dx + dy * dy;
+        const double t = std::clamp(((x - pts[i - 1].x) * dx + (y - pts[i - 1].y) * dy) / len2, 0.0, 1.0);
+        const double d2 = std::pow(x - pts[i - 1].x - t * dx, 2) + std::pow(y - pts[i - 1].y - t * dy, 2);
+        if (d2 < best) best = d2, along = (at[i - 1] + t * std::sqrt(len2)) / total;
+      }
+      const double ends = SmoothStep(0.0, 0.25, along) * SmoothStep(1.0, 0.75, along);
+      const size_t k = size_t(y) * kRenderSize + x;
+      s.groove[k] = std::max(s.groove[k], float(ends * std::exp(-best / (2 * sigma * sigma))));
+      s.rim[k] = std::max(s.rim[k], float(ends * std::exp(-best / (18 * sigma * sigma))));
+    }
+  }
+}
+
+}  // namespace
+
+std::array<uint8_t, 3> Encode(double lightnessChange, double chromaRatio) {
+  const double l = std::clamp(lightnessChange, -0.36, 0.36) / 0.72 * 200 + 128;
+  const double c = (0.5 * std::clamp(chromaRatio, 0.5, 1.5) - 0.5) * 140 + 128;
+  const auto byte = [](double v) { return uint8_t(std::clamp(v, 0.0, 255.0)); };
+  return {byte(l), byte(c), byte(c)};
+}
+
+FurrowPicture Draw(Kind kind, const std::vector<GridPoint>& faceGrid) {
+  const Style style = StyleOf(kind);
+  const PictureFrame frame = FrameOfPicture();
+  Strokes strokes{std::vector<float>(kRenderSize * kRenderSize, 0.f), std::vector<float>(kRenderSize * kRenderSize, 0.f)};
+  for (const Line& line : style.lines) {
+    for (const double side : {1.0, -1.0}) {
+      if (line.across && side < 0) continue;
+      std::vector<GridPoint> pts;
+      for (const Vec3& p : line.points) pts.push_back(frame({side * p.x, p.y, 0}));
+      Stroke(strokes, pts, style.width);
+    }
+  }
+  FurrowPicture picture{style.name, Image(kRenderSize, kRenderSize, 4), faceGrid};
+  // Few distinct encodings occur; each goes through the table once.
+  std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
+  for (size_t k = 0; k < strokes.groove.size(); ++k) {
+    const double g = strokes.groove[k], rim = strokes.rim[k];
+    const std::array<uint8_t, 3> lab = Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g);
+    const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
+    auto it = rgbOf.find(key);
+    if (it == rgbOf.end()) {
+      std::array<uint8_t, 3> rgb;
+      LabToRgbBytes(lab.data(), rgb.data());
+      it = rgbOf.emplace(key, rgb).first;
+    }
+    uint8_t* px = &picture.image.pixels[k * 4];
+    px[0] = it->second[0], px[1] = it->second[1], px[2] = it->second[2], px[3] = 255;
+  }
+  return picture;
+}
+
+std::array<bool, 66> Landmarks(Kind kind) {
+  std::vector<int> points;
+  switch (kind) {
+    case kForehead:
+      points = {VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_BROW_2, VSK_FP_LEFT_BROW_MIDDLE, VSK_FP_LEFT_BROW_4,
+                VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_ROOT, VSK_FP_LEFT_OUTLINE_1};
+      break;
+    case kFrown:
+      points = {VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_BROW_4, VSK_FP_LEFT_EYE_INNER_CORNER,
+                VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_ROOT, VSK_FP_NOSE_TIP};
+      break;
+    case kSmileFolds:
+      points = {VSK_FP_LEFT_NOSE_WING, VSK_FP_LEFT_NOSTRIL, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_UPPER_LIP_PEAK,
+                VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_TIP};
+      break;
+    default:
+      points = {VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER, VSK_FP_LEFT_EYE_CENTRE,
+                VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_OUTLINE_1, VSK_FP_LEFT_CHEEK_OUTER};
+      break;
+  }
+  // Both sides steer: the picture holds both sides' furrows.
+  std::array<bool, 66> flags{};
+  for (const int p : points) flags[p] = flags[VSK_MIRROR_POINT[p]] = true;
+  return flags;
+}
+
+}  // namespace datagen::furrow

@@ -1,0 +1,57 @@
+// The displacement fields of the morph definitions, built on the generic
+// closed neutral head: the jaw, the eyelids, the gaze, the mouth shapes of
+// the phonemes and the three small morphs that the avatar library weights
+// three times (orbicularis oris and oculi, levator palpebrae).
+//
+// Every field holds one displacement per vertex of every region of the base
+// head. Positions are picked from the feature points and the eyeballs, never
+// by vertex number. Units are model units; at full amount a field gives the
+// movement its comment names.
+#pragma once
+
+#include <string>
+
+#include "muscle_set.h"
+
+namespace datagen::morph {
+
+// The mouth shape of a phoneme as a mix of a few lip movements, each 0 (none)
+// to about 1 (full).
+struct MouthShape {
+  double jaw = 0;      // the jaw drops as in JawOpen
+  double width = 0;    // the corners move apart (spread lips)
+  double round = 0;    // the lips gather toward the middle and push forward
+  double upperLip = 0; // the upper lip lifts off the teeth
+  double tuck = 0;     // the lower lip rolls up and back under the upper teeth
+  double press = 0;    // the lips press together and roll in
+};
+
+// The jaw turns down about 13 degrees: the chin and the lower lip drop, the
+// lower teeth follow the lower lip, the lips part.
+DeformationFile JawOpen(const GenericHead& g, const std::string& name);
+
+// The lids of one eye close over the eyeball: the upper lid comes down most.
+DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
+
+// Both upper lids (levator palpebrae) lift about 0.02 and retract, a third of
+// the movement the engine gives it.
+DeformationFile LidLift(const GenericHead& g, const std::string& name);
+
+// The eyeballs of `side` (kMiddle: both) turn: about the vertical axis by
+// `degrees` toward +x when `horizontal`, else about the horizontal axis, the
+// pupils downward for positive degrees.
+DeformationFile EyeTurn(const GenericHead& g, Side side, bool horizontal, double degrees,
+                        const std::string& name);
+
+// The orbicularis oculi of one eye squeezes it: the skin around the eye
+// gathers toward it and the cheek below rises (a third of the movement).
+DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name);
+
+// The orbicularis oris on one side purses that half of the lips (a third of
+// the movement).
+DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& name);
+
+// A phoneme's mouth.
+DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::string& name);
+
+}  // namespace datagen::morph

@@ -1,0 +1,156 @@
+#include "muscle_set.h"
+
+#include <map>
+#include <optional>
+
+#include "furrow_pictures.h"
+#include "linear_muscles.h"
+#include "morph_fields.h"
+
+namespace datagen {
+namespace {
+
+// Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
+// negative end, so a positive amount turns the pupils toward +x (right) or
+// down.
+constexpr double kGazeAcross = 25.0;  // degrees at full amount
+constexpr double kGazeUpDown = 20.0;
+
+const std::vector<std::string> kLeftAndMiddle = {
+    "Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
+    "Eyelid L", "Gaze UD", "Gaze LR", "Gaze LR Left", "Orb oculi L", "Levator lab sup a.n L",
+    "Levator lab sup L", "Zygomatic maj L", "Zygomatic min L", "Levator a.oris L", "Risorius L",
+    "Orb oris L", "Depressor a.oris L", "Depressor lab inf L", "Mentalis L", "Platysma L", "Jaw open",
+    "Phoneme A", "Phoneme B,M,P", "Phoneme CH", "Phoneme D,S,T", "Phoneme EE", "Phoneme EH",
+    "Phoneme F,V", "Phoneme I", "Phoneme K", "Phoneme N", "Phoneme O", "Phoneme U", "Phoneme R",
+    "Phoneme TH", "Phoneme W"};
+const std::vector<std::string> kRight = {
+    "Frontalis R", "Frontalis RR", "Corrugator R", "Depressor sc R", "Eyelid R", "Gaze LR Right",
+    "Orb oculi R", "Levator lab sup a.n R", "Levator lab sup R", "Zygomatic maj R", "Zygomatic min R",
+    "Levator a.oris R", "Risorius R", "Orb oris R", "Depressor a.oris R", "Depressor lab inf R",
+    "Mentalis R", "Platysma R"};
+
+// Definitions in file order.
+std::vector<std::string> RecordNames() {
+  std::vector<std::string> names;
+  for (const std::string& n : kLeftAndMiddle) {
+    if (n != "Levator palp") names.push_back(n);
+  }
+  names.insert(names.end(), kRight.begin(), kRight.end());
+  names.insert(names.end(), {"Levator palp", "Nose stop", "Buccinator L", "Buccinator R"});
+  return names;
+}
+
+// A file name from a definition name: ' ', ',' and '.' become one '_'.
+std::string Slug(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    const bool gap = c == ' ' || c == ',' || c == '.';
+    if (!gap) out += c;
+    else if (out.empty() || out.back() != '_') out += '_';
+  }
+  return out;
+}
+
+const std::map<std::string, morph::MouthShape> kPhonemes = {
+    {"Phoneme A", {.jaw = 0.9, .width = 0.1}},
+    {"Phoneme B,M,P", {.press = 1.0}},
+    {"Phoneme CH", {.jaw = 0.25, .round = 0.5, .upperLip = 0.3}},
+    {"Phoneme D,S,T", {.jaw = 0.2, .width = 0.3}},
+    {"Phoneme EE", {.jaw = 0.15, .width = 0.8, .upperLip = 0.2}},
+    {"Phoneme EH", {.jaw = 0.45, .width = 0.4}},
+    {"Phoneme F,V", {.jaw = 0.1, .upperLip = 0.3, .tuck = 1.0}},
+    {"Phoneme I", {.jaw = 0.5, .width = 0.5}},
+    {"Phoneme K", {.jaw = 0.35, .width = 0.2}},
+    {"Phoneme N", {.jaw = 0.2, .width = 0.15}},
+    {"Phoneme O", {.jaw = 0.5, .round = 0.8}},
+    {"Phoneme U", {.jaw = 0.2, .round = 1.0}},
+    {"Phoneme R", {.jaw = 0.2, .round = 0.5}},
+    {"Phoneme TH", {.jaw = 0.25, .width = 0.1}},
+    {"Phoneme W", {.jaw = 0.1, .round = 1.2}},
+};
+
+Side SideOf(const std::string& name) {
+  const char last = name.back();
+  return last == 'L' ? Side::kLeft : last == 'R' ? Side::kRight : Side::kMiddle;
+}
+
+// The positive and, for the gaze, negative field of a morph definition.
+struct Morph {
+  DeformationFile positive;
+  std::optional<DeformationFile> negative;
+};
+
+std::optional<Morph> MorphOf(const GenericHead& g, const std::string& name) {
+  const std::string file = Slug(name) + ".dat", negative = Slug(name) + "_neg.dat";
+  const auto gaze = [&](Side side, bool across, double degrees) {
+    return Morph{morph::EyeTurn(g, side, across, degrees, file), morph::EyeTurn(g, side, across, -degrees, negative)};
+  };
+  if (name == "Jaw open") return Morph{morph::JawOpen(g, file), {}};
+  if (name == "Eyelid L" || name == "Eyelid R") return Morph{morph::EyelidClose(g, SideOf(name), file), {}};
+  if (name == "Gaze UD") return gaze(Side::kMiddle, false, kGazeUpDown);
+  if (name == "Gaze LR") return gaze(Side::kMiddle, true, kGazeAcross);
+  if (name == "Gaze LR Left") return gaze(Side::kLeft, true, kGazeAcross);
+  if (name == "Gaze LR Right") return gaze(Side::kRight, true, kGazeAcross);
+  if (name == "Orb oculi L" || name == "Orb oculi R") return Morph{morph::EyeSqueeze(g, SideOf(name), file), {}};
+  if (name == "Orb oris L" || name == "Orb oris R") return Morph{morph::LipPurse(g, SideOf(name), file), {}};
+  if (name == "Levator palp") return Morph{morph::LidLift(g, file), {}};
+  const auto phoneme = kPhonemes.find(name);
+  if (phoneme != kPhonemes.end()) return Morph{morph::Mouth(g, phoneme->second, file), {}};
+  return std::nullopt;
+}
+
+// The wrinkle picture a definition blends in, if any.
+std::optional<furrow::Kind> FurrowOf(const std::string& name) {
+  const auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+  if (starts("Frontalis")) return furrow::kForehead;
+  if (starts("Corrugator") || name == "Procerus") return furrow::kFrown;
+  if (starts("Zygomatic maj")) return furrow::kSmileFolds;
+  if (starts("Orb oculi")) return furrow::kEyeCorners;
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SliderNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = kLeftAndMiddle;
+    all.insert(all.end(), kRight.begin(), kRight.end());
+    return all;
+  }();
+  return names;
+}
+
+MuscleSet BuildMuscleSet(const GenericHead& generic) {
+  MuscleSet set;
+  const std::vector<GridPoint> faceGrid = FacePictureGrid(generic);
+  for (int k = 0; k < furrow::kKindCount; ++k) set.furrows.push_back(furrow::Draw(furrow::Kind(k), faceGrid));
+  for (const std::string& name : RecordNames()) {
+    MuscleRecord record;
+    if (auto muscle = linear::Place(generic, name, "field_" + Slug(name) + ".txt")) {
+      record = muscle->record;
+      set.headFields.push_back(std::move(muscle->field));
+    } else if (auto m = MorphOf(generic, name)) {
+      record.name = name;
+      record.deformation = m->positive.name;
+      set.deformations.push_back(std::move(m->positive));
+      if (m->negative) {
+        record.deformationNegative = m->negative->name;
+        set.deformations.push_back(std::move(*m->negative));
+      }
+    } else if (name == "Nose stop") {
+      record = linear::NoseStop(generic);
+    } else {
+      record.name = name;  // acts on nothing: the check refuses it
+    }
+    if (const auto kind = FurrowOf(name)) {
+      record.furrows = set.furrows[*kind].name;
+      record.contrastFurrows = 1.0;
+      record.warpLandmarks = furrow::Landmarks(*kind);
+    }
+    set.records.push_back(std::move(record));
+  }
+  return set;
+}
+
+}  // namespace datagen
