@@ -86,6 +86,20 @@ bool UnzipTestPasses(const std::string &archive) {
   return flipreel::testkit::RunProgram({"/usr/bin/unzip", "-tq", archive}).exitCode == 0;
 }
 
+std::string Latin1(const std::string &utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    // Code points below 256 take one byte, or two bytes 110000xx 10xxxxxx.
+    if (c >= 0xC0 && i + 1 < utf8.size()) {
+      bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      bytes += static_cast<char>(c);
+    }
+  }
+  return bytes;
+}
+
 std::vector<std::string> EntryNames(const nlohmann::json &probe) {
   std::vector<std::string> names;
   for (const auto &e : probe["entries"]) names.push_back(e["name"]);
@@ -94,7 +108,7 @@ std::vector<std::string> EntryNames(const nlohmann::json &probe) {
 
 std::string EntryText(const nlohmann::json &probe, const std::string &name) {
   for (const auto &e : probe["entries"])
-    if (e["name"] == name) return e.value("text", std::string());
+    if (e["name"] == name) return Latin1(e.value("text", std::string()));
   return std::string();
 }
 

@@ -48,6 +48,9 @@ class ActionsFixture : public MasquerFixture {
 nlohmann::json ProbeZip(const std::string &archive);
 bool UnzipTestPasses(const std::string &archive);
 
+// Bytes that the probe sent as Latin-1 text (JSON carries them as UTF-8).
+std::string Latin1(const std::string &utf8);
+
 // Entry names of a probed archive, in order; the text of entry `name` ("" when absent).
 std::vector<std::string> EntryNames(const nlohmann::json &probe);
 std::string EntryText(const nlohmann::json &probe, const std::string &name);

@@ -16,7 +16,7 @@ namespace {
 
 using flipreel::Bitmap;
 
-constexpr int kSide = 160;
+constexpr int kSide = 192;
 constexpr int kFrames = 12;
 constexpr int kStart = 3;
 

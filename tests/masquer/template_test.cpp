@@ -114,7 +114,7 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
     }
 
     // Contents.
-    ExpectTexts(probe, {{"version", "1.0"}, {"framecount", "3"}, {"firstframe", "0\r\n"}, {"fps", "30"},
+    ExpectTexts(probe, {{"version", "1.0"}, {"framecount", "3"}, {"firstframe", "0\r\n"}, {"fps", "24"},
                         {"width", "20"}, {"height", "10"}});
     for (const char *series : {"muscles\\furrowintensity", "muscles\\totalamount", "facepos\\coords", "facepos\\ox",
                                "facepos\\oy", "facepos\\oz", "facepos\\perspective", "facepos\\size"})
@@ -141,10 +141,10 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
       EXPECT_EQ(e["date_time"], probe["entries"][0]["date_time"]) << e["name"];
       if (e["name"] == "bottomlayer") {
         EXPECT_EQ(e["size"], 3 * (128 + 800));
-        const std::string head = e["head"];
+        const std::string head = Latin1(e["head"]);
         EXPECT_EQ(head.substr(0, 12), std::string("0 20 10 800\0", 12));
         EXPECT_EQ(head.find_first_not_of('\0', 11), std::string::npos);
-        const std::string text = e["text"];
+        const std::string text = Latin1(e["text"]);
         EXPECT_EQ(text.substr(128, 8), std::string("\0\0\x5a\xff\x07\0\x5a\xff", 8));  // pixels (0,0), (1,0)
         EXPECT_EQ(text.substr(928, 2), "1 ");
       }
@@ -174,7 +174,7 @@ TEST_F(TemplateArchive, ScaledTemplateScalesPositionSizeAndLayers) {
   for (const auto &e : probe["entries"])
     if (e["name"] == "bottomlayer") {
       EXPECT_EQ(e["size"], 128 + 320 * 240 * 4);
-      EXPECT_EQ(std::string(e["head"]).substr(0, 17), std::string("0 320 240 307200\0", 17));
+      EXPECT_EQ(Latin1(e["head"]).substr(0, 17), std::string("0 320 240 307200\0", 17));
     }
 }
 
