@@ -54,7 +54,9 @@ int32_t ShowPreviewGIF(const PF_InData *in_data, PF_ParamList params, int64_t *f
   // The result outlives the private folder, so it goes to the temporary
   // folder itself; rename replaces an old file (or a link) of that name and
   // never writes through one.
-  const std::string shown = HostTempFolder() + "masquer-preview-" + std::to_string(kib) + "KB.gif";
+  const std::string folder = HostTempFolder();
+  if (folder.empty()) return kExportEntryFailed;
+  const std::string shown = folder + "masquer-preview-" + std::to_string(kib) + "KB.gif";
   if (std::rename(made.c_str(), shown.c_str()) != 0) return kExportEntryFailed;
   EHS_OpenInViewer(shown.c_str());
   return 0;

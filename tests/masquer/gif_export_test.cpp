@@ -106,6 +106,12 @@ TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
   EXPECT_EQ(zip["preview.gif_image"]["loop"], 0);
   EXPECT_TRUE(UnzipTestPasses(folder_ + "anim.zip"));
   EXPECT_EQ(TempFiles().size(), 1u);  // still only the export's GIF
+
+  // Every frame of the exports started from the working model and gave it
+  // back: the start frame renders as before.
+  Image again;
+  ASSERT_EQ(session_->Render(kStart, &again), 0);
+  EXPECT_EQ(again.rgba, rendered.rgba);
 }
 
 // masquer-host copied into a folder of its own, where Flipreel is missing
