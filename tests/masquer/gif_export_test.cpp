@@ -4,8 +4,10 @@
 // template; one more run of masquer-host covers the faults of the tool.
 #include <omp.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "actions_fixture.h"
 #include "gif_probe.h"
@@ -115,38 +117,56 @@ TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
 }
 
 // masquer-host copied into a folder of its own, where Flipreel is missing
-// or replaced by a program that fails.
-TEST_F(GifExport, AMissingOrFailingFlipreelIsReportedAndNothingIsShown) {
+// or replaced by a program that fails; one run a case, each one press.
+TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) {
   UseAnimatedScene();
   doc_["composition"]["duration"] = 2;
-  doc_["steps"] = {{{"render", {{"first", 0}, {"count", 1}}}}, {{"press", "Export to GIF..."}}};
-  std::ofstream(folder_ + "scene.json") << doc_.dump();
   const std::string bin = folder_ + "bin/";
   fs::create_directory(bin);
   fs::copy_file(MASQUER_HOST_PATH, bin + "masquer-host");
   setenv("LD_LIBRARY_PATH", fs::path(MASQUER_HOST_PATH).parent_path().c_str(), 1);
-  struct ToolCase {
+  const std::string older = "an archive saved before";
+  std::ofstream(folder_ + "kept.zip") << older;
+  struct FailureCase {
     const char *name;
-    const char *script;  // the stand-in for Flipreel; nullptr: none
-    int code;
+    const char *tool;  // the stand-in for Flipreel; nullptr: none
+    const char *button;
+    nlohmann::json frameRate;
+    std::string message;
   };
-  const ToolCase cases[] = {{"missing", nullptr, -11},
-                            {"exits with 2", "#!/bin/sh\necho GIFException: failed\nexit 2\n", -12},
-                            {"writes nothing", "#!/bin/sh\nexit 0\n", -12}};
-  for (const ToolCase &c : cases) {
+  const FailureCase cases[] = {
+      {"missing tool", nullptr, "Export to GIF...", 8, "ShowPreviewGIF failed with error -11"},
+      {"tool exits with 2", "#!/bin/sh\necho GIFException: failed\nexit 2\n", "Export to GIF...", 8,
+       "ShowPreviewGIF failed with error -12"},
+      {"tool writes nothing", "#!/bin/sh\nexit 0\n", "Export to GIF...", 8, "ShowPreviewGIF failed with error -12"},
+      {"frame rate 0", "#!/bin/sh\nexit 0\n", "Export to GIF...", {{"scale", 1}, {"step", 2}},
+       "ShowPreviewGIF failed with error -14"},
+      // The archive fails at its last entry: the file saved before stays.
+      {"template without its tool", nullptr, "Save Template...", 8, "SaveTemplate failed with error -11"},
+  };
+  for (const FailureCase &c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.script) {
-      std::ofstream(bin + "Flipreel") << c.script;
+    fs::remove(bin + "Flipreel");
+    if (c.tool) {
+      std::ofstream(bin + "Flipreel") << c.tool;
       fs::permissions(bin + "Flipreel", fs::perms::owner_all);
     }
+    doc_["composition"]["frame_rate"] = c.frameRate;
+    doc_["steps"] = {{{"render", {{"first", 0}, {"count", 1}}}}, {{"press", c.button}}};
+    doc_["dialogs"] = {{"save", {folder_ + "kept.zip"}}};
+    std::ofstream(folder_ + "scene.json") << doc_.dump();
     // The host's messages go to its standard error.
     const auto run = flipreel::testkit::RunProgram(
         {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", bin + "masquer-host", folder_ + "scene.json", "--no-progress"});
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("ShowPreviewGIF failed with error " + std::to_string(c.code)), std::string::npos)
-        << run.output;
-    EXPECT_TRUE(TempFiles().empty());  // no GIF named, none shown, no frames left
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_TRUE(TempFiles().empty());  // no GIF named or shown, no working file left
+    EXPECT_EQ(ReadFile(folder_ + "kept.zip"), older);
   }
+  std::set<std::string> left;
+  for (const auto &e : fs::directory_iterator(folder_)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left.count("kept.zip"), 1u);
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string &n) { return n.rfind("kept.zip.", 0) == 0; }), 0);
   unsetenv("LD_LIBRARY_PATH");
 }
 
