@@ -15,10 +15,11 @@
 namespace masquer {
 namespace {
 
-// One axis's scale: 1 when the wanted size is the layer's own.
+// One axis's scale: 1 when the wanted size is the layer's own (or when
+// the layer has no size to scale from).
 double AxisScale(double wanted, int32_t layerSize) {
   const double whole = std::trunc(wanted);
-  if (whole == layerSize) return 1.0;
+  if (whole == layerSize || layerSize <= 0) return 1.0;
   return (whole + 1e-4) / layerSize;
 }
 
