@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -20,8 +22,7 @@ using mqhost::HostSession;
 using mqhost::Image;
 
 inline std::string SourcePath(const std::string &relative) {
-  const char *src = std::getenv("MASQUER_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/" + relative;
+  return std::string(MASQUER_SOURCE_TREE) + "/" + relative;
 }
 
 // 512 x 512 opaque gradient: (x / 2, y / 2, 90).
@@ -54,6 +55,31 @@ inline Image TopBand() {
   return img;
 }
 
+// A data folder of the generated head data, with a muscles file holding the
+// first `records` definitions of the generated file, the first one repeated
+// when more are asked for (-1: no muscles file).
+inline std::string MakeDataFolder(const std::string &dir, int records) {
+  std::string data = dir + "/data";
+  std::filesystem::create_directories(data + "/muscles");
+  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/Sculpt_res", data + "/Sculpt_res");
+  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/furrows", data + "/furrows");
+  if (records < 0) return data;
+  std::ifstream in(std::string(MASQUER_DATA_PATH) + "/muscles/muscles.xml");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string open = "<MuscleDefinition>", close = "</MuscleDefinition>";
+  std::vector<std::string> defs;
+  size_t first = text.find(open), end = first;
+  for (size_t at = first; at != std::string::npos; at = text.find(open, end)) {
+    end = text.find(close, at) + close.size();
+    defs.push_back(text.substr(at, end - at));
+  }
+  std::ofstream out(data + "/muscles/muscles.xml");
+  out << text.substr(0, first);
+  for (int k = 0; k < records; ++k) out << (k ? "\n  " : "") << defs[k < static_cast<int>(defs.size()) ? k : 0];
+  out << text.substr(end);
+  return data;
+}
+
 class MasquerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +101,8 @@ class MasquerFixture : public ::testing::Test {
                {{"Face Layer", "face"},
                 {"Bottom Layer", "bg"},
                 {"Top Layer", "top"},
-                {"Coords", {256, 256}}}}}}};
+                {"Coords", {256, 256}},
+                {"Total amount", 100}}}}}};
   }
   void TearDown() override {
     session_.reset();

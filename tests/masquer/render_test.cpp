@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "masquer_fixture.h"
 
@@ -25,14 +26,14 @@ const uint8_t *Px(const Image &img, int x, int y) { return &img.rgba[(static_cas
 // the centre of the 512 x 512 frame can reach.
 bool FarFromHead(int x, int y) { return x < 56 || x >= 456 || y < 56 || y >= 456; }
 
-// What the bottom and top layers alone give at (x, y).
-void ExpectComposite(const Image &frame, int x, int y, const Image &bottom, const Image &top) {
-  const uint8_t *f = Px(frame, x, y), *b = Px(bottom, x, y), *t = Px(top, x, y);
-  ASSERT_EQ(f[3], 255) << x << "," << y;
-  for (int c = 0; c < 3; ++c) {
-    int expected = (b[c] * (255 - t[3]) + t[c] * t[3] + 127) / 255;
-    EXPECT_NEAR(f[c], expected, t[3] == 0 || t[3] == 255 ? 0 : 1) << x << "," << y << " channel " << c;
+// The top layer over the bottom one, alpha-weighted and rounded.
+Image Composite(const Image &bottom, const Image &top) {
+  Image out = bottom;
+  for (size_t p = 0; p < out.rgba.size(); p += 4) {
+    const int a = top.rgba[p + 3];
+    for (int c = 0; c < 3; ++c) out.rgba[p + c] = static_cast<uint8_t>((bottom.rgba[p + c] * (255 - a) + top.rgba[p + c] * a + 127) / 255);
   }
+  return out;
 }
 
 struct Box {
@@ -40,15 +41,18 @@ struct Box {
   double cy = 0;  // mean row
 };
 
-// Pixels where two frames differ, and their mean row.
-Box Differences(const Image &a, const Image &b) {
+// Pixels where two frames differ by more than `tolerance` in a channel,
+// and their mean row.
+Box Differences(const Image &a, const Image &b, int tolerance = 0) {
   Box box;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x)
-      if (std::memcmp(Px(a, x, y), Px(b, x, y), 4) != 0) {
-        ++box.pixels;
-        box.cy += y;
-      }
+      for (int c = 0; c < 4; ++c)
+        if (std::abs(Px(a, x, y)[c] - Px(b, x, y)[c]) > tolerance) {
+          ++box.pixels;
+          box.cy += y;
+          break;
+        }
   if (box.pixels) box.cy /= box.pixels;
   return box;
 }
@@ -60,14 +64,20 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
   for (int f = 0; f < 3; ++f) ASSERT_EQ(s.Render(f, &frames[f]), PF_Err_NONE) << f;
   EXPECT_TRUE(s.state().messages.empty());
 
-  const Image bottom = Gradient(), top = TopBand();
-  Image composite = bottom;  // the layers without a head, away from the band
-  Box head = Differences(frames[0], composite);
-  EXPECT_GT(head.pixels, 10000);  // a head was drawn
+  // Far from the head each frame is the layers' composite: exactly under
+  // the transparent and the opaque parts of the top layer, within rounding
+  // under the half-transparent part.
+  const Image top = TopBand(), composite = Composite(Gradient(), top);
   for (const Image &frame : frames)
     for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x)
-        if (FarFromHead(x, y)) ExpectComposite(frame, x, y, bottom, top);
+      for (int x = 0; x < 512; ++x) {
+        if (!FarFromHead(x, y)) continue;
+        const int a = Px(top, x, y)[3], tolerance = a == 0 || a == 255 ? 0 : 1;
+        for (int c = 0; c < 4; ++c)
+          ASSERT_NEAR(Px(frame, x, y)[c], Px(composite, x, y)[c], tolerance) << x << "," << y << " channel " << c;
+      }
+  Box head = Differences(frames[0], composite, 1);
+  EXPECT_GT(head.pixels, 1000);  // a head was drawn
 
   // Both muscles change pixels of the head only, in its lower half.
   for (int f : {1, 2}) {
@@ -97,7 +107,7 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
   // Half-resolution preview: the head is drawn at half the size.
   s.state().scene.host.downsample_den = 2;
   ASSERT_EQ(s.Render(0, &again), PF_Err_NONE);
-  Box half = Differences(again, composite);
+  Box half = Differences(again, composite, 1);
   EXPECT_GT(half.pixels, head.pixels / 8);
   EXPECT_LT(half.pixels, head.pixels / 2);
   s.state().scene.host.downsample_den = 1;
@@ -155,6 +165,32 @@ TEST_F(MasquerFixture, PhotoWithoutAFacePassesTheInputThroughWithOneMessage) {
     ASSERT_EQ(s.Render(0), PF_Err_NONE);
   }
   EXPECT_EQ(s.state().messages.size(), 3u);
+}
+
+TEST_F(MasquerFixture, FailedBuildNamesItsStepPassesTheInputAndLaterBuildsRecover) {
+  // A data folder whose muscles file disappears after start-up: the build
+  // fails where it reads the definitions again.
+  const std::string data = MakeDataFolder(dir_, 59);
+  const std::string muscles = data + "/muscles/muscles.xml";
+  WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data + "\"\n");
+  HostSession &s = Start();
+  std::filesystem::rename(muscles, muscles + ".away");
+
+  const Image input = mqhost::LoadImage(SourcePath("samples/astronaut.png"));
+  Image out;
+  ASSERT_EQ(s.Render(0, &out), PF_Err_NONE);
+  EXPECT_EQ(out.rgba, input.rgba);
+  ASSERT_EQ(s.Render(1, &out), PF_Err_NONE);  // no new build, no new message
+  EXPECT_THAT(s.state().messages, ::testing::ElementsAre("Creating 3D Face Model failed: "
+                                                         "\"VSK_LoadExpressionDefinition returned -1\"\n"));
+
+  std::filesystem::rename(muscles + ".away", muscles);
+  s.state().scene.project = "Another project";
+  ASSERT_EQ(s.Render(0, &out), PF_Err_NONE);
+  EXPECT_EQ(s.state().messages.size(), 1u);
+  EXPECT_NE(out.rgba, input.rgba);  // the head is drawn
+  s.Finish();
+  EXPECT_EQ(lines_.find("host:"), std::string::npos) << lines_;
 }
 
 }  // namespace

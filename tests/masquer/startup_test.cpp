@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "masquer_fixture.h"
@@ -16,30 +17,6 @@ using ::testing::HasSubstr;
 
 const std::string kKey1 = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n";
 const std::string kKey2 = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Corvane\\MasquerPlugin]\n";
-
-// A data folder of the generated head data, with a muscles file holding the
-// first `records` definitions of the generated file, the first one repeated
-// when more are asked for (-1: no muscles file).
-std::string MakeDataFolder(const std::string &dir, int records) {
-  std::string data = dir + "/data";
-  fs::create_directories(data + "/muscles");
-  fs::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/Sculpt_res", data + "/Sculpt_res");
-  fs::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/furrows", data + "/furrows");
-  if (records < 0) return data;
-  std::ifstream in(std::string(MASQUER_DATA_PATH) + "/muscles/muscles.xml");
-  std::vector<std::string> head, defs, tail;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("<MuscleDefinition") != std::string::npos)
-      defs.push_back(line);
-    else
-      (defs.empty() ? head : tail).push_back(line);
-  }
-  std::ofstream out(data + "/muscles/muscles.xml");
-  for (const std::string &line : head) out << line << "\n";
-  for (int k = 0; k < records; ++k) out << defs[k < static_cast<int>(defs.size()) ? k : 0] << "\n";
-  for (const std::string &line : tail) out << line << "\n";
-  return data;
-}
 
 TEST_F(MasquerFixture, GlobalSetupFailsWithTheStepsMessage) {
   struct Case {
