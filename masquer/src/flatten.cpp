@@ -4,7 +4,9 @@
 #include <vector>
 
 namespace masquer {
+namespace {
 
+// Packed RGBA bytes, pixelCount pixels.
 void FlattenPixelsOnWhite(uint8_t *rgba, int64_t pixelCount) {
   for (int64_t i = 0; i < pixelCount; ++i) {
     uint8_t *p = rgba + i * 4;
@@ -15,6 +17,8 @@ void FlattenPixelsOnWhite(uint8_t *rgba, int64_t pixelCount) {
     p[3] = 255;
   }
 }
+
+}  // namespace
 
 int32_t FlattenOnWhite(VSK_IMAGEHANDLE image) {
   int32_t width = 0, height = 0, bytes = 0;

@@ -15,7 +15,4 @@ namespace masquer {
 // an empty image is left as it is.
 int32_t FlattenOnWhite(VSK_IMAGEHANDLE image);
 
-// The same on packed RGBA bytes (width x height x 4).
-void FlattenPixelsOnWhite(uint8_t *rgba, int64_t pixelCount);
-
 }  // namespace masquer
