@@ -41,7 +41,10 @@ class GifExport : public ActionsFixture {
   void UseAnimatedScene() {
     const std::string photo = SamplePhoto(folder_, kSide);
     doc_["composition"] = {{"frame_rate", 8}, {"duration", kFrames}};
-    doc_["layers"] = {{{"name", "photo"}, {"file", photo}}};
+    Image veil{kSide, kSide, {}};
+    for (int i = 0; i < kSide * kSide; ++i) veil.rgba.insert(veil.rgba.end(), {255, 0, 0, 128});
+    mqhost::SavePng(folder_ + "veil.png", veil);
+    doc_["layers"] = {{{"name", "photo"}, {"file", photo}}, {{"name", "veil"}, {"file", "veil.png"}}};
     doc_["effect"]["layer"] = "photo";
     doc_["effect"]["params"] = {{"Face Layer", "photo"},
                                 {"Bottom Layer", "photo"},
@@ -114,6 +117,20 @@ TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
   Image again;
   ASSERT_EQ(session_->Render(kStart, &again), 0);
   EXPECT_EQ(again.rgba, rendered.rgba);
+
+  // Without a bottom layer, under a half-transparent red top layer, the
+  // still is flattened on white: (255, 0, 0, 128) becomes (255, 126, 126);
+  // the avatar library's composite over nothing may leave red at 254.
+  session_->Change(Index("Bottom Layer"), mqhost::StreamValue{0}, 0);
+  session_->Change(Index("Top Layer"), mqhost::StreamValue{2}, 0);
+  session_->state().scene.answers.save.push_back(folder_ + "flat.zip");
+  ASSERT_EQ(session_->Press(Index("Save Template..."), 0), 0) << lines_;
+  const auto flat = ProbeZip(folder_ + "flat.zip")["preview.png_image"]["first_pixel"];
+  ASSERT_EQ(flat.size(), 4u);
+  EXPECT_GE(flat[0], 254);
+  EXPECT_EQ(flat[1], 126);
+  EXPECT_EQ(flat[2], 126);
+  EXPECT_EQ(flat[3], 255);
 }
 
 // masquer-host copied into a folder of its own, where Flipreel is missing

@@ -6,8 +6,8 @@ Prints one JSON object: "entries", in the archive's order, each with
 "name", "date_time" (six numbers), "compress_type", "size", "head" (the
 first 128 bytes, Latin-1) and "text" (the whole entry, Latin-1, for
 entries below 64 KiB); "bad_crc", the first entry whose CRC fails or null;
-and for "preview.png" and "preview.gif", "<name>_image": the format, size
-and frame count Pillow decodes. Exit code 1 with an "error" member when
+and for "preview.png" and "preview.gif", "<name>_image": the format, size,
+frame count, loop count and top-left pixel (RGBA) Pillow decodes. Exit code 1 with an "error" member when
 the file cannot be read as a zip archive.
 """
 import io
@@ -22,7 +22,8 @@ def probe_image(data):
     try:
         image = Image.open(io.BytesIO(data))
         image.load()
-        return {"format": image.format, "size": list(image.size),
+        first = list(image.convert("RGBA").getpixel((0, 0)))
+        return {"format": image.format, "size": list(image.size), "first_pixel": first,
                 "frames": getattr(image, "n_frames", 1), "loop": image.info.get("loop")}
     except Exception as error:  # any decoder complaint is the answer
         return {"error": "%s: %s" % (type(error).__name__, error)}
