@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "param_indices.h"
 #include "plugin_state.h"
@@ -58,7 +60,8 @@ int32_t WeightsFromSliders(const SliderReader &read, std::vector<float> *weights
   const TPluginState &state = State();
   weights->assign(static_cast<size_t>(std::max(state.expressionCount, 0)), 0.0f);
   for (int32_t l = 0; l < state.expressionCount; ++l) {
-    auto it = state.MuscleSliderMap.find(DefinitionAt(state, l).name);
+    const char *name = DefinitionAt(state, l).name;
+    auto it = state.MuscleSliderMap.find(std::string_view(name, strnlen(name, MUSCLE_NAME_SIZE)));
     if (it == state.MuscleSliderMap.end()) continue;
     double value = 0;
     int32_t err = read(kParamMusclesL + it->second, &value);

@@ -97,16 +97,14 @@ int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::stri
   code = SetAlphaChannelFromGrid(in_data, params);
   if (code != 0) return StepFailed(stepName, "VSK_SetAvatarAlphaChannelFromBuffer", code);
   if (state.correctionActive) {
-    // The correction works on a ready pair; it takes the models away itself
-    // when it cannot rebuild the working one.
-    state.modelReady = true;
     code = SetCorrectionColorInFaceModel(in_data, params);
-    if (!state.modelReady) {
-      built.Keep();  // already freed by the correction
+    if (code != 0) {
+      // A failed rebuild of the working model has freed both models itself
+      // (the correction stays on); a failed correction (switched off)
+      // leaves them to this build.
+      if (state.correctionActive) built.Keep();
       return StepFailed(stepName, "SetCorrectionColorInFaceModel", code);
     }
-    state.modelReady = false;
-    if (code != 0) return StepFailed(stepName, "SetCorrectionColorInFaceModel", code);
   }
   built.Keep();
   state.modelReady = true;

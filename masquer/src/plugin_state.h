@@ -56,7 +56,7 @@ struct TPluginState {
   // Last known value of each muscle slider (slot s: parameter 26 + s).
   std::array<double, kMuscleSlotCount> MuscleSliderCache{};
   // Slider name to parameter index minus 25; filled by Params Setup.
-  std::map<std::string, int32_t> MuscleSliderMap;
+  std::map<std::string, int32_t, std::less<>> MuscleSliderMap;
 };
 
 // The process-wide instance.

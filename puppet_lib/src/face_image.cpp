@@ -42,17 +42,7 @@ void TFaceImage::RefreshSize() {
   CheckImageResult(VSK_GetImageWidth(handle_, &width_));
 }
 
-TFaceImage TFaceImage::Copy() const {
-  TFaceImage copy;
-  CheckImageResult(VSK_CopyImage(handle_, copy.handle_));
-  copy.RefreshSize();
-  return copy;
-}
-
-TFaceImage TFaceImage::Mirror() {
-  CheckImageResult(VSK_MirrorImage(handle_, false));
-  return Copy();
-}
+void TFaceImage::MirrorRows() { CheckImageResult(VSK_MirrorImage(handle_, false)); }
 
 TFaceImage TFaceImage::Resize(double factor) const {
   TFaceImage resized;
@@ -61,14 +51,15 @@ TFaceImage TFaceImage::Resize(double factor) const {
   return resized;
 }
 
-TPixelBuffer TFaceImage::ToPixelBuffer() const {
-  if (handle_ == VSK_NO_IMAGE) return MakePixelBuffer(0, 0, VSK_MODE_RGBA32);
+TPixelBuffer ReadPixels(VSK_IMAGEHANDLE image) {
+  if (image == VSK_NO_IMAGE) return MakePixelBuffer(0, 0, VSK_MODE_RGBA32);
   int32_t width = 0, height = 0;
-  CheckImageResult(VSK_GetImageWidth(handle_, &width));
-  CheckImageResult(VSK_GetImageHeight(handle_, &height));
-  TPixelBuffer buffer = MakePixelBuffer(width, height, VSK_MODE_RGBA32);
+  CheckImageResult(VSK_GetImageWidth(image, &width));
+  CheckImageResult(VSK_GetImageHeight(image, &height));
+  // Written whole by the save; a failed save raises before anyone reads it.
+  TPixelBuffer buffer = AllocatePixelBuffer(width, height, VSK_MODE_RGBA32);
   if (!buffer.Empty()) {
-    CheckImageResult(VSK_SaveImageToBuffer(handle_, buffer.data.data(), VSK_MODE_RGBA32));
+    CheckImageResult(VSK_SaveImageToBuffer(image, buffer.data.get(), VSK_MODE_RGBA32));
   }
   return buffer;
 }

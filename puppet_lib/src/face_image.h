@@ -26,6 +26,11 @@ class TFaceImageError : public std::runtime_error {
 // positive.
 void CheckImageResult(int32_t code);
 
+// The pixels of `image` (owned by anyone) as 32-bit RGBA; width, height 0
+// and no pixels for an empty image or VSK_NO_IMAGE. A failing read raises
+// TFaceImageError.
+TPixelBuffer ReadPixels(VSK_IMAGEHANDLE image);
+
 class TFaceImage {
  public:
   // A new empty (0 x 0) image.
@@ -45,16 +50,12 @@ class TFaceImage {
 
   // Reads the height and then the width from the face library.
   void RefreshSize();
-  // A new image holding a copy of this one.
-  TFaceImage Copy() const;
-  // Reverses this image's row order in place and returns a copy of the
-  // result: both are mirrored.
-  TFaceImage Mirror();
+  // Reverses this image's row order in place.
+  void MirrorRows();
   // A new image: this one scaled by `factor` on both axes.
   TFaceImage Resize(double factor) const;
-  // The pixels as 32-bit RGBA; width, height 0 and no pixels for an empty
-  // image or VSK_NO_IMAGE.
-  TPixelBuffer ToPixelBuffer() const;
+  // ReadPixels of this image.
+  TPixelBuffer ToPixelBuffer() const { return ReadPixels(handle_); }
 
  private:
   explicit TFaceImage(VSK_IMAGEHANDLE handle) : handle_(handle) {}

@@ -20,7 +20,7 @@ size_t TPixelBuffer::PixelCount() const {
 }
 
 uint8_t *TPixelBuffer::Pixel(int32_t x, int32_t y) {
-  return data.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) +
+  return data.get() + (static_cast<size_t>(y) * static_cast<size_t>(width) +
                         static_cast<size_t>(x)) * BytesPerPixel(mode);
 }
 
@@ -28,12 +28,27 @@ const uint8_t *TPixelBuffer::Pixel(int32_t x, int32_t y) const {
   return const_cast<TPixelBuffer *>(this)->Pixel(x, y);
 }
 
-TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode) {
+namespace {
+
+TPixelBuffer SizedBuffer(int32_t width, int32_t height, int32_t mode) {
   TPixelBuffer buffer;
   buffer.width = std::max(width, 0);
   buffer.height = std::max(height, 0);
   buffer.mode = mode;
-  buffer.data.assign(buffer.ByteCount() + 1, 0);
+  return buffer;
+}
+
+}  // namespace
+
+TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode) {
+  TPixelBuffer buffer = SizedBuffer(width, height, mode);
+  buffer.data = std::make_unique<uint8_t[]>(buffer.ByteCount() + 1);
+  return buffer;
+}
+
+TPixelBuffer AllocatePixelBuffer(int32_t width, int32_t height, int32_t mode) {
+  TPixelBuffer buffer = SizedBuffer(width, height, mode);
+  buffer.data = std::make_unique_for_overwrite<uint8_t[]>(buffer.ByteCount() + 1);
   return buffer;
 }
 
@@ -46,7 +61,7 @@ int32_t PixelBufferToImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image) {
     const size_t bytesPerPixel = TPixelBuffer::BytesPerPixel(buffer.mode);
     const size_t scanLine = bytesPerPixel * static_cast<size_t>(buffer.width);
     if (bytesPerPixel == 0 || scanLine > INT32_MAX) return -1;
-    status = VSK_LoadImageFromBuffer(&made, buffer.data.data(), buffer.width, buffer.height,
+    status = VSK_LoadImageFromBuffer(&made, buffer.data.get(), buffer.width, buffer.height,
                                      static_cast<int32_t>(scanLine),
                                      static_cast<VSK_IMAGEMODE>(buffer.mode));
   }

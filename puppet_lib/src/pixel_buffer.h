@@ -5,14 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "visagekit/visagekit.h"
 
 namespace puppet {
 
 struct TPixelBuffer {
-  std::vector<uint8_t> data;  // ByteCount() bytes and one spare, zero-filled when made
+  std::unique_ptr<uint8_t[]> data;  // ByteCount() bytes and one spare
   int32_t width = 0;
   int32_t height = 0;
   int32_t mode = VSK_MODE_RGBA32;
@@ -30,6 +30,10 @@ struct TPixelBuffer {
 // A zero-filled buffer of width x height pixels of `mode` (negative sizes
 // count as 0).
 TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode);
+
+// The same with the bytes left unset, for a buffer that is written whole
+// before it is read.
+TPixelBuffer AllocatePixelBuffer(int32_t width, int32_t height, int32_t mode);
 
 // `image` takes the buffer's size and pixels (32-bit for mode 2, 24-bit for
 // mode 1, grey for mode 0) and keeps its handle; a buffer of width or height

@@ -75,6 +75,28 @@ std::optional<Head> ReadHead(const std::string& name) {
   return head;
 }
 
+std::optional<std::vector<std::vector<V3>>> ReadDisplacements(const std::string& name) {
+  const std::string bytes = ReadBytes(name);
+  if (bytes.empty()) return std::nullopt;
+  std::vector<std::vector<V3>> regions;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    int32_t n = 0;
+    if (!Take(bytes, at, n) || n < 0 || size_t(n) > bytes.size() / 12) return std::nullopt;
+    regions.emplace_back(n);
+    if (!TakeAll(bytes, at, regions.back())) return std::nullopt;
+  }
+  return regions;
+}
+
+std::optional<std::vector<std::pair<double, double>>> ReadHeadField(const std::string& name) {
+  const auto grid = ReadGrid(name);  // the same layout: a count, then pairs of reals
+  if (!grid) return std::nullopt;
+  std::vector<std::pair<double, double>> pairs;
+  for (const Point& p : *grid) pairs.push_back({p.x, p.y});
+  return pairs;
+}
+
 std::vector<long> ReadIntegers(const std::string& name) {
   const std::string text = ReadBytes(name);
   std::vector<long> values;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datatest {
@@ -25,6 +26,14 @@ using Head = std::vector<Region>;
 
 // Five region blocks; nullopt when a block is cut short or bytes are left over.
 std::optional<Head> ReadHead(const std::string& name);
+
+// A deformation file: blocks of an int32 count and that many float32
+// x, y, z, to the end; nullopt when a block is cut short or a count negative.
+std::optional<std::vector<std::vector<V3>>> ReadDisplacements(const std::string& name);
+
+// A head-field file: the count, then (vertex, weight) pairs of reals;
+// nullopt when missing or malformed.
+std::optional<std::vector<std::pair<double, double>>> ReadHeadField(const std::string& name);
 
 // Whole file as bytes (empty when missing).
 std::string ReadBytes(const std::string& name);

@@ -87,7 +87,9 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
     EXPECT_GT(mouth.cy, head.cy);
     for (int y = 0; y < 512; ++y)
       for (int x = 0; x < 512; ++x)
-        if (FarFromHead(x, y)) ASSERT_EQ(std::memcmp(Px(frames[0], x, y), Px(frames[f], x, y), 4), 0);
+        if (FarFromHead(x, y)) {
+          ASSERT_EQ(std::memcmp(Px(frames[0], x, y), Px(frames[f], x, y), 4), 0);
+        }
   }
   // The working model is restored after every frame: neutral again.
   Image again;
@@ -130,6 +132,9 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
 
 TEST_F(MasquerFixture, FramesAreTheSameInEveryRunAndWithAnyThreadCount) {
   AnimateMouth(doc_);
+  // With the correction colour on, the layers are corrected too.
+  doc_["effect"]["params"]["Apply Correction Color"] = true;
+  doc_["effect"]["params"]["Correction color"] = {240, 170, 150};
   std::vector<uint8_t> runs[2];
   const int threads[2] = {8, 1};
   for (int run = 0; run < 2; ++run) {
@@ -140,9 +145,12 @@ TEST_F(MasquerFixture, FramesAreTheSameInEveryRunAndWithAnyThreadCount) {
       ASSERT_EQ(s.Render(f, &frame), PF_Err_NONE);
       runs[run].insert(runs[run].end(), frame.rgba.begin(), frame.rgba.end());
     }
+    EXPECT_TRUE(s.state().messages.empty());
     session_.reset();
   }
   EXPECT_TRUE(runs[0] == runs[1]);
+  const Image gradient = Gradient();
+  EXPECT_NE(std::memcmp(&runs[0][(20 * 512 + 20) * 4], Px(gradient, 20, 20), 3), 0);
 }
 
 TEST_F(MasquerFixture, PhotoWithoutAFacePassesTheInputThroughWithOneMessage) {

@@ -48,7 +48,9 @@ TEST_F(MasquerFixture, GlobalSetupFailsWithTheStepsMessage) {
     }
     ASSERT_EQ(s.state().messages.size(), 1u);
     EXPECT_THAT(s.state().messages[0], HasSubstr(c.expected));
-    if (c.records == -2) EXPECT_THAT(s.state().messages[0], HasSubstr("/nowhere"));
+    if (c.records == -2) {
+      EXPECT_THAT(s.state().messages[0], HasSubstr("/nowhere"));
+    }
     session_.reset();
   }
 }

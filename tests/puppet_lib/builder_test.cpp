@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "data_files.h"
 #include "owned_model.h"
@@ -95,6 +96,12 @@ TEST(AvatarAlpha, DefaultMaskFromTheDataFolderOnly) {
   EXPECT_EQ(VSK_SetAvatarAlphaChannel(byLowerCase.Get(), ">default"), VSK_ERR_FILE);
   EXPECT_EQ(Texture(byLowerCase.Get()), before);
   EXPECT_EQ(VSK_SetAvatarAlphaChannel(byLowerCase.Get(), nullptr), -1);
+  // An image without its grid: the loaded image is released, the texture kept.
+  const std::filesystem::path lone = puppet_test::ScratchFolder() / "x.png";
+  std::filesystem::copy_file(alpha, lone);
+  EXPECT_EQ(VSK_SetAvatarAlphaChannel(byLowerCase.Get(), lone.string().c_str()),
+            SCULPT_ERR_ALPHA_GRID);
+  EXPECT_EQ(Texture(byLowerCase.Get()), before);
 }
 
 TEST(AvatarAlpha, MaskFromMemoryLeavesTheCallersImage) {

@@ -38,20 +38,20 @@ TEST(TFaceImage, OperationsOwnNewImages) {
   EXPECT_NE(resized.Handle(), image.Handle());
   const TPixelBuffer buffer = image.ToPixelBuffer();
   EXPECT_EQ(buffer.mode, VSK_MODE_RGBA32);
-  EXPECT_EQ(buffer.data.size(), 2u * 3u * 4u + 1u);
+  EXPECT_EQ(buffer.ByteCount(), 2u * 3u * 4u);
   EXPECT_EQ(buffer.Pixel(1, 2)[3], 4);
   // A failing call inside a wrapper raises the face library's code.
   TFaceImage stale = TFaceImage::Adopt(VSK_NO_IMAGE);
   EXPECT_TRUE(stale.ToPixelBuffer().Empty());
-  EXPECT_THROW(stale.Copy(), TFaceImageError);
+  EXPECT_THROW(stale.Resize(2.0), TFaceImageError);
 }
 
-TEST(TFaceImage, MirrorReversesRowsOfBothImages) {
+TEST(TFaceImage, MirrorRowsReversesTheRowOrder) {
   TFaceImage image = TFaceImage::Adopt(MakeImage(1, 2, {10, 0, 0, 255, 20, 0, 0, 255},
                                                  VSK_MODE_RGBA32));
-  const TFaceImage mirrored = image.Mirror();
+  image.MirrorRows();
+  EXPECT_EQ(Pixels(image.Handle())[4], 10);
   EXPECT_EQ(Pixels(image.Handle())[0], 20);
-  EXPECT_EQ(Pixels(mirrored.Handle())[0], 20);
 }
 
 TEST(PixelBufferToImage, SizesModesAndFailures) {
@@ -69,7 +69,7 @@ TEST(PixelBufferToImage, SizesModesAndFailures) {
   for (const Case &c : cases) {
     TFaceImage target = TFaceImage::Adopt(MakeImage(5, 5, {9, 9, 9, 255}));
     TPixelBuffer buffer = MakePixelBuffer(c.width, c.height, c.mode);
-    std::fill(buffer.data.begin(), buffer.data.end(), 77);
+    std::fill(buffer.data.get(), buffer.data.get() + buffer.ByteCount(), 77);
     EXPECT_EQ(PixelBufferToImage(buffer, target.Handle()), c.result) << c.mode;
     target.RefreshSize();
     EXPECT_EQ(target.Width(), c.resultWidth) << c.mode;

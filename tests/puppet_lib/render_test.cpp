@@ -37,6 +37,23 @@ TEST(BlendOver, FloatFormulaTable) {
   }
 }
 
+TEST(BlendOver, ShortFormsGiveThePlainFormulasBytes) {
+  for (int sa : {0, 255, 1, 128, 254}) {
+    for (int da = 0; da < 256; ++da) {
+      for (int d = 0; d < 256; ++d) {
+        for (int s : {0, 77, 255}) {
+          const TRgba src = {uint8_t(s), uint8_t(255 - s), uint8_t(s / 3), uint8_t(sa)};
+          TRgba plain = {uint8_t(d), uint8_t(255 - d), uint8_t(d / 2), uint8_t(da)};
+          TRgba fast = plain;
+          BlendOver(plain.data(), src.data());
+          BlendOverFast(fast.data(), src.data());
+          ASSERT_EQ(fast, plain) << "sa " << sa << " da " << da << " d " << d << " s " << s;
+        }
+      }
+    }
+  }
+}
+
 TEST(PlaceAvatar, ConstantsAndOrderOfOperations) {
   struct Case {
     float x, y, scale;

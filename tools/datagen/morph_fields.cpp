@@ -67,21 +67,24 @@ std::vector<Side> SidesOf(Side side) {
   return side == Side::kMiddle ? std::vector<Side>{Side::kLeft, Side::kRight} : std::vector<Side>{side};
 }
 
+// A bump of height 1 at the origin that falls smoothly to 0 at radius 1.
+double Bump(double u, double v) {
+  const double r2 = u * u + v * v;
+  return r2 < 1 ? (1 - r2) * (1 - r2) : 0.0;
+}
+
 // The mouth as the feature points place it.
 struct MouthFrame {
   Vec3 centre;
   double halfWidth;
-  // Weight of the lips and the skin around them (front of the face only).
+  // Weight of the lips and the skin around them, up to just below the nose
+  // (front of the face only).
   double Around(Vec3 p) const {
-    if (p.z < 0) return 0;
-    const double u = (p.x - centre.x) / (1.3 * halfWidth), v = (p.y - centre.y) / 0.35;
-    return std::exp(-(u * u + v * v));
+    return p.z < 0 ? 0.0 : Bump((p.x - centre.x) / (1.6 * halfWidth), (p.y - centre.y) / 0.5);
   }
   // Weight of the lips themselves.
   double Lips(Vec3 p) const {
-    if (p.z < 0) return 0;
-    const double u = (p.x - centre.x) / halfWidth, v = (p.y - centre.y) / 0.18;
-    return std::exp(-(u * u + v * v));
+    return p.z < 0 ? 0.0 : Bump((p.x - centre.x) / (1.2 * halfWidth), (p.y - centre.y) / 0.25);
   }
   double Across(Vec3 p) const { return std::clamp((p.x - centre.x) / halfWidth, -1.2, 1.2); }
 };
@@ -94,7 +97,7 @@ MouthFrame MouthOf(const GenericHead& g) {
 
 // Lips gather toward the middle and push forward, weighted per vertex.
 Vec3 Gather(const MouthFrame& m, Vec3 p, double amount) {
-  return {-0.14 * amount * m.Across(p) * m.Around(p), 0.0, 0.10 * amount * m.Lips(p)};
+  return {-0.22 * amount * m.Across(p) * m.Around(p), 0.0, 0.10 * amount * m.Lips(p)};
 }
 
 }  // namespace

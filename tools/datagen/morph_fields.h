@@ -33,8 +33,8 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name);
 // The lids of one eye close over the eyeball: the upper lid comes down most.
 DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
 
-// Both upper lids (levator palpebrae) lift about 0.02 and retract, a third of
-// the movement the engine gives it.
+// Both upper lids (levator palpebrae) lift and retract; the file holds a
+// third of the movement (0.06 units of lift), which the engine triples.
 DeformationFile LidLift(const GenericHead& g, const std::string& name);
 
 // The eyeballs of `side` (kMiddle: both) turn: about the vertical axis by

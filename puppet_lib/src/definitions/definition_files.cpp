@@ -14,10 +14,10 @@ namespace {
 // Loads one deformation file into a new model; the model is listed in
 // `created` as soon as it exists.
 bool LoadDeformationModel(const char (&fileName)[MUSCLE_NAME_SIZE], TModelHandle &out,
-                          std::vector<TModelHandle> &created) {
-  TModelHandle model = -1;
-  if (VSK_InitModel(&model, 0) < 0) return false;
-  created.push_back(model);
+                          std::vector<TOwnedModel> &created) {
+  TOwnedModel &owned = created.emplace_back();
+  if (owned.Init(0) < 0) return false;
+  const TModelHandle model = owned.Get();
   const std::string path = MakeDataFilePath("expr/" + std::string(FieldText(fileName)));
   if (VSK_LoadExpressionToModel(model, path.c_str()) < 0) return false;
   out = model;
@@ -62,7 +62,7 @@ int32_t LoadFurrows(MuscleDefinition &record) {
   return PUPPET_OK;
 }
 
-int32_t LoadDeformations(MuscleDefinition &record, std::vector<TModelHandle> &created) {
+int32_t LoadDeformations(MuscleDefinition &record, std::vector<TOwnedModel> &created) {
   if (!HasText(record.fnameDeformation)) return PUPPET_OK;
   if (!LoadDeformationModel(record.fnameDeformation, record.deformation, created)) {
     return PUPPET_ERR_FAILED;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data_files.h"
+#include "owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
@@ -27,10 +28,10 @@ int32_t LoadFurrows(MuscleDefinition &record);
 // amounts) and of fnameDeformationNegative (negative amounts, only when the
 // positive file is named) into new models. A name containing "Jaw open"
 // halves x of every vertex of the positive model. Every model created,
-// loaded or not, is appended to `created` for the caller to release on
-// failure. Returns 0; -1 when the positive model fails; -2 when the negative
+// loaded or not, is appended to `created`, which owns it until the caller
+// hands it on. Returns 0; -1 when the positive model fails; -2 when the negative
 // one fails. Creates models: never call it from a parallel loop.
-int32_t LoadDeformations(MuscleDefinition &record, std::vector<TModelHandle> &created);
+int32_t LoadDeformations(MuscleDefinition &record, std::vector<TOwnedModel> &created);
 
 // Writes the first 10,000 pairs into headField: entry trunc(index + 0.5)
 // takes the value; a pair whose entry lies outside 0..9,999 is ignored.

@@ -65,9 +65,11 @@ void FitFurrowImage(MuscleDefinition &record, const TPointi *modelGrid, int32_t 
   VSK_FreeImage(frame);
 }
 
+// Few records hold a furrow image and they sit together, so the records are
+// dealt out one by one.
 void FitFurrowImages(MuscleDefinition *records, int32_t count, const TPointi *modelGrid,
                      int32_t width, int32_t height) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static, 1)
   for (int32_t i = 0; i < count; ++i) {
     try {
       FitFurrowImage(records[i], modelGrid, width, height);
@@ -87,7 +89,7 @@ void AdjustEyelidDeformations(TModelHandle model, const MuscleDefinition *record
     if (HasText(record.fnameDeformationNegative)) eyelids.push_back(record.deformationNegative);
   }
   const int64_t total = static_cast<int64_t>(eyelids.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static, 1)
   for (int64_t i = 0; i < total; ++i) VSK_AdjustModelDeformation(model, eyelids[i]);
 }
 

@@ -13,6 +13,7 @@
 #include "definitions/muscle_file.h"
 #include "definitions/muscle_record.h"
 #include "export_guard.h"
+#include "owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "sculptlib/sculptlib.h"
 
@@ -20,7 +21,7 @@ namespace puppet {
 namespace {
 
 // Owns the images and models of a load until its array is handed out, and
-// releases them when the load fails.
+// releases them when the load fails (the models through TOwnedModel).
 class PendingLoad {
  public:
   explicit PendingLoad(std::vector<MuscleDefinition> &records) : records_(records) {}
@@ -32,24 +33,28 @@ class PendingLoad {
       if (record.furrowImage != VSK_NO_IMAGE) VSK_FreeImage(record.furrowImage);
       record.furrowImage = VSK_NO_IMAGE;
     }
-    for (const TModelHandle model : models_) VSK_FreeModel(model);
   }
 
-  std::vector<TModelHandle> &Models() { return models_; }
-  void HandOut() { handedOut_ = true; }
+  std::vector<TOwnedModel> &Models() { return models_; }
+  void HandOut() {
+    handedOut_ = true;
+    for (TOwnedModel &model : models_) model.Release();
+  }
 
  private:
   std::vector<MuscleDefinition> &records_;
-  std::vector<TModelHandle> models_;
+  std::vector<TOwnedModel> models_;
   bool handedOut_ = false;
 };
 
-// Loads every record's furrow image, one record per iteration. When several
-// records fail, the code of any one of them is returned.
+// Loads every record's furrow image, one record per iteration. Few records
+// name a furrow image and they sit together, so the records are dealt out
+// one by one. When several records fail, the code of any one of them is
+// returned.
 int32_t LoadAllFurrows(std::vector<MuscleDefinition> &records) {
   std::atomic<int32_t> failure{PUPPET_OK};
   const int64_t count = static_cast<int64_t>(records.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static, 1)
   for (int64_t i = 0; i < count; ++i) {
     int32_t status = PUPPET_ERR_FAILED;
     try {
@@ -80,7 +85,7 @@ int32_t ShareOrLoadHeadField(std::vector<MuscleDefinition> &records, size_t i) {
 }
 
 int32_t LoadModelsAndHeadFields(std::vector<MuscleDefinition> &records,
-                                std::vector<TModelHandle> &created) {
+                                std::vector<TOwnedModel> &created) {
   for (size_t i = 0; i < records.size(); ++i) {
     int32_t status = LoadDeformations(records[i], created);
     if (status < 0) return status;
@@ -98,9 +103,11 @@ int32_t RegionZeroVertexCount(TModelHandle model) {
 // The region-0 vertex count of the generic head that every deformation model
 // is made for: the largest among the loaded ones. A set without deformation
 // models is bounded by the head field's length, which no head can exceed.
-int32_t GenericVertexCount(const std::vector<TModelHandle> &models) {
+int32_t GenericVertexCount(const std::vector<TOwnedModel> &models) {
   int32_t largest = 0;
-  for (const TModelHandle model : models) largest = std::max(largest, RegionZeroVertexCount(model));
+  for (const TOwnedModel &model : models) {
+    largest = std::max(largest, RegionZeroVertexCount(model.Get()));
+  }
   return largest > 0 ? std::min(largest, HEAD_FIELD_SIZE) : HEAD_FIELD_SIZE;
 }
 
@@ -108,7 +115,7 @@ int32_t GenericVertexCount(const std::vector<TModelHandle> &models) {
 // deformation weighted by a head field must not have more region-0 vertices
 // than the field has weights.
 int32_t CheckRecordsAgainstModels(const std::vector<MuscleDefinition> &records,
-                                  const std::vector<TModelHandle> &models) {
+                                  const std::vector<TOwnedModel> &models) {
   const int32_t vertexCount = GenericVertexCount(models);
   for (const MuscleDefinition &record : records) {
     if (!VertexIndicesInside(record, vertexCount)) return PUPPET_ERR_FAILED;

@@ -40,4 +40,26 @@ void BlendOver(uint8_t *dst, const uint8_t *src) {
   dst[3] = static_cast<uint8_t>(r * 255.0f);
 }
 
+namespace {
+
+TClearSourceTable MakeClearSourceTable() {
+  TClearSourceTable table{};
+  const uint8_t clear[4] = {0, 0, 0, 0};
+  for (int a = 0; a < 256; ++a) {
+    for (int c = 0; c < 256; ++c) {
+      uint8_t pixel[4] = {static_cast<uint8_t>(c), 0, 0, static_cast<uint8_t>(a)};
+      BlendOver(pixel, clear);
+      table.colour[a][c] = pixel[0];
+      table.alpha[a] = pixel[3];
+    }
+  }
+  return table;
+}
+
+const TClearSourceTable clearSourceTable = MakeClearSourceTable();
+
+}  // namespace
+
+const TClearSourceTable &kClearSource = clearSourceTable;
+
 }  // namespace puppet

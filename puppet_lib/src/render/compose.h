@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace puppet {
 
@@ -24,5 +25,31 @@ TPlacement PlaceAvatar(float x, float y, float scalePercent, int32_t renderSize)
 // trunc((dst da sb + src sa) / r), or trunc(dst sb + src sa) when r is 0;
 // alpha becomes trunc(r x 255).
 void BlendOver(uint8_t *dst, const uint8_t *src);
+
+// What BlendOver makes of a pixel under a clear source (alpha 0), whose
+// colour drops out of the formula: colour[a][c] for a colour byte c under
+// alpha a, alpha[a] for the alpha byte. Filled once by BlendOver itself.
+struct TClearSourceTable {
+  uint8_t colour[256][256];
+  uint8_t alpha[256];
+};
+extern const TClearSourceTable &kClearSource;
+
+// BlendOver, the same bytes for every input, with the two common sources
+// taken short: an opaque source replaces the pixel (sa = 1, sb = 0 and r = 1
+// hold exactly), and a clear one is looked up.
+inline void BlendOverFast(uint8_t *dst, const uint8_t *src) {
+  if (src[3] == 255) {
+    std::memcpy(dst, src, 4);
+  } else if (src[3] == 0) {
+    const uint8_t *colour = kClearSource.colour[dst[3]];
+    dst[0] = colour[dst[0]];
+    dst[1] = colour[dst[1]];
+    dst[2] = colour[dst[2]];
+    dst[3] = kClearSource.alpha[dst[3]];
+  } else {
+    BlendOver(dst, src);
+  }
+}
 
 }  // namespace puppet

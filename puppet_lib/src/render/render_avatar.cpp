@@ -1,6 +1,7 @@
 // VSK_RenderAvatar: render the model, scale it, place it at a sub-pixel
 // position and compose background, avatar and foreground over white.
 #include <algorithm>
+#include <cstring>
 
 #include "export_guard.h"
 #include "face_image.h"
@@ -29,6 +30,8 @@ TPixelBuffer LayerPixels(VSK_IMAGEHANDLE layer, int32_t width, int32_t height) {
   VSK_GetImageWidth(layer, &w);
   VSK_GetImageHeight(layer, &h);
   if (w <= 0 || h <= 0) return MakePixelBuffer(0, 0, VSK_MODE_RGBA32);
+  // A layer of the output's size is its own crop.
+  if (w == width && h == height) return ReadPixels(layer);
   TFaceImage cropped;
   CheckImageResult(
       VSK_CopyRectReplicateBorder(layer, 0, 0, width - 1, height - 1, cropped.Handle()));
@@ -38,9 +41,10 @@ TPixelBuffer LayerPixels(VSK_IMAGEHANDLE layer, int32_t width, int32_t height) {
 // The rendering scaled by k. It is mirrored before and after the resize, so
 // the resampler works on it bottom row first.
 TFaceImage ScaleRendering(TFaceImage &rendering, float k) {
-  TFaceImage mirrored = rendering.Mirror();
-  TFaceImage resized = mirrored.Resize(static_cast<double>(k));
-  return resized.Mirror();
+  rendering.MirrorRows();
+  TFaceImage resized = rendering.Resize(static_cast<double>(k));
+  resized.MirrorRows();
+  return resized;
 }
 
 // One output row: white (alpha 0 when transparent, else 255), then the
@@ -49,19 +53,23 @@ void ComposeRow(int32_t row, const TPixelBuffer &background, const TPixelBuffer 
                 int32_t px, int32_t py, const TPixelBuffer &foreground, bool transparent,
                 TPixelBuffer &out) {
   const uint8_t white[4] = {255, 255, 255, static_cast<uint8_t>(transparent ? 0 : 255)};
+  uint8_t *pixel = out.Pixel(0, row);
+  for (int32_t j = 0; j < out.width; ++j) std::memcpy(pixel + 4 * j, white, 4);
+  if (!background.Empty()) {
+    const uint8_t *src = background.Pixel(0, row);
+    for (int32_t j = 0; j < out.width; ++j) BlendOverFast(pixel + 4 * j, src + 4 * j);
+  }
+  // Output columns the avatar covers: px <= j < px + its width.
   const int64_t avatarRow = int64_t{row} - py;
-  const bool avatarInRow = avatarRow >= 0 && avatarRow < avatar.height;
-  // Output columns the avatar covers: px <= j < px + width of the avatar.
-  const int64_t first = std::clamp<int64_t>(px, 0, out.width);
-  const int64_t last = std::clamp<int64_t>(int64_t{px} + avatar.width, 0, out.width);
-  for (int32_t j = 0; j < out.width; ++j) {
-    uint8_t *pixel = out.Pixel(j, row);
-    std::copy(white, white + 4, pixel);
-    if (!background.Empty()) BlendOver(pixel, background.Pixel(j, row));
-    if (avatarInRow && j >= first && j < last) {
-      BlendOver(pixel, avatar.Pixel(static_cast<int32_t>(j - px), static_cast<int32_t>(avatarRow)));
-    }
-    if (!foreground.Empty()) BlendOver(pixel, foreground.Pixel(j, row));
+  if (avatarRow >= 0 && avatarRow < avatar.height) {
+    const int64_t first = std::clamp<int64_t>(px, 0, out.width);
+    const int64_t last = std::clamp<int64_t>(int64_t{px} + avatar.width, 0, out.width);
+    const uint8_t *src = avatar.Pixel(0, static_cast<int32_t>(avatarRow));
+    for (int64_t j = first; j < last; ++j) BlendOverFast(pixel + 4 * j, src + 4 * (j - px));
+  }
+  if (!foreground.Empty()) {
+    const uint8_t *src = foreground.Pixel(0, row);
+    for (int32_t j = 0; j < out.width; ++j) BlendOverFast(pixel + 4 * j, src + 4 * j);
   }
 }
 
@@ -85,7 +93,8 @@ int32_t RenderAvatar(TModelHandle model, float x, float y, float scalePercent,
   const TPixelBuffer back = LayerPixels(background, width, height);
   const TPixelBuffer front = LayerPixels(foreground, width, height);
 
-  TPixelBuffer out = MakePixelBuffer(width, height, VSK_MODE_RGBA32);
+  // Every pixel of every row is written.
+  TPixelBuffer out = AllocatePixelBuffer(width, height, VSK_MODE_RGBA32);
   for (int32_t row = 0; row < height; ++row) {
     ComposeRow(row, back, avatar, place.px, place.py, front, transparent, out);
   }

@@ -1,0 +1,86 @@
+// The wrinkle pictures as the avatar library prepares them for a face: cut
+// into a frame of the texture's size around their grid, turned into Lab
+// through the table, and for a left or right muscle faded to its half. Both
+// sides are drawn, and the half a side keeps still holds its furrows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "data_readers.h"
+#include "muscles_reader.h"
+#include "sculptlib/sculptlib.h"
+#include "vnr_lib/vnr_lib.h"
+
+namespace datatest {
+namespace {
+
+constexpr int kTexture = 256;
+// Columns this far from the centre line are beyond the halving's fade.
+constexpr int kFade = 17;
+
+// Darkest lightness byte of the frame's left and right halves, and of the
+// columns of each half beyond the halving's fade.
+struct Darkest {
+  std::array<int, 2> half{255, 255}, beyondFade{255, 255};
+};
+
+Darkest DarkestOf(VSK_IMAGEHANDLE lab) {
+  int32_t w = 0, h = 0, bytes = 0;
+  VSK_GetImageWidth(lab, &w);
+  VSK_GetImageHeight(lab, &h);
+  VSK_GetImageBufferSize(lab, &bytes, VSK_MODE_RGB24);
+  std::vector<uint8_t> px(bytes);
+  VSK_SaveImageToBuffer(lab, px.data(), VSK_MODE_RGB24);
+  Darkest d;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int l = px[(size_t(y) * w + x) * 3], side = x < w / 2 ? 0 : 1;
+      d.half[side] = std::min(d.half[side], l);
+      if (std::abs(2 * x + 1 - w) > 2 * kFade) d.beyondFade[side] = std::min(d.beyondFade[side], l);
+    }
+  }
+  return d;
+}
+
+TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
+  ASSERT_EQ(VNR_InitRGBLab_buf(Folder().c_str()), 0);
+  const auto defs = ReadMuscles(Folder() + "../muscles/muscles.xml");
+  ASSERT_TRUE(defs);
+  std::set<std::string> pictures;
+  for (const MuscleDefinition& d : *defs) {
+    if (!d.furrows.empty()) pictures.insert(d.furrows);
+  }
+  ASSERT_EQ(pictures.size(), 4u);
+  for (const std::string& name : pictures) {
+    SCOPED_TRACE(name);
+    VSK_IMAGEHANDLE picture = VSK_NO_IMAGE, frame = VSK_NO_IMAGE;
+    ASSERT_EQ(VSK_LoadImageFromFileWithAlpha(&picture, (Folder() + "../furrows/" + name).c_str()), VSK_OK);
+    const auto grid = ReadGrid("../furrows/" + name.substr(0, name.rfind('.')) + ".grd");
+    ASSERT_TRUE(grid && grid->size() == 66u);
+    TPointi points[66], framePoints[66];
+    for (int i = 0; i < 66; ++i) points[i] = {int32_t((*grid)[i].x), int32_t((*grid)[i].y)};
+    ASSERT_EQ(VSK_ExtractFaceFrame(picture, points, &frame, framePoints, kTexture, kTexture), SCULPT_OK);
+    VNR_RGBToLab_C4RI_buf(frame);
+    const Darkest both = DarkestOf(frame);
+    EXPECT_LT(both.half[0], 115) << "furrows on the left";
+    EXPECT_LT(both.half[1], 115) << "furrows on the right";
+    for (const int side : {0, 1}) {
+      VSK_IMAGEHANDLE half = VSK_NO_IMAGE;
+      VSK_CreateEmptyImage(&half);
+      VSK_CopyImage(frame, half);
+      VNR_HalfImage(half, side);  // 0 for a name ending in 'L'
+      const Darkest kept = DarkestOf(half);
+      EXPECT_EQ(kept.half[side], both.half[side]) << "side " << side;
+      EXPECT_EQ(kept.beyondFade[1 - side], 128) << "side " << side;
+      VSK_FreeImage(half);
+    }
+    VSK_FreeImage(frame);
+    VSK_FreeImage(picture);
+  }
+  VNR_FreeRGBLab_buf();
+}
+
+}  // namespace
+}  // namespace datatest

@@ -1,0 +1,290 @@
+// The definitions of the data folder acting on the generic head through the
+// head-model library, each at full amount: what the anatomy says each must
+// do, that nothing moves far from its region, and a contact sheet of the
+// head under every definition (build/data-preview/muscles-contact-sheet.png).
+//
+// "Left" in a name is the image's left: model x < 0, where the generic head
+// has its VSK_FP_LEFT_* points and which a frontal rendering shows on the
+// left half.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include <visagekit/feature_points.h>
+
+#include "contact_sheet.h"
+#include "data_readers.h"
+#include "muscle_engine.h"
+#include "neutral_head.h"
+
+namespace datatest {
+namespace {
+
+constexpr int kRender = 512;
+// A vertex moved by more than this (model units, about 0.3 mm) has moved.
+constexpr float kMoved = 0.005f;
+
+using Vertices = std::vector<TVector3f>;
+
+Vertices RegionOf(TModelHandle model, int region) {
+  int32_t n = 0;
+  VSK_GetModelNumVertices(model, region, &n);
+  Vertices v(n);
+  VSK_GetModelRegionVertices(model, region, v.data());
+  return v;
+}
+
+float Dist(TVector3f a, TVector3f b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
+
+// The head before and after one definition.
+struct Motion {
+  std::array<int, 66> map;            // feature point -> face vertex
+  std::array<Vertices, 3> before, after;  // face and both eyeballs
+  TVector3f Moved(int point) const {
+    const TVector3f a = before[0][map[point]], b = after[0][map[point]];
+    return {b.x - a.x, b.y - a.y, b.z - a.z};
+  }
+  // The front of an eyeball (its vertex nearest the viewer).
+  int Pupil(int region) const {
+    int best = 0;
+    for (size_t i = 0; i < before[region].size(); ++i) if (before[region][i].z > before[region][best].z) best = int(i);
+    return best;
+  }
+  float PupilMovedX(int region) const { const int p = Pupil(region); return after[region][p].x - before[region][p].x; }
+  float Gap(const Vertices& v) const { return v[map[VSK_FP_UPPER_INNER_LIP]].y - v[map[VSK_FP_LOWER_INNER_LIP]].y; }
+  float Width(const Vertices& v) const { return v[map[VSK_FP_RIGHT_MOUTH_CORNER]].x - v[map[VSK_FP_LEFT_MOUTH_CORNER]].x; }
+  // Depth of the face at the pupil of eye `region`, minus the pupil's depth:
+  // positive once the lids cover it.
+  float LidOverPupil(const Vertices& face, int region) const {
+    const TVector3f pupil = after[region][Pupil(region)];
+    size_t best = 0;
+    for (size_t i = 0; i < face.size(); ++i) {
+      if (face[i].z < 0) continue;
+      if (std::hypot(face[i].x - pupil.x, face[i].y - pupil.y) < std::hypot(face[best].x - pupil.x, face[best].y - pupil.y)) best = i;
+    }
+    return face[best].z - pupil.z;
+  }
+};
+
+class MuscleActions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!sculpt_test::LoadGeneratedDataFolder()) return;
+    VSK_BeginRendering(kRender, kRender);
+    neutral_ = sculpt_test::MakeNeutralHead().handle;
+    defs_ = new LoadedDefinitions;
+    loaded_ = defs_->Load(std::string(MASQUER_DATA_DIR) + "/");
+    const std::vector<long> pairs = ReadIntegers("grd66.txt");
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) map_[pairs[i]] = int(pairs[i + 1]);
+  }
+  static void TearDownTestSuite() {
+    delete defs_;
+    defs_ = nullptr;
+    if (neutral_ >= 0) VSK_FreeModel(neutral_);
+    neutral_ = -1;
+  }
+  void SetUp() override {
+    if (neutral_ < 0) GTEST_SKIP() << "the generated data folder is missing";
+    ASSERT_TRUE(loaded_) << "muscles.xml or a file it names cannot be loaded";
+  }
+
+  // A copy of the neutral head under one definition.
+  static TModelHandle Posed(const std::string& name, float amount) {
+    TModelHandle m = -1;
+    VSK_InitModel(&m, 0);
+    VSK_CopyModel(neutral_, m);
+    if (!name.empty()) defs_->ApplyOne(m, name, amount);
+    return m;
+  }
+  static Motion MotionOf(const std::string& name, float amount) {
+    const TModelHandle m = Posed(name, amount);
+    Motion motion{map_, {}, {}};
+    for (int r = 0; r < 3; ++r) motion.before[r] = RegionOf(neutral_, r), motion.after[r] = RegionOf(m, r);
+    VSK_FreeModel(m);
+    return motion;
+  }
+
+  static TModelHandle neutral_;
+  static LoadedDefinitions* defs_;
+  static bool loaded_;
+  static std::array<int, 66> map_;
+};
+TModelHandle MuscleActions::neutral_ = -1;
+LoadedDefinitions* MuscleActions::defs_ = nullptr;
+bool MuscleActions::loaded_ = false;
+std::array<int, 66> MuscleActions::map_{};
+
+struct Action {
+  const char* name;
+  float amount;
+  std::function<void(const Motion&)> check;
+};
+
+const Action kActions[] = {
+    {"Zygomatic maj L", 1, [](const Motion& m) {
+       const TVector3f c = m.Moved(VSK_FP_LEFT_MOUTH_CORNER), other = m.Moved(VSK_FP_RIGHT_MOUTH_CORNER);
+       EXPECT_GT(c.y, 0.05f) << "the left corner rises";
+       EXPECT_LT(c.x, -0.02f) << "and moves out, away from the midline";
+       EXPECT_LT(std::hypot(other.x, other.y), 1e-4f) << "the right corner stays";
+     }},
+    {"Jaw open", 1, [](const Motion& m) {
+       EXPECT_LT(m.Moved(VSK_FP_CHIN).y, -0.1f);
+       EXPECT_GT(m.Gap(m.after[0]) - m.Gap(m.before[0]), 0.1f) << "the lips part";
+     }},
+    {"Eyelid L", 1, [](const Motion& m) {
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_UPPER_LID_INNER).y, -0.04f);
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_UPPER_LID_OUTER).y, -0.04f);
+       EXPECT_LT(m.LidOverPupil(m.before[0], 1), 0.0f) << "the eye was open";
+       EXPECT_GT(m.LidOverPupil(m.after[0], 1), 0.0f) << "the lids cover the left eye";
+       EXPECT_LT(m.LidOverPupil(m.after[0], 2), 0.0f) << "the right eye stays open";
+     }},
+    {"Frontalis L", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_4).y, 0.05f);
+       EXPECT_EQ(m.Moved(VSK_FP_RIGHT_BROW_4).y, 0.0f);
+     }},
+    {"Frontalis LL", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_2).y, 0.05f); }},
+    {"Frontalis RR", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_RIGHT_BROW_2).y, 0.05f);
+       EXPECT_EQ(m.Moved(VSK_FP_LEFT_BROW_2).y, 0.0f);
+     }},
+    {"Corrugator L", 1, [](const Motion& m) {
+       const TVector3f b = m.Moved(VSK_FP_LEFT_BROW_MIDDLE);
+       EXPECT_GT(b.x, 0.02f) << "inward, toward the midline";
+       EXPECT_LT(b.y, -0.01f) << "and down";
+     }},
+    {"Gaze LR", 1, [](const Motion& m) {
+       EXPECT_GT(m.PupilMovedX(1), 0.05f);
+       EXPECT_GT(m.PupilMovedX(2), 0.05f);
+     }},
+    {"Gaze LR", -1, [](const Motion& m) {
+       EXPECT_LT(m.PupilMovedX(1), -0.05f);
+       EXPECT_LT(m.PupilMovedX(2), -0.05f);
+     }},
+    {"Gaze LR Left", 1, [](const Motion& m) {
+       EXPECT_GT(m.PupilMovedX(1), 0.05f);
+       EXPECT_EQ(m.PupilMovedX(2), 0.0f);
+     }},
+    {"Phoneme O", 1, [](const Motion& m) {
+       EXPECT_LT(m.Width(m.after[0]), 0.9f * m.Width(m.before[0])) << "the corners come in";
+       EXPECT_GT(m.Gap(m.after[0]) - m.Gap(m.before[0]), 0.05f) << "the lips open";
+     }},
+    {"Phoneme EE", 1, [](const Motion& m) { EXPECT_GT(m.Width(m.after[0]), 1.05f * m.Width(m.before[0])); }},
+};
+
+TEST_F(MuscleActions, DefinitionsDoWhatTheirAnatomySays) {
+  for (const Action& a : kActions) {
+    SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(a.amount));
+    a.check(MotionOf(a.name, a.amount));
+  }
+}
+
+// Where a definition may move the face: a linear muscle within its reach of
+// its (for the frontalis: lifted) fixed end and on its side; an eye morph
+// near its eye; a mouth morph below the nose tip; the gaze only the eyeballs.
+TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
+  const Vertices face = RegionOf(neutral_, 0);
+  TVector3f eyes[2];
+  for (int e = 0; e < 2; ++e) {
+    const Vertices ball = RegionOf(neutral_, 1 + e);
+    eyes[e] = {0, 0, 0};
+    for (const TVector3f& v : ball) eyes[e].x += v.x / ball.size(), eyes[e].y += v.y / ball.size(), eyes[e].z += v.z / ball.size();
+  }
+  const float noseTip = face[map_[VSK_FP_NOSE_TIP]].y;
+  for (const MuscleDefinition& d : defs_->All()) {
+    if (d.name == "Nose stop") continue;
+    for (const float amount : {1.0f, -1.0f}) {
+      if (amount < 0 && d.deformationNegative.empty()) continue;
+      SCOPED_TRACE(d.name + " at " + std::to_string(amount));
+      const Motion m = MotionOf(d.name, amount);
+      // The phonemes "R" and "... L"-less names are not sided.
+      const char last = d.name.rfind("Phoneme", 0) == 0 ? ' ' : d.name.back();
+      float largest = 0;
+      for (size_t i = 0; i < face.size(); ++i) {
+        const float moved = Dist(m.after[0][i], face[i]);
+        largest = std::max(largest, moved);
+        if (moved <= kMoved) continue;
+        const TVector3f v = face[i];
+        ASSERT_FALSE(d.name.find("Gaze") != std::string::npos) << "the gaze moves face vertex " << i;
+        if (last == 'L') {
+          ASSERT_LT(v.x, 0.05f) << "vertex " << i;
+        } else if (last == 'R') {
+          ASSERT_GT(v.x, -0.05f) << "vertex " << i;
+        }
+        if (d.IsLinear()) {
+          TVector3f s = face[d.skeleton];
+          const TVector3f k = face[d.skin];
+          if (d.name.find("Frontalis") != std::string::npos) s.y += 0.25f;
+          ASSERT_LE(Dist(v, s), (1 + d.outerArea) * Dist(k, s) + 0.01f) << "vertex " << i;
+        } else if (d.name.find("Eyelid") != std::string::npos || d.name.find("Orb oculi") != std::string::npos ||
+                   d.name.find("Levator palp") != std::string::npos) {
+          ASSERT_LT(std::min(Dist(v, eyes[0]), Dist(v, eyes[1])), 0.8f) << "vertex " << i;
+        } else {
+          ASSERT_LT(v.y, noseTip) << "vertex " << i;
+        }
+      }
+      if (d.name.find("Gaze") == std::string::npos) {
+        EXPECT_GT(largest, 0.02f) << "the definition hardly moves the face";
+      }
+    }
+  }
+}
+
+// The head under every definition at full amount, in record order, after
+// the neutral head; a frontal rendering each, with a grid texture that
+// shows how the skin moves.
+TEST_F(MuscleActions, ContactSheetShowsEveryDefinition) {
+  constexpr int kTexture = 256, kSheet = 768;
+  std::vector<uint8_t> grid(kTexture * kTexture * 4);
+  for (int y = 0; y < kTexture; ++y) {
+    for (int x = 0; x < kTexture; ++x) {
+      const bool line = x % 5 == 0 || y % 5 == 0;
+      uint8_t* p = &grid[(size_t(y) * kTexture + x) * 4];
+      p[0] = line ? 150 : 226, p[1] = line ? 100 : 186, p[2] = line ? 80 : 160, p[3] = 255;
+    }
+  }
+  VSK_IMAGEHANDLE texture = VSK_NO_IMAGE, picture = VSK_NO_IMAGE;
+  VSK_LoadImageFromBuffer(&texture, grid.data(), kTexture, kTexture, kTexture * 4, VSK_MODE_RGBA32);
+  VSK_CreateEmptyImage(&picture);
+  VSK_BeginRendering(kSheet, kSheet);
+  std::vector<std::vector<uint8_t>> renders;
+  std::vector<int> labels{-1};
+  std::vector<std::string> names{""};
+  for (size_t i = 0; i < defs_->All().size(); ++i) labels.push_back(int(i)), names.push_back(defs_->All()[i].name);
+  for (const std::string& name : names) {
+    const TModelHandle m = Posed(name, 1);
+    VSK_SetModelTexture(m, texture);
+    ASSERT_EQ(VSK_RenderModelToImage(m, picture), SCULPT_OK) << name;
+    std::vector<uint8_t> rgba(size_t(kSheet) * kSheet * 4);
+    VSK_SaveImageToBuffer(picture, rgba.data(), VSK_MODE_RGBA32);
+    renders.push_back(std::move(rgba));
+    VSK_FreeModel(m);
+  }
+  VSK_BeginRendering(kRender, kRender);
+  VSK_FreeImage(texture);
+  VSK_FreeImage(picture);
+  // Every definition but the stop changes the picture.
+  for (size_t k = 1; k < renders.size(); ++k) {
+    if (names[k] == "Nose stop") {
+      EXPECT_EQ(renders[k], renders[0]);
+    } else {
+      EXPECT_NE(renders[k], renders[0]) << names[k];
+    }
+  }
+  const std::filesystem::path folder = std::filesystem::path(MASQUER_DATA_DIR).parent_path() / "data-preview";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WriteContactSheet((folder / "muscles-contact-sheet.png").string(), renders, labels, kSheet, 10));
+}
+
+// The image's left is the model's -x: a frontal rendering shows the left
+// mouth corner on the left half.
+TEST_F(MuscleActions, LeftIsTheImagesLeft) {
+  std::vector<TPointi> projected(RegionOf(neutral_, 0).size());
+  ASSERT_EQ(VSK_ProjectModelVertices(neutral_, 0, projected.data()), SCULPT_OK);
+  EXPECT_LT(projected[map_[VSK_FP_LEFT_MOUTH_CORNER]].x, kRender / 2 - 20);
+  EXPECT_GT(projected[map_[VSK_FP_RIGHT_MOUTH_CORNER]].x, kRender / 2 + 20);
+}
+
+}  // namespace
+}  // namespace datatest
