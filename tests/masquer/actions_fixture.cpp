@@ -61,6 +61,13 @@ double ActionsFixture::Value(const std::string &name, int32_t f, int c) {
   return state.streams[session_->ParamIndex(name)].At(static_cast<double>(f) * state.scene.time_step)[c];
 }
 
+std::vector<std::string> ActionsFixture::MuscleSliderNames() {
+  std::vector<std::string> names;
+  for (const auto &def : session_->state().defs)
+    if (def.param_type == PF_Param_FLOAT_SLIDER && (def.flags & PF_ParamFlag_SUPERVISE)) names.push_back(def.name);
+  return names;
+}
+
 void ActionsFixture::Close() {
   if (!session_) return;
   try {

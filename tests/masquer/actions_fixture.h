@@ -31,6 +31,9 @@ class ActionsFixture : public MasquerFixture {
   int32_t Index(const std::string &name) const { return session_->ParamIndex(name); }
   // Component c of parameter `name` at frame f.
   double Value(const std::string &name, int32_t f = 0, int c = 0);
+  // The names of the 56 muscle sliders, as the effect declared them (the
+  // float sliders that report their changes), in parameter order.
+  std::vector<std::string> MuscleSliderNames();
   // Finishes the session, so that the next Start() opens another.
   void Close();
   // The names in the host's temporary folder.

@@ -23,9 +23,13 @@ class TemplateArchive : public ActionsFixture {
     session_->Render(0);
     const PF_Err err = session_->Press(Index("Save Template..."), 0);
     EXPECT_EQ(Value("Save Template..."), 0);
+    const auto sliders = MuscleSliderNames();
+    sliderNames_ = std::set<std::string>(sliders.begin(), sliders.end());
     Close();
     return err;
   }
+  std::set<std::string> sliderNames_;  // the effect's muscle sliders, from the last session
+
   // Entries whose whole text is known.
   void ExpectTexts(const nlohmann::json &probe, std::initializer_list<std::pair<const char *, std::string>> texts) {
     for (const auto &[name, text] : texts) EXPECT_EQ(EntryText(probe, name), text) << name;
@@ -38,20 +42,6 @@ class TemplateArchive : public ActionsFixture {
     return lines;
   }
 };
-
-std::set<std::string> SliderNames() {
-  // Every muscle slider name, as the template names its entries.
-  return {"Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
-          "Eyelid L", "Gaze UD", "Gaze LR", "Gaze LR Left", "Orb oculi L", "Levator lab sup a.n L",
-          "Levator lab sup L", "Zygomatic maj L", "Zygomatic min L", "Levator a.oris L", "Risorius L",
-          "Orb oris L", "Depressor a.oris L", "Depressor lab inf L", "Mentalis L", "Platysma L", "Jaw open",
-          "Phoneme A", "Phoneme B,M,P", "Phoneme CH", "Phoneme D,S,T", "Phoneme EE", "Phoneme EH",
-          "Phoneme F,V", "Phoneme I", "Phoneme K", "Phoneme N", "Phoneme O", "Phoneme U", "Phoneme R",
-          "Phoneme TH", "Phoneme W", "Frontalis R", "Frontalis RR", "Corrugator R", "Depressor sc R",
-          "Eyelid R", "Gaze LR Right", "Orb oculi R", "Levator lab sup a.n R", "Levator lab sup R",
-          "Zygomatic maj R", "Zygomatic min R", "Levator a.oris R", "Risorius R", "Orb oris R",
-          "Depressor a.oris R", "Depressor lab inf R", "Mentalis R", "Platysma R"};
-}
 
 TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
   struct SwitchCase {
@@ -102,14 +92,14 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
     ASSERT_NE(first, names.end());
     EXPECT_EQ(*(first + 1 + static_cast<long>(muscles.size())), "bottomlayer");  // one block, in place
     ASSERT_EQ(muscles.size(), 56u);
-    const std::set<std::string> sliders = SliderNames();
+    ASSERT_EQ(sliderNames_.size(), 56u);
     int previous = -1;
     for (const auto &m : muscles) {
       const size_t space = m.find(' ');
       const int index = std::stoi(m.substr(8, space - 8));
       EXPECT_GT(index, previous) << m;
       previous = index;
-      EXPECT_TRUE(sliders.count(m.substr(space + 1))) << m;
+      EXPECT_TRUE(sliderNames_.count(m.substr(space + 1))) << m;
       EXPECT_EQ(Lines(probe, m).size(), 3u) << m;
     }
 

@@ -21,13 +21,6 @@ class UserActions : public ActionsFixture {
   }
   PF_Err Press(const std::string &name, int32_t frame = 0) { return session_->Press(Index(name), frame); }
   const std::vector<std::string> &Messages() { return session_->state().messages; }
-  // The 56 muscle sliders' names.
-  std::vector<std::string> MuscleNames() {
-    std::vector<std::string> names;
-    for (const auto &def : session_->state().defs)
-      if (def.param_type == PF_Param_FLOAT_SLIDER && def.flags == PF_ParamFlag_SUPERVISE) names.push_back(def.name);
-    return names;
-  }
 };
 
 TEST_F(UserActions, KeysNudgePoseCoordsAndSizeAndAreMarkedHandled) {
@@ -99,11 +92,11 @@ TEST_F(UserActions, ContractRightAndLeftMovesThePartnerByTheSameAmount) {
   for (const char *alone : {"Procerus", "Jaw open", "Gaze LR", "Phoneme R", "Gaze UD"}) {
     SCOPED_TRACE(alone);
     double others = 0;
-    for (const auto &name : MuscleNames())
+    for (const auto &name : MuscleSliderNames())
       if (name != alone) others += Value(name);
     Change(alone, 30);
     double after = 0;
-    for (const auto &name : MuscleNames())
+    for (const auto &name : MuscleSliderNames())
       if (name != alone) after += Value(name);
     EXPECT_DOUBLE_EQ(after, others);
   }
@@ -122,7 +115,7 @@ TEST_F(UserActions, ResetMusclesZeroesEverySliderAndItsCachedValue) {
   Start();
   session_->Render(0);
   EXPECT_EQ(Press("Reset Muscles..."), 0);
-  for (const auto &name : MuscleNames()) EXPECT_EQ(Value(name), 0) << name;
+  for (const auto &name : MuscleSliderNames()) EXPECT_EQ(Value(name), 0) << name;
   EXPECT_EQ(Value("Reset Muscles..."), 0);
   // The cache was cleared with the values: the partner follows from 0.
   Change("Zygomatic maj L", 5);
