@@ -237,5 +237,25 @@ TEST_F(UserActions, DoDialogAddsTheChosenPhotoAsALayer) {
   }
 }
 
+TEST_F(UserActions, AModelRebuildOnAPhotoWithoutAFaceNamesItsFailure) {
+  doc_["layers"] = {{{"name", "cup"}, {"file", SourcePath("samples/no-face.png")}}};
+  doc_["effect"]["layer"] = "cup";
+  // Only the face layer's own change shows the no-face message.
+  const std::pair<const char *, std::string> cases[] = {
+      {"Face Layer", "Face was not found on image of Face Layer. Please try another photo."},
+      {"Baby face", "Creating 3D Face Model failed: \"VSK_DetectAvatarFeatures returned -7\""},
+      {"Don't replace teeth", "Creating 3D Face Model failed: \"VSK_DetectAvatarFeatures returned -7\""},
+  };
+  for (const auto &[param, message] : cases) {
+    SCOPED_TRACE(param);
+    doc_["effect"]["params"] = {{"Face Layer", "cup"}};
+    Start();
+    EXPECT_EQ(session_->Change(Index(param), StreamValue{1}, 0), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].find(message), 0u) << Messages()[0];
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace masquer::testing
