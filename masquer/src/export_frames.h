@@ -1,0 +1,51 @@
+// Frames of the animation rendered for export: the GIF preview renders
+// every frame of the effect's duration at the template size, flattened on
+// white; the template writer renders its still the same way.
+//
+// Sizes: sx = 1 when the integer part of "Template Width" equals the input
+// layer's width, else ("Template Width" integer part + 1e-4) / layer width
+// (the 1e-4 keeps the product from falling just below the wanted integer);
+// sy alike with the heights. The frames are Wt x Ht, the integer parts of
+// layer width x sx and layer height x sy.
+//
+// Times: n = |total_time / time_step| frames; the start frame is
+// "Start template from frame", truncated, at most n - 1 and at least 0.
+// Parameter values of frame f are read at f x time_step; the bottom and top
+// layers at total_time + (f - n) x time_step (the two agree when total_time
+// is a whole number of frames).
+#pragma once
+
+#include <cstdint>
+
+#include "effect_host/effect_api.h"
+#include "face_image.h"
+
+namespace masquer {
+
+struct ExportGeometry {
+  double sx = 1, sy = 1;
+  int32_t width = 0, height = 0;  // Wt, Ht
+};
+
+// From "Template Width", "Template Height" and the plug-in state's layer
+// size (ReadInputLayerSize must have run).
+ExportGeometry ComputeExportGeometry(PF_ParamList params);
+
+struct ExportTiming {
+  int32_t frameCount = 0;  // n
+  int32_t start = 0;
+  int32_t fps = 0;         // |time_scale / time_step|
+};
+
+// 0, or kExportBadTiming (-14) when time_step is 0, so that neither a frame
+// count nor a frame rate exists.
+int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, ExportTiming *timing);
+
+// Renders effect frame f of n at the export size into *frame, flattened on
+// white. The working model comes back unchanged and the captured layers
+// are released on every path. 0, -1 for a failed check-out of a parameter,
+// or the failing library call's code.
+int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geometry, int32_t f,
+                          int32_t n, TFaceImage *frame);
+
+}  // namespace masquer

@@ -1,0 +1,191 @@
+// The GIF preview and the template's preview entries on an animated face,
+// with the real libraries and Flipreel. Model builds are few: one scene
+// serves the export, its repeat under another thread count and the
+// template; one more run of masquer-host covers the faults of the tool.
+#include <omp.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "actions_fixture.h"
+#include "gif_probe.h"
+#include "run_program.h"
+
+namespace masquer::testing {
+namespace {
+
+using flipreel::Bitmap;
+
+constexpr int kSide = 192;
+constexpr int kFrames = 12;
+constexpr int kStart = 3;
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bitmap ToBitmap(const Image &image) {
+  Bitmap b{image.width, image.height, std::vector<uint8_t>(static_cast<size_t>(image.width) * image.height * 3)};
+  for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i)
+    for (int c = 0; c < 3; ++c) b.rgb[i * 3 + c] = image.rgba[i * 4 + c];
+  return b;
+}
+
+class GifExport : public ActionsFixture {
+ protected:
+  // 12 frames at 8 a second on the photo at kSide pixels: a smile, an open
+  // jaw and a turn, exported from frame 3 at the layer's own size.
+  void UseAnimatedScene() {
+    const std::string photo = SamplePhoto(folder_, kSide);
+    doc_["composition"] = {{"frame_rate", 8}, {"duration", kFrames}};
+    Image veil{kSide, kSide, {}};
+    for (int i = 0; i < kSide * kSide; ++i) veil.rgba.insert(veil.rgba.end(), {255, 0, 0, 128});
+    mqhost::SavePng(folder_ + "veil.png", veil);
+    doc_["layers"] = {{{"name", "photo"}, {"file", photo}}, {{"name", "veil"}, {"file", "veil.png"}}};
+    doc_["effect"]["layer"] = "photo";
+    doc_["effect"]["params"] = {{"Face Layer", "photo"},
+                                {"Bottom Layer", "photo"},
+                                {"Coords", {kSide / 2, kSide / 2}},
+                                {"Size", 40},
+                                {"Template Width", kSide},
+                                {"Template Height", kSide},
+                                {"Start template from frame", kStart},
+                                {"Zygomatic maj L", {{"keys", {{0, 0}, {5, 80}, {11, 0}}}}},
+                                {"Jaw open", {{"keys", {{0, 0}, {6, 50}, {11, 0}}}}},
+                                {"OY", {{"keys", {{0, -20}, {11, 20}}}}}};
+  }
+};
+
+TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
+  UseAnimatedScene();
+  doc_["dialogs"] = {{"save", {folder_ + "anim.zip"}}};
+  Start();
+  Image rendered;
+  ASSERT_EQ(session_->Render(kStart, &rendered), 0);  // builds the model
+  ASSERT_TRUE(session_->state().messages.empty()) << lines_;
+
+  // The export: one GIF in the temporary folder, named by its size, shown.
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0) << lines_;
+  EXPECT_EQ(Value("Export to GIF..."), 0);
+  const auto &shown = session_->state().viewer_paths;
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string gif = shown[0];
+  const std::string bytes = ReadFile(gif);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(gif, tmp_ + "masquer-preview-" + std::to_string(bytes.size() >> 10) + "KB.gif");
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{fs::path(gif).filename().string()});  // no frame left
+
+  const auto probe = flipreel::testkit::ProbeGif(gif);
+  ASSERT_TRUE(probe.decoded) << probe.report;
+  EXPECT_EQ(probe.frameCount, kFrames);
+  EXPECT_EQ(probe.loop, "0");
+  EXPECT_EQ(probe.width, kSide);
+  EXPECT_EQ(probe.height, kSide);
+  for (const auto &frame : probe.frames) EXPECT_EQ(frame.durationMs, 120);  // 100 / 8 -> 12 hundredths
+  // Frame 0 of the GIF is effect frame 3, as Render drew it (over an
+  // opaque bottom layer, so flattening changes nothing), up to the GIF's
+  // 256 dithered colours.
+  EXPECT_GT(flipreel::testkit::Psnr(ToBitmap(rendered), probe.frames[0].pixels), 24.0);
+  EXPECT_LT(flipreel::testkit::Psnr(probe.frames[0].pixels, probe.frames[3].pixels), 60.0);  // it moves
+
+  // The same export on one thread gives the same bytes.
+  const int threads = omp_get_max_threads();
+  omp_set_num_threads(1);
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0);
+  omp_set_num_threads(threads);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(ReadFile(shown[1]), bytes);
+
+  // The template: the previews close the archive.
+  ASSERT_EQ(session_->Press(Index("Save Template..."), 0), 0) << lines_;
+  const auto zip = ProbeZip(folder_ + "anim.zip");
+  const auto names = EntryNames(zip);
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names[names.size() - 2], "preview.png");
+  EXPECT_EQ(names.back(), "preview.gif");
+  EXPECT_EQ(zip["preview.png_image"]["size"], (nlohmann::json{kSide, kSide}));
+  EXPECT_EQ(zip["preview.gif_image"]["frames"], kFrames);
+  EXPECT_EQ(zip["preview.gif_image"]["loop"], 0);
+  EXPECT_TRUE(UnzipTestPasses(folder_ + "anim.zip"));
+  EXPECT_EQ(TempFiles().size(), 1u);  // still only the export's GIF
+
+  // Every frame of the exports started from the working model and gave it
+  // back: the start frame renders as before.
+  Image again;
+  ASSERT_EQ(session_->Render(kStart, &again), 0);
+  EXPECT_EQ(again.rgba, rendered.rgba);
+
+  // Without a bottom layer, under a half-transparent red top layer, the
+  // still is flattened on white: (255, 0, 0, 128) becomes (255, 126, 126);
+  // the avatar library's composite over nothing may leave red at 254.
+  session_->Change(Index("Bottom Layer"), mqhost::StreamValue{0}, 0);
+  session_->Change(Index("Top Layer"), mqhost::StreamValue{2}, 0);
+  session_->state().scene.answers.save.push_back(folder_ + "flat.zip");
+  ASSERT_EQ(session_->Press(Index("Save Template..."), 0), 0) << lines_;
+  const auto flat = ProbeZip(folder_ + "flat.zip")["preview.png_image"]["first_pixel"];
+  ASSERT_EQ(flat.size(), 4u);
+  EXPECT_GE(flat[0], 254);
+  EXPECT_EQ(flat[1], 126);
+  EXPECT_EQ(flat[2], 126);
+  EXPECT_EQ(flat[3], 255);
+}
+
+// masquer-host copied into a folder of its own, where Flipreel is missing
+// or replaced by a program that fails; one run a case, each one press.
+TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) {
+  UseAnimatedScene();
+  doc_["composition"]["duration"] = 2;
+  const std::string bin = folder_ + "bin/";
+  fs::create_directory(bin);
+  fs::copy_file(MASQUER_HOST_PATH, bin + "masquer-host");
+  setenv("LD_LIBRARY_PATH", fs::path(MASQUER_HOST_PATH).parent_path().c_str(), 1);
+  const std::string older = "an archive saved before";
+  std::ofstream(folder_ + "kept.zip") << older;
+  struct FailureCase {
+    const char *name;
+    const char *tool;  // the stand-in for Flipreel; nullptr: none
+    const char *button;
+    nlohmann::json frameRate;
+    std::string message;
+  };
+  const FailureCase cases[] = {
+      {"missing tool", nullptr, "Export to GIF...", 8, "ShowPreviewGIF failed with error -11"},
+      {"tool exits with 2", "#!/bin/sh\necho GIFException: failed\nexit 2\n", "Export to GIF...", 8,
+       "ShowPreviewGIF failed with error -12"},
+      {"tool writes nothing", "#!/bin/sh\nexit 0\n", "Export to GIF...", 8, "ShowPreviewGIF failed with error -12"},
+      {"frame rate 0", "#!/bin/sh\nexit 0\n", "Export to GIF...", {{"scale", 1}, {"step", 2}},
+       "ShowPreviewGIF failed with error -14"},
+      // The archive fails at its last entry: the file saved before stays.
+      {"template without its tool", nullptr, "Save Template...", 8, "SaveTemplate failed with error -11"},
+  };
+  for (const FailureCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(bin + "Flipreel");
+    if (c.tool) {
+      std::ofstream(bin + "Flipreel") << c.tool;
+      fs::permissions(bin + "Flipreel", fs::perms::owner_all);
+    }
+    doc_["composition"]["frame_rate"] = c.frameRate;
+    doc_["steps"] = {{{"render", {{"first", 0}, {"count", 1}}}}, {{"press", c.button}}};
+    doc_["dialogs"] = {{"save", {folder_ + "kept.zip"}}};
+    std::ofstream(folder_ + "scene.json") << doc_.dump();
+    // The host's messages go to its standard error.
+    const auto run = flipreel::testkit::RunProgram(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", bin + "masquer-host", folder_ + "scene.json", "--no-progress"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_TRUE(TempFiles().empty());  // no GIF named or shown, no working file left
+    EXPECT_EQ(ReadFile(folder_ + "kept.zip"), older);
+  }
+  std::set<std::string> left;
+  for (const auto &e : fs::directory_iterator(folder_)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left.count("kept.zip"), 1u);
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string &n) { return n.rfind("kept.zip.", 0) == 0; }), 0);
+  unsetenv("LD_LIBRARY_PATH");
+}
+
+}  // namespace
+}  // namespace masquer::testing
