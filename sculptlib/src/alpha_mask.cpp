@@ -20,7 +20,7 @@ int32_t KeepAlphaChannel(VSK_IMAGEHANDLE alpha) {
   if (status != SCULPT_OK) return status;
   const size_t pixels = size_t(rgba.width) * size_t(rgba.height);
   std::vector<uint8_t> grey(pixels + 1, 0);
-  for (size_t i = 0; i < pixels; ++i) grey[i] = rgba.storage[i * 4 + 3];
+  for (size_t i = 0; i < pixels; ++i) grey[i] = rgba.data[i * 4 + 3];
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
   status = pixels == 0 ? VSK_CreateEmptyImage(&image)
                        : VSK_LoadImageFromBuffer(&image, grey.data(), rgba.width, rgba.height,

@@ -16,8 +16,8 @@ TPixelBuffer SolidTexture(int32_t w, int32_t h, std::array<uint8_t, 4> rgba) {
   t.width = w;
   t.height = h;
   t.mode = 2;
-  t.storage.resize(size_t(w) * h * 4 + 1);
-  for (size_t i = 0; i + 1 < t.storage.size(); ++i) t.storage[i] = rgba[i % 4];
+  t.data.resize(size_t(w) * h * 4);
+  for (size_t i = 0; i < t.data.size(); ++i) t.data[i] = rgba[i % 4];
   return t;
 }
 
@@ -117,7 +117,7 @@ TEST(Rasterizer, BlendingMixesColourByTexelAlphaAndKeepsTheStoredAlpha) {
 
 TEST(Rasterizer, BilinearFetchBetweenTexels) {
   TPixelBuffer tex = SolidTexture(2, 2, {0, 0, 0, 255});
-  tex.storage[4] = 200;  // texel (1, 0) red 200
+  tex.data[4] = 200;  // texel (1, 0) red 200
   RenderTarget t(8, 8);
   std::array<TriangleCorner, 3> tri = Triangle({0, 0}, {7, 0}, {0, 7});
   for (auto &c : tri) c.texel = {0.25f, 0};  // constant s = 0.25 on row 0
@@ -159,7 +159,7 @@ TEST(Rasterizer, FastSpanKernelMatchesTheReferenceBitForBit) {
   std::uniform_int_distribution<int> byte(0, 255);
   for (int size : {1, 13, 32}) {
     TPixelBuffer tex = SolidTexture(size, size + 3, {0, 0, 0, 0});
-    for (size_t i = 0; i + 1 < tex.storage.size(); ++i) tex.storage[i] = uint8_t(byte(random));
+    for (size_t i = 0; i < tex.data.size(); ++i) tex.data[i] = uint8_t(byte(random));
     for (bool blend : {false, true}) {
       RenderTarget reference(64, 64), fast(64, 64);
       for (int k = 0; k < 200; ++k) {

@@ -58,6 +58,10 @@ int32_t Height(VSK_IMAGEHANDLE image) {
   return h;
 }
 
+std::string Fixture(const std::string &name) {
+  return std::string(MASQUER_SOURCE_TREE) + "/tests/sculptlib/data/" + name;
+}
+
 std::filesystem::path ScratchFolder() {
   const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
   const char *binary = std::getenv("MASQUER_BINARY_DIR");

@@ -412,9 +412,12 @@ SCULPT_API int32_t VSK_LinearMuscleContraction(TModelHandle model, const TVector
    tilted by 0.4 radians about x; the face keeps the quads marked visible by
    "VisibleMeshes.vsl" in the VRML file's folder (one byte per quad, 1 =
    visible) and 52 quads that are always kept, its vertices renumbered. Lists
-   hold at most 7000 entries; quads naming a missing vertex are dropped.
-   Returns 0; SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null path or
-   a file that cannot be opened (the model is unchanged). */
+   hold at most 7000 entries; in every region, quads naming a missing vertex
+   (or a missing texture coordinate) are dropped. Returns 0;
+   SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null path or a file that
+   cannot be opened or read, such as a folder; SCULPT_ERR_DATA_FILE for a
+   file from which no vertex can be read (empty or not VRML). On failure the
+   model is unchanged. */
 SCULPT_API int32_t VSK_LoadModelVRML(const char *path, TModelHandle model);
 
 #ifdef __cplusplus

@@ -246,15 +246,19 @@ VNR_API int32_t VNR_PutImageAdjustColors(VSK_IMAGEHANDLE src, int32_t x, int32_t
 
 /* ---- Grid files, overlays and the rendering pair ------------------------- */
 
-/* *count = the point count at the start of the .grd text file. -1 (count not
-   written) when the file cannot be opened or does not start with a count;
-   0 otherwise. */
+/* The .grd grid file: a point count, then that many "x y" pairs of decimal
+   reals, all separated by white space; numbers are read the same whatever
+   the process locale. Both readers read the whole grid and return -1 when
+   the file cannot be opened or is malformed: a count that is not a whole
+   non-negative decimal number ("66.5", "+-7", "-5"), or a pair that is
+   missing or not a pair of finite numbers. Nothing is written then. */
+
+/* *count = the point count of the grid. 0 or -1. */
 VNR_API int32_t VNR_GetGridSizeFromFile(const char *path, int32_t *count);
 
-/* Reads up to n "x y" pairs after the count into xy[2i], xy[2i + 1]; pairs
-   the file lacks leave their floats as they were. Numbers are read the same
-   whatever the process locale. -1 when the file cannot be opened; 0
-   otherwise. */
+/* The first min(n, count) points into xy[2i], xy[2i + 1]; floats beyond the
+   grid's points stay as they were. 0 (also for n < 1 with a readable
+   file); -1 as above or for a null xy. */
 VNR_API int32_t VNR_LoadGridFromFile(const char *path, float *xy, int32_t n);
 
 /* `out` becomes src (32-bit) with the 66 feature points (x, y pairs in src's
