@@ -214,9 +214,23 @@ TEST_F(Fit, TeethShowInTheOpenMouth) {
   }
 }
 
+TEST_F(Fit, PointsOutsideThePhotoAreFitted) {
+  // A chin below the last row, a cheek beyond the right edge, a brow moved
+  // far above the photo: the frame clamps them and the fit goes on.
+  std::array<TPointi, 66> moved = Sample().points;
+  moved[40].x = Width(Sample().image);
+  moved[8].y = Height(Sample().image) + 40;
+  moved[20].y = -500;
+  ASSERT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, moved.data(), 0, nullptr), SCULPT_OK);
+  EXPECT_EQ(FindModel(model_)->regions.size(), 9u);
+  int32_t n = 0;
+  VSK_GetModelNumRegions(model_, &n);
+  EXPECT_EQ(n, 9);
+}
+
 TEST_F(Fit, MisuseIsRefusedAndChangesNothing) {
   std::array<TPointi, 66> outside = Sample().points;
-  outside[40].x = Width(Sample().image);
+  outside[40].x = 1 << 25;  // beyond any photo
   VSK_IMAGEHANDLE empty = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&empty);
   const TPointi *points = Sample().points.data();

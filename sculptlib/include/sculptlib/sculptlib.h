@@ -115,12 +115,14 @@ enum {
    library's state changes: on failure the state is as it was before the call.
    Returns 0; SCULPT_ERR_ARGUMENT for a null path; the visagekit
    code of an image that cannot be loaded; SCULPT_ERR_ALPHA_GRID when alpha.grd cannot be opened or
-   does not hold 66 finite points; SCULPT_ERR_ARGUMENT when grd66.txt, a .face file or sqrt.dat
+   does not hold 66 usable points (as VSK_LoadAlphaChannelImage); SCULPT_ERR_ARGUMENT when grd66.txt, a .face file or sqrt.dat
    cannot be opened; SCULPT_ERR_RING_FILE when list7.txt cannot be opened; SCULPT_ERR_DATA_FILE when
    a file is short or malformed (a .face count outside 0..6000 or an index outside its list, a
-   grd66.txt pair or list7.txt entry missing or out of range, a base head without the vertices the
-   library uses, sqrt.dat shorter than 8,388,608 bytes, a value that is not
-   finite). Models created before a repeated call switch to the new teeth and
+   grd66.txt pair or list7.txt entry missing or out of range, a base head without the regions and
+   vertices a fit or the renderer uses, sqrt.dat shorter than 8,388,608 bytes
+   or not holding the square root of each index, a value that is not
+   finite); a folder in place of a file counts as a file that cannot be
+   opened. Models created before a repeated call switch to the new teeth and
    socket images. */
 SCULPT_API int32_t VSK_InitSculpt(const char *path);
 
@@ -136,8 +138,10 @@ SCULPT_API int32_t VSK_InitRBF(const char *path);
    VSK_AdjustAlphaChannelImage does. outPoints receives the grid's count of
    points (at most 66). Returns 0; SCULPT_ERR_ARGUMENT for a null argument;
    the visagekit load code (nothing is written); SCULPT_ERR_ALPHA_GRID when
-   the grid file cannot be opened, its count is not 2..66, or a point is
-   missing or not finite (the loaded image stays in *outImage). */
+   the grid file cannot be opened, its count is not a whole number in 2..66,
+   a point is missing or not finite, or the points are not usable as
+   VSK_AdjustAlphaChannelImage requires (the loaded image stays in
+   *outImage). */
 SCULPT_API int32_t VSK_LoadAlphaChannelImage(VSK_IMAGEHANDLE *outImage, TPointi *outPoints,
                                              const char *imageFile, const char *gridFile);
 
@@ -145,9 +149,10 @@ SCULPT_API int32_t VSK_LoadAlphaChannelImage(VSK_IMAGEHANDLE *outImage, TPointi 
    image, levelled and cut into a 256 x 256 face frame around `points`
    (count points in pixels of `alpha`, points 0 and 1 the eye centres);
    outPoints receives the count points on the frame, truncated towards zero.
-   Returns 0; SCULPT_ERR_ARGUMENT for a null pointer, a count below 2 or a
-   point that is not finite; a visagekit code when the image cannot be read
-   or is empty. */
+   Returns 0; SCULPT_ERR_ARGUMENT for a null pointer, a count below 2, eye
+   centres less than one pixel apart (no eye line to level on) or a
+   coordinate that is not finite or beyond +-2^24; a visagekit code when the
+   image cannot be read or is empty. */
 SCULPT_API int32_t VSK_AdjustAlphaChannelImage(VSK_IMAGEHANDLE alpha, const TPointf *points,
                                                int32_t count, TPointi *outPoints);
 
@@ -343,8 +348,9 @@ SCULPT_API int32_t VSK_ExtendModelImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst
    points 0, 1, 29, 30, 33, 34), its 3D points, its grid (frame pixels) and
    texture coordinates. *outScale (when not null) receives the eye distance
    in model units per photo pixel. Returns 0; SCULPT_ERR_BAD_HANDLE;
-   SCULPT_ERR_ARGUMENT for null points, an empty photo or a point outside it
-   (nothing changes); SCULPT_ERR_MODEL_INCOMPLETE when the data folder is not
+   SCULPT_ERR_ARGUMENT for null points, an empty photo or a coordinate beyond
+   +-2^24 (nothing changes; points outside the photo are fitted, clamped
+   into it where the frame is levelled); SCULPT_ERR_MODEL_INCOMPLETE when the data folder is not
    loaded; SCULPT_ERR_SOLVER when a warp could not be solved (the mask's:
    the texture has no mask; the head's: the model holds the unmoved base
    head, textured by the point alignment); a visagekit code. */
