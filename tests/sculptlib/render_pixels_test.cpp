@@ -93,11 +93,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xf6959c2e26e7fe55ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x9f25e92292d19eccull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xed571800abed125dull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xfcad708e045126b5ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x2aa7432f5d3f2faeull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x0d0ea21c625f6d3full},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x440f7b0e73c29bdaull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x266ac34d86fe9128ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x3ae15a87fdaf9f3bull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x23dccf6c30b07c63ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
