@@ -431,6 +431,22 @@ SCULPT_API int32_t VSK_LoadModelVRML(const char *path, TModelHandle model);
 #endif
 
 #ifdef __cplusplus
+#include <vector>
+
+/* The two calls below take library containers and are exported under their
+   C++ (decorated) names; caller and library must share one C++ library. */
+
+/* lists becomes one list per region of the model, each a copy of that
+   region's vertices. Returns 0; SCULPT_ERR_BAD_HANDLE (lists untouched). */
+SCULPT_API int32_t VSK_GetModelVertices(TModelHandle model,
+                                        std::vector<std::vector<TVector3f>> &lists);
+
+/* The model gets one region per list (regions beyond are destroyed, new ones
+   are empty); region i's vertices become list i; quads and texture data are
+   not touched. Returns 0; SCULPT_ERR_BAD_HANDLE (nothing changes). */
+SCULPT_API int32_t VSK_SetModelVertices(TModelHandle model,
+                                        std::vector<std::vector<TVector3f>> lists);
+
 /* Does nothing; returns 0. Exported under its C++ (decorated) name. */
 SCULPT_API int32_t VSK_MorphImageRB(unsigned int width, unsigned int height, TPointf *srcPoints,
                                     TPointf *dstPoints, int count, VSK_IMAGEMODE mode, float a,
