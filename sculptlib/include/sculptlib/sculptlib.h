@@ -283,7 +283,8 @@ SCULPT_API int32_t VSK_SetPerspective(float p);
    window row r reported as render height - r, x and y truncated towards
    zero), projected as the renderer does but with the VSK_SetPerspective
    field of view. A vertex on the camera plane takes the previous vertex's
-   position ((0, render height) for the first). Returns 0;
+   position ((0, render height) for the first); positions beyond the int32
+   range are clamped to it. Returns 0;
    SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null out or a bad region. */
 SCULPT_API int32_t VSK_ProjectModelVertices(TModelHandle model, int32_t region, TPointi *out);
 

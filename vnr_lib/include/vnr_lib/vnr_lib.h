@@ -131,8 +131,9 @@ VNR_API int32_t VNR_EstimateColorCorrectionParameters(VSK_IMAGEHANDLE ref, VSK_I
    the pixel's chroma distance from (refA, refB) whose widths scale with k;
    pixels far from the reference chroma stay exactly as they were. refL is
    not read. The image (in and out) is written back as 32-bit with its own
-   alpha. -1 (nothing changed) for -1, an empty image, or k at or below 0 or
-   not finite, where the Gaussian has no width; 0 otherwise. */
+   alpha. k enters squared, so -k acts as k. -1 (nothing changed) for -1, an
+   empty image, or k = 0 (a Gaussian of no width) or not finite; 0
+   otherwise. */
 VNR_API int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA,
                                     int32_t refB, int32_t dL, int32_t dA, int32_t dB, float k);
 
