@@ -152,16 +152,21 @@ TEST_F(InitSculpt, EachMissingFileFailsAndLeavesTheStateAsItWas) {
     SCOPED_TRACE(c.file);
     const fs::path file = folder_ / c.file, away = folder_ / "moved-away";
     fs::rename(file, away);
-    const int32_t status = VSK_InitSculpt(Path().c_str());
-    fs::rename(away, file);
-    if (c.visagekitCode) {
-      EXPECT_EQ(status, VSK_ERR_FILE);
-    } else {
-      EXPECT_EQ(status, c.status);
+    // Missing, or a folder in its place: the file cannot be read either way.
+    for (bool folder : {false, true}) {
+      if (folder) fs::create_directory(file);
+      const int32_t status = VSK_InitSculpt(Path().c_str());
+      if (c.visagekitCode) {
+        EXPECT_EQ(status, VSK_ERR_FILE) << folder;
+      } else {
+        EXPECT_EQ(status, c.status) << folder;
+      }
+      EXPECT_EQ(State().alphaImage, alphaBefore);
+      EXPECT_EQ(State().expressionBaseModels[0].get(), baseBefore);
+      EXPECT_EQ(State().kernelTable.size(), kKernelTableLength);
     }
-    EXPECT_EQ(State().alphaImage, alphaBefore);
-    EXPECT_EQ(State().expressionBaseModels[0].get(), baseBefore);
-    EXPECT_EQ(State().kernelTable.size(), kKernelTableLength);
+    fs::remove(file);
+    fs::rename(away, file);
   }
 }
 
