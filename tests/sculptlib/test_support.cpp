@@ -58,10 +58,6 @@ int32_t Height(VSK_IMAGEHANDLE image) {
   return h;
 }
 
-std::string Fixture(const std::string &name) {
-  return std::string(MASQUER_SOURCE_TREE) + "/tests/sculptlib/data/" + name;
-}
-
 std::filesystem::path ScratchFolder() {
   const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
   const char *binary = std::getenv("MASQUER_BINARY_DIR");
@@ -123,6 +119,10 @@ void ResetLibrary() {
   VSK_FinalizeSculpt();
   VSK_BeginRendering(0, 0);
   VSK_SetPerspective(1.0f);
+}
+
+std::string Fixture(const std::string &name) {
+  return std::string(MASQUER_SOURCE_DIR) + "/tests/sculptlib/data/" + name;
 }
 
 }  // namespace sculpt_test

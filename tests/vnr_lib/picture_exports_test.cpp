@@ -206,7 +206,7 @@ TEST_F(GridFiles, MalformedGridsAreRefusedWithNothingWritten) {
   for (const char *name : {"grid_negative_count.grd", "grid_huge_count.grd", "grid_plus_minus.grd",
                            "grid_missing_pair.grd", "grid_nan_inf_points.grd"}) {
     SCOPED_TRACE(name);
-    const std::string path = std::string(MASQUER_VNR_FIXTURES) + name;
+    const std::string path = std::string(MASQUER_SOURCE_DIR) + "/tests/vnr_lib/data/" + name;
     int32_t count = 42;
     float xy[4] = {7, 7, 7, 7};
     EXPECT_EQ(VNR_GetGridSizeFromFile(path.c_str(), &count), -1);
