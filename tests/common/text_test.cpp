@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "common/file_contents.h"
 #include "common/grid_file.h"
 #include "common/text_scanner.h"
@@ -73,9 +75,10 @@ TEST(TextScanner, TokenEndTellsANumberFromAPrefix) {
   }
 }
 
+// A file name in a folder of this process's own.
 std::filesystem::path Scratch(const std::string &name) {
-  const char *binary = std::getenv("MASQUER_BINARY_DIR");
-  const auto folder = std::filesystem::path(binary ? binary : "/tmp") / "test-scratch" / "common";
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("masquer-common-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   return folder / name;
 }
@@ -89,6 +92,7 @@ TEST(ReadFileContents, WholeFileEmptyFileAndWhatCannotBeRead) {
   EXPECT_EQ(ReadFileContents(path.string()), "");
   EXPECT_EQ(ReadFileContents(path.parent_path().string()), std::nullopt);  // a folder
   EXPECT_EQ(ReadFileContents((path.parent_path() / "none").string()), std::nullopt);
+  std::filesystem::remove_all(path.parent_path());
 }
 
 TEST(ParseGrid, SoundGridsAndEveryMalformedForm) {

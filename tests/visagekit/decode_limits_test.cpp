@@ -20,6 +20,10 @@ void Record(size_t size) {
 
 }  // namespace
 
+// The replacements pair malloc with free; GCC cannot see that every
+// pointer reaching this delete came from this new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void *operator new(size_t size) {
   Record(size);
   if (void *p = std::malloc(size == 0 ? 1 : size)) return p;
