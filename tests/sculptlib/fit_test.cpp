@@ -223,9 +223,13 @@ TEST_F(Fit, PointsOutsideThePhotoAreFitted) {
   moved[20].y = -500;
   ASSERT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, moved.data(), 0, nullptr), SCULPT_OK);
   EXPECT_EQ(FindModel(model_)->regions.size(), 9u);
-  int32_t n = 0;
-  VSK_GetModelNumRegions(model_, &n);
-  EXPECT_EQ(n, 9);
+  // The largest coordinates taken (2^24) pass through every step.
+  moved[21] = TPointi{-(1 << 24), 1 << 24};
+  moved[23] = TPointi{1 << 24, -(1 << 24)};
+  float scale = 0;
+  EXPECT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, moved.data(), 0, &scale), SCULPT_OK);
+  EXPECT_EQ(FindModel(model_)->regions.size(), 9u);
+  EXPECT_TRUE(std::isfinite(scale));
 }
 
 TEST_F(Fit, MisuseIsRefusedAndChangesNothing) {
