@@ -1,54 +1,28 @@
 #include "grid_file.h"
 
-#include <charconv>
-#include <fstream>
-#include <iterator>
-#include <string_view>
+#include <optional>
+#include <vector>
+
+#include "common/file_contents.h"
+#include "common/grid_file.h"
+#include "common/text_scanner.h"
 
 namespace masquer {
-namespace {
-
-// Walks the white-space separated words of a text.
-class Words {
- public:
-  explicit Words(std::string_view text) : text_(text) {}
-  std::string_view Next() {
-    size_t begin = text_.find_first_not_of(" \t\r\n\f\v", pos_);
-    if (begin == std::string_view::npos) return {};
-    size_t end = text_.find_first_of(" \t\r\n\f\v", begin);
-    if (end == std::string_view::npos) end = text_.size();
-    pos_ = end;
-    return text_.substr(begin, end - begin);
-  }
-
- private:
-  std::string_view text_;
-  size_t pos_ = 0;
-};
-
-// The whole word as a number of type T (from_chars: no locale).
-template <typename T>
-bool ParseWord(std::string_view word, T &value) {
-  if (word.empty()) return false;
-  if (word.front() == '+') word.remove_prefix(1);
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return ec == std::errc() && end == word.data() + word.size();
-}
-
-}  // namespace
 
 GridFileResult ReadGridFile(const std::string &path, FeatureGrid &out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return GridFileResult::kCannotRead;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return GridFileResult::kCannotRead;
-  Words words(text);
-  int count = 0;
-  if (!ParseWord(words.Next(), count) || count != VSK_FEATURE_POINT_COUNT) return GridFileResult::kWrongCount;
-  FeatureGrid grid;
-  for (GridPoint &p : grid)
-    if (!ParseWord(words.Next(), p.x) || !ParseWord(words.Next(), p.y)) return GridFileResult::kCannotRead;
-  out = grid;
+  const std::optional<std::string> text = common::ReadFileContents(path);
+  if (!text) return GridFileResult::kCannotRead;
+  // The count is looked at on its own first: a wrong count has its own
+  // message.
+  common::TextScanner scanner(*text);
+  const std::optional<int64_t> count = scanner.ReadDecimal();
+  if (!count || !scanner.AtTokenEnd() || *count != VSK_FEATURE_POINT_COUNT)
+    return GridFileResult::kWrongCount;
+  std::vector<float> xy;
+  if (common::ParseGrid(*text, VSK_FEATURE_POINT_COUNT, VSK_FEATURE_POINT_COUNT, xy) !=
+      common::GridStatus::kOk)
+    return GridFileResult::kCannotRead;
+  for (size_t k = 0; k < out.size(); ++k) out[k] = {xy[2 * k], xy[2 * k + 1]};
   return GridFileResult::kOk;
 }
 

@@ -4,8 +4,10 @@
 #include <optional>
 #include <system_error>
 
+#include "common/file_contents.h"
+#include "common/grid_file.h"
+#include "common/text_scanner.h"
 #include "library_state.h"
-#include "text_scanner.h"
 
 namespace puppet {
 
@@ -13,7 +15,7 @@ namespace {
 
 // The count at the head of a grid or head-field file, when it is one the
 // reader may allocate for.
-std::optional<size_t> ReadCount(sculpt::TextScanner &in) {
+std::optional<size_t> ReadCount(common::TextScanner &in) {
   const std::optional<int64_t> count = in.ReadDecimal();
   if (!count || *count < 0 || *count > kMaxFileEntries) return std::nullopt;
   return static_cast<size_t>(*count);
@@ -29,7 +31,7 @@ std::optional<int32_t> TruncToInt(float v) {
 // which answers false to reject it. False when the file ends early or a
 // value is rejected.
 template <typename Keep>
-bool ReadPairs(sculpt::TextScanner &in, size_t count, Keep keep) {
+bool ReadPairs(common::TextScanner &in, size_t count, Keep keep) {
   for (size_t i = 0; i < count; ++i) {
     const std::optional<float> a = in.ReadFloat();
     const std::optional<float> b = a ? in.ReadFloat() : std::nullopt;
@@ -41,28 +43,26 @@ bool ReadPairs(sculpt::TextScanner &in, size_t count, Keep keep) {
 }  // namespace
 
 int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t minimumCount) {
-  const std::optional<std::string> text = sculpt::ReadFileContents(path);
-  if (!text) return -1;
-  sculpt::TextScanner in(*text);
-  const std::optional<size_t> count = ReadCount(in);
-  if (!count || *count < minimumCount) return -2;
-  std::vector<TPointi> points;
-  points.reserve(*count);
-  const bool complete = ReadPairs(in, *count, [&](float x, float y) {
-    const std::optional<int32_t> ix = TruncToInt(x), iy = TruncToInt(y);
-    if (!ix || !iy) return false;
-    points.push_back({*ix, *iy});
-    return true;
-  });
-  if (!complete) return -2;
+  std::vector<float> xy;
+  switch (common::ReadGridFile(path, static_cast<int64_t>(minimumCount), kMaxFileEntries, xy)) {
+    case common::GridStatus::kCannotOpen: return -1;
+    case common::GridStatus::kMalformed: return -2;
+    case common::GridStatus::kOk: break;
+  }
+  std::vector<TPointi> points(xy.size() / 2);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const std::optional<int32_t> x = TruncToInt(xy[2 * i]), y = TruncToInt(xy[2 * i + 1]);
+    if (!x || !y) return -2;
+    points[i] = {*x, *y};
+  }
   out = std::move(points);
   return 0;
 }
 
 int32_t ReadHeadFieldFile(const std::string &path, std::vector<THeadFieldPair> &out) {
-  const std::optional<std::string> text = sculpt::ReadFileContents(path);
+  const std::optional<std::string> text = common::ReadFileContents(path);
   if (!text) return -1;
-  sculpt::TextScanner in(*text);
+  common::TextScanner in(*text);
   const std::optional<size_t> count = ReadCount(in);
   if (!count) return -2;
   std::vector<THeadFieldPair> pairs;

@@ -1,5 +1,6 @@
 #include "alpha_mask.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data_files.h"
@@ -13,6 +14,12 @@ namespace sculpt {
 
 namespace {
 
+// The mask is levelled on its eye line and warped by its points: the line
+// must exist and every point be a usable pixel position.
+bool MaskGridUsable(const std::vector<TPointf> &points) {
+  return EyeLineExists(points) && std::all_of(points.begin(), points.end(), PointUsable);
+}
+
 // Replaces `alpha` by the grey image of its alpha bytes.
 int32_t KeepAlphaChannel(VSK_IMAGEHANDLE alpha) {
   TPixelBuffer rgba;
@@ -20,7 +27,7 @@ int32_t KeepAlphaChannel(VSK_IMAGEHANDLE alpha) {
   if (status != SCULPT_OK) return status;
   const size_t pixels = size_t(rgba.width) * size_t(rgba.height);
   std::vector<uint8_t> grey(pixels + 1, 0);
-  for (size_t i = 0; i < pixels; ++i) grey[i] = rgba.storage[i * 4 + 3];
+  for (size_t i = 0; i < pixels; ++i) grey[i] = rgba.data[i * 4 + 3];
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
   status = pixels == 0 ? VSK_CreateEmptyImage(&image)
                        : VSK_LoadImageFromBuffer(&image, grey.data(), rgba.width, rgba.height,
@@ -35,9 +42,7 @@ int32_t AdjustAlphaChannelImage(VSK_IMAGEHANDLE alpha, const TPointf *points, in
   if (points == nullptr || outPoints == nullptr || count < 2) return SCULPT_ERR_ARGUMENT;
   TGrid grid;
   grid.points.assign(points, points + count);
-  for (const TPointf &p : grid.points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return SCULPT_ERR_ARGUMENT;
-  }
+  if (!MaskGridUsable(grid.points)) return SCULPT_ERR_ARGUMENT;
   int32_t status = KeepAlphaChannel(alpha);
   if (status != SCULPT_OK) return status;
   VSK_IMAGEHANDLE frame = VSK_NO_IMAGE;
@@ -61,7 +66,8 @@ int32_t LoadAlphaChannelImage(VSK_IMAGEHANDLE *outImage, std::vector<TPointi> &o
   int32_t status = VSK_LoadImageFromFileWithAlpha(outImage, imageFile.c_str());
   if (status != VSK_OK) return status;
   std::vector<TPointf> points;
-  if (ReadGridFile(gridFile, 2, maxPoints, points) != SCULPT_OK) return SCULPT_ERR_ALPHA_GRID;
+  if (ReadGridFile(gridFile, 2, maxPoints, points) != SCULPT_OK || !MaskGridUsable(points))
+    return SCULPT_ERR_ALPHA_GRID;
   outPoints.resize(points.size());
   return AdjustAlphaChannelImage(*outImage, points.data(), static_cast<int32_t>(points.size()),
                                  outPoints.data());

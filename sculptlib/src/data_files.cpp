@@ -1,12 +1,18 @@
 #include "data_files.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "byte_reader.h"
+#include "common/file_contents.h"
+#include "common/grid_file.h"
+#include "common/text_scanner.h"
 #include "state.h"
-#include "text_scanner.h"
 
 namespace sculpt {
+
+using common::ReadFileContents;
+using common::TextScanner;
 
 namespace {
 
@@ -50,6 +56,17 @@ bool ReadFaceRegion(ByteReader &in, TRegion &region) {
          QuadsInside(region.textureQuads, region.uv.size());
 }
 
+// Entry i must be the square root of i: the warp's field is a sum of these
+// kernel values, so a table of zeros or of wrong signs would warp nothing,
+// or the wrong way, without a word. The tolerance admits any rounding.
+bool IsKernelTable(const std::vector<float> &table) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    const double root = std::sqrt(static_cast<double>(i));
+    if (!(std::fabs(table[i] - root) <= 1e-3 * std::max(1.0, root))) return false;
+  }
+  return true;
+}
+
 // A face-mesh vertex index written as "%i": non-negative and within int32.
 std::optional<int32_t> ReadVertexIndex(TextScanner &in) {
   const auto v = in.ReadInteger();
@@ -68,7 +85,7 @@ int32_t ReadFaceFile(const std::string &path, std::vector<TRegion> &regions) {
     if (in.AtEnd()) break;
     if (!ReadFaceRegion(in, region)) return SCULPT_ERR_DATA_FILE;
   }
-  if (!in.AtEnd()) return SCULPT_ERR_DATA_FILE;
+  // Bytes after the fifth block are not read.
   regions = std::move(read);
   return SCULPT_OK;
 }
@@ -108,26 +125,24 @@ int32_t ReadKernelTable(const std::string &path, std::vector<float> &table) {
   if (!contents) return SCULPT_ERR_ARGUMENT;
   ByteReader in(Bytes(*contents));
   std::vector<float> read(kKernelTableLength);
-  if (!in.ReadFloats(read.data(), read.size())) return SCULPT_ERR_DATA_FILE;
+  if (!in.ReadFloats(read.data(), read.size()) || !IsKernelTable(read)) return SCULPT_ERR_DATA_FILE;
   table = std::move(read);
   return SCULPT_OK;
 }
 
 int32_t ReadGridFile(const std::string &path, int32_t minCount, int32_t maxCount,
                      std::vector<TPointf> &points) {
-  const auto contents = ReadFileContents(path);
-  if (!contents) return SCULPT_ERR_ARGUMENT;
-  TextScanner in(*contents);
-  const auto count = in.ReadDecimal();
-  if (!count || *count < minCount || *count > maxCount) return SCULPT_ERR_DATA_FILE;
-  std::vector<TPointf> read(static_cast<size_t>(*count));
-  for (TPointf &p : read) {
-    const auto x = in.ReadFloat();
-    const auto y = in.ReadFloat();
-    if (!x || !y) return SCULPT_ERR_DATA_FILE;
-    p = TPointf{*x, *y};
+  std::vector<float> xy;
+  switch (common::ReadGridFile(path, minCount, maxCount, xy)) {
+    case common::GridStatus::kCannotOpen:
+      return SCULPT_ERR_ARGUMENT;
+    case common::GridStatus::kMalformed:
+      return SCULPT_ERR_DATA_FILE;
+    case common::GridStatus::kOk:
+      break;
   }
-  points = std::move(read);
+  points.resize(xy.size() / 2);
+  for (size_t i = 0; i < points.size(); ++i) points[i] = TPointf{xy[2 * i], xy[2 * i + 1]};
   return SCULPT_OK;
 }
 

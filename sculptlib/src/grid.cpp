@@ -8,6 +8,16 @@
 
 namespace sculpt {
 
+bool PointUsable(TPointf p) {
+  return std::fabs(p.x) <= kMaxPointCoordinate && std::fabs(p.y) <= kMaxPointCoordinate;
+}
+
+bool EyeLineExists(const std::vector<TPointf> &points) {
+  if (points.size() < 2) return false;
+  const double dx = double(points[1].x) - points[0].x, dy = double(points[1].y) - points[0].y;
+  return dx * dx + dy * dy >= 1.0;
+}
+
 void TGrid::Rotate(int32_t cx, int32_t cy, int32_t w, int32_t h, float angle) {
   const float c = std::cos(angle), s = std::sin(angle);
   const float fcx = static_cast<float>(cx), fcy = static_cast<float>(cy);

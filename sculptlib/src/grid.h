@@ -9,6 +9,17 @@
 
 namespace sculpt {
 
+// Largest magnitude of a point coordinate, in pixels: beyond it a float no
+// longer holds every whole pixel, and no image comes near it.
+inline constexpr float kMaxPointCoordinate = 16777216.0f;
+
+// A finite point within kMaxPointCoordinate in x and y.
+bool PointUsable(TPointf p);
+
+// Points 0 and 1 (the eye centres) at least one pixel apart: a frame
+// levelled on the eye line needs the line to exist.
+bool EyeLineExists(const std::vector<TPointf> &points);
+
 // An inclusive pixel box (x1, y1)-(x2, y2).
 struct FaceBox {
   int32_t x1, y1, x2, y2;

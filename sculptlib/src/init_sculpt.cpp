@@ -5,6 +5,7 @@
 #include "alpha_mask.h"
 #include "data_files.h"
 #include "export_guard.h"
+#include "fit/fit_model.h"
 #include "mouth.h"
 #include "state.h"
 #include "warp/rbf_field.h"
@@ -40,14 +41,16 @@ struct FolderContents {
   }
 };
 
-// The face mesh of every base head must hold each vertex the library names:
+// Every base head must hold what the library reads of it: the regions and
+// vertices a fit takes (else every fit would fail later), and in its face
 // the mouth vertices, every vertex of the point map and of the mouth ring.
 bool BaseHeadsCarryNamedVertices(const FolderContents &c) {
   int32_t highest = std::max(kMouthCentreVertexA, kMouthCentreVertexB);
   for (int32_t v : c.pointVertexMap) highest = std::max(highest, v);
   for (int32_t v : c.innerMouthRing) highest = std::max(highest, v);
-  return std::all_of(c.baseRegions.begin(), c.baseRegions.end(), [highest](const auto &regions) {
-    return static_cast<int64_t>(regions[SCULPT_REGION_FACE].vertices.size()) > highest;
+  return std::all_of(c.baseRegions.begin(), c.baseRegions.end(), [&](const auto &regions) {
+    return static_cast<int64_t>(regions[SCULPT_REGION_FACE].vertices.size()) > highest &&
+           BaseHeadFits(regions, c.pointVertexMap);
   });
 }
 

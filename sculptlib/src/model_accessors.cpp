@@ -132,3 +132,23 @@ SCULPT_API int32_t VSK_GetModelGrid(TModelHandle model, TPointi *out) {
 }
 
 }  // extern "C"
+
+SCULPT_API int32_t VSK_GetModelVertices(TModelHandle model,
+                                        std::vector<std::vector<TVector3f>> &lists) {
+  return Guarded([&] {
+    const TModel *m = FindModel(model);
+    if (m == nullptr) return SCULPT_ERR_BAD_HANDLE;
+    sculpt::VSK_GetModelVertices(*m, lists);
+    return SCULPT_OK;
+  });
+}
+
+SCULPT_API int32_t VSK_SetModelVertices(TModelHandle model,
+                                        std::vector<std::vector<TVector3f>> lists) {
+  return Guarded([&] {
+    TModel *m = FindModel(model);
+    if (m == nullptr) return SCULPT_ERR_BAD_HANDLE;
+    sculpt::VSK_SetModelVertices(*m, std::move(lists));
+    return SCULPT_OK;
+  });
+}

@@ -16,4 +16,11 @@ inline int32_t TruncToInt(double v) {
   return static_cast<int32_t>(v);
 }
 
+// A 64-bit integer limited to the int32 range.
+inline int32_t ClampToInt(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
 }  // namespace sculpt

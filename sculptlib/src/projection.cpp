@@ -26,7 +26,7 @@ std::vector<TPointi> ProjectRegion(const TModel &model, const TRegion &region) {
     ProjectPoint(v.x, v.y, v.z, transforms.modelView, transforms.projection, viewport, winX, winY,
                  winZ);
     out.push_back(
-        TPointi{TruncToInt(winX), TruncToInt(int64_t{state.renderHeight} - TruncToInt(winY))});
+        TPointi{TruncToInt(winX), ClampToInt(int64_t{state.renderHeight} - TruncToInt(winY))});
   }
   return out;
 }
@@ -56,7 +56,10 @@ int32_t Get2DProjection(const TModel &model, TPointi *out) {
     if (!model.HasRegion(r) || v < 0 || static_cast<size_t>(v) >= projected[r].size()) {
       return SCULPT_ERR_MODEL_INCOMPLETE;
     }
-    result[i] = TPointi{projected[r][v].x - hw, projected[r][v].y - hh};
+    // A vertex far off the picture sits at the int32 limits: the offset is
+    // formed wide and clamped back.
+    result[i] = TPointi{ClampToInt(int64_t{projected[r][v].x} - hw),
+                        ClampToInt(int64_t{projected[r][v].y} - hh)};
   }
   std::copy(result.begin(), result.end(), out);
   return SCULPT_OK;

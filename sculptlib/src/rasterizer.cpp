@@ -107,13 +107,14 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
       const float xl = std::ceil(left.x());
       const int32_t x0 = TruncToInt(xl);
       const int32_t n = TruncToInt(std::ceil(right.x()) - xl);
-      if (x0 >= 0 && int64_t{x0} + n < w && n > 0) {
+      if (x0 >= 0 && int64_t{x0} + n < w) {
         // 7. Start values; the depth starts unadvanced.
         float s = Lane<1>(left.at) + (xl - left.x()) * dsdx;
         float t = Lane<2>(left.at) + (xl - left.x()) * dtdx;
         const float depth = Lane<3>(left.at);
         // 8. Keep the texture row inside the texture along the span; a
-        // changed gradient holds for the rest of the triangle.
+        // changed gradient holds for the rest of the triangle. An empty
+        // span (n = 0) takes the tests too, with n - 1 = -1.
         if (t < 0) t = 0;
         if (t + static_cast<float>(n - 1) * dtdx < 0)
           dtdx = static_cast<float>((0.01 - t) / (n - 1));
@@ -122,9 +123,12 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
           dtdx = static_cast<float>(((tMax - t) - 0.01) / (n - 1));
         }
         // 9. Depth test, bilinear fetch, write.
-        target.MarkRow(row);
-        DrawSpan(kernel, texture, blend, target.colour.data() + (size_t(row) * w + x0) * 4,
-                 target.depth.data() + size_t(row) * w + x0, n, {s, t, depth, dsdx, dtdx, dddx});
+        if (n > 0) {
+          target.MarkRow(row);
+          DrawSpan(kernel, texture, blend, target.colour.data() + (size_t(row) * w + x0) * 4,
+                   target.depth.data() + size_t(row) * w + x0, n,
+                   {s, t, depth, dsdx, dtdx, dddx});
+        }
       }
     }
     longEdge.Advance();

@@ -30,7 +30,7 @@ struct TexelLookup {
         H(texture.height),
         sMax(static_cast<float>(texture.width - 1)),
         tMax(static_cast<float>(texture.height - 1)),
-        px(texture.data()) {}
+        px(texture.Bytes()) {}
 
   bool Empty() const { return W < 1 || H < 1; }
 

@@ -146,7 +146,9 @@ TEST_F(EngineRules, AHeadFieldWeightsTheMorphUnlessTheRecordIsALinearMuscle) {
     const auto field = fake::CallsNamed("ApplyMorphHField");
     EXPECT_EQ(field.size(), c.fieldWeighted ? 1u : 0u) << c.outerArea;
     EXPECT_EQ(fake::CallsNamed("ApplyMorph").size(), c.fieldWeighted ? 0u : 1u) << c.outerArea;
-    if (!field.empty()) EXPECT_EQ(field[0].field, array_[0].headField);
+    if (!field.empty()) {
+      EXPECT_EQ(field[0].field, array_[0].headField);
+    }
   }
 }
 

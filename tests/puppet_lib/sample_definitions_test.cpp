@@ -73,7 +73,9 @@ TEST(SampleDefinitions, EveryRecordAndEveryFileItNamesLoads) {
   ASSERT_EQ(set.Count(), 59);
   for (int32_t i = 0; i < set.Count(); ++i) {
     const MuscleDefinition &r = set[i];
-    if (r.fnameDeformation[0] != '\0') EXPECT_GT(RegionZero(r.deformation).size(), 0u) << r.name;
+    if (r.fnameDeformation[0] != '\0') {
+      EXPECT_GT(RegionZero(r.deformation).size(), 0u) << r.name;
+    }
     if (r.fnameDeformationNegative[0] != '\0') {
       EXPECT_GT(RegionZero(r.deformationNegative).size(), 0u) << r.name;
     }

@@ -214,9 +214,27 @@ TEST_F(Fit, TeethShowInTheOpenMouth) {
   }
 }
 
+TEST_F(Fit, PointsOutsideThePhotoAreFitted) {
+  // A chin below the last row, a cheek beyond the right edge, a brow moved
+  // far above the photo: the frame clamps them and the fit goes on.
+  std::array<TPointi, 66> moved = Sample().points;
+  moved[40].x = Width(Sample().image);
+  moved[8].y = Height(Sample().image) + 40;
+  moved[20].y = -500;
+  ASSERT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, moved.data(), 0, nullptr), SCULPT_OK);
+  EXPECT_EQ(FindModel(model_)->regions.size(), 9u);
+  // The largest coordinates taken (2^24) pass through every step.
+  moved[21] = TPointi{-(1 << 24), 1 << 24};
+  moved[23] = TPointi{1 << 24, -(1 << 24)};
+  float scale = 0;
+  EXPECT_EQ(VSK_CreateModelFromPhoto(model_, Sample().image, moved.data(), 0, &scale), SCULPT_OK);
+  EXPECT_EQ(FindModel(model_)->regions.size(), 9u);
+  EXPECT_TRUE(std::isfinite(scale));
+}
+
 TEST_F(Fit, MisuseIsRefusedAndChangesNothing) {
   std::array<TPointi, 66> outside = Sample().points;
-  outside[40].x = Width(Sample().image);
+  outside[40].x = 1 << 25;  // beyond any photo
   VSK_IMAGEHANDLE empty = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&empty);
   const TPointi *points = Sample().points.data();

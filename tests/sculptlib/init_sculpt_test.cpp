@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "mouth.h"
 #include "state.h"
@@ -15,13 +17,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kHeadVertices = 420;
+std::vector<uint8_t> ReadFixture(const std::string &name) {
+  std::ifstream in(Fixture(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Enough face vertices for the socket rim and the lips a fit reads.
+constexpr int kHeadVertices = 2977;
+constexpr int kEyeVertices = 205;  // the point map names eye vertices up to 204
 
 // A complete data folder with small contents, one per test (the tests may
 // run in parallel processes).
 class InitSculpt : public ::testing::Test {
  protected:
   fs::path folder_;
+  std::vector<TRegion> head_;  // the base head of every expression
 
   void SetUp() override {
     ResetLibrary();
@@ -58,6 +68,11 @@ class InitSculpt : public ::testing::Test {
     head[0].uv.resize(kHeadVertices, TPointf{0, 0});
     head[0].quads = {TQuad{{0, 1, 2, 3}}};
     head[0].textureQuads = head[0].quads;
+    for (int r = 1; r < 5; ++r) {
+      head[r].vertices.resize(r < 3 ? kEyeVertices : 1, TVector3f{0, 0, 0});
+      head[r].uv.resize(head[r].vertices.size(), TPointf{0, 0});
+    }
+    head_ = head;
     for (const char *name :
          {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"}) {
       WriteBytes(folder_ / name, FaceFileBytes(head));
@@ -137,16 +152,21 @@ TEST_F(InitSculpt, EachMissingFileFailsAndLeavesTheStateAsItWas) {
     SCOPED_TRACE(c.file);
     const fs::path file = folder_ / c.file, away = folder_ / "moved-away";
     fs::rename(file, away);
-    const int32_t status = VSK_InitSculpt(Path().c_str());
-    fs::rename(away, file);
-    if (c.visagekitCode) {
-      EXPECT_EQ(status, VSK_ERR_FILE);
-    } else {
-      EXPECT_EQ(status, c.status);
+    // Missing, or a folder in its place: the file cannot be read either way.
+    for (bool folder : {false, true}) {
+      if (folder) fs::create_directory(file);
+      const int32_t status = VSK_InitSculpt(Path().c_str());
+      if (c.visagekitCode) {
+        EXPECT_EQ(status, VSK_ERR_FILE) << folder;
+      } else {
+        EXPECT_EQ(status, c.status) << folder;
+      }
+      EXPECT_EQ(State().alphaImage, alphaBefore);
+      EXPECT_EQ(State().expressionBaseModels[0].get(), baseBefore);
+      EXPECT_EQ(State().kernelTable.size(), kKernelTableLength);
     }
-    EXPECT_EQ(State().alphaImage, alphaBefore);
-    EXPECT_EQ(State().expressionBaseModels[0].get(), baseBefore);
-    EXPECT_EQ(State().kernelTable.size(), kKernelTableLength);
+    fs::remove(file);
+    fs::rename(away, file);
   }
 }
 
@@ -161,11 +181,22 @@ TEST_F(InitSculpt, MalformedFilesFail) {
   smallHead[0].uv.resize(400, TPointf{0, 0});
   std::string ringBeyond;
   for (int i = 0; i < 38; ++i) ringBeyond += std::to_string(i == 5 ? kHeadVertices : i) + " ";
+  std::vector<TRegion> noTeeth = head_;
+  noTeeth[SCULPT_REGION_LOWER_TEETH].vertices.clear();
+  noTeeth[SCULPT_REGION_LOWER_TEETH].uv.clear();
   const Case cases[] = {
       {"CloseSmile.face", FaceFileBytes(smallHead), SCULPT_ERR_DATA_FILE},
+      // A head that ends after its face region, or has no lower teeth:
+      // every fit would fail, so the folder is refused at once.
+      {"CloseNeutral.face", FaceFileBytes({head_[0]}), SCULPT_ERR_DATA_FILE},
+      {"OpenNeutral.face", FaceFileBytes(noTeeth), SCULPT_ERR_DATA_FILE},
+      {"sqrt.dat", std::vector<uint8_t>(kKernelTableLength * 4, 0), SCULPT_ERR_DATA_FILE},
       {"sqrt.dat", std::vector<uint8_t>(100, 0), SCULPT_ERR_DATA_FILE},
       {"list7.txt", {ringBeyond.begin(), ringBeyond.end()}, SCULPT_ERR_DATA_FILE},
       {"alpha.grd", {'6', '6', ' ', '1'}, SCULPT_ERR_ALPHA_GRID},
+      {"alpha.grd", ReadFixture("alpha_grd_count_66.5.grd"), SCULPT_ERR_ALPHA_GRID},
+      {"alpha.grd", ReadFixture("alpha_grd_eyes_coincide.grd"), SCULPT_ERR_ALPHA_GRID},
+      {"alpha.grd", ReadFixture("alpha_grd_allhuge_rc-3.grd"), SCULPT_ERR_ALPHA_GRID},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
@@ -201,8 +232,15 @@ TEST_F(InitSculpt, AlphaChannelExports) {
   const TPointf two[2] = {{120, 130}, {180, 130}};
   TPointi out[2];
   EXPECT_EQ(VSK_AdjustAlphaChannelImage(mask, two, 1, out), SCULPT_ERR_ARGUMENT);
-  const TPointf bad[2] = {{NAN, 130}, {180, 130}};
-  EXPECT_EQ(VSK_AdjustAlphaChannelImage(mask, bad, 2, out), SCULPT_ERR_ARGUMENT);
+  // Points that are not finite, beyond any image, or eyes that coincide
+  // leave no frame to cut; the mask stays as it was.
+  const TPointf bad[][2] = {{{NAN, 130}, {180, 130}},
+                            {{120, 130}, {3e38f, 130}},
+                            {{120, 130}, {120.5f, 130.5f}}};
+  for (const auto &points : bad) {
+    EXPECT_EQ(VSK_AdjustAlphaChannelImage(mask, points, 2, out), SCULPT_ERR_ARGUMENT);
+    EXPECT_EQ(Width(mask), 300);
+  }
   ASSERT_EQ(VSK_AdjustAlphaChannelImage(mask, two, 2, out), SCULPT_OK);
   EXPECT_EQ(Width(mask), 256);
   EXPECT_EQ(out[0].y, out[1].y);

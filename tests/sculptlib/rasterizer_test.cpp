@@ -16,8 +16,8 @@ TPixelBuffer SolidTexture(int32_t w, int32_t h, std::array<uint8_t, 4> rgba) {
   t.width = w;
   t.height = h;
   t.mode = 2;
-  t.storage.resize(size_t(w) * h * 4 + 1);
-  for (size_t i = 0; i + 1 < t.storage.size(); ++i) t.storage[i] = rgba[i % 4];
+  t.data.resize(size_t(w) * h * 4);
+  for (size_t i = 0; i < t.data.size(); ++i) t.data[i] = rgba[i % 4];
   return t;
 }
 
@@ -117,7 +117,7 @@ TEST(Rasterizer, BlendingMixesColourByTexelAlphaAndKeepsTheStoredAlpha) {
 
 TEST(Rasterizer, BilinearFetchBetweenTexels) {
   TPixelBuffer tex = SolidTexture(2, 2, {0, 0, 0, 255});
-  tex.storage[4] = 200;  // texel (1, 0) red 200
+  tex.data[4] = 200;  // texel (1, 0) red 200
   RenderTarget t(8, 8);
   std::array<TriangleCorner, 3> tri = Triangle({0, 0}, {7, 0}, {0, 7});
   for (auto &c : tri) c.texel = {0.25f, 0};  // constant s = 0.25 on row 0
@@ -140,6 +140,26 @@ TEST(Rasterizer, TexelFetchesStayInsideTheTexture) {
   }
 }
 
+TEST(Rasterizer, AnEmptySpanStillKeepsTheTextureRowGradientInside) {
+  // Texture rows get brighter downwards: row r has red 4 r. Along each span
+  // t grows by 60 / 30.3 = 1.980 a pixel. The first row (1) is empty: its
+  // span starts and ends at column 11, with t = 0.8 x 1.980 = 1.584, and
+  // 1.584 + (0 - 1) x 1.980 < 0 turns the gradient into
+  // (0.01 - 1.584) / (0 - 1) = 1.574 for the rest of the triangle. On row 10
+  // the span runs from column 11 (t = 0.8 x 1.574 = 1.259) to 24, where
+  // t = 1.259 + 13 x 1.574 = 21.72: red 84 + 0.72 x 4 = 86 (with the old
+  // gradient it would be 27.33: red 109).
+  TPixelBuffer tex = SolidTexture(2, 64, {0, 0, 0, 255});
+  for (int r = 0; r < 64; ++r) tex.data[r * 8] = tex.data[r * 8 + 4] = uint8_t(4 * r);
+  std::array<TriangleCorner, 3> tri = Triangle({10.2f, 0.5f}, {40.5f, 20.5f}, {10.2f, 20.5f});
+  tri[1].texel = {0, 60};
+  RenderTarget t(64, 32);
+  RasterizeTriangle(t, tex, tri, 10, false);
+  EXPECT_EQ(Coverage(t)[1], std::string(64, '.'));
+  EXPECT_EQ(t.colour[(10 * 64 + 24) * 4], 86);
+  EXPECT_EQ(t.colour[(10 * 64 + 25) * 4 + 3], 0);  // the span ends at column 24
+}
+
 TEST(Rasterizer, WildWindowCoordinatesDrawNothing) {
   const TPixelBuffer white = SolidTexture(2, 2, {255, 255, 255, 255});
   RenderTarget t(8, 8);
@@ -159,7 +179,7 @@ TEST(Rasterizer, FastSpanKernelMatchesTheReferenceBitForBit) {
   std::uniform_int_distribution<int> byte(0, 255);
   for (int size : {1, 13, 32}) {
     TPixelBuffer tex = SolidTexture(size, size + 3, {0, 0, 0, 0});
-    for (size_t i = 0; i + 1 < tex.storage.size(); ++i) tex.storage[i] = uint8_t(byte(random));
+    for (size_t i = 0; i < tex.data.size(); ++i) tex.data[i] = uint8_t(byte(random));
     for (bool blend : {false, true}) {
       RenderTarget reference(64, 64), fast(64, 64);
       for (int k = 0; k < 200; ++k) {

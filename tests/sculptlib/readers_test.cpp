@@ -1,7 +1,6 @@
 // The data-file readers: number syntax, round trips and malformed files.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -11,53 +10,11 @@
 #include "data_files.h"
 #include "state.h"
 #include "test_support.h"
-#include "text_scanner.h"
 
 using namespace sculpt;
 using namespace sculpt_test;
 
 namespace {
-
-TEST(TextScanner, IntegerSyntax) {
-  struct Case {
-    const char *text;
-    std::optional<int64_t> integer;  // %i
-    std::optional<int64_t> decimal;  // %d
-  };
-  const Case cases[] = {
-      {"42", 42, 42},  {"  -7", -7, -7}, {"+5", 5, 5},      {"010", 8, 10},
-      {"0x1F", 31, 0}, {"0X1f", 31, 0},  {"-0x10", -16, 0}, {"0", 0, 0},
-      {"09", 0, 9},    {"abc", {}, {}},  {"", {}, {}},      {"-", {}, {}},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(TextScanner(c.text).ReadInteger(), c.integer);
-    EXPECT_EQ(TextScanner(c.text).ReadDecimal(), c.decimal);
-  }
-}
-
-TEST(TextScanner, FloatSyntaxIgnoresTheLocale) {
-  const char *old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // a comma locale where installed
-  struct Case {
-    const char *text;
-    std::optional<float> value;
-  };
-  const Case cases[] = {{"1.5", 1.5f}, {"-2.25", -2.25f}, {"+3", 3.0f}, {"1e2", 100.0f},
-                        {".5", 0.5f},  {"7.", 7.0f},      {"inf", {}},  {"nan", {}},
-                        {"1e999", {}}, {"x", {}}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(TextScanner(c.text).ReadFloat(), c.value);
-  }
-  TextScanner pair("12.5 -3\r\n4");
-  EXPECT_EQ(pair.ReadFloat(), 12.5f);
-  EXPECT_EQ(pair.ReadFloat(), -3.0f);
-  EXPECT_EQ(pair.ReadFloat(), 4.0f);
-  EXPECT_EQ(pair.ReadFloat(), std::nullopt);
-  std::setlocale(LC_NUMERIC, saved.c_str());
-}
 
 TEST(PointVertexMap, AnyOrderHexAndOctal) {
   const auto folder = ScratchFolder();
@@ -155,6 +112,17 @@ TEST(FaceFile, RoundTrip) {
   EXPECT_EQ(read.size(), 5u);
   EXPECT_EQ(read[0].quads.size(), 1u);
   EXPECT_TRUE(read[3].vertices.empty());
+
+  // Bytes after the fifth block are not read: a file with a trailer, even
+  // one that looks like a sixth block, reads as the five blocks alone.
+  for (const std::vector<uint8_t> &trailer :
+       {std::vector<uint8_t>{0}, Bytes().I32(6001).I32(-1).data}) {
+    std::vector<uint8_t> bytes = FaceFileBytes(regions);
+    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+    WriteBytes(folder / "trailer.face", bytes);
+    ASSERT_EQ(ReadFaceFile((folder / "trailer.face").string(), read), SCULPT_OK);
+    EXPECT_EQ(read[3].vertices[0].y, 2.0f);
+  }
 }
 
 TEST(FaceFile, MalformedFilesChangeNothing) {
@@ -186,11 +154,6 @@ TEST(FaceFile, MalformedFilesChangeNothing) {
     cases.push_back(c);
   }
   cases.push_back({"block cut short", {good.begin(), good.begin() + 60}});
-  {
-    Case c{"bytes after the fifth block", good};
-    c.bytes.push_back(0);
-    cases.push_back(c);
-  }
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(folder / "bad.face", c.bytes);
@@ -266,21 +229,49 @@ TEST(ExpressionFile, BlocksBecomeRegions) {
   ResetLibrary();
 }
 
-TEST(KernelTable, ShortOrNonFiniteTablesAreRejected) {
+TEST(KernelTable, OnlyAWholeTableOfRootsIsRead) {
   const auto folder = ScratchFolder();
-  std::vector<uint8_t> bytes(kKernelTableLength * 4 - 4, 0);
-  WriteBytes(folder / "short.dat", bytes);
+  std::vector<float> roots(kKernelTableLength);
+  for (size_t i = 0; i < roots.size(); ++i) roots[i] = std::sqrt(static_cast<float>(i));
+  const auto write = [&](const char *name, const std::vector<float> &values, size_t bytes) {
+    std::vector<uint8_t> raw(bytes, 0);
+    std::memcpy(raw.data(), values.data(), std::min(bytes, values.size() * 4));
+    WriteBytes(folder / name, raw);
+    return (folder / name).string();
+  };
   std::vector<float> table = {1};
-  EXPECT_EQ(ReadKernelTable((folder / "short.dat").string(), table), SCULPT_ERR_DATA_FILE);
-  EXPECT_EQ(table.size(), 1u);
-  bytes.resize(kKernelTableLength * 4, 0);
-  const float value = 3;
-  std::memcpy(&bytes[4 * 9], &value, 4);
-  WriteBytes(folder / "full.dat", bytes);
-  ASSERT_EQ(ReadKernelTable((folder / "full.dat").string(), table), SCULPT_OK);
+  // Roots rounded either way, and bytes after the table, are read.
+  std::vector<float> rounded = roots;
+  rounded[9] = std::nextafter(3.0f, 4.0f);
+  ASSERT_EQ(ReadKernelTable(write("roots.dat", rounded, roots.size() * 4 + 8), table), SCULPT_OK);
   EXPECT_EQ(table.size(), kKernelTableLength);
-  EXPECT_EQ(table[9], 3);
+  EXPECT_EQ(table[9], rounded[9]);
+
+  struct Case {
+    const char *what;
+    size_t index;
+    float value;
+    size_t bytes;
+  };
+  const Case refused[] = {
+      {"short", 0, 0, kKernelTableLength * 4 - 4},
+      {"all zeros", 1, 0, kKernelTableLength * 4},  // entry 0 is 0 anyway
+      {"a negative root", 100, -10, kKernelTableLength * 4},
+      {"not the root of its index", 9, 4, kKernelTableLength * 4},
+      {"not finite", 7, INFINITY, kKernelTableLength * 4},
+  };
+  for (const Case &c : refused) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> values = c.index == 1 ? std::vector<float>(kKernelTableLength, 0) : roots;
+    values[c.index] = c.value;
+    table = {1};
+    EXPECT_EQ(ReadKernelTable(write("bad.dat", values, c.bytes), table), SCULPT_ERR_DATA_FILE);
+    EXPECT_EQ(table.size(), 1u);
+  }
+  // A file that cannot be opened, or a folder in its place, cannot be read.
   EXPECT_EQ(ReadKernelTable((folder / "none.dat").string(), table), SCULPT_ERR_ARGUMENT);
+  std::filesystem::create_directory(folder / "folder.dat");
+  EXPECT_EQ(ReadKernelTable((folder / "folder.dat").string(), table), SCULPT_ERR_ARGUMENT);
 }
 
 }  // namespace

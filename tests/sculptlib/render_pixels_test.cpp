@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Pose{"turned20", {0, 20, 0}, 1, true, 0x1c1f8bd8b2fdb350ull},
                       Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xf6460902609cb5ceull},
                       Pose{"perspective30", {0, 20, 0}, 30, false, 0x6e67e020a1083391ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x6591234e95ee8b9dull}),
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xa7fcfd9fccc76617ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

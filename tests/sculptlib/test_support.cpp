@@ -134,4 +134,8 @@ void ResetLibrary() {
   VSK_SetPerspective(1.0f);
 }
 
+std::string Fixture(const std::string &name) {
+  return std::string(MASQUER_SOURCE_DIR) + "/tests/sculptlib/data/" + name;
+}
+
 }  // namespace sculpt_test

@@ -26,6 +26,9 @@ std::vector<uint8_t> Pixels(VSK_IMAGEHANDLE image, VSK_IMAGEMODE mode);
 int32_t Width(VSK_IMAGEHANDLE image);
 int32_t Height(VSK_IMAGEHANDLE image);
 
+// A fixture file of tests/sculptlib/data/.
+std::string Fixture(const std::string &name);
+
 // A fresh empty folder under the build tree, named after the running test.
 std::filesystem::path ScratchFolder();
 

@@ -160,13 +160,84 @@ TEST_F(Vrml, ListsAreBoundedAndMisuseIsRefused) {
   EXPECT_TRUE(Region(SCULPT_REGION_UPPER_TEETH).vertices.empty());
 }
 
+TEST_F(Vrml, AFileWithoutAMeshIsRefusedAndChangesNothing) {
+  ASSERT_EQ(Load(std::vector<Shape>(6, Strip(5))), SCULPT_OK);
+  const auto sameModel = [&] {
+    if (FindModel(model_)->regions.size() != 6 || !Region(SCULPT_REGION_FACE).vertices.empty())
+      return false;
+    for (int r = 1; r < 6; ++r) {
+      if (Region(r).vertices.size() != 5 || Region(r).quads.size() != 2) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(sameModel());
+  WriteText(folder_ / "empty.wrl", "");
+  WriteText(folder_ / "brackets.wrl", "[\n]\n[\n]\n");
+  const std::pair<std::string, int32_t> refused[] = {
+      {Fixture("vrml_garbage_accepted.wrl"), SCULPT_ERR_DATA_FILE},
+      {(folder_ / "empty.wrl").string(), SCULPT_ERR_DATA_FILE},
+      {(folder_ / "brackets.wrl").string(), SCULPT_ERR_DATA_FILE},
+      {folder_.string(), SCULPT_ERR_ARGUMENT},  // a folder cannot be read
+  };
+  for (const auto &[path, status] : refused) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(VSK_LoadModelVRML(path.c_str(), model_), status);
+    EXPECT_TRUE(sameModel());
+  }
+}
+
+TEST_F(Vrml, QuadsNamingMissingVerticesAreDroppedInEveryRegion) {
+  // Each shape: nine vertices, six sound quads and one naming vertex 14.
+  ASSERT_EQ(VSK_LoadModelVRML(Fixture("vrml_bad_quads_kept_in_regions1-5.wrl").c_str(), model_),
+            SCULPT_OK);
+  for (int r = 1; r <= 5; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(Region(r).quads.size(), 6u);
+    EXPECT_EQ(Region(r).textureQuads.size(), 6u);
+    EXPECT_TRUE(Region(r).IsConsistent());
+  }
+  // Outside the face, a texture quad naming a missing coordinate drops its
+  // quad too.
+  std::vector<Shape> shapes(6, Strip(6));
+  shapes[0].uvs.resize(5);
+  ASSERT_EQ(Load(shapes), SCULPT_OK);
+  EXPECT_EQ(Region(SCULPT_REGION_EYE_1).quads.size(), 2u);  // quads 0-3 and 1-4 keep
+  EXPECT_EQ(Region(SCULPT_REGION_EYE_2).quads.size(), 3u);
+}
+
+TEST_F(Vrml, FarVerticesProjectToTheIntLimitsWithoutOverflow) {
+  VSK_BeginRendering(512, 512);
+  for (const char *file : {"vrml_projection_overflow_min.wrl", "vrml_projection_overflow.wrl"}) {
+    SCOPED_TRACE(file);
+    // The face keeps its first two quads, so every region has vertex 0.
+    std::filesystem::copy_file(Fixture(file), folder_ / file);
+    WriteBytes(folder_ / "VisibleMeshes.vsl", {1, 1});
+    ASSERT_EQ(VSK_LoadModelVRML((folder_ / file).c_str(), model_), SCULPT_OK);
+    TPointi out[kFeaturePointCount];
+    ASSERT_EQ(VSK_GetModel2DProjection(model_, out), SCULPT_OK);
+    // In the short file vertex 0 of every region lies far to the left, and
+    // each point saturates; the long one holds such vertices among fuzzed
+    // lines (the sanitizer run sees any overflow).
+    if (std::string(file).find("_min") != std::string::npos) {
+      for (const TPointi &p : out) EXPECT_EQ(p.x, INT32_MIN);
+    }
+  }
+}
+
 TEST_F(Vrml, EveryPrefixAndSeededDamageIsReadSafely) {
   const std::string whole = VrmlText(std::vector<Shape>(6, Strip(6)));
   WriteBytes(folder_ / "VisibleMeshes.vsl", {1, 0, 1});
+  // A text that yields no vertex at all is refused and the model stays.
   const auto load = [&](const std::string &text) {
     WriteText(folder_ / "damaged.wrl", text);
-    ASSERT_EQ(VSK_LoadModelVRML((folder_ / "damaged.wrl").c_str(), model_), SCULPT_OK);
-    ASSERT_TRUE(Region(SCULPT_REGION_FACE).IsConsistent());
+    const size_t regions = FindModel(model_)->regions.size();
+    const int32_t status = VSK_LoadModelVRML((folder_ / "damaged.wrl").c_str(), model_);
+    ASSERT_TRUE(status == SCULPT_OK || status == SCULPT_ERR_DATA_FILE);
+    if (status != SCULPT_OK) {
+      ASSERT_EQ(FindModel(model_)->regions.size(), regions);
+      return;
+    }
+    for (int r = 0; r < 6; ++r) ASSERT_TRUE(Region(r).IsConsistent()) << r;
   };
   for (size_t n = 0; n <= whole.size(); n += 7) load(whole.substr(0, n));
   uint32_t seed = 5;

@@ -82,6 +82,7 @@ TEST(Files, SaveAndLoadFailures) {
   EXPECT_EQ(VSK_SaveImageToFile(VSK_NO_IMAGE, (dir + "/none.bmp").c_str()), VSK_ERR_BAD_HANDLE);
   VSK_IMAGEHANDLE h = VSK_NO_IMAGE;
   EXPECT_EQ(VSK_LoadImageFromFile(&h, (dir + "/absent.png").c_str()), VSK_ERR_FILE);
+  EXPECT_EQ(VSK_LoadImageFromFile(&h, dir.c_str()), VSK_ERR_FILE);  // a folder
   WriteBytes(dir + "/text.png", {'h', 'e', 'l', 'l', 'o'});
   EXPECT_EQ(VSK_LoadImageFromFile(&h, (dir + "/text.png").c_str()), VSK_ERR_FORMAT);
   EXPECT_EQ(h, VSK_NO_IMAGE);

@@ -56,8 +56,14 @@ TEST(Buffers, MisuseIsRefused) {
   EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), -1, 2, 12, VSK_MODE_RGB24), VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), 1 << 20, 1, 1 << 22, VSK_MODE_RGB24),
             VSK_ERR_BAD_ARGUMENT);
-  EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), 2, 2, 8, static_cast<VSK_IMAGEMODE>(3)),
-            VSK_ERR_BAD_ARGUMENT);
+  // Any int32 may arrive as a mode (11 came from a fuzzed buffer); the
+  // sanitizer run sees that none is read as a value the mode type lacks.
+  for (int32_t mode : {3, 11, -1, INT32_MAX}) {
+    EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), 2, 2, 8, static_cast<VSK_IMAGEMODE>(mode)),
+              VSK_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(VSK_SaveImageToBuffer(VSK_NO_IMAGE, nullptr, static_cast<VSK_IMAGEMODE>(mode)),
+              VSK_ERR_BAD_ARGUMENT);
+  }
   EXPECT_EQ(VSK_LoadImageFromBuffer(nullptr, px.data(), 2, 2, 8, VSK_MODE_RGBA32), VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(h, VSK_NO_IMAGE);
   int32_t bytes = 0;

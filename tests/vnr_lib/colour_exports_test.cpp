@@ -61,9 +61,31 @@ TEST_F(ColourExports, CorrectRefusesEmptyImagesAndAZeroWidth) {
   const VSK_IMAGEHANDLE image = Flat(2, 2, VSK_MODE_RGB24, {100, 130, 120});
   EXPECT_EQ(VNR_CorrectColors(VSK_NO_IMAGE, 0, 130, 120, 1, 1, 1), -1);
   EXPECT_EQ(VNR_CorrectColors(Empty(), 0, 130, 120, 1, 1, 1), -1);
-  for (float k : {0.0f, -1.0f, NAN}) EXPECT_EQ(VNR_CorrectColorsEx(image, 0, 130, 120, 9, 9, 9, k), -1);
+  for (float k : {0.0f, -0.0f, NAN, INFINITY, -INFINITY})
+    EXPECT_EQ(VNR_CorrectColorsEx(image, 0, 130, 120, 9, 9, 9, k), -1);
   EXPECT_EQ(Pixel(image, VSK_MODE_RGB24, 1, 1), (Bytes{100, 130, 120}));
   EXPECT_EQ(Mode(image), VSK_MODE_RGB24);
+}
+
+TEST_F(ColourExports, CorrectTakesAnyNonZeroWidth) {
+  // k enters squared: -k weighs as k. A tiny k leaves only the reference
+  // chroma itself inside the Gaussian.
+  const Bytes pixels = {100, 130, 120, 50, 100, 133, 120, 60};
+  struct Case {
+    float k;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {1.0f, {110, 125, 124, 50, 109, 128, 123, 60}},
+      {-1.0f, {110, 125, 124, 50, 109, 128, 123, 60}},
+      {1e-30f, {110, 125, 124, 50, 100, 133, 120, 60}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.k);
+    const VSK_IMAGEHANDLE image = Image(2, 1, VSK_MODE_RGBA32, pixels);
+    ASSERT_EQ(VNR_CorrectColorsEx(image, 0, 130, 120, 10, -5, 4, c.k), 0);
+    EXPECT_EQ(Read(image, VSK_MODE_RGBA32), c.expected);
+  }
 }
 
 TEST_F(ColourExports, LightingIsTwoAndThreeTimesTheFullestBin) {

@@ -202,6 +202,20 @@ TEST_F(GridFiles, MissingFilesFailCleanly) {
   EXPECT_EQ(xy[0], 7);
 }
 
+TEST_F(GridFiles, MalformedGridsAreRefusedWithNothingWritten) {
+  for (const char *name : {"grid_negative_count.grd", "grid_huge_count.grd", "grid_plus_minus.grd",
+                           "grid_missing_pair.grd", "grid_nan_inf_points.grd"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(MASQUER_SOURCE_DIR) + "/tests/vnr_lib/data/" + name;
+    int32_t count = 42;
+    float xy[4] = {7, 7, 7, 7};
+    EXPECT_EQ(VNR_GetGridSizeFromFile(path.c_str(), &count), -1);
+    EXPECT_EQ(VNR_LoadGridFromFile(path.c_str(), xy, 2), -1);
+    EXPECT_EQ(count, 42);
+    EXPECT_EQ(xy[0], 7);
+  }
+}
+
 TEST_F(PictureExports, DrawGridWithAlphaZeroCopiesAndDiscsStayInside) {
   const VSK_IMAGEHANDLE src = Flat(20, 16, VSK_MODE_RGBA32, {10, 10, 10, 255});
   float points[132];

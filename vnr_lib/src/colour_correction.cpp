@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstddef>
 #include <vector>
 
@@ -133,7 +134,11 @@ void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA,
   }
   for (size_t i = 0; i < count; ++i) {
     uint8_t *p = lab + static_cast<size_t>(stride) * i;
-    const float e = static_cast<float>((termA[p[1]] + termB[p[2]]) * -0.5);
+    const double exponent = (termA[p[1]] + termB[p[2]]) * -0.5;
+    // A tiny k makes the exponent too large for a float: such a pixel lies
+    // far outside the Gaussian, and the conversion is skipped with it.
+    if (!(exponent >= -std::numeric_limits<float>::max())) continue;
+    const float e = static_cast<float>(exponent);
     if (static_cast<double>(e) < -4.6) continue;
     const float w = std::exp(e);
     for (int c = 0; c < 3; ++c)

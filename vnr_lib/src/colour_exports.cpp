@@ -62,8 +62,9 @@ int32_t VNR_EstimateColorCorrectionParameters(VSK_IMAGEHANDLE ref, VSK_IMAGEHAND
 int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t /*refL*/, int32_t refA, int32_t refB,
                             int32_t dL, int32_t dA, int32_t dB, float k) {
   return Guarded([&] {
-    // k sets the Gaussian's widths: at or below 0 the weight has no meaning.
-    if (!(k > 0.0f) || !std::isfinite(k)) return -1;
+    // k scales the Gaussian's widths and enters squared: only k = 0 (no
+    // width) and a k that is not finite leave the weight without meaning.
+    if (k == 0.0f || !std::isfinite(k)) return -1;
     // One 32-bit copy serves both the colour bytes and the alpha kept.
     TPixelBuffer rgba = LoadRawImage(image, VSK_MODE_RGBA32);
     if (rgba.Empty()) return -1;

@@ -20,14 +20,45 @@ struct PngRecord {
   ~PngRecord() { png_image_free(&png); }
 };
 
+uint32_t BigEndian32(const uint8_t *p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Deflate turns at most 1032 bytes out of every compressed byte (a 258-byte
+// match in two one-bit codes), so a file whose image data (the IDAT chunks)
+// is too short for the pixels its header claims is malformed. Checked
+// before the image is made, so a tiny file cannot make a huge one.
+bool DataCanFill(const std::vector<uint8_t> &file) {
+  constexpr size_t kSignature = 8, kIhdrData = kSignature + 8;
+  if (file.size() < kIhdrData + 13) return false;
+  const uint64_t width = BigEndian32(&file[kIhdrData]), height = BigEndian32(&file[kIhdrData + 4]);
+  const uint64_t depth = file[kIhdrData + 8];
+  const uint8_t colourType = file[kIhdrData + 9];
+  const uint64_t channels =
+      colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;  // grey, palette: 1
+  uint64_t compressed = 0;
+  for (size_t at = kSignature; at + 8 <= file.size();) {
+    const uint64_t length = BigEndian32(&file[at]);
+    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0) compressed += length;
+    if (std::memcmp(&file[at + 4], "IEND", 4) == 0) break;
+    at += 12 + length;  // length, type, data, CRC
+  }
+  // The pixel bits alone, without the filter byte of each row: a bound for
+  // interlaced images too.
+  const uint64_t pixelBytes = (width * height * channels * depth) / 8;
+  return pixelBytes / 1032 <= compressed + 1;
+}
+
 }  // namespace
 
 int32_t DecodePng(const std::vector<uint8_t> &file, Image &rgba) {
   PngRecord record;
   png_image &png = record.png;
   if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) return VSK_ERR_FORMAT;
-  if (png.width == 0 || png.height == 0 || !SizeAllowed(png.width, png.height))
+  if (png.width == 0 || png.height == 0 || !SizeAllowed(png.width, png.height) ||
+      !DataCanFill(file)) {
     return VSK_ERR_FORMAT;
+  }
   png.format = PNG_FORMAT_RGBA;
   Image out = MakeImage(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height),
                         VSK_MODE_RGBA32);

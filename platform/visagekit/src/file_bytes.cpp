@@ -1,6 +1,7 @@
 #include "file_bytes.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "image.h"
@@ -18,6 +19,9 @@ constexpr int64_t kMaxFileBytes = kMaxBytes + (int64_t{1} << 20);
 }  // namespace
 
 int32_t ReadFileBytes(const char *path, std::vector<uint8_t> &bytes) {
+  // A folder opens on some systems and reports a size; it is no file to read.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return VSK_ERR_FILE;
   File file(std::fopen(path, "rb"));
   if (!file) return VSK_ERR_FILE;
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return VSK_ERR_FILE;

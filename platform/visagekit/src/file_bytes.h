@@ -8,7 +8,7 @@
 namespace vsk {
 
 // Reads the file at `path` into `bytes`. VSK_ERR_FILE when it cannot be
-// opened or read, VSK_ERR_FORMAT when it is larger than any image file the
+// opened or read (a folder included), VSK_ERR_FORMAT when it is larger than any image file the
 // library accepts (kMaxBytes plus headers).
 int32_t ReadFileBytes(const char *path, std::vector<uint8_t> &bytes);
 

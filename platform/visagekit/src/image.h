@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "visagekit/visagekit.h"
@@ -24,13 +25,11 @@ struct Image {
   bool Empty() const { return width == 0 || height == 0; }
 };
 
-// A C caller may pass any int as a mode; the value is read as the int it is,
-// never as an enum value that may not exist.
+// A caller may pass any int32 as a mode: the mode type is fixed to int32_t,
+// so every such value is a value of the type, and only three are modes.
+static_assert(std::is_same_v<std::underlying_type_t<VSK_IMAGEMODE>, int32_t>);
 inline bool ModeValid(VSK_IMAGEMODE mode) {
-  static_assert(sizeof(VSK_IMAGEMODE) == sizeof(int32_t));
-  int32_t raw;
-  std::memcpy(&raw, &mode, sizeof raw);
-  return raw == VSK_MODE_GREY8 || raw == VSK_MODE_RGB24 || raw == VSK_MODE_RGBA32;
+  return mode == VSK_MODE_GREY8 || mode == VSK_MODE_RGB24 || mode == VSK_MODE_RGBA32;
 }
 
 inline int32_t BytesPerPixel(VSK_IMAGEMODE mode) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "text_scanner.h"
+#include "common/text_scanner.h"
 
 namespace puppet {
 namespace {
@@ -45,14 +45,14 @@ std::optional<std::string_view> ScanText(std::string_view rest) {
 // "%d": an int32 after optional blanks and sign; nothing when no number
 // starts there or it does not fit.
 std::optional<int32_t> ScanNumber(std::string_view rest, int32_t) {
-  const auto value = sculpt::TextScanner(rest).ReadDecimal();
+  const auto value = common::TextScanner(rest).ReadDecimal();
   if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(*value);
 }
 
 // "%f": a real after optional blanks and sign.
 std::optional<float> ScanNumber(std::string_view rest, float) {
-  return sculpt::TextScanner(rest).ReadFloat();
+  return common::TextScanner(rest).ReadFloat();
 }
 
 void ReadText(std::istream &in, std::string_view tag, char (&field)[MUSCLE_NAME_SIZE]) {

@@ -115,12 +115,14 @@ enum {
    library's state changes: on failure the state is as it was before the call.
    Returns 0; SCULPT_ERR_ARGUMENT for a null path; the visagekit
    code of an image that cannot be loaded; SCULPT_ERR_ALPHA_GRID when alpha.grd cannot be opened or
-   does not hold 66 finite points; SCULPT_ERR_ARGUMENT when grd66.txt, a .face file or sqrt.dat
+   does not hold 66 usable points (as VSK_LoadAlphaChannelImage); SCULPT_ERR_ARGUMENT when grd66.txt, a .face file or sqrt.dat
    cannot be opened; SCULPT_ERR_RING_FILE when list7.txt cannot be opened; SCULPT_ERR_DATA_FILE when
    a file is short or malformed (a .face count outside 0..6000 or an index outside its list, a
-   grd66.txt pair or list7.txt entry missing or out of range, a base head without the vertices the
-   library uses, sqrt.dat shorter than 8,388,608 bytes, a value that is not
-   finite). Models created before a repeated call switch to the new teeth and
+   grd66.txt pair or list7.txt entry missing or out of range, a base head without the regions and
+   vertices a fit or the renderer uses, sqrt.dat shorter than 8,388,608 bytes
+   or not holding the square root of each index, a value that is not
+   finite); a folder in place of a file counts as a file that cannot be
+   opened. Models created before a repeated call switch to the new teeth and
    socket images. */
 SCULPT_API int32_t VSK_InitSculpt(const char *path);
 
@@ -136,8 +138,10 @@ SCULPT_API int32_t VSK_InitRBF(const char *path);
    VSK_AdjustAlphaChannelImage does. outPoints receives the grid's count of
    points (at most 66). Returns 0; SCULPT_ERR_ARGUMENT for a null argument;
    the visagekit load code (nothing is written); SCULPT_ERR_ALPHA_GRID when
-   the grid file cannot be opened, its count is not 2..66, or a point is
-   missing or not finite (the loaded image stays in *outImage). */
+   the grid file cannot be opened, its count is not a whole number in 2..66,
+   a point is missing or not finite, or the points are not usable as
+   VSK_AdjustAlphaChannelImage requires (the loaded image stays in
+   *outImage). */
 SCULPT_API int32_t VSK_LoadAlphaChannelImage(VSK_IMAGEHANDLE *outImage, TPointi *outPoints,
                                              const char *imageFile, const char *gridFile);
 
@@ -145,9 +149,10 @@ SCULPT_API int32_t VSK_LoadAlphaChannelImage(VSK_IMAGEHANDLE *outImage, TPointi 
    image, levelled and cut into a 256 x 256 face frame around `points`
    (count points in pixels of `alpha`, points 0 and 1 the eye centres);
    outPoints receives the count points on the frame, truncated towards zero.
-   Returns 0; SCULPT_ERR_ARGUMENT for a null pointer, a count below 2 or a
-   point that is not finite; a visagekit code when the image cannot be read
-   or is empty. */
+   Returns 0; SCULPT_ERR_ARGUMENT for a null pointer, a count below 2, eye
+   centres less than one pixel apart (no eye line to level on) or a
+   coordinate that is not finite or beyond +-2^24; a visagekit code when the
+   image cannot be read or is empty. */
 SCULPT_API int32_t VSK_AdjustAlphaChannelImage(VSK_IMAGEHANDLE alpha, const TPointf *points,
                                                int32_t count, TPointi *outPoints);
 
@@ -278,7 +283,8 @@ SCULPT_API int32_t VSK_SetPerspective(float p);
    window row r reported as render height - r, x and y truncated towards
    zero), projected as the renderer does but with the VSK_SetPerspective
    field of view. A vertex on the camera plane takes the previous vertex's
-   position ((0, render height) for the first). Returns 0;
+   position ((0, render height) for the first); positions beyond the int32
+   range are clamped to it. Returns 0;
    SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null out or a bad region. */
 SCULPT_API int32_t VSK_ProjectModelVertices(TModelHandle model, int32_t region, TPointi *out);
 
@@ -343,8 +349,9 @@ SCULPT_API int32_t VSK_ExtendModelImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst
    points 0, 1, 29, 30, 33, 34), its 3D points, its grid (frame pixels) and
    texture coordinates. *outScale (when not null) receives the eye distance
    in model units per photo pixel. Returns 0; SCULPT_ERR_BAD_HANDLE;
-   SCULPT_ERR_ARGUMENT for null points, an empty photo or a point outside it
-   (nothing changes); SCULPT_ERR_MODEL_INCOMPLETE when the data folder is not
+   SCULPT_ERR_ARGUMENT for null points, an empty photo or a coordinate beyond
+   +-2^24 (nothing changes; points outside the photo are fitted, clamped
+   into it where the frame is levelled); SCULPT_ERR_MODEL_INCOMPLETE when the data folder is not
    loaded; SCULPT_ERR_SOLVER when a warp could not be solved (the mask's:
    the texture has no mask; the head's: the model holds the unmoved base
    head, textured by the point alignment); a visagekit code. */
@@ -412,9 +419,12 @@ SCULPT_API int32_t VSK_LinearMuscleContraction(TModelHandle model, const TVector
    tilted by 0.4 radians about x; the face keeps the quads marked visible by
    "VisibleMeshes.vsl" in the VRML file's folder (one byte per quad, 1 =
    visible) and 52 quads that are always kept, its vertices renumbered. Lists
-   hold at most 7000 entries; quads naming a missing vertex are dropped.
-   Returns 0; SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null path or
-   a file that cannot be opened (the model is unchanged). */
+   hold at most 7000 entries; in every region, quads naming a missing vertex
+   (or a missing texture coordinate) are dropped. Returns 0;
+   SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_ARGUMENT for a null path or a file that
+   cannot be opened or read, such as a folder; SCULPT_ERR_DATA_FILE for a
+   file from which no vertex can be read (empty or not VRML). On failure the
+   model is unchanged. */
 SCULPT_API int32_t VSK_LoadModelVRML(const char *path, TModelHandle model);
 
 #ifdef __cplusplus
@@ -422,6 +432,22 @@ SCULPT_API int32_t VSK_LoadModelVRML(const char *path, TModelHandle model);
 #endif
 
 #ifdef __cplusplus
+#include <vector>
+
+/* The two calls below take library containers and are exported under their
+   C++ (decorated) names; caller and library must share one C++ library. */
+
+/* lists becomes one list per region of the model, each a copy of that
+   region's vertices. Returns 0; SCULPT_ERR_BAD_HANDLE (lists untouched). */
+SCULPT_API int32_t VSK_GetModelVertices(TModelHandle model,
+                                        std::vector<std::vector<TVector3f>> &lists);
+
+/* The model gets one region per list (regions beyond are destroyed, new ones
+   are empty); region i's vertices become list i; quads and texture data are
+   not touched. Returns 0; SCULPT_ERR_BAD_HANDLE (nothing changes). */
+SCULPT_API int32_t VSK_SetModelVertices(TModelHandle model,
+                                        std::vector<std::vector<TVector3f>> lists);
+
 /* Does nothing; returns 0. Exported under its C++ (decorated) name. */
 SCULPT_API int32_t VSK_MorphImageRB(unsigned int width, unsigned int height, TPointf *srcPoints,
                                     TPointf *dstPoints, int count, VSK_IMAGEMODE mode, float a,

@@ -1,5 +1,6 @@
 // The fitting exports: a face photo and its feature points become a
 // textured head model.
+#include <algorithm>
 #include <cmath>
 
 #include "export_guard.h"
@@ -21,16 +22,20 @@ int32_t PointsRead(int32_t pointSet) {
   return kFeaturePointCount;
 }
 
-// Every point inside the photo, the photo not empty.
-bool PointsInsidePhoto(VSK_IMAGEHANDLE photo, const TPointi *points, int32_t n) {
+bool PhotoHasPixels(VSK_IMAGEHANDLE photo) {
   int32_t w = 0, h = 0;
   VSK_GetImageWidth(photo, &w);
   VSK_GetImageHeight(photo, &h);
-  if (w <= 0 || h <= 0) return false;
-  for (int32_t k = 0; k < n; ++k) {
-    if (points[k].x < 0 || points[k].x >= w || points[k].y < 0 || points[k].y >= h) return false;
-  }
-  return true;
+  return w > 0 && h > 0;
+}
+
+// Points may lie outside the photo (a face at its edge, points moved by
+// hand): the frame's levelling clamps them into the image. Only positions
+// no photo can come near are refused.
+bool PointsUsable(const TPointi *points, int32_t n) {
+  return std::all_of(points, points + n, [](TPointi p) {
+    return PointUsable(TPointf{static_cast<float>(p.x), static_cast<float>(p.y)});
+  });
 }
 
 int32_t CreateModelFromPhoto(TModelHandle handle, VSK_IMAGEHANDLE photo, const TPointi *points,
@@ -38,7 +43,8 @@ int32_t CreateModelFromPhoto(TModelHandle handle, VSK_IMAGEHANDLE photo, const T
   TModel *model = FindModel(handle);
   if (model == nullptr) return SCULPT_ERR_BAD_HANDLE;
   const int32_t n = PointsRead(pointSet);
-  if (points == nullptr || !PointsInsidePhoto(photo, points, n)) return SCULPT_ERR_ARGUMENT;
+  if (points == nullptr || !PhotoHasPixels(photo) || !PointsUsable(points, n))
+    return SCULPT_ERR_ARGUMENT;
   if (!BaseHeadsFit()) return SCULPT_ERR_MODEL_INCOMPLETE;
 
   // 1. The face frame; points the set does not carry stay at the origin.

@@ -46,24 +46,26 @@ bool SetupModelWarp(TModel &model, const std::vector<TVector3f> &sources,
 
 }  // namespace
 
+bool BaseHeadFits(const std::vector<TRegion> &regions, const std::vector<int32_t> &pointVertexMap) {
+  if (pointVertexMap.size() != size_t(kFeaturePointCount)) return false;
+  if (regions.size() < size_t(kBaseRegionCount)) return false;
+  const std::vector<TVector3f> &face = regions[SCULPT_REGION_FACE].vertices;
+  for (int i = 0; i < kFeaturePointCount; ++i) {
+    const int32_t v = pointVertexMap[i];
+    if (v < 0 || size_t(v) >= regions[RegionOfPoint(i)].vertices.size()) return false;
+  }
+  return FaceCarriesSocketRim(face) && size_t(kTeethAnchorVertex) < face.size() &&
+         size_t(kTeethFloorVertex) < face.size() &&
+         !regions[SCULPT_REGION_UPPER_TEETH].vertices.empty() &&
+         !regions[SCULPT_REGION_LOWER_TEETH].vertices.empty();
+}
+
 bool BaseHeadsFit() {
   const SculptState &state = State();
-  if (state.pointVertexMap.size() != size_t(kFeaturePointCount)) return false;
-  for (const auto &base : state.expressionBaseModels) {
-    if (!base || base->regions.size() < size_t(kBaseRegionCount)) return false;
-    const std::vector<TVector3f> &face = base->regions[SCULPT_REGION_FACE].vertices;
-    for (int i = 0; i < kFeaturePointCount; ++i) {
-      const int32_t v = state.pointVertexMap[i];
-      if (v < 0 || size_t(v) >= base->regions[RegionOfPoint(i)].vertices.size()) return false;
-    }
-    if (!FaceCarriesSocketRim(face) || size_t(kTeethAnchorVertex) >= face.size() ||
-        size_t(kTeethFloorVertex) >= face.size() ||
-        base->regions[SCULPT_REGION_UPPER_TEETH].vertices.empty() ||
-        base->regions[SCULPT_REGION_LOWER_TEETH].vertices.empty()) {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(state.expressionBaseModels.begin(), state.expressionBaseModels.end(),
+                     [&](const auto &base) {
+                       return base && BaseHeadFits(base->regions, state.pointVertexMap);
+                     });
 }
 
 bool FitModelToPhoto(TModel &model, const FeatureUv &uv, bool noSmile, bool noOpenMouth) {

@@ -37,9 +37,11 @@ struct PointAlignment {
 PointAlignment AlignPointSets(const std::array<TVector3f, kFeaturePointCount> &model,
                               const FeatureUv &uv);
 
-// True when every base head holds what a fit reads: five regions, the
+// True when a base head's regions hold what a fit reads: five regions, the
 // eye and face vertices of the point map, the socket rim, the lip
 // vertices and at least one vertex in each teeth region.
+bool BaseHeadFits(const std::vector<TRegion> &regions, const std::vector<int32_t> &pointVertexMap);
+// BaseHeadFits for each loaded base head, with the loaded point map.
 bool BaseHeadsFit();
 
 // Builds the fitted regions, the warp, the eye-point region, points3D and

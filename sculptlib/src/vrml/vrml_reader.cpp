@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <string_view>
 #include <type_traits>
 
+#include "common/file_contents.h"
+#include "common/text_scanner.h"
 #include "export_guard.h"
 #include "fit/region_ops.h"
 #include "state.h"
-#include "text_scanner.h"
 
 namespace sculpt {
 
@@ -35,15 +37,18 @@ bool Contains(const std::string &line, const char *what) {
 // Lines of at most kMaxLineLength characters; a longer line is cut.
 class LineReader {
  public:
-  explicit LineReader(std::ifstream &in) : in_(in) {}
+  explicit LineReader(std::string_view text) : text_(text) {}
   bool Next(std::string &line) {
-    if (!std::getline(in_, line)) return false;
-    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    if (pos_ >= text_.size()) return false;
+    const size_t end = std::min(text_.find('\n', pos_), text_.size());
+    line.assign(text_.substr(pos_, std::min(end - pos_, kMaxLineLength)));
+    pos_ = end + 1;
     return true;
   }
 
  private:
-  std::ifstream &in_;
+  std::string_view text_;
+  size_t pos_ = 0;
 };
 
 // Up to `count` numbers of one entry line; a field that cannot be read and
@@ -51,7 +56,7 @@ class LineReader {
 template <typename T, size_t N>
 std::array<T, N> ScanEntry(std::string line) {
   std::replace(line.begin(), line.end(), ',', ' ');
-  TextScanner scanner(line);
+  common::TextScanner scanner(line);
   std::array<T, N> out{};
   for (T &v : out) {
     std::optional<T> read;
@@ -113,6 +118,27 @@ std::vector<TQuad> ToQuads(const std::vector<std::array<int32_t, 4>> &entries) {
   return quads;
 }
 
+bool NamesOnly(const TQuad &q, size_t count) {
+  return std::all_of(q.v.begin(), q.v.end(),
+                     [count](int32_t i) { return i >= 0 && static_cast<size_t>(i) < count; });
+}
+
+// Drops the quads that cannot be drawn: those naming a missing vertex, or
+// whose texture quad is missing or names a missing texture coordinate.
+void DropBadQuads(TRegion &region) {
+  TRegion kept;
+  for (size_t q = 0; q < region.quads.size(); ++q) {
+    if (!NamesOnly(region.quads[q], region.vertices.size()) || q >= region.textureQuads.size() ||
+        !NamesOnly(region.textureQuads[q], region.uv.size())) {
+      continue;
+    }
+    kept.quads.push_back(region.quads[q]);
+    kept.textureQuads.push_back(region.textureQuads[q]);
+  }
+  region.quads = std::move(kept.quads);
+  region.textureQuads = std::move(kept.textureQuads);
+}
+
 }  // namespace
 
 int32_t ReadVisibilityFile(std::vector<uint8_t> &quadVisible, const std::string &path) {
@@ -127,10 +153,10 @@ int32_t ReadVisibilityFile(std::vector<uint8_t> &quadVisible, const std::string 
   return count;
 }
 
-bool ReadVrmlModel(TModel &model, const std::string &path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  LineReader reader(in);
+int32_t ReadVrmlModel(TModel &model, const std::string &path) {
+  const std::optional<std::string> text = common::ReadFileContents(path);
+  if (!text) return SCULPT_ERR_ARGUMENT;
+  LineReader reader(*text);
   const std::string folder = FolderOf(path);
   std::string current;
   model.regions.assign(kShapeRegion.size(), TRegion{});
@@ -152,18 +178,18 @@ bool ReadVrmlModel(TModel &model, const std::string &path) {
       ReadVisibilityFile(region.quadVisible, folder + "VisibleMeshes.vsl");
     }
   }
+  const bool anyVertex = std::any_of(model.regions.begin(), model.regions.end(),
+                                     [](const TRegion &r) { return !r.vertices.empty(); });
+  if (!anyVertex) return SCULPT_ERR_DATA_FILE;
   RotateFace(model, kHeadTilt, 0, 0);
-  return true;
+  return SCULPT_OK;
 }
 
 void CompactVrmlModel(TModel &source, TModel &destination) {
   destination.regions.resize(source.regions.size());
   TRegion &face = source.regions[SCULPT_REGION_FACE];
   const size_t vertexCount = face.vertices.size();
-  const auto names_vertices = [&](const TQuad &q) {
-    return std::all_of(q.v.begin(), q.v.end(),
-                       [&](int32_t v) { return v >= 0 && static_cast<size_t>(v) < vertexCount; });
-  };
+  const auto names_vertices = [&](const TQuad &q) { return NamesOnly(q, vertexCount); };
   // Quads that name a missing vertex cannot be drawn: they are dropped.
   for (size_t q = 0; q < face.quads.size(); ++q) {
     if (!names_vertices(face.quads[q])) face.quadVisible[q] = 0;
@@ -206,6 +232,7 @@ void CompactVrmlModel(TModel &source, TModel &destination) {
   to.sourceLine = face.sourceLine;
   for (size_t r = 1; r < source.regions.size(); ++r) {
     TRegion &from = source.regions[r];
+    DropBadQuads(from);
     TRegion &into = destination.regions[r];
     into.quads = from.quads;
     into.uv = from.uv;
@@ -227,7 +254,8 @@ SCULPT_API int32_t VSK_LoadModelVRML(const char *path, TModelHandle model) {
     if (destination == nullptr) return SCULPT_ERR_BAD_HANDLE;
     if (path == nullptr) return SCULPT_ERR_ARGUMENT;
     TModel source(true);
-    if (!ReadVrmlModel(source, path)) return SCULPT_ERR_ARGUMENT;
+    const int32_t status = ReadVrmlModel(source, path);
+    if (status != SCULPT_OK) return status;
     CompactVrmlModel(source, *destination);
     return SCULPT_OK;
   });

@@ -20,8 +20,10 @@ extern const std::array<int32_t, 52> kForcedVisibleQuad;
 
 // Fills six regions of `model` from the file (coordinates x 0.03, tilted by
 // 0.4 radians about x) and the face's quad flags from the visibility file
-// beside it. False when the file cannot be opened (the model unchanged).
-bool ReadVrmlModel(TModel &model, const std::string &path);
+// beside it. Returns 0; SCULPT_ERR_ARGUMENT when the file cannot be opened
+// or read (a folder); SCULPT_ERR_DATA_FILE when no vertex at all could be
+// read from it (an empty or garbage file): there is no mesh to take.
+int32_t ReadVrmlModel(TModel &model, const std::string &path);
 
 // Flags of the face quads: 1 where byte i of the file is 1. Returns the
 // number of bytes read (at most kVisibilityLimit), or -1 when the file
@@ -30,6 +32,9 @@ int32_t ReadVisibilityFile(std::vector<uint8_t> &quadVisible, const std::string 
 
 // Copies the imported regions into `destination`, reducing the face to its
 // visible and forced quads and renumbering its vertices in order of use.
+// In every region, quads that name a missing vertex (or, outside the face,
+// whose texture quad is missing or names a missing texture coordinate) are
+// dropped.
 void CompactVrmlModel(TModel &source, TModel &destination);
 
 }  // namespace sculpt

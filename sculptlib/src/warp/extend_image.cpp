@@ -26,7 +26,7 @@ SCULPT_API int32_t VSK_ExtendModelImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst
     const int64_t width = std::min<int64_t>(source.width - sx0, newWidth - sx0 - offsetX);
     const int64_t height = std::min<int64_t>(source.height - sy0, newHeight - sy0 - offsetY);
     if (width >= 1 && height >= 1) {
-      const uint8_t *from = source.data() + (sy0 * source.width + sx0) * 4;
+      const uint8_t *from = source.Bytes() + (sy0 * source.width + sx0) * 4;
       uint8_t *to = canvas.data() + ((sy0 + offsetY) * newWidth + sx0 + offsetX) * 4;
       Copy_8u_C4(from, source.width * 4, to, newWidth * 4,
                  TSizei{static_cast<int32_t>(width), static_cast<int32_t>(height)});

@@ -33,10 +33,10 @@ int32_t SetTextureAlphaChannel(VSK_IMAGEHANDLE texture, const TPointi *facePoint
   VSK_FreeImage(warped);
   if (status != SCULPT_OK) return status;
   const size_t pixels = static_cast<size_t>(colour.width) * static_cast<size_t>(colour.height);
-  for (size_t i = 0; i < pixels && i < mask.storage.size(); ++i) {
-    colour.storage[4 * i + 3] = mask.storage[i];
+  for (size_t i = 0; i < pixels && i < mask.data.size(); ++i) {
+    colour.data[4 * i + 3] = mask.data[i];
   }
-  return StoreImage(texture, colour.data(), colour.width, colour.height, 2);
+  return StoreImage(texture, colour.Bytes(), colour.width, colour.height, 2);
 }
 
 }  // namespace sculpt

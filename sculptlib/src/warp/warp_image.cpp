@@ -81,7 +81,7 @@ int32_t WarpImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst, const TPointi *srcPo
         int32_t (*)(const uint8_t *, TSizei, int32_t, const TRecti *, const float *, int32_t,
                     const float *, int32_t, uint8_t *, int32_t, TSizei, int32_t);
     const RemapEntry remap[3] = {Remap_8u_C1, Remap_8u_C3, Remap_8u_C4};
-    remap[mode](source.data(), size, w * b, &all, mapX.data(), w * 4, mapY.data(), w * 4,
+    remap[mode](source.Bytes(), size, w * b, &all, mapX.data(), w * 4, mapY.data(), w * 4,
                 result.data(), w * b, size, PRIM_INTERP_LINEAR);
   }
   int32_t status = StoreImage(dst, pixels > 0 ? result.data() : nullptr, w, h, mode);

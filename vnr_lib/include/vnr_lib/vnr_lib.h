@@ -131,8 +131,9 @@ VNR_API int32_t VNR_EstimateColorCorrectionParameters(VSK_IMAGEHANDLE ref, VSK_I
    the pixel's chroma distance from (refA, refB) whose widths scale with k;
    pixels far from the reference chroma stay exactly as they were. refL is
    not read. The image (in and out) is written back as 32-bit with its own
-   alpha. -1 (nothing changed) for -1, an empty image, or k at or below 0 or
-   not finite, where the Gaussian has no width; 0 otherwise. */
+   alpha. k enters squared, so -k acts as k. -1 (nothing changed) for -1, an
+   empty image, or k = 0 (a Gaussian of no width) or not finite; 0
+   otherwise. */
 VNR_API int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA,
                                     int32_t refB, int32_t dL, int32_t dA, int32_t dB, float k);
 
@@ -246,15 +247,19 @@ VNR_API int32_t VNR_PutImageAdjustColors(VSK_IMAGEHANDLE src, int32_t x, int32_t
 
 /* ---- Grid files, overlays and the rendering pair ------------------------- */
 
-/* *count = the point count at the start of the .grd text file. -1 (count not
-   written) when the file cannot be opened or does not start with a count;
-   0 otherwise. */
+/* The .grd grid file: a point count, then that many "x y" pairs of decimal
+   reals, all separated by white space; numbers are read the same whatever
+   the process locale. Both readers read the whole grid and return -1 when
+   the file cannot be opened or is malformed: a count that is not a whole
+   non-negative decimal number ("66.5", "+-7", "-5"), or a pair that is
+   missing or not a pair of finite numbers. Nothing is written then. */
+
+/* *count = the point count of the grid. 0 or -1. */
 VNR_API int32_t VNR_GetGridSizeFromFile(const char *path, int32_t *count);
 
-/* Reads up to n "x y" pairs after the count into xy[2i], xy[2i + 1]; pairs
-   the file lacks leave their floats as they were. Numbers are read the same
-   whatever the process locale. -1 when the file cannot be opened; 0
-   otherwise. */
+/* The first min(n, count) points into xy[2i], xy[2i + 1]; floats beyond the
+   grid's points stay as they were. 0 (also for n < 1 with a readable
+   file); -1 as above or for a null xy. */
 VNR_API int32_t VNR_LoadGridFromFile(const char *path, float *xy, int32_t n);
 
 /* `out` becomes src (32-bit) with the 66 feature points (x, y pairs in src's

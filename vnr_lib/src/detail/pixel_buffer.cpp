@@ -4,15 +4,6 @@
 
 namespace vnr {
 
-TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode) {
-  TPixelBuffer b;
-  b.width = std::max(width, 0);
-  b.height = std::max(height, 0);
-  b.mode = mode;
-  b.data.assign(b.PixelCount() * static_cast<size_t>(BytesPerPixel(mode)), 0);
-  return b;
-}
-
 void ImageSize(VSK_IMAGEHANDLE image, int32_t *width, int32_t *height) {
   *width = 0;
   *height = 0;
@@ -25,20 +16,9 @@ void ImageSize(VSK_IMAGEHANDLE image, int32_t *width, int32_t *height) {
 }
 
 TPixelBuffer LoadRawImage(VSK_IMAGEHANDLE image, int32_t mode) {
+  // A failed read is treated as no image rather than trusted.
   TPixelBuffer b;
-  ImageSize(image, &b.width, &b.height);
-  b.mode = mode;
-  if (b.Empty()) return b;
-  b.data.resize(b.PixelCount() * static_cast<size_t>(BytesPerPixel(mode)));
-  // The face library fills exactly width x height x bytes-per-pixel; a size
-  // that disagrees, or a failed read, is treated as no image rather than
-  // trusted.
-  int32_t bytes = 0;
-  if (VSK_GetImageBufferSize(image, &bytes, static_cast<VSK_IMAGEMODE>(mode)) != VSK_OK ||
-      static_cast<size_t>(bytes) != b.data.size() ||
-      VSK_SaveImageToBuffer(image, b.Bytes(), static_cast<VSK_IMAGEMODE>(mode)) != VSK_OK) {
-    return MakePixelBuffer(0, 0, mode);
-  }
+  if (common::LoadRawImage(b, image, mode) != VSK_OK) return MakePixelBuffer(0, 0, mode);
   return b;
 }
 
@@ -50,17 +30,11 @@ TPixelBuffer LoadColourImage(VSK_IMAGEHANDLE image) {
 }
 
 int32_t MakeImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE *out) {
-  if (buffer.Empty()) return VSK_CreateEmptyImage(out);
-  return VSK_LoadImageFromBuffer(out, buffer.Bytes(), buffer.width, buffer.height,
-                                 buffer.width * BytesPerPixel(buffer.mode),
-                                 static_cast<VSK_IMAGEMODE>(buffer.mode));
+  return common::MakeImage(buffer.Bytes(), buffer.width, buffer.height, buffer.mode, out);
 }
 
 void PixelBufferToImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image) {
-  VSK_IMAGEHANDLE temporary = VSK_NO_IMAGE;
-  if (MakeImage(buffer, &temporary) != VSK_OK) return;
-  VSK_CopyImage(temporary, image);
-  VSK_FreeImage(temporary);
+  common::StoreImage(image, buffer.Bytes(), buffer.width, buffer.height, buffer.mode);
 }
 
 void PutColourBytes(const TPixelBuffer &rgb, TPixelBuffer *rgba) {

@@ -1,63 +1,22 @@
-// The working copy of an image: packed rows, top-down, 1, 3 or 4 bytes a
-// pixel (modes 0, 1, 2), filled from a face-library handle and written back
-// into one. Every image export reads its images through LoadRawImage and
-// hands results back through PixelBufferToImage or MakeImage.
+// The working copy of an image (common::TPixelBuffer: packed rows,
+// top-down, 1, 3 or 4 bytes a pixel for modes 0, 1, 2), and how this
+// library fills it from a face-library handle and writes it back. Every
+// image export reads its images through LoadRawImage and hands results back
+// through PixelBufferToImage or MakeImage.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <utility>
-#include <vector>
 
+#include "common/pixel_buffer.h"
 #include "visagekit/visagekit.h"
 
 namespace vnr {
 
-// Leaves new bytes uninitialised on resize: a buffer that is filled from an
-// image at once need not be cleared first.
-template <typename T>
-struct TNoInitAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = TNoInitAllocator<U>;
-  };
-  TNoInitAllocator() = default;
-  template <typename U>
-  TNoInitAllocator(const TNoInitAllocator<U> &) {}
-  template <typename U>
-  void construct(U *p) noexcept {
-    ::new (static_cast<void *>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U *p, Args &&...args) {
-    ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
-using TByteVector = std::vector<uint8_t, TNoInitAllocator<uint8_t>>;
-
-struct TPixelBuffer {
-  TByteVector data;  // width x height x BytesPerPixel(mode) bytes
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t mode = VSK_MODE_RGB24;
-
-  size_t PixelCount() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
-  bool Empty() const { return PixelCount() == 0; }
-  bool SameSize(const TPixelBuffer &other) const {
-    return width == other.width && height == other.height;
-  }
-  uint8_t *Bytes() { return data.data(); }
-  const uint8_t *Bytes() const { return data.data(); }
-};
-
-inline int32_t BytesPerPixel(int32_t mode) {
-  return mode == VSK_MODE_GREY8 ? 1 : (mode == VSK_MODE_RGBA32 ? 4 : 3);
-}
-
-// A zeroed buffer of the given size and mode (negative sizes count as 0).
-TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode);
+using common::BytesPerPixel;
+using common::MakePixelBuffer;
+using common::TByteVector;
+using common::TPixelBuffer;
 
 // The image's pixels converted to `mode`. VSK_NO_IMAGE, an unknown handle or
 // an image whose pixels cannot be read gives an empty buffer.

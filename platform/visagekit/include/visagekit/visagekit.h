@@ -40,8 +40,14 @@ extern "C" {
 typedef int32_t VSK_IMAGEHANDLE;
 #define VSK_NO_IMAGE ((VSK_IMAGEHANDLE)-1)
 
-/* Pixel layout of a buffer or an image. */
+/* Pixel layout of a buffer or an image. A caller may pass any int32 where
+   a mode is taken; the calls check it (in C++ the type is fixed to int32_t,
+   so a value outside the list is still a well-defined value of the type). */
+#ifdef __cplusplus
+typedef enum VSK_IMAGEMODE : int32_t {
+#else
 typedef enum VSK_IMAGEMODE {
+#endif
   VSK_MODE_GREY8 = 0,  /* 1 byte a pixel */
   VSK_MODE_RGB24 = 1,  /* 3 bytes a pixel: R, G, B */
   VSK_MODE_RGBA32 = 2  /* 4 bytes a pixel: R, G, B, A */
@@ -158,6 +164,9 @@ VSK_API int32_t VSK_SaveImageToBuffer(VSK_IMAGEHANDLE image, uint8_t *buffer, VS
    VSK_SaveImageToFile writes PNG or BMP by the path's extension (.png, .bmp;
    case ignored): PNG keeps the image's mode; BMP is 24-bit for grey and RGB
    images, 32-bit plain with alpha for RGBA images, rows bottom-up.
+   A file cut short or with corrupt compressed data is malformed, and a file
+   whose data is too short for the size its header claims is refused before
+   the image is made.
    Status: VSK_ERR_FILE when the file cannot be opened, read or written;
    VSK_ERR_FORMAT for unknown or malformed content or another extension;
    VSK_ERR_EMPTY_IMAGE when saving a 0 x 0 image. */

@@ -1,16 +1,16 @@
 // Locale-independent reading of numbers from a text file's contents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
-namespace sculpt {
+namespace common {
 
 // Reads white-space separated numbers from a text, front to back. Each read
 // skips leading white space and consumes the longest number it can; a failed
-// read consumes nothing.
+// read consumes nothing. The process locale plays no part.
 class TextScanner {
  public:
   explicit TextScanner(std::string_view text) : text_(text) {}
@@ -25,6 +25,10 @@ class TextScanner {
   // not accepted.
   std::optional<float> ReadFloat();
 
+  // True when the last read ended a token: white space or the end of the
+  // text follows. "66.5" read as a decimal stops at '.', which is not.
+  bool AtTokenEnd() const;
+
  private:
   void SkipSpace();
   std::optional<int64_t> ReadDigits(int base);
@@ -33,7 +37,4 @@ class TextScanner {
   size_t pos_ = 0;
 };
 
-// The whole contents of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadFileContents(const std::string &path);
-
-}  // namespace sculpt
+}  // namespace common

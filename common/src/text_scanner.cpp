@@ -1,19 +1,19 @@
-#include "text_scanner.h"
+#include "common/text_scanner.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
-namespace sculpt {
+namespace common {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
 
 void TextScanner::SkipSpace() {
-  while (pos_ < text_.size() &&
-         (text_[pos_] == ' ' || (text_[pos_] >= '\t' && text_[pos_] <= '\r'))) {
-    ++pos_;
-  }
+  while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
 }
 
 std::optional<int64_t> TextScanner::ReadDigits(int base) {
@@ -70,13 +70,6 @@ std::optional<float> TextScanner::ReadFloat() {
   return negative ? -value : value;
 }
 
-std::optional<std::string> ReadFileContents(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return std::move(contents).str();
-}
+bool TextScanner::AtTokenEnd() const { return pos_ == text_.size() || IsSpace(text_[pos_]); }
 
-}  // namespace sculpt
+}  // namespace common

@@ -1,0 +1,79 @@
+#include "common/pixel_buffer.h"
+
+#include <algorithm>
+
+namespace common {
+
+int32_t BytesPerPixel(int32_t mode) {
+  switch (mode) {
+    case VSK_MODE_GREY8:
+      return 1;
+    case VSK_MODE_RGB24:
+      return 3;
+    case VSK_MODE_RGBA32:
+    case 3:
+      return 4;
+    case 4:
+      return 12;
+    case 5:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode) {
+  TPixelBuffer b;
+  b.width = std::max(width, 0);
+  b.height = std::max(height, 0);
+  b.mode = mode;
+  b.data.assign(b.PixelCount() * static_cast<size_t>(BytesPerPixel(mode)), 0);
+  return b;
+}
+
+int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode) {
+  TByteVector storage = std::move(buffer.data);
+  storage.clear();
+  buffer = TPixelBuffer{};
+  buffer.mode = mode;
+  if (mode < VSK_MODE_GREY8 || mode > VSK_MODE_RGBA32 || image == VSK_NO_IMAGE) return VSK_OK;
+  int32_t width = 0, height = 0;
+  if (VSK_GetImageWidth(image, &width) != VSK_OK || VSK_GetImageHeight(image, &height) != VSK_OK ||
+      width < 1 || height < 1) {
+    return VSK_OK;
+  }
+  const auto m = static_cast<VSK_IMAGEMODE>(mode);
+  const int64_t expected = int64_t{width} * height * BytesPerPixel(mode);
+  int32_t bytes = 0;
+  int32_t status = VSK_GetImageBufferSize(image, &bytes, m);
+  if (status != VSK_OK) return status;
+  // The face library fills exactly width x height x bytes a pixel; any other
+  // size is not trusted.
+  if (bytes != expected) return VSK_ERR_BAD_ARGUMENT;
+  storage.resize(static_cast<size_t>(expected));
+  if ((status = VSK_SaveImageToBuffer(image, storage.data(), m)) != VSK_OK) return status;
+  buffer.data = std::move(storage);
+  buffer.width = width;
+  buffer.height = height;
+  return VSK_OK;
+}
+
+int32_t MakeImage(const uint8_t *pixels, int32_t width, int32_t height, int32_t mode,
+                  VSK_IMAGEHANDLE *out) {
+  if (pixels == nullptr || width < 1 || height < 1) return VSK_CreateEmptyImage(out);
+  const int64_t scanLine = int64_t{width} * BytesPerPixel(mode);
+  if (scanLine > INT32_MAX) return VSK_ERR_BAD_ARGUMENT;
+  return VSK_LoadImageFromBuffer(out, pixels, width, height, static_cast<int32_t>(scanLine),
+                                 static_cast<VSK_IMAGEMODE>(mode));
+}
+
+int32_t StoreImage(VSK_IMAGEHANDLE destination, const uint8_t *pixels, int32_t width,
+                   int32_t height, int32_t mode) {
+  VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
+  int32_t status = MakeImage(pixels, width, height, mode, &image);
+  if (status == VSK_OK) status = VSK_CopyImage(image, destination);
+  VSK_FreeImage(image);
+  return status;
+}
+
+}  // namespace common
