@@ -16,6 +16,17 @@ if(MASQUER_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing: every target is compiled with libFuzzer's coverage hooks, so the
+# libraries a fuzz entry reaches guide the search; only the entries link
+# libFuzzer itself (tests/fuzz).
+if(MASQUER_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MASQUER_FUZZ needs Clang (use the fuzz preset)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # masquer_test_paths(<target>): the one way a test program finds its files,
 # compiled in so that it runs the same from CTest and by hand:
 # MASQUER_SOURCE_DIR (the source tree), MASQUER_BINARY_DIR (the build tree,
