@@ -8,6 +8,7 @@
 // (slider), 9 group end, 10 "Keys" (a 1 x 1 control of its own).
 #include <cstdarg>
 #include <cstdio>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -193,7 +194,7 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
   err = copy->copy(in->effect_ref, &input, output, nullptr, nullptr);
   in->suites->release_suite(kPFWorldTransformSuite, 1);
   for (int32_t y = 0; y < output->height; ++y) {
-    auto *row = reinterpret_cast<PF_Pixel *>(reinterpret_cast<char *>(output->data) + y * output->rowbytes);
+    auto *row = reinterpret_cast<PF_Pixel *>(reinterpret_cast<char *>(output->data) + ptrdiff_t{y} * output->rowbytes);
     for (int32_t x = 0; x < output->width; ++x) row[x].green = static_cast<uint8_t>(amount);
   }
   return err;
