@@ -129,6 +129,17 @@ TEST_F(HostFixture, AWorldBeyondTheLimitsFailsTheRenderWithAMessage) {
   }
 }
 
+TEST_F(HostFixture, TheTestEffectChecksItsOwnInputs) {
+  // An amount beyond the slider's range, and times near the end of the
+  // longest time line, where later times no longer fit a time value.
+  doc_["effect"]["params"]["Amount"] = 1e308;
+  doc_["composition"] = {{"frame_rate", {{"scale", 1}, {"step", 1000000}}}, {"duration", 2147}};
+  HostSession &s = Start();
+  EXPECT_EQ(s.Render(2146), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(s.state().messages, std::vector<std::string>{"amount above 100 or not a number"});
+  EXPECT_THAT(Log(), ::testing::Not(HasSubstr("amount@half")));
+}
+
 TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {
   char tmpl[] = "/tmp/effect-host-cli-XXXXXX";
   std::string dir = mkdtemp(tmpl);
