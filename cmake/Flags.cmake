@@ -16,6 +16,28 @@ if(MASQUER_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing: every target is compiled with libFuzzer's coverage hooks, so the
+# libraries a fuzz entry reaches guide the search; only the entries link
+# libFuzzer itself (tests/fuzz).
+if(MASQUER_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MASQUER_FUZZ needs Clang (use the fuzz preset)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# masquer_test_paths(<target>): the one way a test program finds its files,
+# compiled in so that it runs the same from CTest and by hand:
+# MASQUER_SOURCE_DIR (the source tree), MASQUER_BINARY_DIR (the build tree,
+# for scratch files) and MASQUER_DATA_DIR (the generated data folder).
+function(masquer_test_paths target)
+  target_compile_definitions(${target} PRIVATE
+    MASQUER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MASQUER_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    MASQUER_DATA_DIR="${MASQUER_DATA_DIR}")
+endfunction()
+
 # masquer_add_test(<name> SOURCES ... LIBS ...): one GoogleTest executable,
 # registered with CTest test by test.
 include(GoogleTest)
@@ -23,11 +45,8 @@ function(masquer_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  # Two properties, one variable each: a list value would be split apart
-  # on its way through test discovery.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MASQUER_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               ENVIRONMENT_MODIFICATION "MASQUER_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
+  masquer_test_paths(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt: an

@@ -13,6 +13,13 @@
 namespace flipreel {
 namespace {
 
+constexpr const char* kUsage =
+    "usage: Flipreel prefix output fps bits\n"
+    "Joins the frames prefix0.bmp, prefix1.bmp, ... (up to the first missing\n"
+    "number) into one looping animated GIF written to output; fps frames a\n"
+    "second, at most 2^bits colours a frame (bits 3 to 8).\n"
+    "exit codes: 0 success, 1 too few parameters, 2 any error\n";
+
 // The GIF under construction, process-wide; released at exit if still held.
 std::unique_ptr<GifImage> gGif;
 
@@ -36,7 +43,11 @@ void Run(const char* prefix, const char* output, const char* fpsText, const char
     Bitmap bitmap;
     for (long long n = 0;; ++n) {
       const std::string name = prefix + std::to_string(n) + ".bmp";
-      if (!FileExists(name)) break;
+      if (!FileExists(name)) {
+        // A mistyped prefix would otherwise pass unnoticed.
+        if (n == 0) std::fprintf(stderr, "Flipreel: warning: no frame \"%s\"; the GIF has no frames\n", name.c_str());
+        break;
+      }
       LoadBitmap(name, bitmap);
       AddGifFrame(bitmap, false, FrameDelay(fps));
     }
@@ -88,6 +99,10 @@ int ParseInteger(const char* text) {
 }
 
 int FlipreelMain(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc < 5) {
     std::fputs("Not enogh parameters!\n", stdout);
     return 1;

@@ -11,10 +11,13 @@
 //   bits    colour bits per pixel, 3 to 8: at most 2^bits colours per frame
 //
 // Standard output and exit code:
+//   the one parameter --help     the usage; 0
 //   fewer than four parameters   "Not enogh parameters!" and a line break; 1
 //   any later error              "<class name>: <message>" and a line break; 2
 //                                (the output file is left as it was)
-//   success                      nothing; 0
+//   success                      nothing; 0 (when not even frame 0 exists, the
+//                                GIF has no frames and a warning naming the
+//                                missing file goes to standard error)
 
 #include <memory>
 

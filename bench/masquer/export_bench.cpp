@@ -29,7 +29,7 @@ struct Exports {
     dir = mkdtemp(tmpl);
     setenv("TMPDIR", dir.c_str(), 1);  // the exports' working folders and the shown GIF
     setenv("MASQUER_SETTINGS", "/dev/null", 1);
-    mqhost::Scene scene = mqhost::BuiltinAnimation(std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png",
+    mqhost::Scene scene = mqhost::BuiltinAnimation(std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png",
                                                    512, 512, MASQUER_PLUGIN_PATH);
     session = std::make_unique<HostSession>(std::move(scene), [](const std::string &) {});
     session->Start();

@@ -46,7 +46,7 @@ struct Road {
         {"composition", {{"frame_rate", 24}, {"duration", 100}}},
         {"layers",
          {{{"name", "bg"}, {"file", "bg.png"}},
-          {{"name", "face"}, {"file", std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png"}}}},
+          {{"name", "face"}, {"file", std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png"}}}},
         {"effect", {{"plugin", MASQUER_PLUGIN_PATH}, {"layer", "bg"}, {"params", params}}}};
     session = std::make_unique<HostSession>(mqhost::ParseScene(doc, dir), [](const std::string &) {});
     session->Start();

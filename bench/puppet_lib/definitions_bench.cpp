@@ -16,7 +16,7 @@ const std::string kMuscles = std::string(MASQUER_DATA_DIR) + "/muscles/muscles.x
 struct Avatar {
   TModelHandle model = -1;
   Avatar() {
-    const std::string photoPath = std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png";
+    const std::string photoPath = std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png";
     VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
     TPointi points[66] = {};
     if (VSK_Initialize("bench") != VSK_OK ||

@@ -28,7 +28,7 @@ struct Scene {
 
   Scene() {
     const std::string data = std::string(MASQUER_DATA_DIR);
-    const std::string photoPath = std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png";
+    const std::string photoPath = std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png";
     if (VSK_Initialize("bench") != VSK_OK ||
         VSK_InitAvatars((data + "/Sculpt_res/").c_str(), 512) != 0 ||
         VSK_LoadImageFromFile(&photo, photoPath.c_str()) != VSK_OK ||

@@ -15,7 +15,7 @@ constexpr int kW = 640, kH = 480;
 // The generated Lab tables when the data folder is built, else an identity
 // pair: the cost per pixel is the same random read either way.
 void LoadTables() {
-  if (VNR_InitRGBLab_buf(MASQUER_SCULPT_RES) == 0) return;
+  if (VNR_InitRGBLab_buf(MASQUER_DATA_DIR "/Sculpt_res/") == 0) return;
   auto identity = [] {
     std::unique_ptr<uint8_t[]> t(new uint8_t[vnr::kLabTableBytes]);
     for (uint32_t i = 0; i < (1u << 24); ++i) {

@@ -47,7 +47,7 @@ uint32_t Le(const std::string& b, size_t at, int bytes) {
 
 }  // namespace
 
-std::string Folder() { return MASQUER_SCULPT_RES; }
+std::string Folder() { return MASQUER_DATA_DIR "/Sculpt_res/"; }
 
 std::string ReadBytes(const std::string& name) {
   std::ifstream file(Folder() + name, std::ios::binary);

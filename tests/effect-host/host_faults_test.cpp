@@ -96,6 +96,50 @@ TEST_F(HostFixture, OutputLargerThanTheInputIsCopiedIntoItsCorner) {
   EXPECT_EQ(out.rgba[4 * 6 + 3], 0) << "outside the input the world stays transparent";
 }
 
+TEST_F(HostFixture, ARenderCountPastTheEndStopsAtTheLastFrame) {
+  doc_["steps"] = {{{"render", {{"first", 2}, {"count", INT32_MAX}}}}};
+  HostSession &s = Start();
+  ClearLog();
+  s.RunSteps();
+  EXPECT_THAT(Log(), ::testing::StartsWith("render t=2 "));
+  EXPECT_THAT(Log(), ::testing::Not(HasSubstr("render t=3 ")));
+}
+
+TEST_F(HostFixture, ValuesThatAreNotFiniteStayOutOfTheStreams) {
+  // The effect doubles "Where" through the stream suite: past the doubles'
+  // range the host refuses the value and keeps the one it had.
+  doc_["effect"]["params"]["Where"] = {1e308, 1};
+  doc_["dialogs"] = {{"yes_no", {true}}};
+  HostSession &s = Start();
+  EXPECT_EQ(s.Press(s.ParamIndex("Press"), 0), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_THAT(Log(), HasSubstr("scale err=516 "));
+  EXPECT_EQ(s.state().streams[s.ParamIndex("Where")].At(0)[0], 1e308);
+}
+
+TEST_F(HostFixture, AWorldBeyondTheLimitsFailsTheRenderWithAMessage) {
+  SavePng(dir_ + "/wide.png", Pattern(kMaxSide, 1, 0));
+  doc_["layers"][0]["file"] = "wide.png";
+  doc_["host"] = {{"output_extra", {1, 0}}};
+  HostSession &s = Start();
+  try {
+    s.Render(0);
+    FAIL() << "an output world wider than the limit was made";
+  } catch (const std::runtime_error &e) {
+    EXPECT_THAT(e.what(), HasSubstr("30001 x 1 pixels"));
+  }
+}
+
+TEST_F(HostFixture, TheTestEffectChecksItsOwnInputs) {
+  // An amount beyond the slider's range, and times near the end of the
+  // longest time line, where later times no longer fit a time value.
+  doc_["effect"]["params"]["Amount"] = 1e308;
+  doc_["composition"] = {{"frame_rate", {{"scale", 1}, {"step", 1000000}}}, {"duration", 2147}};
+  HostSession &s = Start();
+  EXPECT_EQ(s.Render(2146), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(s.state().messages, std::vector<std::string>{"amount above 100 or not a number"});
+  EXPECT_THAT(Log(), ::testing::Not(HasSubstr("amount@half")));
+}
+
 TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {
   char tmpl[] = "/tmp/effect-host-cli-XXXXXX";
   std::string dir = mkdtemp(tmpl);
@@ -118,6 +162,7 @@ TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {
       {{"--photo", dir + "/face.png"}, 2},
       {{}, 2},
       {{dir + "/scene.json", "--bogus"}, 2},
+      {{"--help"}, 0},
   };
   for (const Case &c : cases) {
     std::vector<std::string> args = {"masquer-host"};
@@ -128,6 +173,26 @@ TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {
   }
   EXPECT_TRUE(std::filesystem::exists(dir + "/f01.png"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, HelpGoesToStandardOutputAndMisuseToStandardError) {
+  const struct {
+    const char *arg;
+    int exit_code;
+    bool usage_on_stdout;
+  } cases[] = {{"--help", 0, true}, {"--bogus", 2, false}};
+  for (const auto &c : cases) {
+    std::string program = "masquer-host", arg = c.arg;
+    char *argv[] = {program.data(), arg.data()};
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int code = RunCommandLine(2, argv);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.exit_code) << c.arg;
+    EXPECT_THAT(c.usage_on_stdout ? out : err, ::testing::StartsWith("usage: masquer-host")) << c.arg;
+    EXPECT_EQ(c.usage_on_stdout ? err : out, "") << c.arg;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 
 #include "builtin_animation.h"
@@ -79,6 +80,16 @@ TEST(Worlds, KeepArgbOrderAndCopyTheOverlapThroughRowBytes) {
   EXPECT_EQ(CopyWorld(nullptr, &big.def(), nullptr, nullptr), PF_Err_BAD_CALLBACK_PARAM);
 }
 
+TEST(Worlds, SizesBeyondTheLimitsAreRefusedBeforeAnyAllocation) {
+  const struct {
+    int32_t width, height, padding;
+  } cases[] = {{kMaxSide + 1, 1, 0}, {1, kMaxSide + 1, 0}, {-1, 4, 0},   {4, -1, 0},
+               {20000, 20000, 0},    {1, 1, -4},           {1, 1, kMaxRowPadding + 4}};
+  for (const auto &c : cases)
+    EXPECT_THROW(World(c.width, c.height, c.padding), std::runtime_error) << c.width << " x " << c.height;
+  EXPECT_EQ(World(kMaxSide, 1, kMaxRowPadding).def().rowbytes, 4 * kMaxSide + kMaxRowPadding);
+}
+
 TEST(ParamValues, RoundTripFixedPointAndClampColours) {
   PF_ParamDef def{};
   def.param_type = PF_Param_POINT;
@@ -94,6 +105,27 @@ TEST(ParamValues, RoundTripFixedPointAndClampColours) {
   def.param_type = PF_Param_ANGLE;
   FillValue(def, {1e9});
   EXPECT_EQ(def.u.ad.value, INT32_MAX) << "out-of-range angles saturate";
+}
+
+TEST(ParamValues, ValuesThatAreNotNumbersConvertToZero) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  PF_ParamDef def{};
+  def.param_type = PF_Param_POINT;
+  FillValue(def, {nan, -inf});
+  EXPECT_EQ(def.u.td.x_value, 0);
+  EXPECT_EQ(def.u.td.y_value, INT32_MIN);
+  def.param_type = PF_Param_COLOR;
+  FillValue(def, {nan, nan, inf, 1});
+  EXPECT_EQ(def.u.cd.value.alpha, 0);
+  EXPECT_EQ(def.u.cd.value.green, 255);
+  const struct {
+    double in;
+    int32_t out;
+  } ints[] = {{nan, 0}, {1e30, INT32_MAX}, {-1e30, INT32_MIN}, {-2.7, -2}, {3.9, 3}};
+  for (const auto &c : ints) EXPECT_EQ(SaturatedInt(c.in), c.out) << c.in;
+  EXPECT_FALSE(IsFinite({1, nan, 0, 0}));
+  EXPECT_TRUE(IsFinite({1, 2, 3, 4}));
 }
 
 TEST(MemorySuite, RefusesABlockThatCannotBeAllocated) {
@@ -131,6 +163,58 @@ TEST(SceneFile, NamesWhatIsWrong) {
   EXPECT_EQ(ok.steps[0].key_code, static_cast<int32_t>(0x80000053));
   EXPECT_EQ(ok.steps[0].modifiers, PF_Mod_SHIFT_KEY);
   EXPECT_EQ(ok.steps[0].frame, 2);
+}
+
+TEST(SceneFile, RefusesValuesOutOfRangeNamingTheField) {
+  const nlohmann::json base = nlohmann::json::parse(
+      R"({"composition":{"duration":3},"layers":[],"effect":{"plugin":"x","layer":"a"}})");
+  const struct {
+    const char *patch;
+    const char *message;
+  } cases[] = {
+      {R"({"composition":{"width":-5}})", "composition.width must be a whole number from 0 to 30000, not -5"},
+      {R"({"composition":{"height":2.5}})", "composition.height must be a whole number from 0 to 30000, not 2.5"},
+      {R"({"composition":{"duration":2147483647}})", "composition.duration must be a whole number from 1 to 100000"},
+      {R"({"composition":{"duration":1e30}})", "composition.duration must be a whole number from 1 to 100000, not 1e+30"},
+      {R"({"composition":{"frame_rate":-30}})", "composition.frame_rate must be a whole number from 1 to 2147483647"},
+      {R"({"composition":{"frame_rate":{"scale":30,"step":4294967296}}})", "composition.frame_rate.step must be"},
+      {R"({"composition":{"frame_rate":{"scale":1,"step":1000000},"duration":3000}})",
+       "composition.duration is too long for the time scale"},
+      {R"({"layers":[{"name":"a","file":"a.png\u0000x"}]})", "layers[0].file must not hold a NUL character"},
+      {R"({"layers":[{"name":"a","sequence":"a%d.png","first":-1}]})", "layers[0].first must be a whole number"},
+      {R"({"layers":[{"name":"a"}]})", "layers[0] needs one of \"file\" and \"sequence\""},
+      {R"({"effect":{"plugin":7}})", "effect.plugin must be text, not 7"},
+      {R"({"steps":[{"press":"P","frame":-1}]})", "steps[0].frame must be a whole number from 0 to 2, not -1"},
+      {R"({"steps":[{"about":true},{"press":"P","frame":1e30}]})", "steps[1].frame must be a whole number from 0 to 2"},
+      {R"({"steps":[{"render":{"first":2147483647,"count":1}}]})", "steps[0].render.first must be"},
+      {R"({"steps":[{"render":{"first":0,"count":-2}}]})", "steps[0].render.count must be"},
+      {R"({"steps":[{"command":1099511627776}]})", "steps[0].command must be a whole number from 0 to 2147483647"},
+      {R"({"steps":[{"command":-3}]})", "steps[0].command must be"},
+      {R"({"steps":[{"key":"W","modifiers":"shift"}]})", "steps[0].modifiers must be a list, not \"shift\""},
+      {R"({"steps":[{"key":"F1"}]})", "steps[0].key names no key: \"F1\""},
+      {R"({"output":{"frames":["a"]}})", "output.frames must be text"},
+      {R"({"dialogs":{"yes_no":[1]}})", "dialogs.yes_no[0] must be true or false, not 1"},
+      {R"({"host":{"downsample":[1,-1]}})", "host.downsample[1] must be a whole number from 1 to 2147483647, not -1"},
+      {R"({"host":{"downsample":[1]}})", "host.downsample must hold 2 values, not [1]"},
+      {R"({"host":{"row_padding":2147483644}})", "host.row_padding must be a whole number from 0 to 4096"},
+      {R"({"host":{"row_padding":1e30}})", "host.row_padding must be a whole number from 0 to 4096, not 1e+30"},
+      {R"({"host":{"output_extra":[-17,0]}})", "host.output_extra[0] must be a whole number from 0 to 30000, not -17"},
+      {R"({"host":{"output_extra":[0,2147483647]}})", "host.output_extra[1] must be"},
+      {R"({"host":{"interrupt_checkouts":-1}})", "host.interrupt_checkouts must be"},
+      {R"({"host":{"appl_id":"PPr"}})", "host.appl_id must have four characters"},
+      {R"({"host":{"active_comp":"no"}})", "host.active_comp must be true or false"},
+      {R"({"host":[]})", "host must be an object, not []"},
+  };
+  for (const auto &c : cases) {
+    nlohmann::json doc = base;
+    doc.merge_patch(nlohmann::json::parse(c.patch));
+    try {
+      ParseScene(doc, ".");
+      ADD_FAILURE() << "accepted " << c.patch;
+    } catch (const std::runtime_error &e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
 }
 
 }  // namespace

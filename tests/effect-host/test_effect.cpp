@@ -8,6 +8,8 @@
 // (slider), 9 group end, 10 "Keys" (a 1 x 1 control of its own).
 #include <cstdarg>
 #include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -152,13 +154,20 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
       input.width, input.height, input.rowbytes, output->width, output->height, output->rowbytes, amount,
       params[kWhere]->u.td.x_value, params[kWhere]->u.td.y_value, params[kTurn]->u.ad.value, tint.alpha, tint.red,
       tint.green, tint.blue, in->downsample_x.num, in->downsample_x.den);
-  LogLayerA(in, in->current_time + in->time_step);
+  // Times are worked out in 64 bits: near the end of a long composition the
+  // next frame, or a time on a finer scale, may not fit a time value.
+  int64_t next = int64_t{in->current_time} + in->time_step;
+  if (next <= INT32_MAX) LogLayerA(in, static_cast<int32_t>(next));
   // Half a frame later, asked on a time scale twice as fine.
-  PF_ParamDef half{};
-  PF_Err err = in->inter.checkout_param(in->effect_ref, kAmount, 2 * in->current_time + in->time_step,
-                                        in->time_step, 2 * in->time_scale, &half);
-  Log("amount@half err=%d value=%g", err, half.u.fs_d.value);
-  in->inter.checkin_param(in->effect_ref, &half);
+  PF_Err err = PF_Err_NONE;
+  int64_t half_time = 2 * int64_t{in->current_time} + in->time_step;
+  if (half_time <= INT32_MAX && in->time_scale <= INT32_MAX / 2) {
+    PF_ParamDef half{};
+    err = in->inter.checkout_param(in->effect_ref, kAmount, static_cast<int32_t>(half_time), in->time_step,
+                                   2 * in->time_scale, &half);
+    Log("amount@half err=%d value=%g", err, half.u.fs_d.value);
+    in->inter.checkin_param(in->effect_ref, &half);
+  }
   // "Inner" at 9 misbehaves: a layer left checked out, a suite not released.
   if (params[kInner]->u.fs_d.value == 9) {
     PF_ParamDef kept{};
@@ -171,6 +180,11 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
     Message(in, out, "negative amount", 0);
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   }
+  // The slider's range holds every value the pixels can take.
+  if (!(amount <= 100)) {
+    Message(in, out, "amount above %d or not a number", 100);
+    return PF_Err_BAD_CALLBACK_PARAM;
+  }
   if (amount >= 99) {
     Message(in, out, "amount %d is too high", static_cast<int>(amount));
     return PF_Err_NONE;
@@ -180,7 +194,7 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
   err = copy->copy(in->effect_ref, &input, output, nullptr, nullptr);
   in->suites->release_suite(kPFWorldTransformSuite, 1);
   for (int32_t y = 0; y < output->height; ++y) {
-    auto *row = reinterpret_cast<PF_Pixel *>(reinterpret_cast<char *>(output->data) + y * output->rowbytes);
+    auto *row = reinterpret_cast<PF_Pixel *>(reinterpret_cast<char *>(output->data) + ptrdiff_t{y} * output->rowbytes);
     for (int32_t x = 0; x < output->width; ++x) row[x].green = static_cast<uint8_t>(amount);
   }
   return err;
@@ -276,6 +290,12 @@ PF_Err UserChangedParam(PF_InData *in, PF_OutData *out, PF_ParamDef **params, co
   return err;
 }
 
+// A 16.16 value less by `units`, held at the lowest value it can take.
+PF_Fixed LessBy(PF_Fixed value, int32_t units) {
+  int64_t less = int64_t{value} - int64_t{units} * 65536;
+  return static_cast<PF_Fixed>(less < INT32_MIN ? INT32_MIN : less);
+}
+
 PF_Err Event(PF_ParamDef **params, PF_EventExtra *extra) {
   Log("event type=%d key=0x%x mods=0x%x", extra->e_type, static_cast<unsigned>(extra->u.key_down.key_code),
       static_cast<unsigned>(extra->u.key_down.modifiers));
@@ -283,10 +303,10 @@ PF_Err Event(PF_ParamDef **params, PF_EventExtra *extra) {
   if (extra->e_type != PF_Event_KEYDOWN || (mods & (PF_Mod_CMD_CTRL_KEY | PF_Mod_OPT_ALT_KEY))) return PF_Err_NONE;
   int32_t step = (mods & PF_Mod_SHIFT_KEY) ? 10 : 1;
   if (extra->u.key_down.key_code == PF_KEYCODE_FOR_CAP('W')) {
-    params[kTurn]->u.ad.value -= step * 65536;
+    params[kTurn]->u.ad.value = LessBy(params[kTurn]->u.ad.value, step);
     params[kTurn]->change_flags = PF_ChangeFlag_CHANGED_VALUE;
   } else if (extra->u.key_down.key_code == ',') {
-    params[kWhere]->u.td.y_value -= step * 65536;
+    params[kWhere]->u.td.y_value = LessBy(params[kWhere]->u.td.y_value, step);
     params[kWhere]->change_flags = PF_ChangeFlag_CHANGED_VALUE;
   }
   extra->evt_out_flags = PF_EO_HANDLED_EVENT;

@@ -105,6 +105,23 @@ TEST_F(FlipreelRun, FewerThanFourParametersIsRefusedWithExitCodeOne) {
   EXPECT_FALSE(std::filesystem::exists(Output()));
 }
 
+TEST_F(FlipreelRun, HelpPrintsTheUsageAndExitsZero) {
+  const testkit::ProgramResult run = Run({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.rfind("usage: Flipreel prefix output fps bits\n", 0), 0u) << run.output;
+}
+
+TEST_F(FlipreelRun, APrefixMatchingNoFrameWarnsOnStandardError) {
+  std::vector<std::string> args{"Flipreel", Prefix(), Output(), "8", "8"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ::testing::internal::CaptureStderr();
+  const int code = FlipreelMain(int(argv.size()), argv.data());
+  const std::string warning = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(warning, "Flipreel: warning: no frame \"" + Prefix() + "0.bmp\"; the GIF has no frames\n");
+}
+
 struct ErrorCase {
   const char* what;
   const char* fps;

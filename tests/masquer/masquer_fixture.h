@@ -22,7 +22,7 @@ using mqhost::HostSession;
 using mqhost::Image;
 
 inline std::string SourcePath(const std::string &relative) {
-  return std::string(MASQUER_SOURCE_TREE) + "/" + relative;
+  return std::string(MASQUER_SOURCE_DIR) + "/" + relative;
 }
 
 // 512 x 512 opaque gradient: (x / 2, y / 2, 90).
@@ -61,10 +61,10 @@ inline Image TopBand() {
 inline std::string MakeDataFolder(const std::string &dir, int records) {
   std::string data = dir + "/data";
   std::filesystem::create_directories(data + "/muscles");
-  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/Sculpt_res", data + "/Sculpt_res");
-  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_PATH) + "/furrows", data + "/furrows");
+  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_DIR) + "/Sculpt_res", data + "/Sculpt_res");
+  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_DIR) + "/furrows", data + "/furrows");
   if (records < 0) return data;
-  std::ifstream in(std::string(MASQUER_DATA_PATH) + "/muscles/muscles.xml");
+  std::ifstream in(std::string(MASQUER_DATA_DIR) + "/muscles/muscles.xml");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string open = "<MuscleDefinition>", close = "</MuscleDefinition>";
   std::vector<std::string> defs;

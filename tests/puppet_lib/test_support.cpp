@@ -76,7 +76,7 @@ namespace {
 
 TSample MakeSample() {
   TSample sample;
-  const std::string path = std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png";
+  const std::string path = std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png";
   VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
   if (VSK_LoadImageFromFile(&photo, path.c_str()) != VSK_OK) return sample;
   if (VSK_DetectAvatarFeatures(photo, sample.points.data(), 66) != 0 ||

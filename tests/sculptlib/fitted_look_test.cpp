@@ -170,8 +170,7 @@ bool HeadLook::ready_ = false;
 Heads *HeadLook::heads_ = nullptr;
 
 void Save(VSK_IMAGEHANDLE image, const std::string &name) {
-  const char *binary = std::getenv("MASQUER_BINARY_DIR");
-  const auto folder = std::filesystem::path(binary ? binary : ".") / "test-output" / "sculptlib" / "look";
+  const auto folder = std::filesystem::path(MASQUER_BINARY_DIR) / "test-output" / "sculptlib" / "look";
   std::filesystem::create_directories(folder);
   EXPECT_EQ(VSK_SaveImageToFile(image, (folder / (name + ".png")).c_str()), VSK_OK);
 }

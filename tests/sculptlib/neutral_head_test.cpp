@@ -33,8 +33,7 @@ class NeutralHead : public ::testing::Test {
   }
 
   void Save(const char *name) {
-    const char *binary = std::getenv("MASQUER_BINARY_DIR");
-    const auto folder = std::filesystem::path(binary ? binary : ".") / "test-output" / "sculptlib";
+    const auto folder = std::filesystem::path(MASQUER_BINARY_DIR) / "test-output" / "sculptlib";
     std::filesystem::create_directories(folder);
     EXPECT_EQ(VSK_SaveImageToFile(image_, (folder / name).c_str()), VSK_OK);
   }

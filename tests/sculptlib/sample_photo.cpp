@@ -8,7 +8,7 @@ namespace {
 
 SamplePhoto Detect() {
   SamplePhoto sample;
-  const std::string path = std::string(MASQUER_SOURCE_TREE) + "/samples/astronaut.png";
+  const std::string path = std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png";
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
   if (VSK_LoadImageFromFile(&image, path.c_str()) != VSK_OK) {
     return sample;

@@ -73,10 +73,7 @@ int32_t Height(VSK_IMAGEHANDLE image) {
 
 std::filesystem::path ScratchFolder() {
   const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const char *binary = std::getenv("MASQUER_BINARY_DIR");
-  const std::filesystem::path root =
-      binary != nullptr ? std::filesystem::path(binary) : std::filesystem::temp_directory_path();
-  const auto folder = root / "test-scratch" / "sculptlib" /
+  const auto folder = std::filesystem::path(MASQUER_BINARY_DIR) / "test-scratch" / "sculptlib" /
                       (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);

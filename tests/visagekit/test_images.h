@@ -68,15 +68,13 @@ inline Size SizeOf(VSK_IMAGEHANDLE image) {
 
 // A fresh folder for the test's files under the build tree.
 inline std::string ScratchDir(const std::string &name) {
-  const char *bin = std::getenv("MASQUER_BINARY_DIR");
-  std::string dir = std::string(bin ? bin : "/tmp") + "/test-scratch/visagekit-" + name;
+  std::string dir = std::string(MASQUER_BINARY_DIR) + "/test-scratch/visagekit-" + name;
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   return dir;
 }
 
 inline std::string SourcePath(const std::string &relative) {
-  const char *src = std::getenv("MASQUER_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/" + relative;
+  return std::string(MASQUER_SOURCE_DIR) + "/" + relative;
 }
 
 }  // namespace vsktest

@@ -71,7 +71,7 @@ class ImageTest : public ::testing::Test {
 
   // Loads the generated Lab tables of the build's data folder; false when
   // they are not there.
-  static bool LoadGeneratedTables() { return VNR_InitRGBLab_buf(MASQUER_SCULPT_RES) == 0; }
+  static bool LoadGeneratedTables() { return VNR_InitRGBLab_buf(MASQUER_DATA_DIR "/Sculpt_res/") == 0; }
 
   std::vector<VSK_IMAGEHANDLE> images_;
 };

@@ -25,7 +25,7 @@ struct Pose {
 class PoseOnSculptlib : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string folder = MASQUER_SCULPT_RES;
+    const std::string folder = MASQUER_DATA_DIR "/Sculpt_res/";
     if (VSK_InitSculpt(folder.c_str()) != 0) GTEST_SKIP() << "no generated data folder";
     ASSERT_EQ(VNR_CreateWindowAndBeginRendering(kSize, kSize), 0);
     std::array<float, 132> grid{};

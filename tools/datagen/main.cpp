@@ -12,7 +12,8 @@
 // head fields and wrinkle pictures it names (needs the Lab-to-RGB recipe
 // only, not the table files). Exit code 0 on success, 1 on a write failure,
 // 2 on a bad command line, 3 when the muscle set fails its check (nothing
-// is written; the faults go to stderr).
+// is written; the faults go to stderr); "--help" prints the usage to
+// standard output.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

@@ -9,6 +9,8 @@
 // blue, fit-over-blue.png, where any background showing through the face
 // stands out. Defaults: samples/astronaut.png, the generated data folder,
 // out/.
+// Exit code 0 on success, 1 when a step fails, 2 on a wrong command line;
+// "--help" prints the usage to standard output.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,11 @@
 namespace {
 
 constexpr int32_t kRenderSize = 512;
+
+constexpr const char *kUsage =
+    "usage: masquer-fit-demo [photo [data folder/ [output folder]]]\n"
+    "Fits the head to the photo's first face and renders it turned and with the\n"
+    "mouth open (defaults: samples/astronaut.png, the generated data, out/).\n";
 
 int Fail(const char *what, int32_t status) {
   std::fprintf(stderr, "masquer-fit-demo: %s failed with status %d\n", what, status);
@@ -58,6 +65,15 @@ int SaveOverview(const std::vector<VSK_IMAGEHANDLE> &renderings, demo::Window wi
 }  // namespace
 
 int main(int argc, char **argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" && argc == 2) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 4 || (!first.empty() && first[0] == '-')) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   const std::string photoPath = argc > 1 ? argv[1] : MASQUER_SOURCE_DIR "/samples/astronaut.png";
   const std::string dataFolder = argc > 2 ? argv[2] : MASQUER_DATA_DIR "/Sculpt_res/";
   const std::filesystem::path outFolder = argc > 3 ? argv[3] : "out";

@@ -4,10 +4,12 @@
 // and writes OUT.png: the photo (enlarged so that the largest face is about
 // 400 pixels wide, at most 4 times) with each face's box, its points and
 // their numbers. Exit status 0 when at least one face was drawn, 1 when the
-// photo has no face, 2 on any other failure.
+// photo has no face, 2 on any other failure or a wrong command line;
+// "--help" prints the usage to standard output.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "canvas.h"
 #include "digit_font.h"
@@ -19,6 +21,10 @@ constexpr demo::Colour kBox{0, 200, 255};
 constexpr demo::Colour kPoint{255, 40, 40};
 constexpr demo::Colour kNumber{255, 230, 0};
 constexpr demo::Colour kOutline{0, 0, 0};
+
+constexpr const char *kUsage =
+    "usage: visagekit-demo PHOTO OUT.png\n"
+    "Draws the photo's faces and their 66 numbered feature points into OUT.png.\n";
 
 int Fail(const char *what, int32_t status) {
   std::fprintf(stderr, "visagekit-demo: %s failed (visagekit status %d)\n", what, status);
@@ -64,8 +70,12 @@ void DrawFace(demo::Canvas &canvas, const TDetectedFace &face, const TPointi *po
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: visagekit-demo PHOTO OUT.png\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   int32_t status = VSK_Initialize("");

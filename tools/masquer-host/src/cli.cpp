@@ -27,7 +27,10 @@ constexpr const char *kUsage =
     "  --frames PATTERN  save every rendered frame, e.g. out/frame%04d.png\n"
     "  --progress        draw progress bars (default when stderr is a terminal)\n"
     "  --no-progress     do not\n"
-    "  --open-viewer     open what the effect shows in the desktop's viewer\n";
+    "  --open-viewer     open what the effect shows in the desktop's viewer\n"
+    "  --help            print this and exit\n"
+    "exit codes: 0 success, 1 a failed command, scene, image or effect,\n"
+    "2 a wrong command line\n";
 
 struct Options {
   std::string scene_file;
@@ -106,6 +109,10 @@ void Run(const Options &o) {
 }  // namespace
 
 int RunCommandLine(int argc, char **argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   Options o;
   if (!ParseOptions(argc, argv, o)) {
     std::fputs(kUsage, stderr);

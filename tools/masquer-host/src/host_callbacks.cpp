@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "call_guard.h"
 #include "param_values.h"
 #include "session_state.h"
 
@@ -33,10 +34,10 @@ PF_Err CheckoutParam(PF_ProgPtr, int32_t index, int32_t what_time, int32_t, uint
   FillValue(*param, v);
   // While the effect works through the time line on its own (an export), the
   // times it asks for tell how far it got.
-  if (s->checkouts_show_progress) s->progress.Update(static_cast<int>(ticks / s->scene.time_step) + 1);
+  if (s->checkouts_show_progress) s->progress.Update(SaturatedInt(ticks / s->scene.time_step + 1));
   if (param->param_type != PF_Param_LAYER) return PF_Err_NONE;
   param->u.ld.world = PF_LayerDef{};
-  int32_t layer = static_cast<int32_t>(v[0]);
+  int32_t layer = SaturatedInt(v[0]);
   if (layer >= 1 && s->interrupts_left > 0) {
     --s->interrupts_left;
     return PF_Interrupt_CANCEL;
@@ -113,7 +114,7 @@ void Strcpy(char *dst, size_t size, const char *src) {
   dst[n] = '\0';
 }
 
-const PF_InteractCallbacks kInteract = {CheckoutParam, CheckinParam, AddParam, RegisterUi};
+const PF_InteractCallbacks kInteract = {Guard<CheckoutParam>, Guard<CheckinParam>, Guard<AddParam>, Guard<RegisterUi>};
 const PF_UtilCallbacks kUtils = {{Sprintf, Strcpy}};
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "call_guard.h"
 #include "effect_host/services.h"
 
 namespace mqhost {
@@ -47,7 +48,7 @@ int32_t OpenInViewer(void *context, const char *path) {
 }  // namespace
 
 void InstallDialogHandlers(SessionState *state) {
-  EHS_HostHandlers handlers{AnswerFileDialog, AnswerYesNo, OpenInViewer, state};
+  EHS_HostHandlers handlers{Guard<AnswerFileDialog, 0>, Guard<AnswerYesNo, 0>, Guard<OpenInViewer, EHS_ERR_CANNOT_START>, state};
   EHS_SetHostHandlers(&handlers);
   g_installed = state;
 }

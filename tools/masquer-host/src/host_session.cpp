@@ -182,43 +182,43 @@ int32_t HostSession::ParamIndex(const std::string &target) const {
   throw std::runtime_error("the effect has no parameter \"" + target + "\"");
 }
 
-StreamValue HostSession::ValueFromJson(int32_t index, const nlohmann::json &v) const {
+StreamValue HostSession::ValueFromJson(int32_t index, const Field &f) const {
   const PF_ParamDef &def = state_.defs[index];
-  std::string name = def.name;
+  const nlohmann::json &v = f.json();
   switch (def.param_type) {
     case PF_Param_LAYER:
       if (v.is_null()) return {0.0};
-      if (v.is_string()) return {static_cast<double>(LayerNumber(state_, v.get<std::string>()))};
-      return {v.get<double>()};
-    case PF_Param_CHECKBOX: return {v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : v.get<double>()};
+      if (v.is_string()) return {static_cast<double>(LayerNumber(state_, f.Text()))};
+      return {static_cast<double>(f.Whole(0, static_cast<int64_t>(state_.layers.size())))};
+    case PF_Param_CHECKBOX: return {v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : f.Number()};
     case PF_Param_FLOAT_SLIDER:
-    case PF_Param_ANGLE: return {v.get<double>()};
+    case PF_Param_ANGLE: return {f.Number()};
     case PF_Param_POINT:
-      if (v.size() != 2) break;
-      return {v.at(0).get<double>(), v.at(1).get<double>()};
-    case PF_Param_COLOR:
-      if (v.size() != 3 && v.size() != 4) break;
-      return {v.size() == 4 ? v.at(3).get<double>() : 255.0, v.at(0).get<double>(), v.at(1).get<double>(),
-              v.at(2).get<double>()};
+      if (!v.is_array() || v.size() != 2) break;
+      return {f.Items()[0].Number(), f.Items()[1].Number()};
+    case PF_Param_COLOR: {
+      if (!v.is_array() || (v.size() != 3 && v.size() != 4)) break;
+      std::vector<Field> c = f.Items();
+      return {c.size() == 4 ? c[3].Number() : 255.0, c[0].Number(), c[1].Number(), c[2].Number()};
+    }
     default: break;
   }
-  throw std::runtime_error("\"" + name + "\" cannot take the value " + v.dump());
+  f.Fail("(\"" + std::string(def.name) + "\") cannot take the value " + v.dump());
 }
 
 void HostSession::ApplySetting(const ParamSetting &setting) {
   int32_t index = ParamIndex(setting.target);
   Stream &stream = state_.streams[index];
-  try {
-    if (!setting.value.is_object()) {
-      stream.SetConstant(ValueFromJson(index, setting.value));
-      return;
-    }
-    if (!stream.can_vary()) throw std::runtime_error("\"" + setting.target + "\" cannot have keyframes");
-    stream.SetConstant(stream.At(0));
-    for (const auto &key : setting.value.at("keys"))
-      stream.PutKey(key.at(0).get<double>() * state_.scene.time_step, ValueFromJson(index, key.at(1)));
-  } catch (const nlohmann::json::exception &e) {
-    throw std::runtime_error("parameter \"" + setting.target + "\": " + e.what());
+  Field value(setting.value, "effect.params." + setting.target);
+  if (!setting.value.is_object()) {
+    stream.SetConstant(ValueFromJson(index, value));
+    return;
+  }
+  if (!stream.can_vary()) value.Fail("cannot have keyframes");
+  stream.SetConstant(stream.At(0));
+  for (const Field &key : value["keys"].Items()) {
+    std::vector<Field> pair = key.Items(2);
+    stream.PutKey(pair[0].Number() * state_.scene.time_step, ValueFromJson(index, pair[1]));
   }
 }
 
@@ -228,7 +228,12 @@ void HostSession::TakeBackChanges() {
     if (!(p.change_flags & PF_ChangeFlag_CHANGED_VALUE) || ComponentCount(p.param_type) == 0 ||
         p.param_type == PF_Param_LAYER)
       continue;
-    state_.streams[i].SetAt(state_.now_ticks, TakeValue(p));
+    StreamValue value = TakeValue(p);
+    if (!IsFinite(value)) {
+      if (state_.report) state_.report("host: \"" + std::string(p.name) + "\" changed to a value that is not a number; kept");
+      continue;
+    }
+    state_.streams[i].SetAt(state_.now_ticks, value);
   }
 }
 
@@ -281,7 +286,7 @@ PF_Err HostSession::Send(PF_Cmd cmd, int32_t frame) { return Command(cmd, frame,
 void HostSession::RenderFrames(int32_t first, int32_t count) {
   int32_t frames = state_.scene.frames;
   first = std::clamp(first, 0, frames);
-  int32_t last = count < 0 ? frames : std::min(frames, first + count);
+  int32_t last = count < 0 ? frames : static_cast<int32_t>(std::min<int64_t>(frames, int64_t{first} + count));
   state_.progress.Begin("rendering", last - first);
   for (int32_t f = first; f < last; ++f) {
     PF_Err err = Render(f);
@@ -297,7 +302,8 @@ void HostSession::RunStep(const Step &step) {
     case StepKind::kPress: Check(Press(ParamIndex(step.param), step.frame), "User Changed Param", step.frame); break;
     case StepKind::kChange: {
       int32_t index = ParamIndex(step.param);
-      Check(Change(index, ValueFromJson(index, step.value), step.frame), "User Changed Param", step.frame);
+      Check(Change(index, ValueFromJson(index, Field(step.value, step.name + ".value")), step.frame),
+            "User Changed Param", step.frame);
       break;
     }
     case StepKind::kKey: Check(Key(step.key_code, step.modifiers, step.frame), "Event", step.frame); break;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "effect_module.h"
+#include "scene_fields.h"
 #include "session_state.h"
 
 namespace mqhost {
@@ -52,8 +53,10 @@ class HostSession {
   // Index of a parameter named by the scene: "#<index>" or the first
   // parameter with that name. Throws std::runtime_error when none.
   int32_t ParamIndex(const std::string &target) const;
-  // A scene value (JSON) as a stream value of parameter `index`.
-  StreamValue ValueFromJson(int32_t index, const nlohmann::json &value) const;
+  // A scene value as a stream value of parameter `index`; throws
+  // std::runtime_error naming the field when the value does not fit the
+  // parameter (a layer number names no layer, a number is not finite).
+  StreamValue ValueFromJson(int32_t index, const Field &value) const;
 
   SessionState &state() { return state_; }
   const EffectModule &module() const { return *module_; }

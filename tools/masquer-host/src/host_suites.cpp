@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "call_guard.h"
 #include "effect_host/services.h"
 #include "param_values.h"
 #include "session_state.h"
@@ -218,7 +219,9 @@ PF_Err SetStreamValue(AEGP_PluginID, AEGP_StreamRefH stream, AEGP_StreamValue2 *
   SessionState *s = CurrentState();
   int32_t index = s ? StreamIndex(*s, stream) : -1;
   if (index < 0 || !value || !s->streams[index].keys().empty()) return kBad;
-  s->streams[index].SetConstant(FromSuiteValue(*value, s->streams[index].components()));
+  StreamValue v = FromSuiteValue(*value, s->streams[index].components());
+  if (!IsFinite(v)) return kBad;
+  s->streams[index].SetConstant(v);
   return PF_Err_NONE;
 }
 
@@ -259,7 +262,9 @@ PF_Err SetKeyframeValue(AEGP_StreamRefH stream, AEGP_KeyframeIndex key, const AE
   if (index < 0 || !value) return kBad;
   Stream &st = s->streams[index];
   if (key < 0 || key >= static_cast<int32_t>(st.keys().size())) return PF_Err_INVALID_INDEX;
-  st.SetKey(key, FromSuiteValue(*value, st.components()));
+  StreamValue v = FromSuiteValue(*value, st.components());
+  if (!IsFinite(v)) return kBad;
+  st.SetKey(key, v);
   return PF_Err_NONE;
 }
 
@@ -309,21 +314,20 @@ PF_Err CopyWorlds(PF_ProgPtr, const PF_EffectWorld *src, PF_EffectWorld *dst, co
   return CopyWorld(src, dst, src_rect, dst_rect);
 }
 
-const AEGP_UtilitySuite11 kUtility = {RegisterWithAEGP, GetMainHWND};
-const PF_PixelFormatSuite1 kPixelFormat = {ClearPixelFormats, AddPixelFormat};
-const PF_EffectUISuite1 kEffectUi = {SetOptionsButtonName};
-const AEGP_ProjSuite8 kProj = {GetProjectByIndex, GetProjectName, GetProjectRootFolder};
-const AEGP_ItemSuite11 kItem = {GetActiveItem};
-const AEGP_CompSuite9 kComp = {GetCompFromItem};
-const AEGP_FootageSuite11 kFootage = {NewFootage, AddFootageToProject};
-const AEGP_LayerSuite11 kLayer = {AddLayer};
-const AEGP_PFInterfaceSuite1 kPfInterface = {GetNewEffectForEffect};
-const AEGP_StreamSuite8 kStream = {GetNewEffectStreamByIndex, DisposeStream, GetNewStreamValue, SetStreamValue,
-                                   DisposeStreamValue};
-const AEGP_KeyframeSuite4 kKeyframe = {GetStreamNumKFs, InsertKeyframe, GetNewKeyframeValue, SetKeyframeValue};
-const AEGP_EffectSuite3 kEffect = {DisposeEffect};
-const AEGP_MemorySuite1 kMemory = {NewMemHandle, FreeMemHandle, LockMemHandle, UnlockMemHandle};
-const PF_WorldTransformSuite1 kWorldTransform = {CopyWorlds};
+const AEGP_UtilitySuite11 kUtility = {Guard<RegisterWithAEGP>, Guard<GetMainHWND>};
+const PF_PixelFormatSuite1 kPixelFormat = {Guard<ClearPixelFormats>, Guard<AddPixelFormat>};
+const PF_EffectUISuite1 kEffectUi = {Guard<SetOptionsButtonName>};
+const AEGP_ProjSuite8 kProj = {Guard<GetProjectByIndex>, Guard<GetProjectName>, Guard<GetProjectRootFolder>};
+const AEGP_ItemSuite11 kItem = {Guard<GetActiveItem>};
+const AEGP_CompSuite9 kComp = {Guard<GetCompFromItem>};
+const AEGP_FootageSuite11 kFootage = {Guard<NewFootage>, Guard<AddFootageToProject>};
+const AEGP_LayerSuite11 kLayer = {Guard<AddLayer>};
+const AEGP_PFInterfaceSuite1 kPfInterface = {Guard<GetNewEffectForEffect>};
+const AEGP_StreamSuite8 kStream = {Guard<GetNewEffectStreamByIndex>, Guard<DisposeStream>, Guard<GetNewStreamValue>, Guard<SetStreamValue>, Guard<DisposeStreamValue>};
+const AEGP_KeyframeSuite4 kKeyframe = {Guard<GetStreamNumKFs>, Guard<InsertKeyframe>, Guard<GetNewKeyframeValue>, Guard<SetKeyframeValue>};
+const AEGP_EffectSuite3 kEffect = {Guard<DisposeEffect>};
+const AEGP_MemorySuite1 kMemory = {Guard<NewMemHandle>, Guard<FreeMemHandle>, Guard<LockMemHandle>, Guard<UnlockMemHandle>};
+const PF_WorldTransformSuite1 kWorldTransform = {Guard<CopyWorlds>};
 
 struct SuiteEntry {
   const char *name;
@@ -379,7 +383,7 @@ PF_Err ReleaseSuite(const char *name, int32_t version) {
   return PF_Err_NONE;
 }
 
-const PF_SuiteProvider kProvider = {AcquireSuite, ReleaseSuite};
+const PF_SuiteProvider kProvider = {Guard<AcquireSuite>, Guard<ReleaseSuite>};
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "scene.h"
 
 namespace mqhost {
 namespace {
@@ -17,6 +20,18 @@ File Open(const std::string &path, const char *mode) {
   File f(std::fopen(path.c_str(), mode), &std::fclose);
   if (!f) throw std::runtime_error("cannot open \"" + path + "\"");
   return f;
+}
+
+// Whether the host can make a world of an image this size; checked before
+// its pixels are allocated.
+bool WithinLimits(uint32_t width, uint32_t height) {
+  return width <= static_cast<uint32_t>(kMaxSide) && height <= static_cast<uint32_t>(kMaxSide) &&
+         uint64_t{width} * height <= static_cast<uint64_t>(kMaxWorldPixels);
+}
+
+std::runtime_error TooLarge(uint32_t width, uint32_t height, const std::string &path) {
+  return std::runtime_error("\"" + path + "\" is larger than the host's limits (" + std::to_string(width) + " x " +
+                            std::to_string(height) + ")");
 }
 
 Image ReadPng(FILE *f, const std::string &path) {
@@ -41,6 +56,11 @@ Image ReadPng(FILE *f, const std::string &path) {
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
+  if (!WithinLimits(png_get_image_width(png, info), png_get_image_height(png, info))) {
+    std::runtime_error error = TooLarge(png_get_image_width(png, info), png_get_image_height(png, info), path);
+    png_destroy_read_struct(&png, &info, nullptr);
+    throw error;
+  }
   image.width = static_cast<int32_t>(png_get_image_width(png, info));
   image.height = static_cast<int32_t>(png_get_image_height(png, info));
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
@@ -77,6 +97,11 @@ Image ReadJpeg(FILE *f, const std::string &path) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
+  if (!WithinLimits(cinfo.output_width, cinfo.output_height)) {
+    std::runtime_error error = TooLarge(cinfo.output_width, cinfo.output_height, path);
+    jpeg_destroy_decompress(&cinfo);
+    throw error;
+  }
   image.width = static_cast<int32_t>(cinfo.output_width);
   image.height = static_cast<int32_t>(cinfo.output_height);
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);

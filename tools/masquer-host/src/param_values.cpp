@@ -7,19 +7,29 @@ namespace mqhost {
 namespace {
 
 PF_Fixed ToFixed(double v) {
+  if (std::isnan(v)) return 0;
   double scaled = std::round(v * 65536.0);
   return static_cast<PF_Fixed>(std::clamp(scaled, -2147483648.0, 2147483647.0));
 }
 
 double FromFixed(PF_Fixed f) { return f / 65536.0; }
 
-uint8_t ToByte(double v) { return static_cast<uint8_t>(std::clamp(std::round(v), 0.0, 255.0)); }
+uint8_t ToByte(double v) { return std::isnan(v) ? 0 : static_cast<uint8_t>(std::clamp(std::round(v), 0.0, 255.0)); }
 
 StreamValue FromPixel(const PF_Pixel &p) {
   return {double(p.alpha), double(p.red), double(p.green), double(p.blue)};
 }
 
 }  // namespace
+
+bool IsFinite(const StreamValue &v) {
+  return std::all_of(v.begin(), v.end(), [](double c) { return std::isfinite(c); });
+}
+
+int32_t SaturatedInt(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
 
 int ComponentCount(PF_ParamType type) {
   switch (type) {

@@ -18,9 +18,16 @@ bool CanVary(const PF_ParamDef &def);
 // percent, is taken of the input layer's width and height.
 StreamValue DefaultValue(const PF_ParamDef &def, int32_t layer_width, int32_t layer_height);
 
+// Whether every component of v is a finite number (values an effect hands
+// back are checked with it before they enter a stream).
+bool IsFinite(const StreamValue &v);
+
+// v rounded towards zero and saturated to int32; not a number gives 0.
+int32_t SaturatedInt(double v);
+
 // Writes the value fields of def's type from v: degrees and pixels become
-// 16.16 (rounded half away from zero), colour channels are rounded and
-// clamped to 0..255. Layers are left alone (their number is the stream's).
+// 16.16 (rounded half away from zero, saturated), colour channels are rounded
+// and clamped to 0..255; a component that is not a number becomes 0. Layers are left alone (their number is the stream's).
 void FillValue(PF_ParamDef &def, const StreamValue &v);
 
 // The stream value that def's value fields hold.

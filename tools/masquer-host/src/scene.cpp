@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "effect_host/effect_api.h"
+#include "scene_fields.h"
 
 namespace mqhost {
 namespace {
@@ -17,106 +18,124 @@ std::string Resolve(const std::string &base_dir, const std::string &path) {
   return base_dir + "/" + path;
 }
 
-int32_t FourCharCode(const std::string &text) {
-  if (text.size() != 4) throw std::runtime_error("appl_id must have four characters: \"" + text + "\"");
-  return PF_FOURCC(text[0], text[1], text[2], text[3]);
-}
-
-LayerSource ParseLayer(const json &j, const std::string &base_dir) {
+LayerSource ParseLayer(const Field &j, const std::string &base_dir) {
   LayerSource layer;
-  layer.name = j.at("name").get<std::string>();
-  if (j.contains("file")) layer.file = Resolve(base_dir, j.at("file").get<std::string>());
-  if (j.contains("sequence")) layer.sequence = Resolve(base_dir, j.at("sequence").get<std::string>());
-  layer.first = j.value("first", 0);
-  if (layer.file.empty() == layer.sequence.empty())
-    throw std::runtime_error("layer \"" + layer.name + "\" needs one of \"file\" and \"sequence\"");
+  layer.name = j["name"].Text();
+  if (j.has("file")) layer.file = Resolve(base_dir, j["file"].Text());
+  if (j.has("sequence")) layer.sequence = Resolve(base_dir, j["sequence"].Text());
+  layer.first = static_cast<int32_t>(j["first"].Whole(0, INT32_MAX, 0));
+  if (layer.file.empty() == layer.sequence.empty()) j.Fail("needs one of \"file\" and \"sequence\"");
   return layer;
 }
 
-int32_t ParseModifiers(const json &list) {
+int32_t ParseModifiers(const Field &list) {
   int32_t bits = 0;
-  for (const auto &m : list) {
-    std::string name = m.get<std::string>();
+  for (const Field &m : list.Items()) {
+    std::string name = m.Text();
     if (name == "ctrl") bits |= PF_Mod_CMD_CTRL_KEY;
     else if (name == "shift") bits |= PF_Mod_SHIFT_KEY;
     else if (name == "alt") bits |= PF_Mod_OPT_ALT_KEY;
-    else throw std::runtime_error("unknown modifier \"" + name + "\" (ctrl, shift, alt)");
+    else m.Fail("is not a modifier (ctrl, shift, alt): \"" + name + "\"");
   }
   return bits;
 }
 
-Step ParseStep(const json &j) {
+Step ParseStep(const Field &j, int32_t frames) {
   Step step;
-  step.frame = j.value("frame", 0);
-  if (j.contains("render")) {
+  step.name = j.name();
+  step.frame = static_cast<int32_t>(j["frame"].Whole(0, frames - 1, 0));
+  if (j.has("render")) {
     step.kind = StepKind::kRender;
-    const json &r = j.at("render");
-    if (r.is_object()) {
-      step.first = r.value("first", 0);
-      step.count = r.value("count", -1);
-    } else if (!(r.is_string() && r.get<std::string>() == "all")) {
-      throw std::runtime_error("\"render\" takes \"all\" or {\"first\", \"count\"}");
+    Field r = j["render"];
+    if (r.json().is_object()) {
+      step.first = static_cast<int32_t>(r["first"].Whole(0, frames - 1, 0));
+      step.count = static_cast<int32_t>(r["count"].Whole(-1, INT32_MAX, -1));
+    } else if (r.Text() != "all") {
+      r.Fail("takes \"all\" or {\"first\", \"count\"}");
     }
-  } else if (j.contains("press")) {
+  } else if (j.has("press")) {
     step.kind = StepKind::kPress;
-    step.param = j.at("press").get<std::string>();
-  } else if (j.contains("change")) {
+    step.param = j["press"].Text();
+  } else if (j.has("change")) {
     step.kind = StepKind::kChange;
-    step.param = j.at("change").get<std::string>();
-    step.value = j.at("value");
-  } else if (j.contains("key")) {
+    step.param = j["change"].Text();
+    step.value = j["value"].json();
+  } else if (j.has("key")) {
     step.kind = StepKind::kKey;
-    step.key_code = KeyCodeFromName(j.at("key").get<std::string>());
-    step.modifiers = ParseModifiers(j.value("modifiers", json::array()));
-  } else if (j.contains("dialog")) {
+    std::string key = j["key"].Text();
+    try {
+      step.key_code = KeyCodeFromName(key);
+    } catch (const std::runtime_error &) {
+      j["key"].Fail("names no key: \"" + key + "\"");
+    }
+    if (j.has("modifiers")) step.modifiers = ParseModifiers(j["modifiers"]);
+  } else if (j.has("dialog")) {
     step.kind = StepKind::kDialog;
-  } else if (j.contains("about")) {
+  } else if (j.has("about")) {
     step.kind = StepKind::kAbout;
-  } else if (j.contains("command")) {
+  } else if (j.has("command")) {
     step.kind = StepKind::kCommand;
-    step.command = j.at("command").get<int32_t>();
+    step.command = static_cast<int32_t>(j["command"].Whole(0, INT32_MAX));
   } else {
-    throw std::runtime_error("a step needs one of render, press, change, key, dialog, about, command: " +
-                             j.dump());
+    j.Fail("needs one of render, press, change, key, dialog, about, command: " + j.json().dump());
   }
   return step;
 }
 
-HostOptions ParseHost(const json &j) {
+HostOptions ParseHost(const Field &j) {
   HostOptions host;
-  if (j.contains("appl_id")) host.appl_id = FourCharCode(j.at("appl_id").get<std::string>());
-  if (j.contains("downsample")) {
-    host.downsample_num = j.at("downsample").at(0).get<int32_t>();
-    host.downsample_den = j.at("downsample").at(1).get<uint32_t>();
-    if (host.downsample_num <= 0 || host.downsample_den == 0)
-      throw std::runtime_error("downsample must be two positive numbers");
+  if (j.has("appl_id")) {
+    std::string id = j["appl_id"].Text();
+    if (id.size() != 4) j["appl_id"].Fail("must have four characters: \"" + id + "\"");
+    host.appl_id = PF_FOURCC(id[0], id[1], id[2], id[3]);
   }
-  host.row_padding = j.value("row_padding", 16);
-  if (host.row_padding < 0 || host.row_padding % 4 != 0)
-    throw std::runtime_error("row_padding must be a multiple of 4, 0 or more");
-  if (j.contains("output_extra")) {
-    host.output_extra_width = j.at("output_extra").at(0).get<int32_t>();
-    host.output_extra_height = j.at("output_extra").at(1).get<int32_t>();
+  if (j.has("downsample")) {
+    std::vector<Field> ratio = j["downsample"].Items(2);
+    host.downsample_num = static_cast<int32_t>(ratio[0].Whole(1, INT32_MAX));
+    host.downsample_den = static_cast<uint32_t>(ratio[1].Whole(1, INT32_MAX));
   }
-  host.interrupt_checkouts = j.value("interrupt_checkouts", 0);
-  host.missing_suites = j.value("missing_suites", std::vector<std::string>{});
-  host.open_viewer = j.value("open_viewer", false);
-  host.active_comp = j.value("active_comp", true);
-  host.project_available = j.value("project_available", true);
-  host.progress = j.value("progress", false);
+  host.row_padding = static_cast<int32_t>(j["row_padding"].Whole(0, kMaxRowPadding, host.row_padding));
+  if (host.row_padding % 4 != 0) j["row_padding"].Fail("must be a multiple of 4");
+  if (j.has("output_extra")) {
+    std::vector<Field> extra = j["output_extra"].Items(2);
+    host.output_extra_width = static_cast<int32_t>(extra[0].Whole(0, kMaxSide));
+    host.output_extra_height = static_cast<int32_t>(extra[1].Whole(0, kMaxSide));
+  }
+  host.interrupt_checkouts = static_cast<int32_t>(j["interrupt_checkouts"].Whole(0, INT32_MAX, 0));
+  if (j.has("missing_suites"))
+    for (const Field &suite : j["missing_suites"].Items()) host.missing_suites.push_back(suite.Text());
+  host.open_viewer = j["open_viewer"].Boolean(host.open_viewer);
+  host.active_comp = j["active_comp"].Boolean(host.active_comp);
+  host.project_available = j["project_available"].Boolean(host.project_available);
+  host.progress = j["progress"].Boolean(host.progress);
   return host;
 }
 
-void ParseFrameRate(const json &j, Scene &scene) {
-  if (j.is_number_integer()) {
-    scene.time_scale = j.get<uint32_t>();
-    scene.time_step = 1;
+void ParseFrameRate(const Field &j, Scene &scene) {
+  if (j.json().is_object()) {
+    scene.time_scale = static_cast<uint32_t>(j["scale"].Whole(1, INT32_MAX));
+    scene.time_step = static_cast<int32_t>(j["step"].Whole(1, INT32_MAX));
   } else {
-    scene.time_scale = j.at("scale").get<uint32_t>();
-    scene.time_step = j.at("step").get<int32_t>();
+    scene.time_scale = static_cast<uint32_t>(j.Whole(1, INT32_MAX));
+    scene.time_step = 1;
   }
-  if (scene.time_scale == 0 || scene.time_step <= 0)
-    throw std::runtime_error("the frame rate needs a positive scale and step");
+}
+
+void ParseComposition(const Field &comp, Scene &scene) {
+  comp.json();
+  scene.width = static_cast<int32_t>(comp["width"].Whole(0, kMaxSide, 0));
+  scene.height = static_cast<int32_t>(comp["height"].Whole(0, kMaxSide, 0));
+  if (comp.has("frame_rate")) ParseFrameRate(comp["frame_rate"], scene);
+  scene.frames = static_cast<int32_t>(comp["duration"].Whole(1, kMaxFrames, 1));
+  if (static_cast<int64_t>(scene.frames) * scene.time_step > INT32_MAX)
+    comp["duration"].Fail("is too long for the time scale");
+}
+
+std::vector<std::string> Paths(const Field &list, const std::string &base_dir) {
+  std::vector<std::string> paths;
+  if (list.present())
+    for (const Field &p : list.Items()) paths.push_back(Resolve(base_dir, p.Text()));
+  return paths;
 }
 
 }  // namespace
@@ -139,37 +158,26 @@ int32_t KeyCodeFromName(const std::string &name) {
 }
 
 Scene ParseScene(const json &doc, const std::string &base_dir) {
-  try {
-    Scene scene;
-    scene.project = doc.value("project", scene.project);
-    const json &comp = doc.at("composition");
-    scene.width = comp.value("width", 0);
-    scene.height = comp.value("height", 0);
-    if (comp.contains("frame_rate")) ParseFrameRate(comp.at("frame_rate"), scene);
-    scene.frames = comp.value("duration", 1);
-    if (scene.frames <= 0) throw std::runtime_error("the duration must be 1 frame or more");
-    if (static_cast<int64_t>(scene.frames) * scene.time_step > INT32_MAX)
-      throw std::runtime_error("the duration is too long for the time scale");
-    for (const auto &l : doc.at("layers")) scene.layers.push_back(ParseLayer(l, base_dir));
-    const json &effect = doc.at("effect");
-    scene.plugin = Resolve(base_dir, effect.at("plugin").get<std::string>());
-    scene.effect_layer = effect.at("layer").get<std::string>();
-    if (effect.contains("params"))
-      for (const auto &[target, value] : effect.at("params").items()) scene.params.push_back({target, value});
-    if (doc.contains("steps"))
-      for (const auto &s : doc.at("steps")) scene.steps.push_back(ParseStep(s));
-    if (doc.contains("output")) scene.output_frames = Resolve(base_dir, doc.at("output").value("frames", ""));
-    if (doc.contains("dialogs")) {
-      const json &d = doc.at("dialogs");
-      for (const auto &a : d.value("open", json::array())) scene.answers.open.push_back(Resolve(base_dir, a.get<std::string>()));
-      for (const auto &a : d.value("save", json::array())) scene.answers.save.push_back(Resolve(base_dir, a.get<std::string>()));
-      for (const auto &a : d.value("yes_no", json::array())) scene.answers.yes_no.push_back(a.get<bool>());
-    }
-    if (doc.contains("host")) scene.host = ParseHost(doc.at("host"));
-    return scene;
-  } catch (const json::exception &e) {
-    throw std::runtime_error(std::string("scene: ") + e.what());
-  }
+  Field root(doc, "");
+  Scene scene;
+  scene.project = root["project"].Text(scene.project);
+  ParseComposition(root["composition"], scene);
+  for (const Field &l : root["layers"].Items()) scene.layers.push_back(ParseLayer(l, base_dir));
+  Field effect = root["effect"];
+  scene.plugin = Resolve(base_dir, effect["plugin"].Text());
+  scene.effect_layer = effect["layer"].Text();
+  if (effect.has("params"))
+    for (const auto &[target, value] : effect["params"].Members()) scene.params.push_back({target, value.json()});
+  if (root.has("steps"))
+    for (const Field &s : root["steps"].Items()) scene.steps.push_back(ParseStep(s, scene.frames));
+  scene.output_frames = Resolve(base_dir, root["output"]["frames"].Text(""));
+  Field dialogs = root["dialogs"];
+  for (std::string &p : Paths(dialogs["open"], base_dir)) scene.answers.open.push_back(std::move(p));
+  for (std::string &p : Paths(dialogs["save"], base_dir)) scene.answers.save.push_back(std::move(p));
+  if (dialogs.has("yes_no"))
+    for (const Field &a : dialogs["yes_no"].Items()) scene.answers.yes_no.push_back(a.Boolean());
+  if (root.has("host")) scene.host = ParseHost(root["host"]);
+  return scene;
 }
 
 Scene LoadScene(const std::string &path) {
@@ -182,7 +190,11 @@ Scene LoadScene(const std::string &path) {
     throw std::runtime_error("scene \"" + path + "\": " + e.what());
   }
   size_t slash = path.rfind('/');
-  return ParseScene(doc, slash == std::string::npos ? "." : path.substr(0, slash));
+  try {
+    return ParseScene(doc, slash == std::string::npos ? "." : path.substr(0, slash));
+  } catch (const std::runtime_error &e) {
+    throw std::runtime_error("scene \"" + path + "\": " + e.what());
+  }
 }
 
 }  // namespace mqhost

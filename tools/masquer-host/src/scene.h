@@ -15,6 +15,12 @@
 
 namespace mqhost {
 
+// Limits of a scene and of the worlds the host makes from it.
+inline constexpr int32_t kMaxSide = 30000;             // pixels a side of a composition or world
+inline constexpr int64_t kMaxWorldPixels = 1 << 28;    // pixels of one world
+inline constexpr int32_t kMaxFrames = 100000;          // frames of a composition
+inline constexpr int32_t kMaxRowPadding = 4096;        // bytes added to a world's rows
+
 struct LayerSource {
   std::string name;
   std::string file;      // a still image, or
@@ -33,8 +39,9 @@ enum class StepKind { kRender, kPress, kChange, kKey, kDialog, kAbout, kCommand 
 
 struct Step {
   StepKind kind = StepKind::kRender;
+  std::string name;         // as the scene names it ("steps[2]"), for messages
   int32_t frame = 0;        // the current time of the step, in frames
-  int32_t first = 0;        // kRender: first frame and count (count -1: to the end)
+  int32_t first = 0;        // kRender: first frame (inside the composition) and count (-1: to the end)
   int32_t count = -1;
   std::string param;        // kPress, kChange: name or "#index"
   nlohmann::json value;     // kChange
@@ -82,7 +89,8 @@ struct Scene {
 };
 
 // Reads a scene; relative paths are taken from the scene file's folder.
-// Throws std::runtime_error naming what is wrong.
+// Throws std::runtime_error naming the file and the field that is wrong;
+// every number is range-checked against its field and the limits above.
 Scene LoadScene(const std::string &path);
 
 // The same from JSON text already read, with paths relative to base_dir.

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "scene.h"
 
 namespace mqhost {
 
 World::World(int32_t width, int32_t height, int32_t row_padding) {
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+      int64_t{width} * height > kMaxWorldPixels || row_padding < 0 || row_padding > kMaxRowPadding)
+    throw std::runtime_error("a world of " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels with rows padded by " + std::to_string(row_padding) +
+                             " bytes is beyond the host's limits");
   def_.width = width;
   def_.height = height;
   def_.rowbytes = 4 * width + row_padding;

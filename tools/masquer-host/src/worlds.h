@@ -12,7 +12,9 @@ class World {
  public:
   World() = default;
   // A world of width x height transparent black pixels whose rows are
-  // 4 x width + row_padding bytes apart.
+  // 4 x width + row_padding bytes apart. Throws std::runtime_error for a
+  // size beyond the limits in scene.h (kMaxSide, kMaxWorldPixels,
+  // kMaxRowPadding) or a negative one.
   World(int32_t width, int32_t height, int32_t row_padding);
   // The world holding an RGBA image, bytes reordered to A, R, G, B.
   World(const Image &image, int32_t row_padding);

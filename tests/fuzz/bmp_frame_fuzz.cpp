@@ -1,6 +1,5 @@
-// The BMP reader's fuzz entry. Built as a libFuzzer target when the compiler
-// is Clang (flipreel_bmp_fuzz); the test suite also drives it with a fixed
-// set of mutated headers, so every build runs it under the sanitizers.
+// Flipreel's BMP frames through its reader. The Flipreel tests also drive
+// this entry with a fixed set of mutated headers.
 
 #include <cstdint>
 #include <cstdio>
