@@ -32,7 +32,7 @@ struct ParamSpec {
 // The 230 parameters in index order.
 const std::vector<ParamSpec> &ParamTable();
 
-// The host record of one parameter: a cleared PF_ParamDef with the spec's
+// The host record of one parameter: a cleared PF_ParamDef with the entry's
 // fields, the name copied through the host's string copy callback.
 PF_ParamDef MakeParamDef(const ParamSpec &spec, const PF_InData *in_data);
 
