@@ -2,11 +2,15 @@
 // copies, value conversions and scene errors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
 
 #include "builtin_animation.h"
+#include "effect_host/services.h"
+#include "puppet_lib/puppet_lib.h"
+#include "vnr_lib/vnr_lib.h"
 #include "numbered_names.h"
 #include "param_values.h"
 #include "scene.h"
@@ -250,6 +254,46 @@ TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
     EXPECT_EQ(s.steps[1].kind, StepKind::kPress);
     EXPECT_EQ(s.steps[1].param, "Export to GIF...");
   }
+}
+
+// The head's eyes land on the photo's: the photo's eye centres from the
+// detector the effect builds its head from, the head's from the frontal grid
+// placed as the renderer places its rendering (scale k, centre k x
+// (-0.2286, 9.0333) from "Coords").
+TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
+  const std::string samples = std::string(MASQUER_SOURCE_DIR) + "/samples/";
+  auto params_of = [](const Scene &s) {
+    std::map<std::string, nlohmann::json> params;
+    for (const ParamSetting &p : s.params) params[p.target] = p.value;
+    return params;
+  };
+
+  ASSERT_EQ(VSK_Initialize(""), VSK_OK);
+  ASSERT_EQ(VSK_SetFaceDetectionParameters(true, true, 384), VSK_OK);
+  VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
+  ASSERT_EQ(VSK_LoadImageFromFile(&photo, (samples + "astronaut.png").c_str()), VSK_OK);
+  TPointi eyes[2] = {};
+  ASSERT_EQ(VSK_DetectAvatarFeatures(photo, eyes, 2), 0);
+  VSK_FreeImage(photo);
+  float grid[4] = {};
+  const std::string grid_file = std::string(EHS_DefaultDataFolder()) + "/Sculpt_res/frontal.grd";
+  ASSERT_EQ(VNR_LoadGridFromFile(grid_file.c_str(), grid, 2), 0);
+
+  auto face = params_of(BuiltinAnimation(samples + "astronaut.png", 512, 512, "fx.so"));
+  ASSERT_EQ(face.count("Size"), 1u);
+  const double photo_eyes = std::hypot(eyes[1].x - eyes[0].x, eyes[1].y - eyes[0].y);
+  const double grid_eyes = std::hypot(grid[2] - grid[0], grid[3] - grid[1]);
+  const double size = face.at("Size").get<double>();
+  EXPECT_NEAR(size, 100 * photo_eyes / (grid_eyes * 221.97694 / 512), size * 0.02);
+  const double k = 221.97694 / 512 * size / 100;
+  const double head_x = face.at("Coords")[0].get<double>() + k * ((grid[0] + grid[2]) / 2 - 0.2286);
+  const double head_y = face.at("Coords")[1].get<double>() + k * ((grid[1] + grid[3]) / 2 + 9.0333);
+  EXPECT_NEAR(head_x, (eyes[0].x + eyes[1].x) / 2.0, 1);
+  EXPECT_NEAR(head_y, (eyes[0].y + eyes[1].y) / 2.0, 1);
+
+  auto no_face = params_of(BuiltinAnimation(samples + "no-face.png", 320, 240, "fx.so"));
+  EXPECT_EQ(no_face.at("Coords"), nlohmann::json({160.0, 120.0}));
+  EXPECT_EQ(no_face.count("Size"), 0u) << "the effect's default size";
 }
 
 }  // namespace
