@@ -22,12 +22,18 @@ int32_t BytesPerPixel(int32_t mode) {
   }
 }
 
-TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode) {
+TPixelBuffer AllocatePixelBuffer(int32_t width, int32_t height, int32_t mode) {
   TPixelBuffer b;
   b.width = std::max(width, 0);
   b.height = std::max(height, 0);
   b.mode = mode;
-  b.data.assign(b.PixelCount() * static_cast<size_t>(BytesPerPixel(mode)), 0);
+  b.data.resize(b.ByteCount());
+  return b;
+}
+
+TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode) {
+  TPixelBuffer b = AllocatePixelBuffer(width, height, mode);
+  std::fill(b.data.begin(), b.data.end(), uint8_t{0});
   return b;
 }
 

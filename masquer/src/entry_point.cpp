@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "commands.h"
-#include "face_image.h"
+#include "common/face_image.h"
 #include "host_suites.h"
 #include "messages.h"
 #include "user_actions.h"
@@ -45,7 +45,7 @@ extern "C" __attribute__((visibility("default"))) PF_Err EntryPointFunc(
   } catch (const SuiteMissing &) {
     ReportMessage(in_data, out_data, "%s", kMsgSuiteAcquire);
     return PF_Err_BAD_CALLBACK_PARAM;
-  } catch (const TFaceImageError &e) {
+  } catch (const common::TFaceImageError &e) {
     ReportMessage(in_data, out_data, "%s", e.what());
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   } catch (const std::bad_alloc &) {

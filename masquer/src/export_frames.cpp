@@ -25,10 +25,10 @@ double AxisScale(double wanted, int32_t layerSize) {
 
 // A bottom or top layer at frame f, with the capture attempts, scaled to
 // the export size; empty when it cannot be captured.
-TFaceImage CaptureScaled(const PF_InData *in_data, int32_t layer, int32_t f, int32_t n,
+common::TFaceImage CaptureScaled(const PF_InData *in_data, int32_t layer, int32_t f, int32_t n,
                          const ExportGeometry &geometry) {
-  TFaceImage image = CaptureWithAttempts(
-      [&](TFaceImage &out) { return CheckoutLayerImageAt(layer, in_data, f, n, out); });
+  common::TFaceImage image = CaptureWithAttempts(
+      [&](common::TFaceImage &out) { return CheckoutLayerImageAt(layer, in_data, f, n, out); });
   if (!image.Empty() && (geometry.sx != 1.0 || geometry.sy != 1.0)) image = image.ResizeXY(geometry.sx, geometry.sy);
   return image;
 }
@@ -78,10 +78,10 @@ int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, Expor
 }
 
 int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geometry, int32_t f,
-                          int32_t n, TFaceImage *frame) {
-  TFaceImage bottom =
+                          int32_t n, common::TFaceImage *frame) {
+  common::TFaceImage bottom =
       FitBottomLayer(CaptureScaled(in_data, kParamBottomLayer, f, n, geometry), geometry.width, geometry.height);
-  TFaceImage top = FitTopLayer(CaptureScaled(in_data, kParamTopLayer, f, n, geometry), geometry.width, geometry.height);
+  common::TFaceImage top = FitTopLayer(CaptureScaled(in_data, kParamTopLayer, f, n, geometry), geometry.width, geometry.height);
 
   FrameInputs inputs;
   inputs.width = geometry.width;
@@ -102,7 +102,7 @@ int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geomet
   inputs.pose.y = static_cast<float>(pose.y / 65536.0 * geometry.sy);
   inputs.pose.size = static_cast<float>(pose.size * geometry.sx);
 
-  TFaceImage output;
+  common::TFaceImage output;
   r = RenderAvatarFrame(inputs, bottom, top, output);
   if (r == 0) r = FlattenOnWhite(output.Handle());
   if (r != 0) return r;

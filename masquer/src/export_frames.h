@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "effect_host/effect_api.h"
-#include "face_image.h"
+#include "common/face_image.h"
 
 namespace masquer {
 
@@ -46,6 +46,6 @@ int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, Expor
 // are released on every path. 0, -1 for a failed check-out of a parameter,
 // or the failing library call's code.
 int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geometry, int32_t f,
-                          int32_t n, TFaceImage *frame);
+                          int32_t n, common::TFaceImage *frame);
 
 }  // namespace masquer

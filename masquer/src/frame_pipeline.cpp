@@ -71,8 +71,8 @@ int32_t WeightsFromSliders(const SliderReader &read, std::vector<float> *weights
   return 0;
 }
 
-int32_t RenderAvatarFrame(const FrameInputs &in, TFaceImage &bottom, TFaceImage &top,
-                          TFaceImage &output) {
+int32_t RenderAvatarFrame(const FrameInputs &in, common::TFaceImage &bottom, common::TFaceImage &top,
+                          common::TFaceImage &output) {
   TPluginState &state = State();
   if (!state.modelReady || !PoseDrawable(in.pose) || in.width <= 0 || in.height <= 0)
     return PF_Err_BAD_CALLBACK_PARAM;

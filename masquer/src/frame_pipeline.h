@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "effect_host/effect_api.h"
-#include "face_image.h"
+#include "common/face_image.h"
 
 namespace masquer {
 
@@ -67,7 +67,7 @@ struct FrameInputs {
 // otherwise the failing call's code, and also PF_Err_BAD_CALLBACK_PARAM
 // when no model is ready or the pose is not drawable (nothing reaches the
 // libraries then).
-int32_t RenderAvatarFrame(const FrameInputs &inputs, TFaceImage &bottom, TFaceImage &top,
-                          TFaceImage &output);
+int32_t RenderAvatarFrame(const FrameInputs &inputs, common::TFaceImage &bottom, common::TFaceImage &top,
+                          common::TFaceImage &output);
 
 }  // namespace masquer

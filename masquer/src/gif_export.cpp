@@ -23,7 +23,7 @@ int32_t MakePreviewGIF(const PF_InData *in_data, PF_ParamList params, const Priv
   const int32_t n = timing.frameCount;
   for (int32_t k = 0; k < n && r == 0; ++k) {
     const int32_t f = static_cast<int32_t>((static_cast<int64_t>(k) + timing.start) % n);
-    TFaceImage frame;
+    common::TFaceImage frame;
     r = RenderExportFrame(in_data, geometry, f, n, &frame);
     if (r == 0) {
       const std::string name = dir.File(kFramePrefix + std::to_string(k) + ".bmp");

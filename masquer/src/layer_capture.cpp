@@ -15,7 +15,7 @@ bool FitsTime(int64_t time) { return time >= INT32_MIN && time <= INT32_MAX; }
 // One check-out of parameter `index` at `time` into an RGBA buffer; the
 // parameter is checked in on every path.
 int32_t CheckoutBufferAtTime(int32_t index, const PF_InData *in_data, int64_t time,
-                             TPixelBuffer &out) {
+                             common::TPixelBuffer &out) {
   if (!FitsTime(time)) return PF_Err_BAD_CALLBACK_PARAM;
   PF_ParamDef param;
   std::memset(&param, 0, sizeof param);
@@ -30,19 +30,19 @@ int32_t CheckoutBufferAtTime(int32_t index, const PF_InData *in_data, int64_t ti
   }
   PF_Err checkin = in_data->inter.checkin_param(in_data->effect_ref, &param);
   if (result == PF_Err_NONE && checkin != PF_Err_NONE) {
-    out.Release();
+    out = common::TPixelBuffer{};
     result = checkin;
   }
   return result;
 }
 
-int32_t CheckoutImageAtTime(int32_t index, const PF_InData *in_data, int64_t time, TFaceImage &out) {
-  TPixelBuffer buffer;
+int32_t CheckoutImageAtTime(int32_t index, const PF_InData *in_data, int64_t time, common::TFaceImage &out) {
+  common::TPixelBuffer buffer;
   int32_t err = CheckoutBufferAtTime(index, in_data, time, buffer);
   if (err != 0) return err;
   VSK_IMAGEHANDLE handle = VSK_NO_IMAGE;
-  CheckImageResult(PixelBufferToImage(buffer, &handle));
-  out = TFaceImage(handle);
+  common::CheckImageResult(common::PixelBufferToImage(buffer, &handle));
+  out = common::TFaceImage::Adopt(handle);
   return 0;
 }
 
@@ -52,14 +52,14 @@ int64_t TimeOfFrame(const PF_InData *in_data, int32_t frame, int32_t frameCount)
 
 }  // namespace
 
-int32_t WorldToBuffer(const PF_LayerDef &world, TPixelBuffer &out) {
+int32_t WorldToBuffer(const PF_LayerDef &world, common::TPixelBuffer &out) {
   if (world.width < 0 || world.height < 0) return PF_Err_BAD_CALLBACK_PARAM;
   if (world.data == nullptr || world.width == 0 || world.height == 0) {
-    out = TPixelBuffer(0, 0, VSK_MODE_RGBA32);
+    out = common::AllocatePixelBuffer(0, 0, VSK_MODE_RGBA32);
     return PF_Err_NONE;
   }
   if (int64_t{world.rowbytes} < int64_t{world.width} * 4) return PF_Err_BAD_CALLBACK_PARAM;
-  out = TPixelBuffer(world.width, world.height, VSK_MODE_RGBA32);
+  out = common::AllocatePixelBuffer(world.width, world.height, VSK_MODE_RGBA32);
   for (int32_t y = 0; y < world.height; ++y) {
     const uint8_t *src = reinterpret_cast<const uint8_t *>(world.data) + int64_t{y} * world.rowbytes;
     uint8_t *dst = out.Row(y);
@@ -73,10 +73,10 @@ int32_t WorldToBuffer(const PF_LayerDef &world, TPixelBuffer &out) {
   return PF_Err_NONE;
 }
 
-int32_t BufferToWorld(const TPixelBuffer &buffer, PF_LayerDef &world) {
+int32_t BufferToWorld(const common::TPixelBuffer &buffer, PF_LayerDef &world) {
   if (buffer.mode != VSK_MODE_RGBA32 || buffer.width > world.width ||
       buffer.height > world.height || int64_t{world.rowbytes} < int64_t{world.width} * 4 ||
-      (buffer.width > 0 && buffer.height > 0 && (world.data == nullptr || buffer.data == nullptr)))
+      (buffer.width > 0 && buffer.height > 0 && (world.data == nullptr || buffer.data.empty())))
     return PF_Err_BAD_CALLBACK_PARAM;
   for (int32_t y = 0; y < buffer.height; ++y) {
     const uint8_t *src = buffer.Row(y);
@@ -92,18 +92,18 @@ int32_t BufferToWorld(const TPixelBuffer &buffer, PF_LayerDef &world) {
 }
 
 int32_t CheckoutLayerImage(int32_t layerIndex, const PF_InData *in_data, int32_t frameOffset,
-                           TFaceImage &out) {
+                           common::TFaceImage &out) {
   int64_t time = int64_t{in_data->current_time} + int64_t{frameOffset} * in_data->time_step;
   return CheckoutImageAtTime(layerIndex, in_data, time, out);
 }
 
 int32_t CheckoutLayerImageAt(int32_t layerIndex, const PF_InData *in_data, int32_t frame,
-                             int32_t frameCount, TFaceImage &out) {
+                             int32_t frameCount, common::TFaceImage &out) {
   return CheckoutImageAtTime(layerIndex, in_data, TimeOfFrame(in_data, frame, frameCount), out);
 }
 
 int32_t CheckoutLayerBuffer(int32_t layerIndex, const PF_InData *in_data, int32_t frame,
-                            int32_t frameCount, TPixelBuffer &out) {
+                            int32_t frameCount, common::TPixelBuffer &out) {
   return CheckoutBufferAtTime(layerIndex, in_data, TimeOfFrame(in_data, frame, frameCount), out);
 }
 
@@ -122,16 +122,16 @@ int32_t ReadInputLayerSize(const PF_InData *in_data) {
   return in_data->inter.checkin_param(in_data->effect_ref, &param);
 }
 
-TFaceImage CaptureWithAttempts(const std::function<int32_t(TFaceImage &)> &checkout) {
+common::TFaceImage CaptureWithAttempts(const std::function<int32_t(common::TFaceImage &)> &checkout) {
   for (int attempt = 1; attempt <= kCaptureAttempts; ++attempt) {
     if (attempt == kCaptureAttempts)
       std::this_thread::sleep_for(std::chrono::milliseconds(kCapturePauseMs));
-    TFaceImage image;
+    common::TFaceImage image;
     int32_t err = checkout(image);
     if (err == PF_Err_NONE) return image;
     if (err != PF_Interrupt_CANCEL) break;
   }
-  return TFaceImage();
+  return common::TFaceImage();
 }
 
 }  // namespace masquer

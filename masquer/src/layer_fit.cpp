@@ -5,14 +5,14 @@
 namespace masquer {
 namespace {
 
-bool LargerThan(const TFaceImage &image, int32_t width, int32_t height) {
+bool LargerThan(const common::TFaceImage &image, int32_t width, int32_t height) {
   return image.Width() > width || image.Height() > height;
 }
 
 }  // namespace
 
-TFaceImage FitBottomLayer(TFaceImage image, int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0) return TFaceImage();
+common::TFaceImage FitBottomLayer(common::TFaceImage image, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return common::TFaceImage();
   if (!LargerThan(image, width, height)) return image;
   // The 1e-5 keeps the factor finite for a side of 0 (which cannot be the
   // larger side anyway).
@@ -20,9 +20,9 @@ TFaceImage FitBottomLayer(TFaceImage image, int32_t width, int32_t height) {
   return image.Resize(s).CopyRect(0, 0, width - 1, height - 1);
 }
 
-TFaceImage FitTopLayer(TFaceImage image, int32_t width, int32_t height) {
+common::TFaceImage FitTopLayer(common::TFaceImage image, int32_t width, int32_t height) {
   if (!LargerThan(image, width, height)) return image;
-  return TFaceImage();
+  return common::TFaceImage();
 }
 
 }  // namespace masquer

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
-#include "face_image.h"
+#include "common/face_image.h"
 
 namespace masquer {
 
-TFaceImage FitBottomLayer(TFaceImage image, int32_t width, int32_t height);
-TFaceImage FitTopLayer(TFaceImage image, int32_t width, int32_t height);
+common::TFaceImage FitBottomLayer(common::TFaceImage image, int32_t width, int32_t height);
+common::TFaceImage FitTopLayer(common::TFaceImage image, int32_t width, int32_t height);
 
 }  // namespace masquer

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data_folder.h"
-#include "face_image.h"
+#include "common/face_image.h"
 #include "layer_capture.h"
 #include "messages.h"
 #include "param_indices.h"
@@ -59,7 +59,7 @@ int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::stri
   const bool dontReplaceTeeth = Checked(params, kParamDontReplaceTeeth);
   const bool babyFace = Checked(params, kParamBabyFace);
 
-  TFaceImage face;
+  common::TFaceImage face;
   if (CheckoutLayerImage(kParamFaceLayer, in_data, 0, face) != 0) return 0;
 
   TPointi points[VSK_FEATURE_POINT_COUNT];
@@ -113,7 +113,7 @@ int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::stri
 
 int32_t SetAlphaChannelFromGrid(const PF_InData *in_data, PF_ParamList params) {
   TPluginState &state = State();
-  TFaceImage alpha;
+  common::TFaceImage alpha;
   if (CheckoutLayerImage(kParamFaceAlphaLayer, in_data, 0, alpha) != 0) return 0;
   TPointf points[kGridPointCount];
   bool allZero = true;
@@ -160,9 +160,9 @@ int32_t SetCorrectionColorInFaceModel(const PF_InData *in_data, PF_ParamList par
     state.correctionActive = false;
     return code;
   }
-  TFaceImage swatch(handle);
+  const common::TFaceImage swatch = common::TFaceImage::Adopt(handle);
   VNR_RGBToLabI_buf(swatch.Handle());
-  TPixelBuffer lab = swatch.ToPixelBuffer(VSK_MODE_RGB24);
+  common::TPixelBuffer lab = swatch.ToPixelBuffer(VSK_MODE_RGB24);
   cc.refL = lab.data[0];
   cc.refA = lab.data[1];
   cc.refB = lab.data[2];

@@ -37,9 +37,9 @@ PF_Err ReadProjectName(SuiteHandler &suites, std::string *name) {
 }
 
 // A layer captured at the current time with the capture attempts.
-TFaceImage CaptureNow(const PF_InData *in_data, int32_t index) {
+common::TFaceImage CaptureNow(const PF_InData *in_data, int32_t index) {
   return CaptureWithAttempts(
-      [&](TFaceImage &image) { return CheckoutLayerImage(index, in_data, 0, image); });
+      [&](common::TFaceImage &image) { return CheckoutLayerImage(index, in_data, 0, image); });
 }
 
 bool RowsHoldWidth(const PF_LayerDef &world) {
@@ -74,8 +74,8 @@ bool DrawFrame(const PF_InData *in_data, PF_ParamList params, PF_LayerDef *outpu
   in.height = state.layerHeight;
   if (!PoseDrawable(in.pose) || in_data->time_step == 0) return false;
 
-  TFaceImage bottom = FitBottomLayer(CaptureNow(in_data, kParamBottomLayer), in.width, in.height);
-  TFaceImage top = FitTopLayer(CaptureNow(in_data, kParamTopLayer), in.width, in.height);
+  common::TFaceImage bottom = FitBottomLayer(CaptureNow(in_data, kParamBottomLayer), in.width, in.height);
+  common::TFaceImage top = FitTopLayer(CaptureNow(in_data, kParamTopLayer), in.width, in.height);
   WeightsFromSliders(
       [&](int32_t index, double *value) {
         *value = params[index]->u.fs_d.value;
@@ -85,9 +85,9 @@ bool DrawFrame(const PF_InData *in_data, PF_ParamList params, PF_LayerDef *outpu
   in.totalAmount = static_cast<float>(params[kParamTotalAmount]->u.fs_d.value) / 100.0f;
   in.furrowIntensity = static_cast<float>(params[kParamFurrowIntensity]->u.fs_d.value) / 100.0f;
 
-  TFaceImage frame;
+  common::TFaceImage frame;
   if (RenderAvatarFrame(in, bottom, top, frame) != 0) return false;
-  TPixelBuffer pixels = frame.ToPixelBuffer(VSK_MODE_RGBA32);
+  common::TPixelBuffer pixels = frame.ToPixelBuffer(VSK_MODE_RGBA32);
   return BufferToWorld(pixels, *output) == PF_Err_NONE;
 }
 

@@ -84,7 +84,7 @@ int32_t WriteAlpha(const TemplateJob &job) {
   bool anyPoint = false;
   for (int32_t k = 0; k < kGridPointCount; ++k)
     anyPoint = anyPoint || job.params[GridPointX(k)]->u.fs_d.value != 0 || job.params[GridPointY(k)]->u.fs_d.value != 0;
-  TFaceImage alpha;
+  common::TFaceImage alpha;
   if (CheckoutLayerImage(kParamFaceAlphaLayer, job.in, 0, alpha) != 0 || !anyPoint) return 0;
   const std::string png = job.dir.File("masquertmp.png");
   int32_t r = VSK_SaveImageToFile(alpha.Handle(), png.c_str());
@@ -117,24 +117,24 @@ int32_t WriteLayerRecords(const TemplateJob &job, const std::string &name, int32
   int32_t r = job.zip.BeginEntry(name);
   const int32_t n = job.timing.frameCount;
   for (int32_t j = 0; j < n && r == 0; ++j) {
-    TFaceImage image = CaptureWithAttempts(
-        [&](TFaceImage &out) { return CheckoutLayerImageAt(layer, job.in, j, n, out); });
+    common::TFaceImage image = CaptureWithAttempts(
+        [&](common::TFaceImage &out) { return CheckoutLayerImageAt(layer, job.in, j, n, out); });
     if (image.Empty()) break;
     if (job.geometry.sx != 1.0 || job.geometry.sy != 1.0) image = image.ResizeXY(job.geometry.sx, job.geometry.sy);
-    TPixelBuffer pixels = image.ToPixelBuffer(VSK_MODE_RGBA32);
+    common::TPixelBuffer pixels = image.ToPixelBuffer(VSK_MODE_RGBA32);
     const int64_t bytes = static_cast<int64_t>(pixels.width) * pixels.height * 4;
     char header[kRecordHeaderSize] = {};
     std::snprintf(header, sizeof header, "%d %d %d %lld", j, pixels.width, pixels.height,
                   static_cast<long long>(bytes));
     r = job.zip.Write(header, sizeof header);
-    if (r == 0) r = job.zip.Write(pixels.data, static_cast<size_t>(bytes));
+    if (r == 0) r = job.zip.Write(pixels.Bytes(), static_cast<size_t>(bytes));
   }
   int32_t closed = job.zip.EndEntry();
   return r != 0 ? r : closed;
 }
 
 int32_t WritePreview(const TemplateJob &job) {
-  TFaceImage still;
+  common::TFaceImage still;
   int32_t r = RenderExportFrame(job.in, job.geometry, job.timing.start, job.timing.frameCount, &still);
   const std::string png = job.dir.File("masquer-previewtmp.png");
   if (r == 0) r = VSK_SaveImageToFile(still.Handle(), png.c_str());

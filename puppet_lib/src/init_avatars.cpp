@@ -1,6 +1,6 @@
 // VSK_InitAvatars: the library's start-up, the only writer of its state.
 #include "data_files.h"
-#include "export_guard.h"
+#include "common/export_guard.h"
 #include "library_state.h"
 #include "puppet_lib/puppet_lib.h"
 #include "vnr_lib/vnr_lib.h"
@@ -18,7 +18,7 @@ int32_t ReadFrontalGrid(const char *name, std::vector<TPointi> &grid) {
 }  // namespace
 
 extern "C" PUPPET_API int32_t VSK_InitAvatars(const char *dataPath, int32_t renderSize) {
-  return Guarded([&]() -> int32_t {
+  return common::Guarded([&]() -> int32_t {
     if (!dataPath) return PUPPET_ERR_FAILED;
     TLibraryState &state = LibraryForInit();
     state.RenderSize = renderSize;

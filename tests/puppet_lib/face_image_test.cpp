@@ -3,13 +3,14 @@
 
 #include <new>
 
-#include "export_guard.h"
-#include "face_image.h"
+#include "common/export_guard.h"
+#include "common/face_image.h"
 #include "test_support.h"
 
 namespace puppet {
 namespace {
 
+using namespace common;
 using puppet_test::MakeImage;
 using puppet_test::Pixels;
 
@@ -69,7 +70,7 @@ TEST(PixelBufferToImage, SizesModesAndFailures) {
   for (const Case &c : cases) {
     TFaceImage target = TFaceImage::Adopt(MakeImage(5, 5, {9, 9, 9, 255}));
     TPixelBuffer buffer = MakePixelBuffer(c.width, c.height, c.mode);
-    std::fill(buffer.data.get(), buffer.data.get() + buffer.ByteCount(), 77);
+    std::fill(buffer.Bytes(), buffer.Bytes() + buffer.ByteCount(), 77);
     EXPECT_EQ(PixelBufferToImage(buffer, target.Handle()), c.result) << c.mode;
     target.RefreshSize();
     EXPECT_EQ(target.Width(), c.resultWidth) << c.mode;

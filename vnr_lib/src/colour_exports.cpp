@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "colour_correction.h"
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "detail/pixel_buffer.h"
 #include "gauss_blur.h"
 #include "lab_tables.h"
@@ -17,7 +17,7 @@ int32_t VNR_EstimateColorCorrectionParametersK_Ex(VSK_IMAGEHANDLE ref, VSK_IMAGE
                                                   int32_t *dL, int32_t *dA, int32_t *dB, float kL,
                                                   float kA, float kB, int32_t *modeL,
                                                   int32_t *modeA, int32_t *modeB) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (!refL || !refA || !refB || !dL || !dA || !dB) return -1;
     TPixelBuffer refRgb = LoadRawImage(ref, VSK_MODE_RGB24);
     if (refRgb.Empty()) return -1;  // no reference pixel to read
@@ -61,7 +61,7 @@ int32_t VNR_EstimateColorCorrectionParameters(VSK_IMAGEHANDLE ref, VSK_IMAGEHAND
 
 int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t /*refL*/, int32_t refA, int32_t refB,
                             int32_t dL, int32_t dA, int32_t dB, float k) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     // k scales the Gaussian's widths and enters squared: only k = 0 (no
     // width) and a k that is not finite leave the weight without meaning.
     if (k == 0.0f || !std::isfinite(k)) return -1;
@@ -83,7 +83,7 @@ int32_t VNR_CorrectColors(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA, int
 }
 
 int32_t VNR_EstimateLightingParameters(VSK_IMAGEHANDLE image, float *p1, float *p2) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (!p1 || !p2) return -1;
     TPixelBuffer lab = LoadRawImage(image, VSK_MODE_RGB24);
     RgbToLabByTable(lab.Bytes(), lab.width, lab.height);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/grid_file.h"
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "vnr_lib/vnr_lib.h"
 
 namespace vnr {
@@ -24,7 +24,7 @@ using namespace vnr;
 extern "C" {
 
 int32_t VNR_GetGridSizeFromFile(const char *path, int32_t *count) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     std::vector<float> xy;
     if (!count || ReadGrid(path, xy) != 0) return -1;
     *count = static_cast<int32_t>(xy.size() / 2);
@@ -33,7 +33,7 @@ int32_t VNR_GetGridSizeFromFile(const char *path, int32_t *count) {
 }
 
 int32_t VNR_LoadGridFromFile(const char *path, float *xy, int32_t n) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     std::vector<float> grid;
     if (ReadGrid(path, grid) != 0) return -1;
     if (n < 1) return 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "detail/pixel_buffer.h"
 #include "detail/saturate.h"
 #include "lab_formula.h"
@@ -36,7 +36,7 @@ int32_t WriteLabFill(TPixelBuffer &lab, VSK_IMAGEHANDLE out) {
 extern "C" {
 
 int32_t VNR_InitRGBLab_buf(const char *folder) {
-  return Guarded([&] { return folder ? LoadLabTables(folder) : -1; });
+  return common::Guarded([&] { return folder ? LoadLabTables(folder) : -1; });
 }
 
 int32_t VNR_FreeRGBLab_buf(void) {
@@ -45,15 +45,15 @@ int32_t VNR_FreeRGBLab_buf(void) {
 }
 
 int32_t VNR_RGBToLabI_buf(VSK_IMAGEHANDLE image) {
-  return Guarded([&] { return ConvertImageByTable(image, RgbToLabByTable); });
+  return common::Guarded([&] { return ConvertImageByTable(image, RgbToLabByTable); });
 }
 
 int32_t VNR_LabToRGBI_buf(VSK_IMAGEHANDLE image) {
-  return Guarded([&] { return ConvertImageByTable(image, LabToRgbByTable); });
+  return common::Guarded([&] { return ConvertImageByTable(image, LabToRgbByTable); });
 }
 
 int32_t VNR_RGBToLab_C4RI_buf(VSK_IMAGEHANDLE image) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer rgb = LoadRawImage(image, VSK_MODE_RGB24);
     RgbToLabByTable(rgb.Bytes(), rgb.width, rgb.height);
     TPixelBuffer rgba = LoadRawImage(image, VSK_MODE_RGBA32);
@@ -65,7 +65,7 @@ int32_t VNR_RGBToLab_C4RI_buf(VSK_IMAGEHANDLE image) {
 
 int32_t VNR_GetLABAtCoords(VSK_IMAGEHANDLE image, int32_t x, int32_t y, int32_t *L, int32_t *a,
                            int32_t *b) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (!L || !a || !b) return -1;
     TPixelBuffer rgb = LoadRawImage(image, VSK_MODE_RGB24);
     if (rgb.Empty()) return -1;
@@ -83,7 +83,7 @@ int32_t VNR_GetLABAtCoords(VSK_IMAGEHANDLE image, int32_t x, int32_t y, int32_t 
 
 int32_t VNR_FillImageLAB(VSK_IMAGEHANDLE out, int32_t width, int32_t height, uint8_t L, uint8_t a,
                          uint8_t b) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (width < 1 || height < 1) return -1;
     TPixelBuffer lab = MakePixelBuffer(width, height, VSK_MODE_RGB24);
     for (size_t i = 0; i < lab.PixelCount(); ++i) {
@@ -97,7 +97,7 @@ int32_t VNR_FillImageLAB(VSK_IMAGEHANDLE out, int32_t width, int32_t height, uin
 
 int32_t VNR_FillGradient(VSK_IMAGEHANDLE out, int32_t width, int32_t height, float L0, float a0,
                          float b0, float Lx, float Ly, float ax, float ay, float bx, float by) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (width < 1 || height < 1) return -1;
     const float c0[3] = {L0, a0, b0}, cx[3] = {Lx, ax, bx}, cy[3] = {Ly, ay, by};
     TPixelBuffer lab = MakePixelBuffer(width, height, VSK_MODE_RGB24);

@@ -8,7 +8,7 @@
 
 #include "age_mask.h"
 #include "blend.h"
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "detail/pixel_buffer.h"
 #include "furrow_mask.h"
 #include "gauss_blur.h"
@@ -38,7 +38,7 @@ extern "C" {
 
 int32_t VNR_CreateFurrowMask(VSK_IMAGEHANDLE neutral, VSK_IMAGEHANDLE wrinkled, int32_t,
                              VSK_IMAGEHANDLE out) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer n = LoadLabImage(neutral);
     TPixelBuffer w = LoadLabImage(wrinkled);
     if (!w.SameSize(n)) return -1;
@@ -53,7 +53,7 @@ int32_t VNR_CreateFurrowMask(VSK_IMAGEHANDLE neutral, VSK_IMAGEHANDLE wrinkled, 
 
 int32_t VNR_ComposeFurrowMask(VSK_IMAGEHANDLE picture, VSK_IMAGEHANDLE mask,
                               VSK_IMAGEHANDLE out) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer p = LoadLabImage(picture);
     TPixelBuffer m = LoadLabImage(mask);
     if (!m.SameSize(p)) return -1;
@@ -67,7 +67,7 @@ int32_t VNR_ComposeFurrowMask(VSK_IMAGEHANDLE picture, VSK_IMAGEHANDLE mask,
 
 int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, int32_t count,
                            VSK_IMAGEHANDLE out) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (count < 1) return 0;
     if (!images || !weights) return -1;
     // The picture's colour bytes are already Lab; its alpha is kept.
@@ -89,7 +89,7 @@ int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, 
 }
 
 int32_t VNR_CreateAgeMask(VSK_IMAGEHANDLE young, VSK_IMAGEHANDLE old, VSK_IMAGEHANDLE out) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer y = LoadLabImage(young);
     TPixelBuffer o = LoadLabImage(old);
     if (!o.SameSize(y)) return -1;
@@ -117,7 +117,7 @@ int32_t VNR_CreateAgeMask(VSK_IMAGEHANDLE young, VSK_IMAGEHANDLE old, VSK_IMAGEH
 int32_t VNR_ComposePictures(VSK_IMAGEHANDLE ageMask, VSK_IMAGEHANDLE face,
                             VSK_IMAGEHANDLE overlay, VSK_IMAGEHANDLE base, VSK_IMAGEHANDLE out,
                             bool toneMode, float strength) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer f = LoadLabImage(face);
     TPixelBuffer a = LoadRawImage(ageMask, VSK_MODE_RGB24);
     TPixelBuffer b = LoadLabImage(base);
@@ -137,7 +137,7 @@ int32_t VNR_ComposePictures(VSK_IMAGEHANDLE ageMask, VSK_IMAGEHANDLE face,
 
 int32_t VNR_BlendPictures(const VSK_IMAGEHANDLE *images, float *weights, int32_t count,
                           VSK_IMAGEHANDLE out) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (count < 1) return 0;
     if (!images || !weights) return -1;
     for (int32_t i = 0; i < count; ++i)
@@ -157,7 +157,7 @@ int32_t VNR_BlendPictures(const VSK_IMAGEHANDLE *images, float *weights, int32_t
 }
 
 int32_t VNR_HalfImage(VSK_IMAGEHANDLE image, int32_t side) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer b = LoadRawImage(image, VSK_MODE_RGB24);
     FadeHalf(b.Bytes(), b.width, b.height, side);
     PixelBufferToImage(b, image);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "detail/pixel_buffer.h"
 #include "detail/saturate.h"
 #include "vnr_lib/vnr_lib.h"
@@ -66,7 +66,7 @@ extern "C" {
 
 int32_t VNR_DrawGrid(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE out, const float points[132],
                      float alpha) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (static_cast<double>(alpha) < 0.0001) {
       VSK_CopyImage(src, out);
       return 0;
@@ -100,7 +100,7 @@ int32_t VNR_DrawGrid(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE out, const float point
 
 int32_t VNR_DrawHeadField(VSK_IMAGEHANDLE image, const float *weights, const TPointi *points,
                           int32_t n) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (!weights) return 0;
     if (n > 0 && !points) return -1;
     TPixelBuffer b = LoadRawImage(image, VSK_MODE_RGB24);

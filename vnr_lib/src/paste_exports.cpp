@@ -2,7 +2,7 @@
 // its colours matched to the destination.
 #include <algorithm>
 
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "detail/pixel_buffer.h"
 #include "paste.h"
 #include "vnr_lib/vnr_lib.h"
@@ -46,12 +46,12 @@ extern "C" {
 
 int32_t VNR_PutImage(VSK_IMAGEHANDLE src, int32_t x, int32_t y, VSK_IMAGEHANDLE dst,
                      VSK_IMAGEHANDLE *out, float opacity) {
-  return Guarded([&] { return PasteBlended(src, x, y, dst, out, true, opacity); });
+  return common::Guarded([&] { return PasteBlended(src, x, y, dst, out, true, opacity); });
 }
 
 int32_t VNR_PutImageAdjustColors(VSK_IMAGEHANDLE src, int32_t x, int32_t y, VSK_IMAGEHANDLE dst,
                                  VSK_IMAGEHANDLE, VSK_IMAGEHANDLE *out, float) {
-  return Guarded([&] { return PasteBlended(src, x, y, dst, out, false, 1.0f); });
+  return common::Guarded([&] { return PasteBlended(src, x, y, dst, out, false, 1.0f); });
 }
 
 }  // extern "C"

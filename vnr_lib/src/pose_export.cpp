@@ -1,6 +1,6 @@
 // Export: FP_FindFacePosition, the pose fit run on a head model of the
 // head-model library.
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "pose_fit.h"
 #include "sculptlib/sculptlib.h"
 #include "vnr_lib/vnr_lib.h"
@@ -37,7 +37,7 @@ extern "C" {
 int32_t FP_FindFacePosition(int32_t model, const TPointi detected[66], const TPointi target[66],
                             float *cX, float *cY, float *cZ, float *s, float *dX, float *dY,
                             float *dZ, float *tx, float *ty, float, bool fewPoints, bool mirror) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (!detected || !target || !cX || !cY || !cZ || !s || !dX || !dY || !dZ || !tx || !ty)
       return -1;
     // An unknown handle would otherwise be fitted on zeros and reported as done.

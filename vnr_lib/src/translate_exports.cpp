@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "detail/export_guard.h"
+#include "common/export_guard.h"
 #include "detail/pixel_buffer.h"
 #include "primitives/primitives.h"
 #include "vnr_lib/vnr_lib.h"
@@ -34,7 +34,7 @@ std::vector<uint8_t> ResizedAlphaPlane(VSK_IMAGEHANDLE mask, int32_t width, int3
 extern "C" {
 
 int32_t VNR_TranslateImage(VSK_IMAGEHANDLE src, float dx, float dy, VSK_IMAGEHANDLE *out) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (!out) return -1;
     TPixelBuffer b = LoadRawImage(src, VSK_MODE_RGBA32);
     const int32_t w = b.width, h = b.height;
@@ -58,7 +58,7 @@ int32_t VNR_TranslateImage(VSK_IMAGEHANDLE src, float dx, float dy, VSK_IMAGEHAN
 int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE mask1,
                              bool useMask2, VSK_IMAGEHANDLE mask2, VSK_IMAGEHANDLE base,
                              VSK_IMAGEHANDLE out) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer b = LoadRawImage(base, VSK_MODE_RGBA32);
     TPixelBuffer alpha = LoadRawImage(a, VSK_MODE_RGBA32);
     if (!alpha.SameSize(b)) return -1;
@@ -86,7 +86,7 @@ int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE m
 }
 
 int32_t VNR_CopyAlphaChannel(VSK_IMAGEHANDLE dst, VSK_IMAGEHANDLE src) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     TPixelBuffer s = LoadRawImage(src, VSK_MODE_RGBA32);
     TPixelBuffer d = LoadRawImage(dst, VSK_MODE_RGBA32);
     // Only the rectangle both images cover: a larger src never writes past dst.
@@ -100,7 +100,7 @@ int32_t VNR_CopyAlphaChannel(VSK_IMAGEHANDLE dst, VSK_IMAGEHANDLE src) {
 }
 
 int32_t VNR_SetWhiteColor(VSK_IMAGEHANDLE *out, int32_t width, int32_t height) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     if (!out || width < 1 || height < 1) return -1;
     TPixelBuffer b = MakePixelBuffer(width, height, VSK_MODE_RGB24);
     std::fill(b.data.begin(), b.data.end(), uint8_t{255});

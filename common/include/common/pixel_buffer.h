@@ -54,10 +54,26 @@ struct TPixelBuffer {
   }
   uint8_t *Bytes() { return data.data(); }
   const uint8_t *Bytes() const { return data.data(); }
+  size_t RowBytes() const { return static_cast<size_t>(width) * BytesPerPixel(mode); }
+  size_t ByteCount() const { return static_cast<size_t>(height) * RowBytes(); }
+  // The first byte of row y, and of pixel (x, y); the caller keeps them
+  // inside. Offsets are formed in 64 bits.
+  uint8_t *Row(int32_t y) { return Bytes() + static_cast<size_t>(y) * RowBytes(); }
+  const uint8_t *Row(int32_t y) const { return Bytes() + static_cast<size_t>(y) * RowBytes(); }
+  uint8_t *Pixel(int32_t x, int32_t y) {
+    return Row(y) + static_cast<size_t>(x) * BytesPerPixel(mode);
+  }
+  const uint8_t *Pixel(int32_t x, int32_t y) const {
+    return Row(y) + static_cast<size_t>(x) * BytesPerPixel(mode);
+  }
 };
 
 // A zeroed buffer of the given size and mode (negative sizes count as 0).
 TPixelBuffer MakePixelBuffer(int32_t width, int32_t height, int32_t mode);
+
+// The same with the bytes left unset, for a buffer that is written whole
+// before it is read.
+TPixelBuffer AllocatePixelBuffer(int32_t width, int32_t height, int32_t mode);
 
 // Fills `buffer` with the pixels of `image` converted to `mode` (0, 1 or 2).
 // VSK_NO_IMAGE, an unknown handle, an empty image or another mode give an

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "data_files.h"
-#include "export_guard.h"
+#include "common/export_guard.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
 
-int32_t ApplyAlphaToTexture(TModelHandle model, TFaceImage alpha, const TPointi *alphaPoints) {
-  TFaceImage texture;
+int32_t ApplyAlphaToTexture(TModelHandle model, common::TFaceImage alpha,
+                            const TPointi *alphaPoints) {
+  common::TFaceImage texture;
   TPointi grid[VSK_FEATURE_POINT_COUNT] = {};
   int32_t r = VSK_GetModelTexture(model, texture.Handle());
   if (r == 0) r = VSK_GetModelGrid(model, grid);
@@ -34,7 +35,7 @@ constexpr char kDefaultAlpha[] = ">DEFAULT";
 
 extern "C" PUPPET_API int32_t VSK_SetAvatarAlphaChannel(TModelHandle model,
                                                         const char *imagePath) {
-  return Guarded([&]() -> int32_t {
+  return common::Guarded([&]() -> int32_t {
     if (!imagePath) return PUPPET_ERR_FAILED;
     const std::string image =
         std::strcmp(imagePath, kDefaultAlpha) == 0 ? MakeDataFilePath("alpha.png") : imagePath;
@@ -43,7 +44,7 @@ extern "C" PUPPET_API int32_t VSK_SetAvatarAlphaChannel(TModelHandle model,
     TPointi alphaPoints[VSK_FEATURE_POINT_COUNT] = {};
     const int32_t r = VSK_LoadAlphaChannelImage(&loaded, alphaPoints, image.c_str(), grid.c_str());
     // The image may be loaded even when its grid fails; it is ours either way.
-    TFaceImage alpha = TFaceImage::Adopt(loaded);
+    common::TFaceImage alpha = common::TFaceImage::Adopt(loaded);
     if (r < 0) return r;
     return ApplyAlphaToTexture(model, std::move(alpha), alphaPoints);
   });
@@ -52,10 +53,10 @@ extern "C" PUPPET_API int32_t VSK_SetAvatarAlphaChannel(TModelHandle model,
 extern "C" PUPPET_API int32_t VSK_SetAvatarAlphaChannelFromBuffer(TModelHandle model,
                                                                   VSK_IMAGEHANDLE alpha,
                                                                   const TPointf points[66]) {
-  return Guarded([&]() -> int32_t {
+  return common::Guarded([&]() -> int32_t {
     if (!points) return PUPPET_ERR_FAILED;
-    TFaceImage copy;
-    CheckImageResult(VSK_CopyImage(alpha, copy.Handle()));
+    common::TFaceImage copy;
+    common::CheckImageResult(VSK_CopyImage(alpha, copy.Handle()));
     TPointi alphaPoints[VSK_FEATURE_POINT_COUNT] = {};
     if (const int32_t r = VSK_AdjustAlphaChannelImage(copy.Handle(), points,
                                                       VSK_FEATURE_POINT_COUNT, alphaPoints);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "face_image.h"
+#include "common/face_image.h"
 #include "sculptlib/sculptlib.h"
 
 namespace puppet {
@@ -12,6 +12,7 @@ namespace puppet {
 // `alphaPoints`) onto the texture's feature points and stores it as the
 // texture's alpha. The mask is released on every path. Returns 0 or the
 // first failing call's code; the texture is set only when all steps passed.
-int32_t ApplyAlphaToTexture(TModelHandle model, TFaceImage alpha, const TPointi *alphaPoints);
+int32_t ApplyAlphaToTexture(TModelHandle model, common::TFaceImage alpha,
+                            const TPointi *alphaPoints);
 
 }  // namespace puppet

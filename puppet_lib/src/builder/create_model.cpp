@@ -6,8 +6,8 @@
 #include <climits>
 #include <cmath>
 
-#include "export_guard.h"
-#include "face_image.h"
+#include "common/export_guard.h"
+#include "common/face_image.h"
 #include "library_state.h"
 #include "owned_model.h"
 #include "puppet_lib/puppet_lib.h"
@@ -36,7 +36,8 @@ int32_t HookFailure(int32_t r) { return r < INT32_MIN + 100 ? INT32_MIN : r - 10
 // fitted to the frontal grid, rendered into `rendering`; `target` receives the
 // rendering's feature points.
 int32_t RenderFrontal(TOwnedModel &model, VSK_IMAGEHANDLE photo, const TPointi *points,
-                      bool replaceTeeth, bool babyFace, TFaceImage &rendering, TPoints &target) {
+                      bool replaceTeeth, bool babyFace, common::TFaceImage &rendering,
+                      TPoints &target) {
   const TLibraryState &state = Library();
   const std::vector<TPointi> &grid = babyFace ? state.BabyFrontalGrid : state.FrontalGrid;
   if (grid.size() != target.size()) return PUPPET_ERR_FAILED;
@@ -64,14 +65,14 @@ int32_t RenderFrontal(TOwnedModel &model, VSK_IMAGEHANDLE photo, const TPointi *
 }
 
 // Hands the rendering and its points to the hook, which may replace both.
-int32_t RunHook(TAvatarModelHook hook, TFaceImage &rendering, TPoints &target) {
+int32_t RunHook(TAvatarModelHook hook, common::TFaceImage &rendering, TPoints &target) {
   TPoints hookPoints = target;
   VSK_IMAGEHANDLE hookImage = VSK_NO_IMAGE;
   const int32_t r = hook(rendering.Handle(), target.data(), static_cast<int32_t>(target.size()),
                          &hookImage, hookPoints.data());
-  const TFaceImage replacement = TFaceImage::Adopt(hookImage);
+  const common::TFaceImage replacement = common::TFaceImage::Adopt(hookImage);
   if (r < 0) return HookFailure(r);
-  CheckImageResult(VSK_CopyImage(replacement.Handle(), rendering.Handle()));
+  common::CheckImageResult(VSK_CopyImage(replacement.Handle(), rendering.Handle()));
   rendering.RefreshSize();
   target = hookPoints;
   return PUPPET_OK;
@@ -83,7 +84,7 @@ int32_t CreateAvatarModel(TModelHandle *out, VSK_IMAGEHANDLE photo, const TPoint
   if (!out) return PUPPET_ERR_FAILED;
   *out = -1;
   if (count != VSK_FEATURE_POINT_COUNT || !points) return PUPPET_ERR_FAILED;
-  TFaceImage rendering;
+  common::TFaceImage rendering;
   TPoints target{};
   {
     TOwnedModel first;
@@ -115,7 +116,7 @@ extern "C" PUPPET_API int32_t VSK_CreateAvatarModelEx(TModelHandle *out, VSK_IMA
                                                       const TPointi *points, int32_t count,
                                                       bool replaceTeeth, bool babyFace,
                                                       TAvatarModelHook hook) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     return CreateAvatarModel(out, photo, points, count, replaceTeeth, babyFace, hook);
   });
 }

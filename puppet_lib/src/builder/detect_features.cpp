@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "builder/face_choice.h"
-#include "export_guard.h"
+#include "common/export_guard.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
@@ -41,7 +41,7 @@ using namespace puppet;
 
 extern "C" PUPPET_API int32_t VSK_DetectAvatarFeatures(VSK_IMAGEHANDLE photo, TPointi *out,
                                                        int32_t count) {
-  return Guarded([&]() -> int32_t {
+  return common::Guarded([&]() -> int32_t {
     if (count > VSK_FEATURE_POINT_COUNT || (count > 0 && !out)) return PUPPET_ERR_FAILED;
     int32_t width = 0, height = 0;
     VSK_GetImageWidth(photo, &width);

@@ -11,8 +11,8 @@
 
 #include "definitions/fit_definitions.h"
 #include "definitions/muscle_record.h"
-#include "export_guard.h"
-#include "face_image.h"
+#include "common/export_guard.h"
+#include "common/face_image.h"
 #include "sculptlib/sculptlib.h"
 #include "vnr_lib/vnr_lib.h"
 
@@ -96,7 +96,7 @@ void AdjustEyelidDeformations(TModelHandle model, const MuscleDefinition *record
 int32_t AdjustExpressionDefinition(TModelHandle model, void *definitions, int32_t count) {
   auto *records = static_cast<MuscleDefinition *>(definitions);
   if (records == nullptr || count < 0) count = 0;
-  TFaceImage texture;
+  common::TFaceImage texture;
   VSK_GetModelTexture(model, texture.Handle());
   texture.RefreshSize();
   TPointi modelGrid[VSK_FEATURE_POINT_COUNT] = {};
@@ -112,6 +112,6 @@ int32_t AdjustExpressionDefinition(TModelHandle model, void *definitions, int32_
 
 extern "C" PUPPET_API int32_t VSK_AdjustExpressionDefinition(TModelHandle model, void *definitions,
                                                              int32_t count) {
-  return puppet::Guarded(
+  return common::Guarded(
       [&] { return puppet::AdjustExpressionDefinition(model, definitions, count); });
 }

@@ -12,7 +12,7 @@
 #include "definitions/definition_files.h"
 #include "definitions/muscle_file.h"
 #include "definitions/muscle_record.h"
-#include "export_guard.h"
+#include "common/export_guard.h"
 #include "owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "sculptlib/sculptlib.h"
@@ -167,12 +167,12 @@ extern "C" {
 
 PUPPET_API int32_t VSK_LoadExpressionDefinition(const char *xmlPath, void **outDefinitions,
                                                 int32_t *outCount) {
-  return puppet::Guarded(
+  return common::Guarded(
       [&] { return puppet::LoadExpressionDefinition(xmlPath, outDefinitions, outCount); });
 }
 
 PUPPET_API int32_t VSK_FreeExpressionDefinition(void *definitions, int32_t count) {
-  return puppet::Guarded([&] {
+  return common::Guarded([&] {
     auto *records = static_cast<MuscleDefinition *>(definitions);
     if (records == nullptr) return PUPPET_OK;
     for (int32_t i = 0; i < count; ++i) puppet::FreeRecordData(records[i]);

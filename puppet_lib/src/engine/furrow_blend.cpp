@@ -3,7 +3,7 @@
 
 #include "engine/expression_engine.h"
 #include "engine/muscle_rules.h"
-#include "face_image.h"
+#include "common/face_image.h"
 #include "sculptlib/sculptlib.h"
 #include "vnr_lib/vnr_lib.h"
 
@@ -39,7 +39,7 @@ void BlendFurrowsIntoTexture(TModelHandle model, const TExpressionInput &input) 
   }
   if (!AnyWeightAboveThreshold(weights)) return;
 
-  TFaceImage texture;
+  common::TFaceImage texture;
   VSK_GetModelTexture(model, texture.Handle());
   texture.RefreshSize();
   // A mask of another size than the texture would fail the whole blend: it
@@ -54,7 +54,7 @@ void BlendFurrowsIntoTexture(TModelHandle model, const TExpressionInput &input) 
 
   VNR_RGBToLab_C4RI_buf(texture.Handle());
   images[0] = texture.Handle();
-  TFaceImage blended;
+  common::TFaceImage blended;
   VNR_PutFurrowMasks(images.data(), weights.data(), static_cast<int32_t>(count + 1),
                      blended.Handle());
   VSK_SetModelTexture(model, blended.Handle());

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/expression_engine.h"
-#include "export_guard.h"
+#include "common/export_guard.h"
 #include "sculptlib/sculptlib.h"
 
 namespace puppet {
@@ -33,7 +33,7 @@ extern "C" PUPPET_API int32_t VSK_SetAvatarExpression(TModelHandle model, const 
                                                       int32_t count, const float *amounts,
                                                       int32_t amountCount, float totalAmount,
                                                       float furrowIntensity) {
-  return puppet::Guarded([&] {
+  return common::Guarded([&] {
     puppet::TExpressionInput input;
     input.records = static_cast<const MuscleDefinition *>(definitions);
     input.amounts = amounts;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "export_guard.h"
-#include "face_image.h"
+#include "common/export_guard.h"
+#include "common/face_image.h"
 #include "library_state.h"
-#include "pixel_buffer.h"
 #include "puppet_lib/puppet_lib.h"
 #include "render/compose.h"
 #include "vnr_lib/vnr_lib.h"
@@ -25,33 +24,34 @@ bool OutputSizeFits(int32_t width, int32_t height) {
 
 // A layer cut to the output rectangle, its missing edge pixels repeated; an
 // empty layer stays empty and is skipped by the composition.
-TPixelBuffer LayerPixels(VSK_IMAGEHANDLE layer, int32_t width, int32_t height) {
+common::TPixelBuffer LayerPixels(VSK_IMAGEHANDLE layer, int32_t width, int32_t height) {
   int32_t w = 0, h = 0;
   VSK_GetImageWidth(layer, &w);
   VSK_GetImageHeight(layer, &h);
-  if (w <= 0 || h <= 0) return MakePixelBuffer(0, 0, VSK_MODE_RGBA32);
+  if (w <= 0 || h <= 0) return common::MakePixelBuffer(0, 0, VSK_MODE_RGBA32);
   // A layer of the output's size is its own crop.
-  if (w == width && h == height) return ReadPixels(layer);
-  TFaceImage cropped;
-  CheckImageResult(
+  if (w == width && h == height) return common::ReadPixels(layer);
+  common::TFaceImage cropped;
+  common::CheckImageResult(
       VSK_CopyRectReplicateBorder(layer, 0, 0, width - 1, height - 1, cropped.Handle()));
   return cropped.ToPixelBuffer();
 }
 
 // The rendering scaled by k. It is mirrored before and after the resize, so
 // the resampler works on it bottom row first.
-TFaceImage ScaleRendering(TFaceImage &rendering, float k) {
+common::TFaceImage ScaleRendering(common::TFaceImage &rendering, float k) {
   rendering.MirrorRows();
-  TFaceImage resized = rendering.Resize(static_cast<double>(k));
+  common::TFaceImage resized = rendering.Resize(static_cast<double>(k));
   resized.MirrorRows();
   return resized;
 }
 
 // One output row: white (alpha 0 when transparent, else 255), then the
 // background, the avatar where it covers the row, and the foreground.
-void ComposeRow(int32_t row, const TPixelBuffer &background, const TPixelBuffer &avatar,
-                int32_t px, int32_t py, const TPixelBuffer &foreground, bool transparent,
-                TPixelBuffer &out) {
+void ComposeRow(int32_t row, const common::TPixelBuffer &background,
+                const common::TPixelBuffer &avatar, int32_t px, int32_t py,
+                const common::TPixelBuffer &foreground, bool transparent,
+                common::TPixelBuffer &out) {
   const uint8_t white[4] = {255, 255, 255, static_cast<uint8_t>(transparent ? 0 : 255)};
   uint8_t *pixel = out.Pixel(0, row);
   for (int32_t j = 0; j < out.width; ++j) std::memcpy(pixel + 4 * j, white, 4);
@@ -79,25 +79,26 @@ int32_t RenderAvatar(TModelHandle model, float x, float y, float scalePercent,
   if (!OutputSizeFits(width, height)) return PUPPET_ERR_FAILED;
   const int32_t renderSize = Library().RenderSize;
   if (renderSize <= 0) return PUPPET_ERR_FAILED;
-  TFaceImage rendering;
+  common::TFaceImage rendering;
   if (const int32_t r = VSK_RenderModelToImage(model, rendering.Handle()); r < 0) return r;
 
   const TPlacement place = PlaceAvatar(x, y, scalePercent, renderSize);
-  const TFaceImage scaled = ScaleRendering(rendering, place.k);
+  const common::TFaceImage scaled = ScaleRendering(rendering, place.k);
   // The whole pixels are placed below; the translation moves the fraction.
   VSK_IMAGEHANDLE moved = VSK_NO_IMAGE;
-  CheckImageResult(VNR_TranslateImage(scaled.Handle(), static_cast<float>(place.px) - place.bx,
-                                      static_cast<float>(place.py) - place.by, &moved));
-  const TPixelBuffer avatar = TFaceImage::Adopt(moved).ToPixelBuffer();
-  const TPixelBuffer back = LayerPixels(background, width, height);
-  const TPixelBuffer front = LayerPixels(foreground, width, height);
+  common::CheckImageResult(VNR_TranslateImage(scaled.Handle(),
+                                              static_cast<float>(place.px) - place.bx,
+                                              static_cast<float>(place.py) - place.by, &moved));
+  const common::TPixelBuffer avatar = common::TFaceImage::Adopt(moved).ToPixelBuffer();
+  const common::TPixelBuffer back = LayerPixels(background, width, height);
+  const common::TPixelBuffer front = LayerPixels(foreground, width, height);
 
   // Every pixel of every row is written.
-  TPixelBuffer out = AllocatePixelBuffer(width, height, VSK_MODE_RGBA32);
+  common::TPixelBuffer out = common::AllocatePixelBuffer(width, height, VSK_MODE_RGBA32);
   for (int32_t row = 0; row < height; ++row) {
     ComposeRow(row, back, avatar, place.px, place.py, front, transparent, out);
   }
-  return PixelBufferToImage(out, output);
+  return common::PixelBufferToImage(out, output);
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ extern "C" PUPPET_API int32_t VSK_RenderAvatar(TModelHandle model, float x, floa
                                                float scalePercent, VSK_IMAGEHANDLE background,
                                                VSK_IMAGEHANDLE foreground, VSK_IMAGEHANDLE output,
                                                int32_t width, int32_t height, bool transparent) {
-  return Guarded([&] {
+  return common::Guarded([&] {
     return RenderAvatar(model, x, y, scalePercent, background, foreground, output, width, height,
                         transparent);
   });

@@ -33,10 +33,6 @@ int32_t MakeImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE *out) {
   return common::MakeImage(buffer.Bytes(), buffer.width, buffer.height, buffer.mode, out);
 }
 
-void PixelBufferToImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image) {
-  common::StoreImage(image, buffer.Bytes(), buffer.width, buffer.height, buffer.mode);
-}
-
 void PutColourBytes(const TPixelBuffer &rgb, TPixelBuffer *rgba) {
   const size_t n = std::min(rgb.PixelCount(), rgba->PixelCount());
   const uint8_t *s = rgb.Bytes();

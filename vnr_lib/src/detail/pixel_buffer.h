@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/face_image.h"
 #include "common/pixel_buffer.h"
 #include "visagekit/visagekit.h"
 
@@ -15,6 +16,9 @@ namespace vnr {
 
 using common::BytesPerPixel;
 using common::MakePixelBuffer;
+// `image` takes the buffer's size, mode and pixels and keeps its identity
+// (unchanged when that fails); an empty buffer makes it an empty image.
+using common::PixelBufferToImage;
 using common::TByteVector;
 using common::TPixelBuffer;
 
@@ -30,9 +34,6 @@ TPixelBuffer LoadColourImage(VSK_IMAGEHANDLE image);
 // The image's width and height (0 x 0 for VSK_NO_IMAGE or unknown handles).
 void ImageSize(VSK_IMAGEHANDLE image, int32_t *width, int32_t *height);
 
-// `image` takes the buffer's size, mode and pixels and keeps its identity; an
-// empty buffer makes it an empty image.
-void PixelBufferToImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image);
 
 // A new image from the buffer in *out (an empty image for an empty buffer).
 // The face library's status.

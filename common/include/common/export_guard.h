@@ -1,14 +1,14 @@
 // Every export runs its body through Guarded, so no C++ exception ever
-// crosses the library boundary: a failing face-library call inside an image
+// crosses a library boundary: a failing face-library call inside an image
 // wrapper (TFaceImageError) becomes that call's negative code, anything else
 // (an allocation failure, mostly) the status -1.
 #pragma once
 
 #include <cstdint>
 
-#include "face_image.h"
+#include "common/face_image.h"
 
-namespace puppet {
+namespace common {
 
 template <typename Body>
 int32_t Guarded(Body body) noexcept {
@@ -21,4 +21,4 @@ int32_t Guarded(Body body) noexcept {
   }
 }
 
-}  // namespace puppet
+}  // namespace common
