@@ -34,8 +34,12 @@ std::runtime_error TooLarge(uint32_t width, uint32_t height, const std::string &
                             std::to_string(height) + ")");
 }
 
+// libpng's warnings (an odd colour profile, say) do not stop the read; they
+// are not the user's concern, so they are not printed.
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
 Image ReadPng(FILE *f, const std::string &path) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
