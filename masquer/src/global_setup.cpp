@@ -41,14 +41,19 @@ void NegotiatePixelFormat(const PF_InData *in_data, PF_OutData *out_data) {
   ReleaseSuite(in_data, out_data, kPFPixelFormatSuite, kPFPixelFormatSuiteVersion1);
 }
 
-// What an earlier Global Setup in this process left behind is released
-// first, so a setup always starts from the state at load.
-void ResetState(TPluginState &state) {
-  FreeFaceModels();
+// Frees the definitions, when any are held.
+void ReleaseDefinitions(TPluginState &state) {
   if (state.expressionDefs != nullptr)
     VSK_FreeExpressionDefinition(state.expressionDefs, state.expressionCount);
   state.expressionDefs = nullptr;
   state.expressionCount = 0;
+}
+
+// What an earlier Global Setup in this process left behind is released
+// first, so a setup always starts from the state at load.
+void ResetState(TPluginState &state) {
+  FreeFaceModels();
+  ReleaseDefinitions(state);
   state.lastProjectName.clear();
   state.rebuildModel = true;
   state.layerWidth = state.layerHeight = state.layerRowBytes = -1;
@@ -100,6 +105,8 @@ PF_Err GlobalSetup(PF_InData *in_data, PF_OutData *out_data) {
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   }
   if (state.expressionCount != kExpressionDefinitionCount) {
+    // A failed setup gets no Global Setdown: the set is released here.
+    ReleaseDefinitions(state);
     ReportMessage(in_data, out_data, "%s", "ExpressionDefinition count in muscles.xml is wrong");
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   }
