@@ -212,6 +212,16 @@ PUPPET_API int32_t VSK_SetAvatarExpression(TModelHandle model, const void *defin
 
 /* ---- Renderer ----------------------------------------------------------- */
 
+/* Where VSK_RenderAvatar puts the head. The rendering of side S (the render
+   size) is scaled by k = PUPPET_PLACE_SCALE / S x scalePercent / 100, and its
+   top-left corner goes to (x - S k / 2 - k PUPPET_PLACE_SHIFT_X /
+   PUPPET_PLACE_SHIFT_DIVISOR, y - S k / 2 + k PUPPET_PLACE_SHIFT_Y /
+   PUPPET_PLACE_SHIFT_DIVISOR), plus a bias of 1e-5, in 32-bit floats. */
+#define PUPPET_PLACE_SCALE 221.97694f
+#define PUPPET_PLACE_SHIFT_X 0.25370312f
+#define PUPPET_PLACE_SHIFT_Y 10.025985f
+#define PUPPET_PLACE_SHIFT_DIVISOR 1.1098847f
+
 /* Renders the model, scales it by scalePercent, places it with its centre
    near (x, y) at a sub-pixel position, and composes background, avatar and
    foreground over white (alpha 0 when `transparent`, else 255) into `output`

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "puppet_lib/puppet_lib.h"
+
 namespace puppet {
 
 namespace {
@@ -17,10 +19,10 @@ int32_t TruncHeld(float v) {
 TPlacement PlaceAvatar(float x, float y, float scalePercent, int32_t renderSize) {
   const float size = static_cast<float>(renderSize);
   TPlacement p{};
-  p.k = 221.97694f / size * (scalePercent / 100.0f);
+  p.k = PUPPET_PLACE_SCALE / size * (scalePercent / 100.0f);
   const float h = size * p.k * 0.5f;
-  p.bx = x - h + 1e-5f - p.k * 0.25370312f / 1.1098847f;
-  p.by = y - h + 1e-5f + p.k * 10.025985f / 1.1098847f;
+  p.bx = x - h + 1e-5f - p.k * PUPPET_PLACE_SHIFT_X / PUPPET_PLACE_SHIFT_DIVISOR;
+  p.by = y - h + 1e-5f + p.k * PUPPET_PLACE_SHIFT_Y / PUPPET_PLACE_SHIFT_DIVISOR;
   p.px = TruncHeld(p.bx + 1.0f);
   p.py = TruncHeld(p.by + 1.0f);
   return p;

@@ -16,13 +16,13 @@
 namespace mqhost {
 namespace {
 
-// The effect's head rendering is kRenderSize pixels a side; the renderer
-// scales it by kRenderScale / kRenderSize x "Size" / 100 and puts its centre
-// at "Coords" plus kCentreShift x the scale.
+// The effect's head rendering is kRenderSize pixels a side; the avatar
+// renderer scales it by kRenderScale / kRenderSize x "Size" / 100 and puts
+// its centre at "Coords" plus kCentreShift x the scale.
 constexpr double kRenderSize = 512;
-constexpr double kRenderScale = 221.97694;
-constexpr double kCentreShiftX = -0.25370312 / 1.1098847;
-constexpr double kCentreShiftY = 10.025985 / 1.1098847;
+constexpr double kRenderScale = PUPPET_PLACE_SCALE;
+constexpr double kCentreShiftX = -double(PUPPET_PLACE_SHIFT_X) / PUPPET_PLACE_SHIFT_DIVISOR;
+constexpr double kCentreShiftY = double(PUPPET_PLACE_SHIFT_Y) / PUPPET_PLACE_SHIFT_DIVISOR;
 // "Size": the slider's range.
 constexpr double kMinSize = 10, kMaxSize = 500;
 
