@@ -66,7 +66,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintRatios() const {
-    std::printf("\n%-40s %12s %12s\n", "case", "ours/OpenCV", "ours/bound");
+    std::printf("\n%-44s %12s %12s\n", "case", "ours/OpenCV", "ours/bound");
     for (const auto& [name, ours] : times_) {
       const auto at = name.find("/ours");
       if (at == std::string::npos) continue;
@@ -75,7 +75,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double peer = Partner(name, at, "/opencv");
       const double bound = Partner(name, at, "/bound");
       if (peer <= 0.0 && bound <= 0.0) continue;
-      std::printf("%-40s %12s %12s\n", label.c_str(), Ratio(ours, peer).c_str(),
+      std::printf("%-44s %12s %12s\n", label.c_str(), Ratio(ours, peer).c_str(),
                   Ratio(ours, bound).c_str());
     }
   }

@@ -23,10 +23,13 @@ void Mirror(Image &image, bool horizontal);
 Image Rotate(const Image &src, double degrees, double cx, double cy);
 
 // Rounds a channel value to the nearest byte, halves up, clamped to 0..255.
+// Written without branches so that loops of it vectorise: v + 0.5 held to
+// 0..255 and truncated (NaN gives 0).
 inline uint8_t ToByte(double v) {
-  if (!(v > 0.0)) return 0;
-  if (v >= 254.5) return 255;
-  return static_cast<uint8_t>(v + 0.5);
+  double t = v + 0.5;
+  t = t > 0.0 ? t : 0.0;
+  t = t < 255.0 ? t : 255.0;
+  return static_cast<uint8_t>(static_cast<int32_t>(t));
 }
 
 }  // namespace vsk

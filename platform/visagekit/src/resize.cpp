@@ -9,7 +9,11 @@
 //   around (i + 0.5) n/m - 0.5, clamped to the first and last centre, so an
 //   equal size copies the pixels unchanged.
 // Weights of an output pixel sum to one. The horizontal pass keeps doubles;
-// the vertical pass rounds to bytes, halves up.
+// the vertical pass rounds to bytes, halves up. Each sum starts from zero
+// and adds its taps in order. The passes run row by row: a source row is
+// filtered once, into a ring that holds the rows the next output rows read,
+// so the work stays in cache; the wider forms of both loops are chosen at
+// run time and add in the same order.
 #include <algorithm>
 #include <cmath>
 
@@ -70,39 +74,101 @@ int32_t TapCount(const AxisPlan &plan, int32_t i, int32_t n) {
   return std::min(plan.taps, n - plan.first[i]);
 }
 
+// The horizontal pass of one source row: `width` output pixels of `bpp`
+// channels, each the sum of its taps from zero in tap order.
+template <int32_t bpp>
+[[gnu::always_inline]] inline void ResizeRowOf(const uint8_t *in, int32_t srcWidth, const AxisPlan &px,
+                                               int32_t width, double *out) {
+  for (int32_t x = 0; x < width; ++x) {
+    const double *w = px.WeightsOf(x);
+    const uint8_t *tap = in + static_cast<size_t>(px.first[x]) * bpp;
+    double sum[bpp] = {};
+    for (int32_t k = 0, taps = TapCount(px, x, srcWidth); k < taps; ++k, tap += bpp)
+      for (int32_t c = 0; c < bpp; ++c) sum[c] += w[k] * tap[c];
+    for (int32_t c = 0; c < bpp; ++c) out[x * bpp + c] = sum[c];
+  }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void ResizeRow(
+    const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width, double *out) {
+  if (bpp == 1) ResizeRowOf<1>(in, srcWidth, px, width, out);
+  else if (bpp == 3) ResizeRowOf<3>(in, srcWidth, px, width, out);
+  else ResizeRowOf<4>(in, srcWidth, px, width, out);
+}
+
+// The vertical pass of one output row: the rows' values weighed in tap
+// order from zero, then rounded to bytes. Two or three taps (every growing
+// axis, and shrinking by up to two) run in one pass; more go through `sum`.
+template <int32_t taps>
+[[gnu::always_inline]] inline void BlendRowsOf(const double *const *rows, const double *w, size_t values,
+                                               uint8_t *__restrict out) {
+  const double *__restrict row[taps];
+  double weight[taps];
+  for (int32_t k = 0; k < taps; ++k) row[k] = rows[k], weight[k] = w[k];
+  for (size_t v = 0; v < values; ++v) {
+    double sum = 0.0;
+    for (int32_t k = 0; k < taps; ++k) sum += weight[k] * row[k][v];
+    out[v] = ToByte(sum);
+  }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void BlendRows(
+    const double *const *rows, const double *w, int32_t taps, size_t values, double *sum, uint8_t *out) {
+  if (taps == 2) return BlendRowsOf<2>(rows, w, values, out);
+  if (taps == 3) return BlendRowsOf<3>(rows, w, values, out);
+  for (size_t v = 0; v < values; ++v) sum[v] = 0.0 + w[0] * rows[0][v];
+  for (int32_t k = 1; k < taps; ++k)
+    for (size_t v = 0; v < values; ++v) sum[v] += w[k] * rows[k][v];
+  for (size_t v = 0; v < values; ++v) out[v] = ToByte(sum[v]);
+}
+
+// Keeps the horizontal results of the last `slots` source rows: source row j
+// lives in slot j mod slots. The rows an output row reads are consecutive
+// and at most `slots` many, and their first never moves back, so each
+// source row is filtered once.
+class RowRing {
+ public:
+  RowRing(const Image &src, const AxisPlan &px, int32_t width, int32_t slots)
+      : src_(src), px_(px), width_(width), values_(static_cast<size_t>(width) * BytesPerPixel(src.mode)),
+        held_(slots, -1), rows_(values_ * slots) {}
+
+  const double *Row(int32_t j) {
+    const size_t slot = static_cast<size_t>(j) % held_.size();
+    double *row = rows_.data() + slot * values_;
+    if (held_[slot] != j) {
+      const int32_t bpp = BytesPerPixel(src_.mode);
+      const uint8_t *in = src_.pixels.data() + static_cast<size_t>(j) * src_.width * bpp;
+      ResizeRow(in, src_.width, bpp, px_, width_, row);
+      held_[slot] = j;
+    }
+    return row;
+  }
+
+  size_t Values() const { return values_; }
+
+ private:
+  const Image &src_;
+  const AxisPlan &px_;
+  int32_t width_;
+  size_t values_;
+  std::vector<int32_t> held_;
+  std::vector<double> rows_;
+};
+
 }  // namespace
 
 Image Resize(const Image &src, int32_t width, int32_t height) {
   const AxisPlan px = PlanAxis(src.width, width);
   const AxisPlan py = PlanAxis(src.height, height);
-  const int32_t bpp = BytesPerPixel(src.mode);
-
-  // 1. Horizontal: every source row to `width` pixels.
-  std::vector<double> rows(static_cast<size_t>(width) * src.height * bpp);
-  for (int32_t y = 0; y < src.height; ++y) {
-    const uint8_t *in = src.pixels.data() + static_cast<size_t>(y) * src.width * bpp;
-    double *out = rows.data() + static_cast<size_t>(y) * width * bpp;
-    for (int32_t x = 0; x < width; ++x) {
-      const double *w = px.WeightsOf(x);
-      const uint8_t *tap = in + static_cast<size_t>(px.first[x]) * bpp;
-      for (int32_t k = 0, taps = TapCount(px, x, src.width); k < taps; ++k, tap += bpp)
-        for (int32_t c = 0; c < bpp; ++c) out[x * bpp + c] += w[k] * tap[c];
-    }
-  }
-
-  // 2. Vertical: the rows to `height` rows, rounded to bytes.
+  RowRing ring(src, px, width, py.taps);
+  std::vector<const double *> rows(py.taps);
+  std::vector<double> sum(ring.Values());
   Image result = MakeImage(width, height, src.mode);
-  const size_t rowValues = static_cast<size_t>(width) * bpp;
-  std::vector<double> acc(rowValues);
   for (int32_t y = 0; y < height; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.0);
-    const double *w = py.WeightsOf(y);
-    for (int32_t k = 0, taps = TapCount(py, y, src.height); k < taps; ++k) {
-      const double *row = rows.data() + static_cast<size_t>(py.first[y] + k) * rowValues;
-      for (size_t v = 0; v < rowValues; ++v) acc[v] += w[k] * row[v];
-    }
-    uint8_t *out = result.pixels.data() + y * rowValues;
-    for (size_t v = 0; v < rowValues; ++v) out[v] = ToByte(acc[v]);
+    const int32_t taps = TapCount(py, y, src.height);
+    for (int32_t k = 0; k < taps; ++k) rows[k] = ring.Row(py.first[y] + k);
+    BlendRows(rows.data(), py.WeightsOf(y), taps, ring.Values(), sum.data(),
+              result.pixels.data() + static_cast<size_t>(y) * ring.Values());
   }
   return result;
 }

@@ -1,0 +1,89 @@
+// The resize against a plain statement of its arithmetic: each output value
+// built on its own, the horizontal sums of every row it reads in tap order
+// from zero, then those weighed down the column from zero and rounded.
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "test_images.h"
+
+using namespace vsktest;
+
+namespace {
+
+// The taps of output pixel i of an axis scaled from n to m pixels.
+struct Taps {
+  int32_t first = 0;
+  std::vector<double> weights;
+};
+
+Taps TapsOf(int32_t i, int32_t n, int32_t m) {
+  Taps t;
+  if (m < n) {  // area: overlap of [j, j + 1) with [i n/m, (i + 1) n/m), over n/m
+    const double scale = static_cast<double>(n) / m;
+    const double lo = static_cast<double>(i) * n / m, hi = static_cast<double>(i + 1) * n / m;
+    t.first = static_cast<int32_t>(std::floor(lo));
+    const int32_t end = std::min<int32_t>(static_cast<int32_t>(std::ceil(hi)), n);
+    const int32_t most = static_cast<int32_t>(std::ceil(scale)) + 1;
+    for (int32_t j = t.first; j < end && j - t.first < most; ++j)
+      t.weights.push_back((std::min<double>(hi, j + 1) - std::max<double>(lo, j)) / scale);
+  } else {  // linear between the centres around (i + 0.5) n/m - 0.5
+    const double x = std::clamp((i + 0.5) * n / m - 0.5, 0.0, static_cast<double>(n - 1));
+    t.first = std::min<int32_t>(static_cast<int32_t>(x), n - 1);
+    const double f = x - t.first;
+    t.weights = {1.0 - f};
+    if (t.first + 1 < n) t.weights.push_back(f);
+  }
+  return t;
+}
+
+uint8_t Round(double v) { return !(v > 0.0) ? 0 : v >= 254.5 ? 255 : static_cast<uint8_t>(v + 0.5); }
+
+std::vector<uint8_t> PlainResize(const std::vector<uint8_t> &src, int32_t w, int32_t h, int32_t bpp,
+                                 int32_t ow, int32_t oh) {
+  std::vector<uint8_t> out(static_cast<size_t>(ow) * oh * bpp);
+  for (int32_t y = 0; y < oh; ++y) {
+    const Taps ty = TapsOf(y, h, oh);
+    for (int32_t x = 0; x < ow; ++x) {
+      const Taps tx = TapsOf(x, w, ow);
+      for (int32_t c = 0; c < bpp; ++c) {
+        double column = 0.0;
+        for (size_t k = 0; k < ty.weights.size(); ++k) {
+          double row = 0.0;
+          for (size_t l = 0; l < tx.weights.size(); ++l)
+            row += tx.weights[l] * src[((ty.first + k) * w + tx.first + l) * bpp + c];
+          column += ty.weights[k] * row;
+        }
+        out[(static_cast<size_t>(y) * ow + x) * bpp + c] = Round(column);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Resize, EveryModeAndScaleMatchesThePlainArithmetic) {
+  struct Case {
+    int32_t w, h, ow, oh;
+  };
+  // Shrinking by less than two, by two to three and by more (every tap
+  // count), growing, equal, and mixed axes; odd sizes throughout.
+  const Case cases[] = {{64, 48, 45, 34}, {61, 37, 30, 18}, {53, 41, 14, 9}, {33, 29, 50, 44},
+                        {17, 13, 17, 13}, {40, 31, 71, 12}, {29, 50, 9, 77},  {7, 5, 1, 1}};
+  std::mt19937 random(7);
+  for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
+    const int32_t bpp = BytesPerPixel(mode);
+    for (const Case &c : cases) {
+      std::vector<uint8_t> pixels(static_cast<size_t>(c.w) * c.h * bpp);
+      for (uint8_t &p : pixels) p = static_cast<uint8_t>(random() % 256 < 32 ? 255 * (random() % 2) : random());
+      Handle image(MakeImage(c.w, c.h, mode, pixels));
+      Handle resized(MakeEmpty());
+      const double fx = (c.ow - 0.25) / c.w, fy = (c.oh - 0.25) / c.h;  // sides round to ow x oh
+      ASSERT_EQ(VSK_ResizeImageXY(image.get(), fx, fy, resized.get()), VSK_OK);
+      ASSERT_EQ(SizeOf(resized.get()), (Size{c.ow, c.oh}));
+      EXPECT_EQ(Pixels(resized.get(), mode), PlainResize(pixels, c.w, c.h, bpp, c.ow, c.oh))
+          << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp << " bytes a pixel";
+    }
+  }
+}
