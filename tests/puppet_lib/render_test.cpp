@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
+#include <vector>
 
 #include "puppet_lib/puppet_lib.h"
 #include "render/compose.h"
@@ -51,6 +53,30 @@ TEST(BlendOver, ShortFormsGiveThePlainFormulasBytes) {
         }
       }
     }
+  }
+}
+
+TEST(ComposeSpan, GivesThePlainFormulasBytesOverRunsOfEveryKind) {
+  // Runs of opaque, clear and part-covering sources over opaque, clear and
+  // part-covered pixels, of lengths that put block edges anywhere in a run.
+  std::mt19937 random(3);
+  const uint8_t alphas[] = {255, 0, 1, 128, 254};
+  for (int trial = 0; trial < 200; ++trial) {
+    const int64_t n = 1 + random() % 70;
+    std::vector<uint8_t> src(4 * n), dst(4 * n);
+    for (std::vector<uint8_t> *pixels : {&src, &dst}) {
+      for (int64_t j = 0; j < n;) {
+        const uint8_t alpha = alphas[random() % 5];
+        for (int64_t end = std::min<int64_t>(n, j + 1 + random() % 20); j < end; ++j) {
+          for (int c = 0; c < 3; ++c) (*pixels)[4 * j + c] = static_cast<uint8_t>(random());
+          (*pixels)[4 * j + 3] = alpha;
+        }
+      }
+    }
+    std::vector<uint8_t> plain = dst;
+    for (int64_t j = 0; j < n; ++j) BlendOver(plain.data() + 4 * j, src.data() + 4 * j);
+    ComposeSpan(dst.data(), src.data(), n);
+    ASSERT_EQ(dst, plain) << "trial " << trial;
   }
 }
 

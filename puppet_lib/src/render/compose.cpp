@@ -42,6 +42,23 @@ void BlendOver(uint8_t *dst, const uint8_t *src) {
   dst[3] = static_cast<uint8_t>(r * 255.0f);
 }
 
+void ComposeSpan(uint8_t *dst, const uint8_t *src, int64_t n) {
+  constexpr uint64_t kAlphas = 0xFF000000FF000000ull;  // the alpha bytes of two pixels
+  int64_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    uint64_t s[4], d[4];
+    std::memcpy(s, src + 4 * j, sizeof s);
+    std::memcpy(d, dst + 4 * j, sizeof d);
+    if ((s[0] & s[1] & s[2] & s[3] & kAlphas) == kAlphas) {
+      std::memcpy(dst + 4 * j, s, sizeof s);
+    } else if (((s[0] | s[1] | s[2] | s[3]) & kAlphas) != 0 ||
+               (d[0] & d[1] & d[2] & d[3] & kAlphas) != kAlphas) {
+      for (int64_t k = j; k < j + 8; ++k) BlendOverFast(dst + 4 * k, src + 4 * k);
+    }
+  }
+  for (; j < n; ++j) BlendOverFast(dst + 4 * j, src + 4 * j);
+}
+
 namespace {
 
 TClearSourceTable MakeClearSourceTable() {

@@ -52,4 +52,10 @@ inline void BlendOverFast(uint8_t *dst, const uint8_t *src) {
   }
 }
 
+// Lays the n RGBA pixels of src over those of dst, each as BlendOverFast
+// does. Blocks of eight pixels whose sources are all opaque are copied whole,
+// and blocks whose sources are all clear over opaque pixels are left alone (a
+// clear source leaves an opaque pixel as it is); the rest go pixel by pixel.
+void ComposeSpan(uint8_t *dst, const uint8_t *src, int64_t n);
+
 }  // namespace puppet

@@ -56,8 +56,7 @@ void ComposeRow(int32_t row, const common::TPixelBuffer &background,
   uint8_t *pixel = out.Pixel(0, row);
   for (int32_t j = 0; j < out.width; ++j) std::memcpy(pixel + 4 * j, white, 4);
   if (!background.Empty()) {
-    const uint8_t *src = background.Pixel(0, row);
-    for (int32_t j = 0; j < out.width; ++j) BlendOverFast(pixel + 4 * j, src + 4 * j);
+    ComposeSpan(pixel, background.Pixel(0, row), out.width);
   }
   // Output columns the avatar covers: px <= j < px + its width.
   const int64_t avatarRow = int64_t{row} - py;
@@ -65,11 +64,10 @@ void ComposeRow(int32_t row, const common::TPixelBuffer &background,
     const int64_t first = std::clamp<int64_t>(px, 0, out.width);
     const int64_t last = std::clamp<int64_t>(int64_t{px} + avatar.width, 0, out.width);
     const uint8_t *src = avatar.Pixel(0, static_cast<int32_t>(avatarRow));
-    for (int64_t j = first; j < last; ++j) BlendOverFast(pixel + 4 * j, src + 4 * (j - px));
+    if (first < last) ComposeSpan(pixel + 4 * first, src + 4 * (first - px), last - first);
   }
   if (!foreground.Empty()) {
-    const uint8_t *src = foreground.Pixel(0, row);
-    for (int32_t j = 0; j < out.width; ++j) BlendOverFast(pixel + 4 * j, src + 4 * j);
+    ComposeSpan(pixel, foreground.Pixel(0, row), out.width);
   }
 }
 
