@@ -15,11 +15,12 @@ PRIM_AVX512 inline __m512 Set(float v) { return _mm512_set1_ps(v); }
 
 // trunc((double)v + 0.5) clamped to 0..255. The double sum is exact for
 // these values (|v| < 2^20), so below 0.5 the result is 0 after the clamp,
-// and above it is v rounded to nearest with halves up: the processor's
-// rounding to nearest (ties to even), plus one where v sat exactly half
-// above the integer it gave (v - i is exact).
+// and above it is v rounded to nearest with halves up: rounded to nearest
+// with ties to even (whatever the processor's rounding mode), plus one
+// where v sat exactly half above the integer it gave (v - i is exact).
 PRIM_AVX512 inline __m512i RoundClamp(__m512 v) {
-  const __m512i i = _mm512_cvtps_epi32(v);
+  const __m512i i = _mm512_cvt_roundps_epi32(
+      v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   const __mmask16 half = _mm512_cmp_ps_mask(
       _mm512_sub_ps(v, _mm512_cvtepi32_ps(i)), Set(0.5f), _CMP_EQ_OQ);
   const __m512i up = _mm512_mask_add_epi32(i, half, i, _mm512_set1_epi32(1));
