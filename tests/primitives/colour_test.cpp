@@ -8,6 +8,8 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "lab_plain.h"
+
 namespace {
 
 using Pixel = std::vector<uint8_t>;
@@ -80,18 +82,9 @@ TEST(Colour, GammaTablesFollowTheTransferCurve) {
 // must match the plain single-precision formula bit for bit.
 TEST(Colour, LabToBgrMatchesThePlainFormula) {
   auto plain = [](uint8_t L, uint8_t A, uint8_t B) {
-    const float fy = (static_cast<float>(L) * 100.0f / 255.0f + 16.0f) / 116.0f;
-    const float fx = static_cast<float>(A - 128) / 500.0f + fy;
-    const float fz = fy - (static_cast<float>(B) - 128.0f) / 200.0f;
-    const float X = ((242.366f * fx) * fx) * fx;
-    const float Y = ((255.0f * fy) * fy) * fy;
-    const float Z = ((277.632f * fz) * fz) * fz;
-    const float out[3] = {(0.055648f * X - 0.204043f * Y) + 1.057311f * Z,
-                          (-0.969256f * X + 1.875991f * Y) + 0.041556f * Z,
-                          (3.240479f * X - 1.53715f * Y) - 0.498535f * Z};
+    const uint8_t in[3] = {L, A, B};
     Pixel p(3);
-    for (int k = 0; k < 3; ++k)
-      p[k] = uint8_t(std::clamp(int(double(out[k]) + 0.5), 0, 255));
+    lab_plain::LabToBgr(in, p.data());
     return p;
   };
   std::vector<uint8_t> lab(256 * 256 * 3), bgr(lab.size());

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "colour/lab_forms.h"
 #include "colour/pixel_loop.h"
 #include "primitives/colour.h"
 
+namespace prim::colour {
 namespace {
 
 inline uint8_t RoundClamp(float v) {
@@ -35,10 +37,10 @@ const ByteTerms& Terms() {
 
 }  // namespace
 
-extern "C" int32_t LabToBGR_8u_C3(const uint8_t* src, int32_t srcStep,
-                                  uint8_t* dst, int32_t dstStep, TSizei roi) {
+int32_t LabToBgrBaseline(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                         int32_t dstStep, TSizei roi) {
   const ByteTerms& t = Terms();
-  return prim::colour::ConvertPixels(
+  return ConvertPixels(
       src, srcStep, dst, dstStep, roi, [&t](const uint8_t* s, uint8_t* d) {
         const float fy = t.fy[s[0]];
         const float fx = t.fa[s[1]] + fy;
@@ -54,4 +56,12 @@ extern "C" int32_t LabToBGR_8u_C3(const uint8_t* src, int32_t srcStep,
         d[1] = RoundClamp(G);
         d[2] = RoundClamp(R);
       });
+}
+
+}  // namespace prim::colour
+
+extern "C" int32_t LabToBGR_8u_C3(const uint8_t* src, int32_t srcStep,
+                                  uint8_t* dst, int32_t dstStep, TSizei roi) {
+  return prim::colour::LabToBgr(prim::colour::WidestForm(), src, srcStep, dst,
+                                dstStep, roi);
 }
