@@ -82,6 +82,11 @@ std::vector<T> Samples(size_t n, unsigned seed) {
   return v;
 }
 
+// How much of a result the windows served.
+struct Coverage {
+  int32_t dstW = 0, block = 0, blocks = 0;
+};
+
 // Resizes with the plan in the given form into a destination padded on the
 // right and filled with a pattern first, so that any write outside the
 // result shows. The source is exactly the image (no slack after its last
@@ -89,7 +94,7 @@ std::vector<T> Samples(size_t n, unsigned seed) {
 // negative step.
 template <class T>
 std::vector<T> Run(const Geometry& g, const Layout& l, LinearForm form,
-                   bool bottomUp, ResizePlan* seen) {
+                   bool bottomUp, Coverage* seen) {
   const int32_t type = std::is_same_v<T, uint8_t> ? 0 : 2;
   const int32_t row = g.w * l.channels;
   const std::vector<T> image = Samples<T>(size_t(row) * g.h, 7);
@@ -115,9 +120,7 @@ std::vector<T> Run(const Geometry& g, const Layout& l, LinearForm form,
                         dst.data(), step, dstRow, &plan};
   prim::resize::ResizeKernelAt(prim::resize::KernelSlot(plan))(call);
   if (seen != nullptr) {
-    seen->dstW = plan.dstW;
-    seen->windows.block = plan.windows.block;
-    seen->windows.blocks = plan.windows.blocks;
+    *seen = {plan.dstW, plan.windows.block, plan.windows.blocks};
   }
   return dst;
 }
@@ -136,14 +139,14 @@ void CheckEveryForm() {
                        << (bottomUp ? ", bottom-up" : ""));
           const std::vector<T> plain =
               Run<T>(g, l, LinearForm::kPlain, bottomUp, nullptr);
-          ResizePlan seen;
+          Coverage seen;
           const std::vector<T> wide = Run<T>(g, l, form, bottomUp, &seen);
           ASSERT_EQ(plain.size(), wide.size());
           ASSERT_EQ(std::memcmp(plain.data(), wide.data(),
                                 plain.size() * sizeof(T)),
                     0);
-          if (seen.windows.blocks > 0) ++windowedCases;
-          if (seen.windows.blocks * seen.windows.block < seen.dstW)
+          if (seen.blocks > 0) ++windowedCases;
+          if (seen.blocks * seen.block < seen.dstW)
             ++tailCases;
         }
       }

@@ -3,7 +3,8 @@
 // and added by the 16 x 16 -> 32-bit multiply-add, the rounding constant
 // added and the sum shifted, all exact in 32 bits; the packs that narrow
 // the results saturate nothing (row values are at most 16320, results at
-// most 255). The 32f passes run the plain single-precision operations lane
+// most 255, as every weight lies in 0..16384: PlanLinearForm keeps other
+// 8u plans plain). The 32f passes run the plain single-precision operations lane
 // by lane in the plain order.
 #include "resize/linear_wide.h"
 
