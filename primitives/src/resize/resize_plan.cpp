@@ -284,6 +284,14 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
     layout.Add(&y.weights6, 6 * static_cast<int64_t>(dstH));
     layout.Add(&x.weights6, 6 * static_cast<int64_t>(dstW));
   }
+  // The narrowest block of a vector form is 8 columns.
+  const bool windowed = interpolation == PRIM_INTERP_LINEAR &&
+                        (elementType == 0 || elementType == 2) &&
+                        form == Form::kC1;
+  if (windowed) {
+    layout.Add(&windows.bases, int64_t{dstW} / 8 + 1);
+    layout.Add(&windows.picks, dstW);
+  }
   for (int32_t i = 0; i < rowBufferCount; ++i) {
     if (linearQ14) {
       layout.Add(reinterpret_cast<uint16_t**>(&rowBuffers[i]), bufferLength);
@@ -302,6 +310,7 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
   const Axis rows{roi.y, rowsToEdge, roiH, dstH, r.yFactor, r.yShift, 1, false};
   FillAxis(columns, interpolation, elementType, r.factorSense, x);
   FillAxis(rows, interpolation, elementType, r.factorSense, y);
+  PlanLinearForm(*this, WidestLinearForm());
   return PRIM_OK;
 }
 

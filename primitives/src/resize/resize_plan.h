@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "primitives/core.h"
+#include "resize/linear_form.h"
 #include "resize/pixel_form.h"
 
 namespace prim::resize {
@@ -76,10 +77,20 @@ class ResizePlan {
   void* rowBuffers[6] = {};
   int32_t rowBufferCount = 0;
   int32_t rowBufferLength = 0;  // elements per row buffer
+  // Linear 8u and 32f: the form of the passes, and for one-channel images
+  // and planes the column table recast for it (PlanLinearForm).
+  LinearForm linearForm = LinearForm::kPlain;
+  ColumnWindows windows;
 
  private:
   void* block_ = nullptr;
 };
+
+// Sets the form of a linear 8u or 32f plan and recasts its column table
+// for it (see ColumnWindows). Build chooses the widest form the processor
+// has; a test may choose each form the processor has in turn. Other plans
+// stay plain.
+void PlanLinearForm(ResizePlan& plan, LinearForm form);
 
 // The rule shared by the general and the super-sampling drivers for the
 // extent of one axis when the factors are size ratios: n = trunc(clipped x
