@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "detail/simd_forms.h"
 #include "primitives/core.h"
 
 namespace prim::morphology {
@@ -35,8 +36,11 @@ struct KernelSet {
 
 enum class Extreme { kMax, kMin };
 
-// The set of Dilate (kMax) or Erode (kMin) for 1 or 3 channels.
-const KernelSet& KernelSetFor(Extreme op, int32_t channels);
+// The set of Dilate (kMax) or Erode (kMin) for 1 or 3 channels, in the given
+// vector form (the widest allowed by default; every form gives the same
+// bytes).
+const KernelSet& KernelSetFor(Extreme op, int32_t channels,
+                              detail::Form form = detail::WidestForm());
 
 // Index of the row kernel for a run of `length` pixels on a `width`-pixel
 // ROI: the run's own kernel only when it is short and the row at least twice
