@@ -184,6 +184,39 @@ inline std::ptrdiff_t BytesToFloats(const uint8_t* src, float* dst,
   return 0;
 }
 
+#if defined(PRIM_HAVE_AVX2_PATHS)
+// dst[4 i] = src[i], 16 bytes a step: each byte widened to a 32-bit lane and
+// stored under a mask that writes the lane's first byte only, so the three
+// bytes between are never touched (nor any byte past the last one written,
+// the mask of the last step covering only the pixels left).
+__attribute__((target("avx512f,avx512bw"))) inline void SpreadBytes4Avx512(
+    const uint8_t* src, uint8_t* dst, std::ptrdiff_t n) {
+  constexpr uint64_t kFirstBytes = 0x1111111111111111ull;
+  for (std::ptrdiff_t i = 0; i < n; i += 16) {
+    const std::ptrdiff_t left = n - i < 16 ? n - i : 16;
+    const __mmask64 read = ~0ull >> (64 - left);
+    const __mmask64 write =
+        left == 16 ? kFirstBytes : kFirstBytes & ((1ull << (4 * left)) - 1);
+    const __m512i v = _mm512_cvtepu8_epi32(
+        _mm512_castsi512_si128(_mm512_maskz_loadu_epi8(read, src + i)));
+    _mm512_mask_storeu_epi8(dst + 4 * i, write, v);
+  }
+}
+#endif
+
+// dst[4 i] = src[i] for i < n when the widest form allowed has a masked form
+// (AVX-512); returns the values done (n, or 0 for the caller's loop).
+inline std::ptrdiff_t SpreadBytes4(const uint8_t* src, uint8_t* dst,
+                                   std::ptrdiff_t n) {
+#if defined(PRIM_HAVE_AVX2_PATHS)
+  if (WidestForm() == Form::kAvx512) {
+    SpreadBytes4Avx512(src, dst, n);
+    return n;
+  }
+#endif
+  return 0;
+}
+
 }  // namespace prim::detail
 
 #pragma GCC diagnostic pop
