@@ -63,6 +63,37 @@ struct ByteVectors {
     }
   }
 
+  // Two outputs of windows that share kShared rows, in one pass that keeps
+  // the shared extreme in a register: d0 = Op(first, shared rows),
+  // d1 = Op(shared rows, last). d0 and d1 must not overlap the inputs.
+  template <class Op, int kShared>
+  static PRIM_INLINE void Pair(const uint8_t* const* shared,
+                               const uint8_t* first, const uint8_t* last,
+                               uint8_t* d0, uint8_t* d1, std::ptrdiff_t n) {
+    if (n < kBytes) {
+      for (std::ptrdiff_t i = 0; i < n; ++i) {
+        uint8_t v = shared[0][i];
+        for (int t = 1; t < kShared; ++t) v = Op::Pick(v, shared[t][i]);
+        d0[i] = Op::Pick(first[i], v);
+        d1[i] = Op::Pick(v, last[i]);
+      }
+      return;
+    }
+    for (std::ptrdiff_t i = 0;; i += kBytes) {
+      if (i > n - kBytes) i = n - kBytes;
+      V v, v0, v1;
+      Load(v, shared[0] + i);
+      for (int t = 1; t < kShared; ++t) PickFrom<Op>(v, shared[t] + i);
+      v0 = v;
+      v1 = v;
+      PickFrom<Op>(v0, first + i);
+      PickFrom<Op>(v1, last + i);
+      Store(d0 + i, v0);
+      Store(d1 + i, v1);
+      if (i == n - kBytes) return;
+    }
+  }
+
   // dst[i] = Op(a[i], b[i]) for i < n; dst may be a or b.
   template <class Op>
   static PRIM_INLINE void Combine(const uint8_t* a, const uint8_t* b,

@@ -69,13 +69,13 @@ __attribute__((always_inline)) inline void ColumnExtreme(
     const int32_t hi = std::min(y - ay + h - 1, H - 1);
     uint8_t* d = detail::RowAt(dst, y, dstStep);
     if (FixedHeight && y - ay >= 0 && hi + 1 <= H - 1 && y + 1 < H) {
-      // The shared rows go into row y first, which then serves row y + 1
-      // before it takes its own first row.
+      // The shared rows are combined once, in registers, for both rows.
       filterUpTo(hi + 1);
-      CombineRange<Op, Bytes>(slot, lo + 1, hi, d, n);
-      Bytes::template Combine<Op>(d, slot(hi + 1),
-                                  detail::RowAt(dst, y + 1, dstStep), n);
-      Bytes::template Combine<Op>(slot(lo), d, d, n);
+      constexpr int kShared = FixedHeight > 1 ? FixedHeight - 1 : 1;
+      const uint8_t* shared[kShared];
+      for (int t = 0; t < kShared; ++t) shared[t] = slot(lo + 1 + t);
+      Bytes::template Pair<Op, kShared>(shared, slot(lo), slot(hi + 1), d,
+                                        detail::RowAt(dst, y + 1, dstStep), n);
       y += 2;
       continue;
     }
