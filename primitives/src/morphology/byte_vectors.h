@@ -63,6 +63,29 @@ struct ByteVectors {
     }
   }
 
+  // dst[i] = Op over the `count` rows (count >= 1) at i, kept in a register
+  // across the rows; dst must not overlap the rows.
+  template <class Op>
+  static PRIM_INLINE void Range(const uint8_t* const* rows, int32_t count,
+                                uint8_t* dst, std::ptrdiff_t n) {
+    if (n < kBytes) {
+      for (std::ptrdiff_t i = 0; i < n; ++i) {
+        uint8_t v = rows[0][i];
+        for (int32_t t = 1; t < count; ++t) v = Op::Pick(v, rows[t][i]);
+        dst[i] = v;
+      }
+      return;
+    }
+    for (std::ptrdiff_t i = 0;; i += kBytes) {
+      if (i > n - kBytes) i = n - kBytes;
+      V v;
+      Load(v, rows[0] + i);
+      for (int32_t t = 1; t < count; ++t) PickFrom<Op>(v, rows[t] + i);
+      Store(dst + i, v);
+      if (i == n - kBytes) return;
+    }
+  }
+
   // Two outputs of windows that share kShared rows, in one pass that keeps
   // the shared extreme in a register: d0 = Op(first, shared rows),
   // d1 = Op(shared rows, last). d0 and d1 must not overlap the inputs.

@@ -1,8 +1,9 @@
 // The kernel sets of the four dilate and erode entries, in each vector form:
 // row kernels by run length (own kernels for 2 to 7 and odd runs to 15, the
 // general kernel elsewhere, a copy for 1) and column drivers by rectangle
-// height. The wider forms compile the own-run kernels and the column drivers
-// for their instructions; the general kernel and the copy are shared.
+// height, and the extreme of several rows. The wider forms compile the
+// own-run kernels, the column drivers and the extreme for their
+// instructions; the general kernel and the copy are shared.
 #include "morphology/column_drivers.h"
 #include "morphology/morph_kernels.h"
 #include "morphology/row_kernels.h"
@@ -24,6 +25,20 @@ template <class Op, int C, int L>
 __attribute__((target("avx512f,avx512bw"))) void RowRunAvx512(
     const uint8_t* s, uint8_t* d, int32_t W, int32_t n, int32_t a) {
   RowRun<Op, C, L, 64>(s, d, W, n, a);
+}
+
+template <class Op>
+__attribute__((target("avx2"))) void ExtremeAvx2(const uint8_t* const* rows,
+                                                 int32_t count, uint8_t* dst,
+                                                 std::ptrdiff_t n) {
+  ByteVectors<32>::Range<Op>(rows, count, dst, n);
+}
+
+template <class Op>
+__attribute__((target("avx512f,avx512bw"))) void ExtremeAvx512(
+    const uint8_t* const* rows, int32_t count, uint8_t* dst,
+    std::ptrdiff_t n) {
+  ByteVectors<64>::Range<Op>(rows, count, dst, n);
 }
 
 template <class Op, int H>
@@ -63,6 +78,21 @@ constexpr ColumnDriver Column() {
   return &ColumnExtreme<Op, H>;
 }
 
+template <class Op>
+void ExtremePlain(const uint8_t* const* rows, int32_t count, uint8_t* dst,
+                  std::ptrdiff_t n) {
+  ByteVectors<16>::Range<Op>(rows, count, dst, n);
+}
+
+template <class Op, Form F>
+constexpr RowsExtreme ExtremeOf() {
+#if defined(PRIM_HAVE_AVX2_PATHS)
+  if constexpr (F == Form::kAvx512) return &ExtremeAvx512<Op>;
+  if constexpr (F == Form::kAvx2) return &ExtremeAvx2<Op>;
+#endif
+  return &ExtremePlain<Op>;
+}
+
 template <class Op, int C, Form F>
 constexpr KernelSet MakeSet() {
   KernelSet set{};
@@ -82,6 +112,7 @@ constexpr KernelSet MakeSet() {
   set.columns[1] = &ColumnSingleRow;
   set.columns[3] = Column<Op, 3, F>();
   set.columns[5] = Column<Op, 5, F>();
+  set.extreme = ExtremeOf<Op, F>();
   return set;
 }
 
