@@ -259,14 +259,21 @@ TEST(Gaussian, ConstantPlaneAndInPlace) {
   for (int kind : {1, 2, 3, 4})
     for (float v : RunFilter(plane, 20, 0, 15, 9, 2.0f, kind, 0.0f))
       EXPECT_NEAR(v, 42.0f, 1e-4f);
-  std::vector<float> copy = RandomPlane(20, 15, 3), inPlace = copy;
-  int32_t bytes = 0;
-  GaussianBufferSize_32f_C1({20, 15}, 7, &bytes);
-  std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
-  ASSERT_EQ(GaussianFilter_32f_C1(inPlace.data(), 80, inPlace.data(), 80,
-                                  {20, 15}, 7, 1.5f, 1, 0.0f, buffer.data()),
-            PRIM_OK);
-  EXPECT_EQ(inPlace, RunFilter(copy, 20, 0, 15, 7, 1.5f, 1, 0.0f));
+  // In place with every border kind, on a region taller than the kernel and
+  // on one shorter (the wrap's first rows name the last ones).
+  for (int kind : {0, 1, 2, 3, 4})
+    for (int k : {7, 19}) {
+      std::vector<float> copy = RandomPlane(20, 15, 3), inPlace = copy;
+      int32_t bytes = 0;
+      GaussianBufferSize_32f_C1({20, 15}, k, &bytes);
+      std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
+      ASSERT_EQ(GaussianFilter_32f_C1(inPlace.data(), 80, inPlace.data(), 80,
+                                      {20, 15}, k, 1.5f, kind, 2.0f,
+                                      buffer.data()),
+                PRIM_OK);
+      EXPECT_EQ(inPlace, RunFilter(copy, 20, 0, 15, k, 1.5f, kind, 2.0f))
+          << "kind " << kind << " k " << k;
+    }
 }
 
 TEST(Gaussian, AgreesWithOpenCv) {
