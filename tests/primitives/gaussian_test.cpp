@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "detail/simd_forms.h"
 #include "primitives/filter.h"
 
 namespace {
@@ -204,6 +205,11 @@ TEST(Gaussian, WeightsOfTheImpulseResponse) {
   }
 }
 
+// Every border, flag and kernel size against the plain reference, in each
+// vector form the processor runs: rows shorter than a vector block, whole
+// blocks and a partial last one; regions taller than the kernel (filtered
+// rows in a ring) and shorter (each row kept), the wrap's first outputs
+// naming the last rows.
 TEST(Gaussian, MatchesThePlainReferenceBitForBit) {
   const struct {
     int W, H, y0, h, k;
@@ -225,14 +231,27 @@ TEST(Gaussian, MatchesThePlainReferenceBitForBit) {
       {16, 14, 4, 6, 7, 1.2f, 0x10, 3.0f},
       {16, 14, 4, 6, 7, 1.2f, 0x23, 0.0f},
       {16, 14, 4, 6, 7, 1.2f, 0x34, 0.0f},
+      {300, 40, 0, 40, 17, 2.0f, 1, 0.0f},
+      {300, 40, 0, 40, 17, 2.0f, 2, 0.0f},
+      {277, 30, 0, 30, 9, 1.5f, 3, 0.0f},
+      {150, 33, 0, 33, 11, 1.7f, 4, 0.0f},
+      {145, 25, 0, 25, 7, 1.1f, 0, 5.0f},
+      {129, 60, 8, 40, 17, 2.0f, 0x31, 0.0f},
+      {129, 60, 8, 40, 17, 2.0f, 0x20, 1.0f},
   };
-  for (const auto& c : cases) {
-    const std::vector<float> plane =
-        RandomPlane(c.W, c.H, unsigned(c.k * 31 + c.border));
-    EXPECT_EQ(RunFilter(plane, c.W, c.y0, c.h, c.k, c.sigma, c.border, c.bv),
-              Reference(plane, c.W, c.y0, c.h, c.k, c.sigma, c.border, c.bv))
-        << c.W << "x" << c.h << " k " << c.k << " border " << c.border;
-  }
+  for (int form = 0; form < prim::detail::FormCount(); ++form)
+    for (const auto& c : cases) {
+      const std::vector<float> plane =
+          RandomPlane(c.W, c.H, unsigned(c.k * 31 + c.border));
+      prim::detail::LimitForms(prim::detail::Form(form));
+      const std::vector<float> out =
+          RunFilter(plane, c.W, c.y0, c.h, c.k, c.sigma, c.border, c.bv);
+      prim::detail::LimitForms(prim::detail::Form::kAvx512);
+      EXPECT_EQ(out,
+                Reference(plane, c.W, c.y0, c.h, c.k, c.sigma, c.border, c.bv))
+          << "form " << form << " " << c.W << "x" << c.h << " k " << c.k
+          << " border " << c.border;
+    }
 }
 
 TEST(Gaussian, ConstantPlaneAndInPlace) {
@@ -240,14 +259,21 @@ TEST(Gaussian, ConstantPlaneAndInPlace) {
   for (int kind : {1, 2, 3, 4})
     for (float v : RunFilter(plane, 20, 0, 15, 9, 2.0f, kind, 0.0f))
       EXPECT_NEAR(v, 42.0f, 1e-4f);
-  std::vector<float> copy = RandomPlane(20, 15, 3), inPlace = copy;
-  int32_t bytes = 0;
-  GaussianBufferSize_32f_C1({20, 15}, 7, &bytes);
-  std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
-  ASSERT_EQ(GaussianFilter_32f_C1(inPlace.data(), 80, inPlace.data(), 80,
-                                  {20, 15}, 7, 1.5f, 1, 0.0f, buffer.data()),
-            PRIM_OK);
-  EXPECT_EQ(inPlace, RunFilter(copy, 20, 0, 15, 7, 1.5f, 1, 0.0f));
+  // In place with every border kind, on a region taller than the kernel and
+  // on one shorter (the wrap's first rows name the last ones).
+  for (int kind : {0, 1, 2, 3, 4})
+    for (int k : {7, 19}) {
+      std::vector<float> copy = RandomPlane(20, 15, 3), inPlace = copy;
+      int32_t bytes = 0;
+      GaussianBufferSize_32f_C1({20, 15}, k, &bytes);
+      std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
+      ASSERT_EQ(GaussianFilter_32f_C1(inPlace.data(), 80, inPlace.data(), 80,
+                                      {20, 15}, k, 1.5f, kind, 2.0f,
+                                      buffer.data()),
+                PRIM_OK);
+      EXPECT_EQ(inPlace, RunFilter(copy, 20, 0, 15, k, 1.5f, kind, 2.0f))
+          << "kind " << kind << " k " << k;
+    }
 }
 
 TEST(Gaussian, AgreesWithOpenCv) {

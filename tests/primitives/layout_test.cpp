@@ -9,6 +9,8 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "detail/simd_forms.h"
+
 namespace {
 
 // A deterministic image of `bytes` bytes with every value different from
@@ -163,6 +165,32 @@ TEST(LayoutCopies, ChannelAndPlaneCopiesMatchOpenCv) {
           0);
     }
   }
+}
+
+// A plane into one channel in every vector form the processor runs, on
+// widths around the vector blocks, padded and packed (walked as one row):
+// the channel's bytes take the plane's, every other byte keeps its value,
+// including the three after the last pixel's channel byte.
+TEST(LayoutCopies, PlaneToChannelInEveryFormTouchesOnlyTheChannel) {
+  for (int form = 0; form < prim::detail::FormCount(); ++form)
+    for (int pad : {0, 7})
+      for (int width : {1, 3, 15, 16, 17, 33, 64, 100}) {
+        SCOPED_TRACE(testing::Message() << "form " << form << " pad " << pad
+                                        << " width " << width);
+        const int height = 3, s1 = width + pad, s4 = 4 * width + pad;
+        const auto plane = Pattern(static_cast<size_t>(s1) * height, 9);
+        auto image = Pattern(static_cast<size_t>(s4) * height + 3, 4);
+        auto want = image;
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x)
+            want[y * s4 + 4 * x + 1] = plane[y * s1 + x];
+        prim::detail::LimitForms(prim::detail::Form(form));
+        const int32_t status = CopyPlaneToChannel_8u_C1C4(
+            plane.data(), s1, image.data() + 1, s4, {width, height});
+        prim::detail::LimitForms(prim::detail::Form::kAvx512);
+        ASSERT_EQ(status, PRIM_OK);
+        EXPECT_EQ(image, want);
+      }
 }
 
 TEST(LayoutCopies, NegativeStepsWalkRowsUpward) {

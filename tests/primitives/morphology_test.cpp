@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "detail/simd_forms.h"
 #include "morphology/morph_kernels.h"
 #include "morphology/work_sizes.h"
 
@@ -204,7 +205,9 @@ TEST(DilateErode, EntryStatuses) {
 // Every path, kernel and driver against the Result formula: discs (copies,
 // rectangles, runs), rectangles with anchors inside, on the edge and
 // outside, long runs for the general kernel and its widening, and general
-// masks, on ROIs narrower and shorter than the mask as well as larger.
+// masks, on ROIs narrower and shorter than the mask as well as larger, in
+// every vector form the processor runs (rows shorter than one vector, whole
+// vectors and an overlapping last one).
 TEST(DilateErode, MatchTheResultFormula) {
   std::vector<Mask> masks;
   for (int r = 0; r <= 6; ++r) masks.push_back(Disc(r));
@@ -222,9 +225,11 @@ TEST(DilateErode, MatchTheResultFormula) {
   masks.push_back(longRun);
   masks.push_back({70, 2, Bytes(140, 1), {69, 1}});
   masks.push_back({8, 7, Bytes(56, 1), {3, 6}});
-  const TSizei rois[] = {{1, 1}, {5, 1},   {1, 5},   {6, 6},  {6, 5},
-                         {9, 9}, {10, 10}, {31, 17}, {130, 3}};
+  const TSizei rois[] = {{1, 1},   {5, 1},   {1, 5},    {6, 6},
+                         {6, 5},   {9, 9},   {10, 10},  {31, 17},
+                         {130, 3}, {75, 12}, {150, 11}};
   std::mt19937 rng(5);
+  for (int form = 0; form < prim::detail::FormCount(); ++form)
   for (int channels : {1, 3})
     for (const Mask& m : masks)
       for (TSizei roi : rois) {
@@ -237,8 +242,11 @@ TEST(DilateErode, MatchTheResultFormula) {
           Bytes dst(size_t(step) * roi.height, 0xA5);
           auto fn = channels == 3 ? (dilate ? Dilate_8u_C3 : Erode_8u_C3)
                                   : (dilate ? Dilate_8u_C1 : Erode_8u_C1);
-          ASSERT_EQ(fn(src.data(), step, dst.data(), step, roi, 1, s.state),
-                    PRIM_OK);
+          prim::detail::LimitForms(prim::detail::Form(form));
+          const int32_t status =
+              fn(src.data(), step, dst.data(), step, roi, 1, s.state);
+          prim::detail::LimitForms(prim::detail::Form::kAvx512);
+          ASSERT_EQ(status, PRIM_OK);
           const Bytes expected =
               Reference(src, step, roi.width, roi.height, channels, m, dilate);
           for (int y = 0; y < roi.height; ++y) {
@@ -246,7 +254,8 @@ TEST(DilateErode, MatchTheResultFormula) {
             ASSERT_TRUE(
                 std::equal(row, row + roi.width * channels,
                            expected.begin() + size_t(y) * roi.width * channels))
-                << "mask " << m.w << "x" << m.h << " kind " << s.state->kind
+                << "form " << form << " mask " << m.w << "x" << m.h << " kind "
+                << s.state->kind
                 << " roi " << roi.width << "x" << roi.height << " channels "
                 << channels << (dilate ? " dilate" : " erode") << " row " << y;
             ASSERT_TRUE(std::all_of(row + roi.width * channels, row + step,
@@ -267,14 +276,16 @@ TEST(MorphRowKernels, GeneralAndOwnKernelsFollowTheWindow) {
       {100, 200, 0, false}, {100, 200, 199, false}, {80, 63, 62, false},
       {80, 64, 63, false},  {130, 130, 64, false},  {40, 8, 3, false}};
   for (int L : {2, 3, 4, 5, 6, 7, 9, 11, 13, 15})
-    for (int a = 0; a < L; ++a) cases.push_back({2 * L, L, a, true});
+    for (int a = 0; a < L; ++a)
+      for (int W : {2 * L, 2 * L + 29, 150}) cases.push_back({W, L, a, true});
+  for (int form = 0; form < prim::detail::FormCount(); ++form)
   for (Extreme op : {Extreme::kMax, Extreme::kMin})
     for (int C : {1, 3})
       for (const Case& c : cases) {
         Bytes src(size_t(c.W) * C), dst(size_t(c.W) * C + 4, 0x5A);
         for (auto& b : src) b = uint8_t(rng());
-        const auto kernel =
-            prim::morphology::KernelSetFor(op, C).rows[c.own ? c.L : 0];
+        const auto kernel = prim::morphology::KernelSetFor(
+            op, C, prim::detail::Form(form)).rows[c.own ? c.L : 0];
         kernel(src.data(), dst.data(), c.W, c.L, c.a);
         for (int x = 0; x < c.W; ++x)
           for (int ch = 0; ch < C; ++ch) {
@@ -285,7 +296,7 @@ TEST(MorphRowKernels, GeneralAndOwnKernelsFollowTheWindow) {
               v = op == Extreme::kMax ? std::max(v, s) : std::min(v, s);
             }
             ASSERT_EQ(dst[size_t(x) * C + ch], v)
-                << "W " << c.W << " L " << c.L << " a " << c.a << " x " << x;
+                << "form " << form << " W " << c.W << " L " << c.L << " a " << c.a << " x " << x;
           }
         EXPECT_EQ(dst[size_t(c.W) * C], 0x5A);
       }

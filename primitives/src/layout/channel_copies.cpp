@@ -1,6 +1,7 @@
 // Copies between a channel of a 4-channel image and a plane, between two
 // channels, and from four channels to three.
 #include "detail/checks.h"
+#include "detail/simd_rows.h"
 #include "layout/copy_rows.h"
 #include "primitives/layout.h"
 
@@ -35,8 +36,12 @@ int32_t CopyPlaneToChannel_8u_C1C4(const uint8_t* src, int32_t srcStep,
   if (int32_t s = CheckCopy(src, dst, roi); s != PRIM_OK) return s;
   const bool packed =
       Packed(srcStep, roi.width) && Packed(dstStep, 4LL * roi.width);
-  Copy<1, 4, 1>(src, srcStep, dst, dstStep,
-                WalkRows(roi.width, roi.height, packed));
+  prim::layout::WalkRows(
+      src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
+      [](const uint8_t* s, uint8_t* d, std::ptrdiff_t n) {
+        const std::ptrdiff_t done = prim::detail::SpreadBytes4(s, d, n);
+        prim::layout::CopyElements<1, 4, 1>(s + done, d + 4 * done, n - done);
+      });
   return PRIM_OK;
 }
 

@@ -35,7 +35,8 @@ int32_t Convert_8u32f_C1(const uint8_t* src, int32_t srcStep, float* dst,
   prim::layout::WalkRows(
       src, srcStep, dst, dstStep, WalkRows(roi.width, roi.height, packed),
       [](const uint8_t* __restrict s, float* __restrict d, std::ptrdiff_t n) {
-        for (std::ptrdiff_t x = 0; x < n; ++x) d[x] = s[x];
+        std::ptrdiff_t x = prim::detail::BytesToFloats(s, d, n);
+        for (; x < n; ++x) d[x] = s[x];
       });
   return PRIM_OK;
 }

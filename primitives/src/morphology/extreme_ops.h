@@ -33,12 +33,4 @@ inline void FoldRow(const uint8_t* __restrict src, uint8_t* __restrict srcDst,
     srcDst[i] = Op::Pick(src[i], srcDst[i]);
 }
 
-// dst[i] = Op(a[i], b[i]) for i < len.
-template <class Op>
-inline void CombineRows(const uint8_t* __restrict a,
-                        const uint8_t* __restrict b, uint8_t* __restrict dst,
-                        std::ptrdiff_t len) {
-  for (std::ptrdiff_t i = 0; i < len; ++i) dst[i] = Op::Pick(a[i], b[i]);
-}
-
 }  // namespace prim::morphology

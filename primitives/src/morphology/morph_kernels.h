@@ -4,8 +4,10 @@
 // nothing; the entries have checked every argument.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "detail/simd_forms.h"
 #include "primitives/core.h"
 
 namespace prim::morphology {
@@ -27,16 +29,26 @@ using ColumnDriver = void (*)(const uint8_t* src, int32_t srcStep, uint8_t* dst,
                               TSizei rect, TPointi anchor, RowKernel kernel,
                               uint8_t** slots);
 
-// One entry's kernels: row kernels by run length, column drivers by height.
+// dst[i] = Op over rows[0 .. count - 1] at i, for i < n (count >= 1); dst
+// overlaps none of the rows.
+using RowsExtreme = void (*)(const uint8_t* const* rows, int32_t count,
+                             uint8_t* dst, std::ptrdiff_t n);
+
+// One entry's kernels: row kernels by run length, column drivers by height,
+// and the extreme of several filtered rows.
 struct KernelSet {
   RowKernel rows[16];
   ColumnDriver columns[8];
+  RowsExtreme extreme;
 };
 
 enum class Extreme { kMax, kMin };
 
-// The set of Dilate (kMax) or Erode (kMin) for 1 or 3 channels.
-const KernelSet& KernelSetFor(Extreme op, int32_t channels);
+// The set of Dilate (kMax) or Erode (kMin) for 1 or 3 channels, in the given
+// vector form (the widest allowed by default; every form gives the same
+// bytes).
+const KernelSet& KernelSetFor(Extreme op, int32_t channels,
+                              detail::Form form = detail::WidestForm());
 
 // Index of the row kernel for a run of `length` pixels on a `width`-pixel
 // ROI: the run's own kernel only when it is short and the row at least twice

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "morphology/byte_vectors.h"
 #include "morphology/extreme_ops.h"
 
 namespace prim::morphology {
@@ -45,17 +46,16 @@ void RowEnds(const uint8_t* s, uint8_t* d, int32_t W, int32_t L, int32_t a) {
 }
 
 // A run of compile-time length L: the middle outputs, whose windows lie in
-// the row, fold the L shifted copies byte by byte, which vectorises.
-template <class Op, int C, int L>
-void RowRun(const uint8_t* s, uint8_t* d, int32_t W, int32_t /*runLength*/,
-            int32_t a) {
+// the row, fold the L shifted copies in vectors of kBytes bytes (inlined, so
+// that a wider form's kernel compiles it for its instructions).
+template <class Op, int C, int L, int kBytes = 16>
+__attribute__((always_inline)) inline void RowRun(const uint8_t* s,
+                                                  uint8_t* d, int32_t W,
+                                                  int32_t /*runLength*/,
+                                                  int32_t a) {
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(W - L + 1) * C;
-  uint8_t* out = d + static_cast<std::ptrdiff_t>(a) * C;
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
-    uint8_t v = s[i];
-    for (int t = 1; t < L; ++t) v = Op::Pick(v, s[i + t * C]);
-    out[i] = v;
-  }
+  ByteVectors<kBytes>::template Window<Op, L>(
+      s, C, d + static_cast<std::ptrdiff_t>(a) * C, n);
   RowEnds<Op, C>(s, d, W, L, a);
 }
 

@@ -3,18 +3,16 @@
 // filtered row of source row clamp(r - ay + rowOffset[k]) for that row's run.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "detail/rows.h"
-#include "morphology/extreme_ops.h"
 #include "morphology/morph_paths.h"
 
 namespace prim::morphology {
 namespace {
 
-template <class Op>
 void CombineRuns(const Image& im, const TMorphRuns& runs,
-                 const RowKernel* kernels, uint8_t* buffers,
+                 const RowKernel* kernels, RowsExtreme extreme,
+                 const uint8_t** named, uint8_t* buffers,
                  std::ptrdiff_t rowStep) {
   const int32_t W = im.roi.width, Hroi = im.roi.height;
   const int32_t H = runs.boxHeight, ay = runs.anchorY, K = runs.runCount;
@@ -33,15 +31,11 @@ void CombineRuns(const Image& im, const TMorphRuns& runs,
         kernels[j](srcRow, out + j * rowStep, W, runs.runLength[j],
                    runs.runAnchor[j]);
     }
-    uint8_t* d = detail::RowAt(im.dst, r, im.dstStep);
     for (int32_t k = 0; k < runs.rowCount; ++k) {
       const int32_t row = std::clamp(r - ay + runs.rowOffset[k], 0, Hroi - 1);
-      const uint8_t* f = filteredRow(row) + runs.rowRun[k] * rowStep;
-      if (k == 0)
-        std::memcpy(d, f, static_cast<std::size_t>(n));
-      else
-        FoldRow<Op>(f, d, n);
+      named[k] = filteredRow(row) + runs.rowRun[k] * rowStep;
     }
+    extreme(named, runs.rowCount, detail::RowAt(im.dst, r, im.dstStep), n);
   }
 }
 
@@ -54,15 +48,16 @@ int32_t RunRuns(const Image& im, Extreme op, const TMorphRuns& runs,
       (reinterpret_cast<uintptr_t>(work) + 7) & ~uintptr_t{7});
   for (int32_t j = 0; j < runs.runCount; ++j)
     kernels[j] = set.rows[RowKernelIndex(runs.runLength[j], im.roi.width)];
+  // The row pointers of one output follow the kernels (the work size leaves
+  // room for both tables).
+  auto** named = static_cast<const uint8_t**>(
+      static_cast<void*>(kernels + runs.runCount));
   auto* buffers = reinterpret_cast<uint8_t*>(
-      (reinterpret_cast<uintptr_t>(kernels + runs.runCount) + 31) &
+      (reinterpret_cast<uintptr_t>(named + runs.rowCount) + 31) &
       ~uintptr_t{31});
   const std::ptrdiff_t rowStep =
       (static_cast<std::ptrdiff_t>(im.roi.width) * im.channels + 31) / 32 * 32;
-  if (op == Extreme::kMax)
-    CombineRuns<MaxOp>(im, runs, kernels, buffers, rowStep);
-  else
-    CombineRuns<MinOp>(im, runs, kernels, buffers, rowStep);
+  CombineRuns(im, runs, kernels, set.extreme, named, buffers, rowStep);
   return PRIM_OK;
 }
 
