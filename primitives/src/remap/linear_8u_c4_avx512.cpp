@@ -174,11 +174,7 @@ PRIM_AVX512 inline void Finish(const Sampled& s, uint8_t* out) {
                                    BlendChannel(s.top, s.bottom, 1, s.fx, s.fy),
                                    BlendChannel(s.top, s.bottom, 2, s.fx, s.fy),
                                    BlendChannel(s.top, s.bottom, 3, s.fx, s.fy));
-  // A masked store costs more than a plain one on some processors.
-  if (s.ok == 0xFF)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-  else
-    _mm256_mask_storeu_epi32(out, s.ok, bytes);
+  _mm256_mask_storeu_epi32(out, s.ok, bytes);
 }
 
 }  // namespace
