@@ -160,9 +160,8 @@ TEST(RemapReference, EveryLinearC4FormMatchesThePlainForm) {
             for (int c = 0; c < 4; ++c)
               ASSERT_EQ(dst[size_t(j) * dstStep + i * 4 + c],
                         accepted ? PlainLinear(packed, W, H, x, y, c) : 0xA5)
-                  << "form " << int(form) << " region x " << xMin
-                  << " width " << w << " at " << x << "," << y
-                  << " channel " << c;
+                  << "form " << int(form) << " region x " << xMin << " width "
+                  << w << " at " << x << "," << y << " channel " << c;
           }
           for (int k = 0; k < pad; ++k)
             ASSERT_EQ(dst[size_t(j) * dstStep + w * 4 + k], 0xA5);

@@ -6,13 +6,12 @@
 // once, then per channel, in double over the eight pixels,
 // top = a + (b - a) fx, bottom = d0 + (d1 - d0) fx,
 // v = ((bottom - top) fy + 0.5) + top, truncated.
-#include "remap/remap_kernels.h"
-
 #include <cstddef>
 #include <cstdint>
 
 #include "detail/rows.h"
 #include "detail/simd_rows.h"
+#include "remap/remap_kernels.h"
 
 #if defined(PRIM_HAVE_AVX2_PATHS)
 
@@ -53,8 +52,9 @@ PRIM_AVX512 inline Cells LinearCells(__m256 v, int32_t last) {
 // Byte `first` + 8 k of `pairs` (a pixel and its right neighbour, 8 bytes,
 // for each of the eight pixels k) as 2^52 plus that byte, in lane k.
 PRIM_AVX512 inline __m512d Biased(__m512i pairs, int first) {
-  const __m512i index = _mm512_add_epi64(
-      _mm512_setr_epi64(0, 8, 16, 24, 32, 40, 48, 56), _mm512_set1_epi64(first));
+  const __m512i index =
+      _mm512_add_epi64(_mm512_setr_epi64(0, 8, 16, 24, 32, 40, 48, 56),
+                       _mm512_set1_epi64(first));
   return _mm512_castsi512_pd(_mm512_mask_permutexvar_epi8(
       _mm512_set1_epi64(kTwo52Bits), 0x0101010101010101ull, index, pairs));
 }
@@ -86,12 +86,10 @@ PRIM_AVX512 inline __m256i Interleave(__m256i c0, __m256i c1, __m256i c2,
   alignas(64) static constexpr uint8_t kOrder[64] = {
       0,  32, 64, 96,  4,  36, 68, 100, 8,  40, 72, 104, 12, 44, 76, 108,
       16, 48, 80, 112, 20, 52, 84, 116, 24, 56, 88, 120, 28, 60, 92, 124};
-  const __m512i first =
-      _mm512_inserti64x4(_mm512_castsi256_si512(c0), c1, 1);
-  const __m512i second =
-      _mm512_inserti64x4(_mm512_castsi256_si512(c2), c3, 1);
-  return _mm512_castsi512_si256(_mm512_permutex2var_epi8(
-      first, _mm512_load_si512(kOrder), second));
+  const __m512i first = _mm512_inserti64x4(_mm512_castsi256_si512(c0), c1, 1);
+  const __m512i second = _mm512_inserti64x4(_mm512_castsi256_si512(c2), c3, 1);
+  return _mm512_castsi512_si256(
+      _mm512_permutex2var_epi8(first, _mm512_load_si512(kOrder), second));
 }
 
 // The bounds of accepted map points, as floats.
@@ -109,8 +107,8 @@ struct Block {
 
 // Steps 1-3 for the n <= 8 map points at xr, yr.
 PRIM_AVX512 inline Block Prepare(const float* xr, const float* yr, int32_t n,
-                                 const Accepted& a, __m512i step,
-                                 int32_t lastX, int32_t lastY) {
+                                 const Accepted& a, __m512i step, int32_t lastX,
+                                 int32_t lastY) {
   // 1. The map points; a tail's missing lanes are not loaded.
   const __mmask8 live = static_cast<__mmask8>((1u << n) - 1);
   __m256 x, y;
@@ -131,9 +129,9 @@ PRIM_AVX512 inline Block Prepare(const float* xr, const float* yr, int32_t n,
   y = _mm256_mask_blend_ps(ok, a.loY, y);
   // 3. Cells, and the byte offset of each upper-left corner in 64 bits.
   const Cells cx = LinearCells(x, lastX), cy = LinearCells(y, lastY);
-  const __m512i offset = _mm512_add_epi64(
-      _mm512_mul_epi32(_mm512_cvtepi32_epi64(cy.index), step),
-      _mm512_slli_epi64(_mm512_cvtepi32_epi64(cx.index), 2));
+  const __m512i offset =
+      _mm512_add_epi64(_mm512_mul_epi32(_mm512_cvtepi32_epi64(cy.index), step),
+                       _mm512_slli_epi64(_mm512_cvtepi32_epi64(cx.index), 2));
   return {ok, offset, cx.frac, cy.frac};
 }
 
@@ -141,15 +139,15 @@ PRIM_AVX512 inline Block Prepare(const float* xr, const float* yr, int32_t n,
 PRIM_AVX512 inline __m512i Corners(const uint8_t* row, const int64_t* at) {
   __m128i pair[4];
   for (int k = 0; k < 4; ++k) {
-    const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(
-        reinterpret_cast<const __m128i*>(row + at[2 * k])));
-    pair[k] = _mm_castpd_si128(_mm_loadh_pd(
-        lo, reinterpret_cast<const double*>(row + at[2 * k + 1])));
+    const __m128d lo = _mm_castsi128_pd(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[2 * k])));
+    pair[k] = _mm_castpd_si128(
+        _mm_loadh_pd(lo, reinterpret_cast<const double*>(row + at[2 * k + 1])));
   }
-  const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(pair[0]),
-                                              pair[1], 1);
-  const __m256i high = _mm256_inserti128_si256(
-      _mm256_castsi128_si256(pair[2]), pair[3], 1);
+  const __m256i low =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(pair[0]), pair[1], 1);
+  const __m256i high =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(pair[2]), pair[3], 1);
   return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
 }
 
@@ -170,10 +168,11 @@ PRIM_AVX512 inline Sampled Sample(const Block& b, const uint8_t* src,
 
 // Step 5: the four channels, back in pixel order, stored where accepted.
 PRIM_AVX512 inline void Finish(const Sampled& s, uint8_t* out) {
-  const __m256i bytes = Interleave(BlendChannel(s.top, s.bottom, 0, s.fx, s.fy),
-                                   BlendChannel(s.top, s.bottom, 1, s.fx, s.fy),
-                                   BlendChannel(s.top, s.bottom, 2, s.fx, s.fy),
-                                   BlendChannel(s.top, s.bottom, 3, s.fx, s.fy));
+  const __m256i bytes =
+      Interleave(BlendChannel(s.top, s.bottom, 0, s.fx, s.fy),
+                 BlendChannel(s.top, s.bottom, 1, s.fx, s.fy),
+                 BlendChannel(s.top, s.bottom, 2, s.fx, s.fy),
+                 BlendChannel(s.top, s.bottom, 3, s.fx, s.fy));
   _mm256_mask_storeu_epi32(out, s.ok, bytes);
 }
 
