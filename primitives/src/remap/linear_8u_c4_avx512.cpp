@@ -37,9 +37,19 @@ struct Cells {
   __m512d frac;
 };
 
+// Every v here is at least 0 and below 2^31 (a point of the accepted
+// rectangle, or its corner). For those, trunc(double(v) + 1e-7) is trunc(v)
+// but for one float: from 1 upward floats lie at least 2^-23 > 1e-7 apart,
+// so the float below a whole number n >= 2 stays below it after the sum,
+// and under 1 only 1 - 2^-24 gets within 1e-7 of 1. So the integer part is
+// taken in single precision, plus one at 1 - 2^-24: the same integers as
+// the sum in double, with fewer conversions.
 PRIM_AVX512 inline Cells LinearCells(__m256 v, int32_t last) {
-  const __m256i carried = _mm512_cvttpd_epi32(
-      _mm512_add_pd(_mm512_cvtps_pd(v), _mm512_set1_pd(1e-7)));
+  const __m256i whole = _mm256_cvttps_epi32(v);
+  const __mmask8 carry =
+      _mm256_cmp_ps_mask(v, _mm256_set1_ps(0x1.fffffep-1f), _CMP_EQ_OQ);
+  const __m256i carried =
+      _mm256_mask_add_epi32(whole, carry, whole, _mm256_set1_epi32(1));
   const __mmask8 atEdge =
       _mm256_cmpge_epi32_mask(carried, _mm256_set1_epi32(last));
   // The difference in single precision, then widened.
