@@ -182,19 +182,24 @@ __attribute__((target("avx2"), flatten)) void RemapLinear8uC4Avx2(
                                lastX, lastY);
 }
 
+#endif
+
+// The widest form of linear C4 the processor runs, asked once.
+Kernel WidestLinearC4() {
+  for (LinearC4Form form : {LinearC4Form::kAvx512, LinearC4Form::kAvx2})
+    if (Kernel k = LinearC4Kernel(form)) return k;
+  return &Remap8u<4, 4, kLinear>;
+}
+
 void RemapLinear8uC4(const void* src, int32_t srcStep, void* dst,
                      int32_t dstStep, const float* xMap, int32_t xMapStep,
                      const float* yMap, int32_t yMapStep, int32_t width,
                      int32_t height, int32_t xMin, int32_t yMin, int32_t xMax,
                      int32_t yMax, int32_t lastX, int32_t lastY) {
-  const Kernel kernel =
-      prim::detail::HasAvx2() ? RemapLinear8uC4Avx2 : &Remap8u<4, 4, kLinear>;
+  static const Kernel kernel = WidestLinearC4();
   kernel(src, srcStep, dst, dstStep, xMap, xMapStep, yMap, yMapStep, width,
          height, xMin, yMin, xMax, yMax, lastX, lastY);
 }
-#else
-constexpr Kernel RemapLinear8uC4 = &Remap8u<4, 4, kLinear>;
-#endif
 
 template <int Stride, int Channels>
 constexpr Kernel kNearestOf = &Remap8u<Stride, Channels, kNearest>;
@@ -222,6 +227,21 @@ constexpr std::array<Kernel, kSlotCount> kTable = BuildTable();
 }  // namespace
 
 const std::array<Kernel, kSlotCount>& KernelTable() { return kTable; }
+
+Kernel LinearC4Kernel(LinearC4Form form) {
+  switch (form) {
+    case LinearC4Form::kPlain:
+      return &Remap8u<4, 4, kLinear>;
+#if defined(PRIM_HAVE_AVX2_PATHS)
+    case LinearC4Form::kAvx2:
+      return detail::HasAvx2() ? RemapLinear8uC4Avx2 : nullptr;
+    case LinearC4Form::kAvx512:
+      return detail::HasAvx512Vbmi() ? RemapLinear8uC4Avx512 : nullptr;
+#endif
+    default:
+      return nullptr;
+  }
+}
 
 void CubicSample_8u_Cn(const uint8_t* topLeft, int32_t srcStep, int32_t stride,
                        uint8_t* dstPixel, int32_t channels, float tx,

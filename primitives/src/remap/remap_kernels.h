@@ -33,6 +33,23 @@ inline constexpr int32_t kSlotCount = kFormatCount * 3;
 
 const std::array<Kernel, kSlotCount>& KernelTable();
 
+// The forms of the linear 8u C4 kernel, all with the same bits: the plain
+// one runs everywhere, the table's kernel runs the widest the processor
+// has. Tests hold each form the processor offers to the plain arithmetic.
+enum class LinearC4Form : int32_t { kPlain, kAvx2, kAvx512 };
+
+// The kernel of `form`, or null where this build or processor lacks it.
+Kernel LinearC4Kernel(LinearC4Form form);
+
+// The AVX-512 form (F, BW, DQ, VL, VBMI), eight pixels a step; built on
+// x86-64 with GCC only, called only where detail::HasAvx512Vbmi().
+void RemapLinear8uC4Avx512(const void* src, int32_t srcStep, void* dst,
+                           int32_t dstStep, const float* xMap, int32_t xMapStep,
+                           const float* yMap, int32_t yMapStep, int32_t width,
+                           int32_t height, int32_t xMin, int32_t yMin,
+                           int32_t xMax, int32_t yMax, int32_t lastX,
+                           int32_t lastY);
+
 // Cubic point routine for interleaved 8-bit pixels: topLeft is the first
 // sample of the 4 x 4 neighbourhood, stride the elements per pixel; computes
 // `channels` channels at (tx, ty) relative to the second column and row, and
