@@ -4,6 +4,7 @@
 
 #include "colour/pixel_loop.h"
 #include "colour/pixels_avx512.h"
+#include "detail/simd_forms.h"
 
 namespace prim::colour {
 namespace {
@@ -32,7 +33,7 @@ int32_t RunForm(LabForm form, Row avx512Row, Image baseline, const uint8_t* src,
 
 bool Offers(LabForm form) {
 #if defined(PRIM_HAVE_AVX512_PATHS)
-  if (form == LabForm::kAvx512) return HasAvx512();
+  if (form == LabForm::kAvx512) return detail::HasAvx512Vbmi();
 #endif
   return form == LabForm::kBaseline;
 }

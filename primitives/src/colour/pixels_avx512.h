@@ -18,16 +18,6 @@
 
 namespace prim::colour {
 
-// True when the processor runs every AVX-512 part these kernels use.
-inline bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512dq") &&
-                          __builtin_cpu_supports("avx512vl") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
-}
-
 // Byte orders for the permutes: `split` gathers byte c of pixel i to
 // 16 c + i, `join` puts it back to 3 i + c.
 struct PixelByteOrder {

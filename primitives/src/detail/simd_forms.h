@@ -31,6 +31,22 @@ inline Form ProcessorForm() {
 #endif
 }
 
+// True when the processor runs the AVX-512 parts the byte-permute kernels
+// use besides F and BW: DQ, VL and VBMI (asked once). Those kernels have
+// their own form tables and run where this holds.
+inline bool HasAvx512Vbmi() {
+#if defined(PRIM_HAVE_AVX2_PATHS)
+  static const bool has = __builtin_cpu_supports("avx512f") &&
+                          __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512dq") &&
+                          __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+#else
+  return false;
+#endif
+}
+
 inline std::atomic<int>& FormCeiling() {
   static std::atomic<int> ceiling{static_cast<int>(Form::kAvx512)};
   return ceiling;

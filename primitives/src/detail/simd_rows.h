@@ -30,34 +30,6 @@ namespace prim::detail {
 // True when the kernels may run AVX2 (see simd_forms.h).
 inline bool HasAvx2() { return WidestForm() >= Form::kAvx2; }
 
-// True when the processor runs the AVX-512 forms: the foundation, the byte
-// and word instructions and the byte permutes (F, BW, VBMI; asked once).
-inline bool HasAvx512() {
-#if defined(PRIM_HAVE_AVX2_PATHS)
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
-#else
-  return false;
-#endif
-}
-
-// True when the processor runs AVX-512 F, BW, DQ and VL with the byte
-// permutes of VBMI (asked once).
-inline bool HasAvx512Vbmi() {
-#if defined(PRIM_HAVE_AVX2_PATHS)
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512dq") &&
-                          __builtin_cpu_supports("avx512vl") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
-#else
-  return false;
-#endif
-}
-
 // Rounding of floats to bytes, one block of 16 (SSE2) or 32 (AVX2) values
 // a step: clamped to 0..255 (NaN gives 0), plus one half in single
 // precision, truncated, odd exact hits stepped down, the same bits as

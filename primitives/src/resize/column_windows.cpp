@@ -71,7 +71,7 @@ bool LinearFormRuns(LinearForm form) {
     case LinearForm::kAvx2:
       return detail::HasAvx2();
     case LinearForm::kAvx512:
-      return detail::HasAvx512();
+      return detail::HasAvx512Vbmi();
   }
   return false;
 }
