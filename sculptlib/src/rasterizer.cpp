@@ -7,6 +7,7 @@
 
 #include "numeric.h"
 #include "span_kernels.h"
+#include "span_walk.h"
 
 namespace sculpt {
 
@@ -52,7 +53,7 @@ RasterVertex ToRasterVertex(const TriangleCorner &c, float depthOffset) {
   return RasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
 }
 
-void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel) {
   RasterizeTriangle(target, texture,
@@ -61,8 +62,17 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
                     blend, kernel);
 }
 
-void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
-                       std::array<RasterVertex, 3> v, bool blend, SpanKernel kernel) {
+void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
+                       std::array<RasterVertex, 3> corners, bool blend, SpanKernel kernel) {
+  TriangleDrawer(target, texture, blend, kernel).Draw(corners);
+}
+
+namespace {
+
+// The rasteriser with the span walker `Span` compiled into its row loop.
+template <class Span>
+[[gnu::always_inline]] inline void DrawTriangle(RenderTarget &target, const TexelLookup &texture,
+                                                std::array<RasterVertex, 3> v) {
   if (!Drawable(v)) return;
   const int32_t w = target.width, h = target.height;
 
@@ -93,7 +103,8 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
     dddx = Lane<3>(gradient);
   }
 
-  const auto tMax = static_cast<float>(texture.height - 1);
+  const float tMax = texture.tMax;
+  RowRange drawn;
   const auto firstRow = static_cast<int32_t>(top), switchRow = static_cast<int32_t>(middle);
   const int32_t endRow = std::min(static_cast<int32_t>(bottom), h - 1);
   for (int32_t row = firstRow; row < endRow; ++row) {
@@ -124,16 +135,55 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
         }
         // 9. Depth test, bilinear fetch, write.
         if (n > 0) {
-          target.MarkRow(row);
-          DrawSpan(kernel, texture, blend, target.colour.data() + (size_t(row) * w + x0) * 4,
-                   target.depth.data() + size_t(row) * w + x0, n,
-                   {s, t, depth, dsdx, dtdx, dddx});
+          drawn.Add(row);
+          Span::Run(texture, target.colour.data() + (size_t(row) * w + x0) * 4,
+                    target.depth.data() + size_t(row) * w + x0, n,
+                    {s, t, depth, dsdx, dtdx, dddx});
         }
       }
     }
     longEdge.Advance();
     shortEdge.Advance();
   }
+  if (drawn.top <= drawn.bottom) {
+    target.MarkRow(drawn.top);
+    target.MarkRow(drawn.bottom);
+  }
 }
+
+template <class Span>
+void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture,
+                      std::array<RasterVertex, 3> corners) {
+  DrawTriangle<Span>(target, texture, corners);
+}
+
+// The same compiled for AVX2: single-instruction rounding for the row and
+// column ceilings and three-operand vector forms; the operations and their
+// order stay.
+template <class Span>
+__attribute__((target("avx2"), flatten)) void DrawTriangleAvx2(
+    RenderTarget &target, const TexelLookup &texture, std::array<RasterVertex, 3> corners) {
+  DrawTriangle<Span>(target, texture, corners);
+}
+
+template <bool kBlend>
+TriangleDrawer::Form ChooseForm(SpanKernel kernel) {
+  switch (ResolveSpanKernel(kernel)) {
+    case SpanKernel::kReference:
+      return DrawTriangleWith<detail::ReferenceSpan<kBlend>>;
+    case SpanKernel::kAvx2:
+      return DrawTriangleAvx2<detail::Sse2Span<kBlend>>;
+    default:
+      return DrawTriangleWith<detail::Sse2Span<kBlend>>;
+  }
+}
+
+}  // namespace
+
+TriangleDrawer::TriangleDrawer(RenderTarget &target, const TexelSource &texture, bool blend,
+                               SpanKernel kernel)
+    : target_(target),
+      texture_(texture),
+      form_(blend ? ChooseForm<true>(kernel) : ChooseForm<false>(kernel)) {}
 
 }  // namespace sculpt
