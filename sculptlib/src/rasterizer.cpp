@@ -49,10 +49,6 @@ bool Drawable(const std::array<RasterVertex, 3> &v) {
 
 }  // namespace
 
-RasterVertex ToRasterVertex(const TriangleCorner &c, float depthOffset) {
-  return RasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
-}
-
 void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel) {
@@ -137,8 +133,7 @@ template <class Span>
         if (n > 0) {
           drawn.Add(row);
           Span::Run(texture, target.colour.data() + (size_t(row) * w + x0) * 4,
-                    target.depth.data() + size_t(row) * w + x0, n,
-                    {s, t, depth, dsdx, dtdx, dddx});
+                    target.depth.data() + size_t(row) * w + x0, n, {s, t, depth, dsdx, dtdx, dddx});
         }
       }
     }
@@ -172,7 +167,7 @@ TriangleDrawer::Form ChooseForm(SpanKernel kernel) {
     case SpanKernel::kReference:
       return DrawTriangleWith<detail::ReferenceSpan<kBlend>>;
     case SpanKernel::kAvx2:
-      return DrawTriangleAvx2<detail::Sse2Span<kBlend>>;
+      return DrawTriangleAvx2<detail::Avx2Span<kBlend>>;
     default:
       return DrawTriangleWith<detail::Sse2Span<kBlend>>;
   }

@@ -48,7 +48,9 @@ struct RasterVertex {
   float depth;
 };
 
-RasterVertex ToRasterVertex(const TriangleCorner &corner, float depthOffset);
+inline RasterVertex ToRasterVertex(const TriangleCorner &c, float depthOffset) {
+  return RasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
+}
 
 // RasterizeTriangle with corners already made ready, so a vertex shared by
 // several triangles is made once; the same pixels as from the corners.

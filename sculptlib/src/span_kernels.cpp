@@ -6,23 +6,22 @@ namespace sculpt {
 
 namespace {
 
+using detail::Avx2Span;
 using detail::ReferenceSpan;
 using detail::Sse2Span;
 
 using SpanFunction = void (*)(const TexelLookup &, uint8_t *, float *, int32_t, SpanValues);
 
 template <class Span>
-void RunSpan(const TexelLookup &texture, uint8_t *pixel, float *stored, int32_t n,
-             SpanValues v) {
+void RunSpan(const TexelLookup &texture, uint8_t *pixel, float *stored, int32_t n, SpanValues v) {
   Span::Run(texture, pixel, stored, n, v);
 }
 
-// The SSE2 walker compiled for AVX2 (three-operand forms, no other change
-// to the operations).
+// A walker compiled for AVX2.
 template <class Span>
 __attribute__((target("avx2"), flatten)) void RunSpanAvx2(const TexelLookup &texture,
-                                                          uint8_t *pixel, float *stored,
-                                                          int32_t n, SpanValues v) {
+                                                          uint8_t *pixel, float *stored, int32_t n,
+                                                          SpanValues v) {
   Span::Run(texture, pixel, stored, n, v);
 }
 
@@ -53,7 +52,7 @@ void DrawSpan(SpanKernel kernel, const TexelSource &texture, bool blend, uint8_t
       span = blend ? RunSpan<ReferenceSpan<true>> : RunSpan<ReferenceSpan<false>>;
       break;
     case SpanKernel::kAvx2:
-      span = blend ? RunSpanAvx2<Sse2Span<true>> : RunSpanAvx2<Sse2Span<false>>;
+      span = blend ? RunSpanAvx2<Avx2Span<true>> : RunSpanAvx2<Avx2Span<false>>;
       break;
     default:
       span = blend ? RunSpan<Sse2Span<true>> : RunSpan<Sse2Span<false>>;

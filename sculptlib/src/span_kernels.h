@@ -1,9 +1,10 @@
 // The per-pixel work of the rasteriser along one span: depth test, bilinear
 // texel fetch, write. Three forms with the same results bit for bit: the
 // plain reference, one channel at a time; the SSE2 form, which works on the
-// four channels of a pixel at once; and the same compiled for AVX2. Every
-// form runs the same single-precision operations in the same order on each
-// channel; only the schedule differs. The rasteriser runs each form inside
+// four channels of a pixel at once; and the AVX2 form, which also mixes the
+// two texels of a texture row side by side. Every form runs the same
+// single-precision operations in the same order on each channel; only the
+// schedule differs. The rasteriser runs each form inside
 // its own row loop (rasterizer.h); DrawSpan runs one span on its own.
 #pragma once
 

@@ -83,14 +83,10 @@ inline void StoreBytes(__m128 v, uint8_t *pixel) {
   std::memcpy(pixel, &word, 4);
 }
 
+// The pixel's bytes from the four channels of its bilinear texel `value`:
+// as they are, or mixed over the stored colour by the texel's alpha.
 template <bool kBlend>
-inline void DrawPixelFast(const TexelSite &site, uint8_t *pixel) {
-  const __m128 fx = _mm_set1_ps(site.fx), fy = _mm_set1_ps(site.fy);
-  const __m128 p00 = LoadTexel(site.p00), p10 = LoadTexel(site.p10);
-  const __m128 p01 = LoadTexel(site.p01), p11 = LoadTexel(site.p11);
-  const __m128 a = _mm_add_ps(p00, _mm_mul_ps(_mm_sub_ps(p10, p00), fy));
-  const __m128 b = _mm_add_ps(p01, _mm_mul_ps(_mm_sub_ps(p11, p01), fy));
-  const __m128 value = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fx));
+inline void WritePixel(__m128 value, uint8_t *pixel) {
   if constexpr (kBlend) {
     float alpha = _mm_cvtss_f32(_mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3))) / 255;
     alpha = std::clamp(alpha, 0.0f, 1.0f);
@@ -100,6 +96,37 @@ inline void DrawPixelFast(const TexelSite &site, uint8_t *pixel) {
   } else {
     StoreBytes<false>(value, pixel);
   }
+}
+
+template <bool kBlend>
+inline void DrawPixelFast(const TexelSite &site, uint8_t *pixel) {
+  const __m128 fx = _mm_set1_ps(site.fx), fy = _mm_set1_ps(site.fy);
+  const __m128 p00 = LoadTexel(site.p00), p10 = LoadTexel(site.p10);
+  const __m128 p01 = LoadTexel(site.p01), p11 = LoadTexel(site.p11);
+  const __m128 a = _mm_add_ps(p00, _mm_mul_ps(_mm_sub_ps(p10, p00), fy));
+  const __m128 b = _mm_add_ps(p01, _mm_mul_ps(_mm_sub_ps(p11, p01), fy));
+  WritePixel<kBlend>(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fx)), pixel);
+}
+
+// The AVX2 pixel: the two texels of a texture row side by side in one
+// 256-bit register ([p00 | p01] and [p10 | p11]), loaded together where
+// the far column is the next one, so a and b come from one mix.
+template <bool kBlend>
+__attribute__((target("avx2"))) inline void DrawPixelAvx2(const TexelSite &site, uint8_t *pixel) {
+  __m256 near, far;
+  if (site.p01 == site.p00 + 4) {
+    near = _mm256_cvtepi32_ps(
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(site.p00))));
+    far = _mm256_cvtepi32_ps(
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(site.p10))));
+  } else {
+    near = _mm256_set_m128(LoadTexel(site.p01), LoadTexel(site.p00));
+    far = _mm256_set_m128(LoadTexel(site.p11), LoadTexel(site.p10));
+  }
+  const __m256 ab =
+      _mm256_add_ps(near, _mm256_mul_ps(_mm256_sub_ps(far, near), _mm256_set1_ps(site.fy)));
+  const __m128 a = _mm256_castps256_ps128(ab), b = _mm256_extractf128_ps(ab, 1);
+  WritePixel<kBlend>(_mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), _mm_set1_ps(site.fx))), pixel);
 }
 
 // Steps through the span: depth test, then `draw(site, pixel)` where the
@@ -122,8 +149,8 @@ template <typename Draw>
 // The plain reference span: one channel at a time.
 template <bool kBlend>
 struct ReferenceSpan {
-  [[gnu::always_inline]] static void Run(const TexelLookup &texture, uint8_t *pixel,
-                                         float *stored, int32_t n, SpanValues v) {
+  [[gnu::always_inline]] static void Run(const TexelLookup &texture, uint8_t *pixel, float *stored,
+                                         int32_t n, SpanValues v) {
     Walk(texture, pixel, stored, n, v,
          [](const TexelSite &site, uint8_t *p) { DrawPixelReference(site, kBlend, p); });
   }
@@ -132,9 +159,19 @@ struct ReferenceSpan {
 // The four channels of a pixel at once (SSE2, which every x86-64 runs).
 template <bool kBlend>
 struct Sse2Span {
-  [[gnu::always_inline]] static void Run(const TexelLookup &texture, uint8_t *pixel,
-                                         float *stored, int32_t n, SpanValues v) {
+  [[gnu::always_inline]] static void Run(const TexelLookup &texture, uint8_t *pixel, float *stored,
+                                         int32_t n, SpanValues v) {
     Walk(texture, pixel, stored, n, v, DrawPixelFast<kBlend>);
+  }
+};
+
+// The AVX2 pixel; call only where the processor runs AVX2, from code
+// compiled for it.
+template <bool kBlend>
+struct Avx2Span {
+  [[gnu::always_inline]] static void Run(const TexelLookup &texture, uint8_t *pixel, float *stored,
+                                         int32_t n, SpanValues v) {
+    Walk(texture, pixel, stored, n, v, DrawPixelAvx2<kBlend>);
   }
 };
 
