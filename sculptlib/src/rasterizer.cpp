@@ -109,16 +109,19 @@ template <class Span>
     if (row >= 0) {
       // 6. Span: ceil(x_left) .. ceil(x_right) - 1, drawn only when it lies
       // wholly inside columns 0 .. w - 2.
-      const Edge &left = longEdge.x() > shortEdge.x() ? shortEdge : longEdge;
-      const Edge &right = &left == &longEdge ? shortEdge : longEdge;
-      const float xl = std::ceil(left.x());
-      const int32_t x0 = TruncToInt(xl);
-      const int32_t n = TruncToInt(std::ceil(right.x()) - xl);
+      // (Values picked, not edges, so the edges stay in registers.)
+      const bool shortLeft = longEdge.x() > shortEdge.x();
+      const __m128 left = shortLeft ? shortEdge.at : longEdge.at;
+      const float leftX = _mm_cvtss_f32(left);
+      const float rightX = shortLeft ? longEdge.x() : shortEdge.x();
+      const float xl = std::ceil(leftX);
+      const int32_t x0 = TruncFloatToInt(xl);
+      const int32_t n = TruncFloatToInt(std::ceil(rightX) - xl);
       if (x0 >= 0 && int64_t{x0} + n < w) {
         // 7. Start values; the depth starts unadvanced.
-        float s = Lane<1>(left.at) + (xl - left.x()) * dsdx;
-        float t = Lane<2>(left.at) + (xl - left.x()) * dtdx;
-        const float depth = Lane<3>(left.at);
+        float s = Lane<1>(left) + (xl - leftX) * dsdx;
+        float t = Lane<2>(left) + (xl - leftX) * dtdx;
+        const float depth = Lane<3>(left);
         // 8. Keep the texture row inside the texture along the span; a
         // changed gradient holds for the rest of the triangle. An empty
         // span (n = 0) takes the tests too, with n - 1 = -1.
