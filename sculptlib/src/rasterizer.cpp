@@ -41,6 +41,12 @@ struct Edge {
   void Advance() { at = _mm_add_ps(at, step); }
 };
 
+void SwapIf(bool swap, const RasterVertex *&a, const RasterVertex *&b) {
+  const RasterVertex *first = swap ? b : a, *second = swap ? a : b;
+  a = first;
+  b = second;
+}
+
 bool Drawable(const std::array<RasterVertex, 3> &v) {
   return std::all_of(v.begin(), v.end(), [](const RasterVertex &c) {
     return std::abs(c.x) <= kMaxWindowCoordinate && std::abs(c.y) <= kMaxWindowCoordinate;
@@ -68,21 +74,24 @@ namespace {
 // The rasteriser with the span walker `Span` compiled into its row loop.
 template <class Span>
 [[gnu::always_inline]] inline void DrawTriangle(RenderTarget &target, const TexelLookup &texture,
-                                                std::array<RasterVertex, 3> v) {
+                                                const std::array<RasterVertex, 3> &v) {
   if (!Drawable(v)) return;
   const int32_t w = target.width, h = target.height;
 
   // 1. Corners sorted by window y (stable for equal y): V0 top, V2 bottom.
-  if (v[0].y > v[1].y) std::swap(v[0], v[1]);
-  if (v[0].y > v[2].y) std::swap(v[0], v[2]);
-  if (v[1].y > v[2].y) std::swap(v[1], v[2]);
-  const RasterVertex &V0 = v[0], &V1 = v[1], &V2 = v[2];
+  // (Pointers swapped by selection, which compiles without branches.)
+  const RasterVertex *p0 = &v[0], *p1 = &v[1], *p2 = &v[2];
+  SwapIf(p0->y > p1->y, p0, p1);
+  SwapIf(p0->y > p2->y, p0, p2);
+  SwapIf(p1->y > p2->y, p1, p2);
+  const RasterVertex &V0 = *p0, &V1 = *p1, &V2 = *p2;
   const float top = std::ceil(V0.y), middle = std::ceil(V1.y), bottom = std::ceil(V2.y);
   if (!(bottom > top)) return;  // no pixel row inside the triangle
 
   // 2-4. The long edge V0-V2 and the first short edge, prestepped.
   Edge longEdge(V0, V2);
-  Edge shortEdge = middle > top ? Edge(V0, V1) : Edge(V1, V2);
+  const bool upperHalf = middle > top;
+  Edge shortEdge(upperHalf ? V0 : V1, upperHalf ? V1 : V2);
 
   // 3. Span gradients at the middle vertex's height: the long edge's values
   // there less the middle vertex's, over the span width (lane x).
@@ -151,7 +160,7 @@ template <class Span>
 
 template <class Span>
 void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture,
-                      std::array<RasterVertex, 3> corners) {
+                      const std::array<RasterVertex, 3> &corners) {
   DrawTriangle<Span>(target, texture, corners);
 }
 
@@ -160,7 +169,7 @@ void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture,
 // order stay.
 template <class Span>
 __attribute__((target("avx2"), flatten)) void DrawTriangleAvx2(
-    RenderTarget &target, const TexelLookup &texture, std::array<RasterVertex, 3> corners) {
+    RenderTarget &target, const TexelLookup &texture, const std::array<RasterVertex, 3> &corners) {
   DrawTriangle<Span>(target, texture, corners);
 }
 

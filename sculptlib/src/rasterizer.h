@@ -68,7 +68,7 @@ class TriangleDrawer {
   void Draw(const std::array<RasterVertex, 3> &corners) { form_(target_, texture_, corners); }
 
   // The rasteriser compiled with one span form.
-  using Form = void (*)(RenderTarget &, const TexelLookup &, std::array<RasterVertex, 3>);
+  using Form = void (*)(RenderTarget &, const TexelLookup &, const std::array<RasterVertex, 3> &);
 
  private:
   RenderTarget &target_;
