@@ -79,7 +79,7 @@ template <class Span>
   const int32_t w = target.width, h = target.height;
 
   // 1. Corners sorted by window y (stable for equal y): V0 top, V2 bottom.
-  // (Pointers swapped by selection, which compiles without branches.)
+  // (Pointers are swapped, not the corners.)
   const RasterVertex *p0 = &v[0], *p1 = &v[1], *p2 = &v[2];
   SwapIf(p0->y > p1->y, p0, p1);
   SwapIf(p0->y > p2->y, p0, p2);
