@@ -47,10 +47,8 @@ void SwapIf(bool swap, const RasterVertex *&a, const RasterVertex *&b) {
   b = second;
 }
 
-bool Drawable(const std::array<RasterVertex, 3> &v) {
-  return std::all_of(v.begin(), v.end(), [](const RasterVertex &c) {
-    return std::abs(c.x) <= kMaxWindowCoordinate && std::abs(c.y) <= kMaxWindowCoordinate;
-  });
+bool Drawable(const RasterVertex &c) {
+  return std::abs(c.x) <= kMaxWindowCoordinate && std::abs(c.y) <= kMaxWindowCoordinate;
 }
 
 }  // namespace
@@ -66,7 +64,7 @@ void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
 
 void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
                        std::array<RasterVertex, 3> corners, bool blend, SpanKernel kernel) {
-  TriangleDrawer(target, texture, blend, kernel).Draw(corners);
+  TriangleDrawer(target, texture, blend, kernel).Draw(corners[0], corners[1], corners[2]);
 }
 
 namespace {
@@ -74,13 +72,14 @@ namespace {
 // The rasteriser with the span walker `Span` compiled into its row loop.
 template <class Span>
 [[gnu::always_inline]] inline void DrawTriangle(RenderTarget &target, const TexelLookup &texture,
-                                                const std::array<RasterVertex, 3> &v) {
-  if (!Drawable(v)) return;
+                                                const RasterVertex &a, const RasterVertex &b,
+                                                const RasterVertex &c) {
+  if (!(Drawable(a) && Drawable(b) && Drawable(c))) return;
   const int32_t w = target.width, h = target.height;
 
   // 1. Corners sorted by window y (stable for equal y): V0 top, V2 bottom.
   // (Pointers are swapped, not the corners.)
-  const RasterVertex *p0 = &v[0], *p1 = &v[1], *p2 = &v[2];
+  const RasterVertex *p0 = &a, *p1 = &b, *p2 = &c;
   SwapIf(p0->y > p1->y, p0, p1);
   SwapIf(p0->y > p2->y, p0, p2);
   SwapIf(p1->y > p2->y, p1, p2);
@@ -159,9 +158,9 @@ template <class Span>
 }
 
 template <class Span>
-void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture,
-                      const std::array<RasterVertex, 3> &corners) {
-  DrawTriangle<Span>(target, texture, corners);
+void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture, const RasterVertex &a,
+                      const RasterVertex &b, const RasterVertex &c) {
+  DrawTriangle<Span>(target, texture, a, b, c);
 }
 
 // The same compiled for AVX2: single-instruction rounding for the row and
@@ -169,8 +168,9 @@ void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture,
 // order stay.
 template <class Span>
 __attribute__((target("avx2"), flatten)) void DrawTriangleAvx2(
-    RenderTarget &target, const TexelLookup &texture, const std::array<RasterVertex, 3> &corners) {
-  DrawTriangle<Span>(target, texture, corners);
+    RenderTarget &target, const TexelLookup &texture, const RasterVertex &a, const RasterVertex &b,
+    const RasterVertex &c) {
+  DrawTriangle<Span>(target, texture, a, b, c);
 }
 
 template <bool kBlend>

@@ -65,10 +65,13 @@ class TriangleDrawer {
  public:
   TriangleDrawer(RenderTarget &target, const TexelSource &texture, bool blend,
                  SpanKernel kernel = SpanKernel::kFast);
-  void Draw(const std::array<RasterVertex, 3> &corners) { form_(target_, texture_, corners); }
+  void Draw(const RasterVertex &a, const RasterVertex &b, const RasterVertex &c) {
+    form_(target_, texture_, a, b, c);
+  }
 
   // The rasteriser compiled with one span form.
-  using Form = void (*)(RenderTarget &, const TexelLookup &, const std::array<RasterVertex, 3> &);
+  using Form = void (*)(RenderTarget &, const TexelLookup &, const RasterVertex &,
+                        const RasterVertex &, const RasterVertex &);
 
  private:
   RenderTarget &target_;

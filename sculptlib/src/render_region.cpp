@@ -49,8 +49,8 @@ void RenderRegion(RenderTarget &target, const TRegion &region, const TexelSource
   for (const TQuad &quad : region.quads) {
     const auto [a, b, c, d] = quad.v;
     if (!(projected[a] && projected[b] && projected[c] && projected[d])) continue;
-    drawer.Draw({corners[a], corners[b], corners[c]});
-    drawer.Draw({corners[c], corners[d], corners[a]});
+    drawer.Draw(corners[a], corners[b], corners[c]);
+    drawer.Draw(corners[c], corners[d], corners[a]);
   }
 }
 
