@@ -163,9 +163,9 @@ void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture, const Ra
   DrawTriangle<Span>(target, texture, a, b, c);
 }
 
-// The same compiled for AVX2: single-instruction rounding for the row and
-// column ceilings and three-operand vector forms; the operations and their
-// order stay.
+// The rasteriser compiled for AVX2 (single-instruction rounding for the
+// span ends, three-operand vector forms), with a walker that uses it; the
+// operations and their order stay.
 template <class Span>
 __attribute__((target("avx2"), flatten)) void DrawTriangleAvx2(
     RenderTarget &target, const TexelLookup &texture, const RasterVertex &a, const RasterVertex &b,
