@@ -25,16 +25,13 @@ __attribute__((target("avx2"), flatten)) void RunSpanAvx2(const TexelLookup &tex
   Span::Run(texture, pixel, stored, n, v);
 }
 
-}  // namespace
-
+// Whether the processor runs AVX2 (asked once).
 bool HasAvx2() {
-#if defined(__x86_64__) && defined(__GNUC__)
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
-#else
-  return false;
-#endif
 }
+
+}  // namespace
 
 bool SpanKernelRuns(SpanKernel kernel) { return kernel != SpanKernel::kAvx2 || HasAvx2(); }
 

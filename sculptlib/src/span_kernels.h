@@ -4,8 +4,8 @@
 // four channels of a pixel at once; and the AVX2 form, which also mixes the
 // two texels of a texture row side by side. Every form runs the same
 // single-precision operations in the same order on each channel; only the
-// schedule differs. The rasteriser runs each form inside
-// its own row loop (rasterizer.h); DrawSpan runs one span on its own.
+// schedule differs. The rasteriser runs each form inside its own row loop
+// (rasterizer.h); DrawSpan runs one span on its own.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,6 @@ bool SpanKernelRuns(SpanKernel kernel);
 // The form kFast stands for here; any other kernel is itself.
 SpanKernel ResolveSpanKernel(SpanKernel kernel);
 
-// Whether the running processor runs AVX2 (asked once).
-bool HasAvx2();
-
 // The texture a span reads: RGBA texels (4 bytes each), rows top-down and
 // packed, row 0 the top of the image. A view: the pixels stay the owner's.
 struct TexelSource {
@@ -35,8 +32,9 @@ struct TexelSource {
 
   TexelSource() = default;
   TexelSource(const uint8_t *px, int32_t w, int32_t h) : pixels(px), width(w), height(h) {}
-  // A buffer of mode 2 (RGBA).
-  TexelSource(const TPixelBuffer &buffer)  // NOLINT: a buffer is read as its view
+  // The view of a buffer of mode 2 (RGBA); implicit, so a buffer passes
+  // wherever a texture is read.
+  TexelSource(const TPixelBuffer &buffer)
       : pixels(buffer.Bytes()), width(buffer.width), height(buffer.height) {}
 };
 

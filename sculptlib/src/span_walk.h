@@ -1,8 +1,9 @@
 // The span walkers behind span_kernels.h, inline so that the rasteriser
 // can compile them into its row loop: the plain reference, one channel at a
-// time, and the SSE2 form, the four channels of a pixel at once with the
-// same single-precision operations in the same order. Each walker's Run
-// has the contract of a span function (span_kernels.h).
+// time; the SSE2 form, the four channels of a pixel at once with the same
+// single-precision operations in the same order; and the AVX2 form, which
+// also mixes the two texels of a texture row side by side. Each walker's
+// Run has the contract of DrawSpan (span_kernels.h).
 #pragma once
 
 #include <immintrin.h>
