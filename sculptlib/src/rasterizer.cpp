@@ -7,6 +7,7 @@
 
 #include "numeric.h"
 #include "span_kernels.h"
+#include "span_walk.h"
 
 namespace sculpt {
 
@@ -40,19 +41,19 @@ struct Edge {
   void Advance() { at = _mm_add_ps(at, step); }
 };
 
-bool Drawable(const std::array<RasterVertex, 3> &v) {
-  return std::all_of(v.begin(), v.end(), [](const RasterVertex &c) {
-    return std::abs(c.x) <= kMaxWindowCoordinate && std::abs(c.y) <= kMaxWindowCoordinate;
-  });
+void SwapIf(bool swap, const RasterVertex *&a, const RasterVertex *&b) {
+  const RasterVertex *first = swap ? b : a, *second = swap ? a : b;
+  a = first;
+  b = second;
+}
+
+bool Drawable(const RasterVertex &c) {
+  return std::abs(c.x) <= kMaxWindowCoordinate && std::abs(c.y) <= kMaxWindowCoordinate;
 }
 
 }  // namespace
 
-RasterVertex ToRasterVertex(const TriangleCorner &c, float depthOffset) {
-  return RasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
-}
-
-void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel) {
   RasterizeTriangle(target, texture,
@@ -61,22 +62,35 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
                     blend, kernel);
 }
 
-void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
-                       std::array<RasterVertex, 3> v, bool blend, SpanKernel kernel) {
-  if (!Drawable(v)) return;
+void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
+                       std::array<RasterVertex, 3> corners, bool blend, SpanKernel kernel) {
+  TriangleDrawer(target, texture, blend, kernel).Draw(corners[0], corners[1], corners[2]);
+}
+
+namespace {
+
+// The rasteriser with the span walker `Span` compiled into its row loop.
+template <class Span>
+[[gnu::always_inline]] inline void DrawTriangle(RenderTarget &target, const TexelLookup &texture,
+                                                const RasterVertex &a, const RasterVertex &b,
+                                                const RasterVertex &c) {
+  if (!(Drawable(a) && Drawable(b) && Drawable(c))) return;
   const int32_t w = target.width, h = target.height;
 
   // 1. Corners sorted by window y (stable for equal y): V0 top, V2 bottom.
-  if (v[0].y > v[1].y) std::swap(v[0], v[1]);
-  if (v[0].y > v[2].y) std::swap(v[0], v[2]);
-  if (v[1].y > v[2].y) std::swap(v[1], v[2]);
-  const RasterVertex &V0 = v[0], &V1 = v[1], &V2 = v[2];
+  // (Pointers are swapped, not the corners.)
+  const RasterVertex *p0 = &a, *p1 = &b, *p2 = &c;
+  SwapIf(p0->y > p1->y, p0, p1);
+  SwapIf(p0->y > p2->y, p0, p2);
+  SwapIf(p1->y > p2->y, p1, p2);
+  const RasterVertex &V0 = *p0, &V1 = *p1, &V2 = *p2;
   const float top = std::ceil(V0.y), middle = std::ceil(V1.y), bottom = std::ceil(V2.y);
   if (!(bottom > top)) return;  // no pixel row inside the triangle
 
   // 2-4. The long edge V0-V2 and the first short edge, prestepped.
   Edge longEdge(V0, V2);
-  Edge shortEdge = middle > top ? Edge(V0, V1) : Edge(V1, V2);
+  const bool upperHalf = middle > top;
+  Edge shortEdge(upperHalf ? V0 : V1, upperHalf ? V1 : V2);
 
   // 3. Span gradients at the middle vertex's height: the long edge's values
   // there less the middle vertex's, over the span width (lane x).
@@ -93,7 +107,8 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
     dddx = Lane<3>(gradient);
   }
 
-  const auto tMax = static_cast<float>(texture.height - 1);
+  const float tMax = texture.tMax;
+  RowRange drawn;
   const auto firstRow = static_cast<int32_t>(top), switchRow = static_cast<int32_t>(middle);
   const int32_t endRow = std::min(static_cast<int32_t>(bottom), h - 1);
   for (int32_t row = firstRow; row < endRow; ++row) {
@@ -102,16 +117,19 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
     if (row >= 0) {
       // 6. Span: ceil(x_left) .. ceil(x_right) - 1, drawn only when it lies
       // wholly inside columns 0 .. w - 2.
-      const Edge &left = longEdge.x() > shortEdge.x() ? shortEdge : longEdge;
-      const Edge &right = &left == &longEdge ? shortEdge : longEdge;
-      const float xl = std::ceil(left.x());
-      const int32_t x0 = TruncToInt(xl);
-      const int32_t n = TruncToInt(std::ceil(right.x()) - xl);
+      // (Values picked, not edges, so the edges stay in registers.)
+      const bool shortLeft = longEdge.x() > shortEdge.x();
+      const __m128 left = shortLeft ? shortEdge.at : longEdge.at;
+      const float leftX = _mm_cvtss_f32(left);
+      const float rightX = shortLeft ? longEdge.x() : shortEdge.x();
+      const float xl = std::ceil(leftX);
+      const int32_t x0 = TruncFloatToInt(xl);
+      const int32_t n = TruncFloatToInt(std::ceil(rightX) - xl);
       if (x0 >= 0 && int64_t{x0} + n < w) {
         // 7. Start values; the depth starts unadvanced.
-        float s = Lane<1>(left.at) + (xl - left.x()) * dsdx;
-        float t = Lane<2>(left.at) + (xl - left.x()) * dtdx;
-        const float depth = Lane<3>(left.at);
+        float s = Lane<1>(left) + (xl - leftX) * dsdx;
+        float t = Lane<2>(left) + (xl - leftX) * dtdx;
+        const float depth = Lane<3>(left);
         // 8. Keep the texture row inside the texture along the span; a
         // changed gradient holds for the rest of the triangle. An empty
         // span (n = 0) takes the tests too, with n - 1 = -1.
@@ -124,16 +142,55 @@ void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
         }
         // 9. Depth test, bilinear fetch, write.
         if (n > 0) {
-          target.MarkRow(row);
-          DrawSpan(kernel, texture, blend, target.colour.data() + (size_t(row) * w + x0) * 4,
-                   target.depth.data() + size_t(row) * w + x0, n,
-                   {s, t, depth, dsdx, dtdx, dddx});
+          drawn.Add(row);
+          Span::Run(texture, target.colour.data() + (size_t(row) * w + x0) * 4,
+                    target.depth.data() + size_t(row) * w + x0, n, {s, t, depth, dsdx, dtdx, dddx});
         }
       }
     }
     longEdge.Advance();
     shortEdge.Advance();
   }
+  if (drawn.top <= drawn.bottom) {
+    target.MarkRow(drawn.top);
+    target.MarkRow(drawn.bottom);
+  }
 }
+
+template <class Span>
+void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture, const RasterVertex &a,
+                      const RasterVertex &b, const RasterVertex &c) {
+  DrawTriangle<Span>(target, texture, a, b, c);
+}
+
+// The rasteriser compiled for AVX2 (single-instruction rounding for the
+// span ends, three-operand vector forms), with a walker that uses it; the
+// operations and their order stay.
+template <class Span>
+__attribute__((target("avx2"), flatten)) void DrawTriangleAvx2(
+    RenderTarget &target, const TexelLookup &texture, const RasterVertex &a, const RasterVertex &b,
+    const RasterVertex &c) {
+  DrawTriangle<Span>(target, texture, a, b, c);
+}
+
+template <bool kBlend>
+TriangleDrawer::Form ChooseForm(SpanKernel kernel) {
+  switch (ResolveSpanKernel(kernel)) {
+    case SpanKernel::kReference:
+      return DrawTriangleWith<detail::ReferenceSpan<kBlend>>;
+    case SpanKernel::kAvx2:
+      return DrawTriangleAvx2<detail::Avx2Span<kBlend>>;
+    default:
+      return DrawTriangleWith<detail::Sse2Span<kBlend>>;
+  }
+}
+
+}  // namespace
+
+TriangleDrawer::TriangleDrawer(RenderTarget &target, const TexelSource &texture, bool blend,
+                               SpanKernel kernel)
+    : target_(target),
+      texture_(texture),
+      form_(blend ? ChooseForm<true>(kernel) : ChooseForm<false>(kernel)) {}
 
 }  // namespace sculpt

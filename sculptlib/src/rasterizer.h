@@ -34,8 +34,9 @@ struct TriangleCorner {
 // stored one and the stored alpha byte stays. Texel fetches are clamped into
 // the texture; an empty texture reads as 0, 0, 0, 0. Triangles with a window
 // coordinate that is not finite or beyond +-1e6 pixels are not drawn.
-// `kernel` chooses the span kernel; both give the same pixels.
-void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+// `kernel` chooses the span form (it must run here); all give the same
+// pixels.
+void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel = SpanKernel::kFast);
 
@@ -47,12 +48,35 @@ struct RasterVertex {
   float depth;
 };
 
-RasterVertex ToRasterVertex(const TriangleCorner &corner, float depthOffset);
+inline RasterVertex ToRasterVertex(const TriangleCorner &c, float depthOffset) {
+  return RasterVertex{c.window.x, c.window.y, c.texel.x, c.texel.y, 1 / (depthOffset + c.model.z)};
+}
 
 // RasterizeTriangle with corners already made ready, so a vertex shared by
 // several triangles is made once; the same pixels as from the corners.
-void RasterizeTriangle(RenderTarget &target, const TPixelBuffer &texture,
+void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
                        std::array<RasterVertex, 3> corners, bool blend,
                        SpanKernel kernel = SpanKernel::kFast);
+
+// RasterizeTriangle for many triangles of one target, texture and blend
+// flag: the texture's limits and the span kernel are worked out once.
+// Draw gives the same pixels as RasterizeTriangle with the same arguments.
+class TriangleDrawer {
+ public:
+  TriangleDrawer(RenderTarget &target, const TexelSource &texture, bool blend,
+                 SpanKernel kernel = SpanKernel::kFast);
+  void Draw(const RasterVertex &a, const RasterVertex &b, const RasterVertex &c) {
+    form_(target_, texture_, a, b, c);
+  }
+
+  // The rasteriser compiled with one span form.
+  using Form = void (*)(RenderTarget &, const TexelLookup &, const RasterVertex &,
+                        const RasterVertex &, const RasterVertex &);
+
+ private:
+  RenderTarget &target_;
+  TexelLookup texture_;
+  Form form_;
+};
 
 }  // namespace sculpt

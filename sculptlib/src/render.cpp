@@ -22,6 +22,21 @@ bool Renderable(const TModel &model, const std::vector<int32_t> &ring) {
   return true;
 }
 
+// The pixels of `image` as a texture: the image's own pixels when they are
+// RGBA already (lent, not copied; valid while the image is not changed),
+// else `converted` filled with them in RGBA. An image that cannot be read
+// is an empty texture.
+TexelSource TextureOf(VSK_IMAGEHANDLE image, TPixelBuffer &converted) {
+  TImageView view{};
+  if (VSK_ViewImagePixels(image, &view) == VSK_OK && view.mode == VSK_MODE_RGBA32 &&
+      int64_t{view.width} * 4 == view.scanLine) {
+    return view.pixels != nullptr ? TexelSource(view.pixels, view.width, view.height)
+                                  : TexelSource();
+  }
+  LoadRawImage(converted, image, VSK_MODE_RGBA32);
+  return converted;
+}
+
 // The mouth layer's rows (socket and teeth), kept apart while the face
 // layer is drawn into the same target.
 struct MouthLayer {
@@ -70,33 +85,31 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
   // 1. Transforms with the model's own perspective.
   const float p = std::max(0.001f, model.perspective);
   const ModelTransforms transforms = BuildModelTransforms(model, p, 400 / p);
-  // 2-4. Buffers and texture copies (kept per thread between renderings,
-  // refilled each time), the texture, the inner mouth.
+  // 2-4. Buffers (kept per thread between renderings, refilled each time),
+  // the texture, the inner mouth. The textures are the images' own pixels;
+  // only an image of another mode is converted into a copy.
   thread_local RenderTarget target;
   thread_local MouthLayer mouth;
   thread_local std::vector<uint8_t> pixels;
   target.Reset(state.renderWidth, state.renderHeight);
-  thread_local TPixelBuffer texture, socket, lower, upper;
-  LoadRawImage(texture, model.texture, VSK_MODE_RGBA32);
+  thread_local TPixelBuffer textureCopy, socketCopy, lowerCopy, upperCopy;
+  const TexelSource texture = TextureOf(model.texture, textureCopy);
   BuildInnerMouthRegion(model, state.innerMouthRing);
-  const auto draw = [&](int region, const TPixelBuffer &with, bool blend) {
+  const auto draw = [&](int region, const TexelSource &with, bool blend) {
     RenderRegion(target, model.regions[region], with, transforms, blend);
   };
   // 5. The mouth layer: the socket, then the teeth over it whatever its
   // depth. The two layers share no state, so the mouth goes first and only
   // its rows are kept.
-  LoadRawImage(socket, model.socketImage, VSK_MODE_RGBA32);
-  draw(SCULPT_REGION_SOCKET, socket, false);
+  draw(SCULPT_REGION_SOCKET, TextureOf(model.socketImage, socketCopy), false);
   target.ClearRows(false, true);
   // 6. Teeth from the photo, or the library's teeth images blended by alpha.
   if (model.teethFromPhoto) {
     draw(SCULPT_REGION_UPPER_TEETH, texture, false);
     draw(SCULPT_REGION_LOWER_TEETH, texture, false);
   } else {
-    LoadRawImage(lower, model.lowerTeethImage, VSK_MODE_RGBA32);
-    LoadRawImage(upper, model.upperTeethImage, VSK_MODE_RGBA32);
-    draw(SCULPT_REGION_LOWER_TEETH, lower, true);
-    draw(SCULPT_REGION_UPPER_TEETH, upper, true);
+    draw(SCULPT_REGION_LOWER_TEETH, TextureOf(model.lowerTeethImage, lowerCopy), true);
+    draw(SCULPT_REGION_UPPER_TEETH, TextureOf(model.upperTeethImage, upperCopy), true);
   }
   mouth.Keep(target);
   target.ClearRows(true, true);
@@ -106,14 +119,15 @@ int32_t Render(TModel &model, VSK_IMAGEHANDLE destination) {
   for (int r : {SCULPT_REGION_FACE, SCULPT_REGION_EYE_1, SCULPT_REGION_EYE_2}) {
     draw(r, texture, false);
   }
-  // 8. Merge the layers, upright, into a new image.
-  MergeLayersUpright(target, mouth, pixels);
+  // 8. Merge the layers, upright, and fill the caller's image with them
+  // (its memory is reused). A size of 0 gives an empty image.
+  if (target.width > 0 && target.height > 0) {
+    MergeLayersUpright(target, mouth, pixels);
+    return VSK_FillImageFromBuffer(destination, pixels.data(), target.width, target.height,
+                                   target.width * 4, VSK_MODE_RGBA32);
+  }
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
-  int32_t status = target.width > 0 && target.height > 0
-                       ? VSK_LoadImageFromBuffer(&image, pixels.data(), target.width, target.height,
-                                                 target.width * 4, VSK_MODE_RGBA32)
-                       : VSK_CreateEmptyImage(&image);
-  // 9. Into the caller's image.
+  int32_t status = VSK_CreateEmptyImage(&image);
   if (status == VSK_OK) status = VSK_CopyImage(image, destination);
   VSK_FreeImage(image);
   return status;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kDepthOffset = 10;
 
-TPointf TexelOf(TPointf uv, const TPixelBuffer &texture) {
+TPointf TexelOf(TPointf uv, const TexelSource &texture) {
   const auto W = static_cast<float>(texture.width), H = static_cast<float>(texture.height);
   float s = uv.x * W;
   if (s > W - 2) s = W - 2;
@@ -21,7 +21,7 @@ TPointf TexelOf(TPointf uv, const TPixelBuffer &texture) {
 
 }  // namespace
 
-void RenderRegion(RenderTarget &target, const TRegion &region, const TPixelBuffer &texture,
+void RenderRegion(RenderTarget &target, const TRegion &region, const TexelSource &texture,
                   const ModelTransforms &transforms, bool blend) {
   assert(region.IsConsistent());
   // 1. One texture coordinate per vertex; a later quad overwrites.
@@ -45,11 +45,12 @@ void RenderRegion(RenderTarget &target, const TRegion &region, const TPixelBuffe
     corners[v] = ToRasterVertex(corner, kDepthOffset);
   }
   // 3. Each quad as two triangles.
+  TriangleDrawer drawer(target, texture, blend);
   for (const TQuad &quad : region.quads) {
     const auto [a, b, c, d] = quad.v;
     if (!(projected[a] && projected[b] && projected[c] && projected[d])) continue;
-    RasterizeTriangle(target, texture, {corners[a], corners[b], corners[c]}, blend);
-    RasterizeTriangle(target, texture, {corners[c], corners[d], corners[a]}, blend);
+    drawer.Draw(corners[a], corners[b], corners[c]);
+    drawer.Draw(corners[c], corners[d], corners[a]);
   }
 }
 

@@ -13,7 +13,7 @@ namespace sculpt {
 // into 0 .. W - 2 and 0 .. H - 2. Depth offset 10. A quad with a corner on
 // the camera plane (not projectable) is not drawn. `region` must be
 // consistent (TRegion::IsConsistent).
-void RenderRegion(RenderTarget &target, const TRegion &region, const TPixelBuffer &texture,
+void RenderRegion(RenderTarget &target, const TRegion &region, const TexelSource &texture,
                   const ModelTransforms &transforms, bool blend);
 
 }  // namespace sculpt

@@ -1,147 +1,60 @@
 #include "span_kernels.h"
 
-#include <immintrin.h>
-
-#include <algorithm>
-#include <cstring>
+#include "span_walk.h"
 
 namespace sculpt {
 
 namespace {
 
-// The four texels around a texture position and the position's fractions.
-struct TexelSite {
-  const uint8_t *p00, *p10, *p01,
-      *p11;  // (col, row), (col, row + 1), (col + 1, row), (col + 1, row + 1)
-  float fx, fy;
-};
+using detail::Avx2Span;
+using detail::ReferenceSpan;
+using detail::Sse2Span;
 
-constexpr uint8_t kEmptyTexel[4] = {0, 0, 0, 0};
+using SpanFunction = void (*)(const TexelLookup &, uint8_t *, float *, int32_t, SpanValues);
 
-// The texture's size, its largest texel position and its pixels, worked
-// out once per span rather than once per pixel.
-struct TexelLookup {
-  int32_t W, H;
-  float sMax, tMax;
-  const uint8_t *px;
-
-  explicit TexelLookup(const TPixelBuffer &texture)
-      : W(texture.width),
-        H(texture.height),
-        sMax(static_cast<float>(texture.width - 1)),
-        tMax(static_cast<float>(texture.height - 1)),
-        px(texture.Bytes()) {}
-
-  bool Empty() const { return W < 1 || H < 1; }
-
-  // The site of (s, t) in a texture that is not empty.
-  [[gnu::always_inline]] TexelSite Locate(float s, float t) const {
-    if (!(s >= 0)) s = 0;
-    if (s > sMax) s = sMax;
-    if (!(t >= 0)) t = 0;
-    if (t > tMax) t = tMax;
-    // s and t are now in range and not negative: truncation is the floor.
-    const auto col = static_cast<int32_t>(s), row = static_cast<int32_t>(t);
-    const int32_t col1 = std::min(col + 1, W - 1), row1 = std::min(row + 1, H - 1);
-    return {px + (size_t(row) * W + col) * 4,  px + (size_t(row1) * W + col) * 4,
-            px + (size_t(row) * W + col1) * 4, px + (size_t(row1) * W + col1) * 4,
-            s - static_cast<float>(col),       t - static_cast<float>(row)};
-  }
-};
-
-constexpr TexelSite kEmptySite = {kEmptyTexel, kEmptyTexel, kEmptyTexel, kEmptyTexel, 0, 0};
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
-
-void DrawPixelReference(const TexelSite &site, bool blend, uint8_t *pixel) {
-  float value[4];
-  for (int ch = 0; ch < 4; ++ch) {
-    const float a = site.p00[ch] + (float(site.p10[ch]) - site.p00[ch]) * site.fy;
-    const float b = site.p01[ch] + (float(site.p11[ch]) - site.p01[ch]) * site.fy;
-    value[ch] = a + (b - a) * site.fx;
-  }
-  if (blend) {
-    const float alpha = std::clamp(value[3] / 255, 0.0f, 1.0f);
-    for (int ch = 0; ch < 3; ++ch) pixel[ch] = ToByte(value[ch] * alpha + pixel[ch] * (1 - alpha));
-  } else {
-    for (int ch = 0; ch < 4; ++ch) pixel[ch] = ToByte(value[ch]);
-  }
+template <class Span>
+void RunSpan(const TexelLookup &texture, uint8_t *pixel, float *stored, int32_t n, SpanValues v) {
+  Span::Run(texture, pixel, stored, n, v);
 }
 
-__m128 LoadTexel(const uint8_t *p) {
-  int32_t bits;
-  std::memcpy(&bits, p, 4);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i bytes = _mm_cvtsi32_si128(bits);
-  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+// A walker compiled for AVX2.
+template <class Span>
+__attribute__((target("avx2"), flatten)) void RunSpanAvx2(const TexelLookup &texture,
+                                                          uint8_t *pixel, float *stored, int32_t n,
+                                                          SpanValues v) {
+  Span::Run(texture, pixel, stored, n, v);
 }
 
-// Clamps the four lanes to 0 .. 255, truncates them and writes them as the
-// pixel's bytes; with `keepAlpha` the stored alpha byte stays.
-template <bool kKeepAlpha>
-void StoreBytes(__m128 v, uint8_t *pixel) {
-  v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
-  const __m128i i32 = _mm_cvttps_epi32(v);
-  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i32, i32), _mm_setzero_si128());
-  auto word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-  if constexpr (kKeepAlpha) {
-    uint32_t stored;
-    std::memcpy(&stored, pixel, 4);
-    // Byte 3 of the pixel is the top byte of a little-endian word.
-    word = (word & 0x00FFFFFFu) | (stored & 0xFF000000u);
-  }
-  std::memcpy(pixel, &word, 4);
-}
-
-template <bool kBlend>
-void DrawPixelFast(const TexelSite &site, uint8_t *pixel) {
-  const __m128 fx = _mm_set1_ps(site.fx), fy = _mm_set1_ps(site.fy);
-  const __m128 p00 = LoadTexel(site.p00), p10 = LoadTexel(site.p10);
-  const __m128 p01 = LoadTexel(site.p01), p11 = LoadTexel(site.p11);
-  const __m128 a = _mm_add_ps(p00, _mm_mul_ps(_mm_sub_ps(p10, p00), fy));
-  const __m128 b = _mm_add_ps(p01, _mm_mul_ps(_mm_sub_ps(p11, p01), fy));
-  const __m128 value = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), fx));
-  if constexpr (kBlend) {
-    float alpha = _mm_cvtss_f32(_mm_shuffle_ps(value, value, _MM_SHUFFLE(3, 3, 3, 3))) / 255;
-    alpha = std::clamp(alpha, 0.0f, 1.0f);
-    const __m128 mixed = _mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(alpha)),
-                                    _mm_mul_ps(LoadTexel(pixel), _mm_set1_ps(1 - alpha)));
-    StoreBytes<true>(mixed, pixel);
-  } else {
-    StoreBytes<false>(value, pixel);
-  }
-}
-
-// Steps through the span: depth test, then `draw(site, pixel)` where the
-// pixel is nearer; s, t and depth step on, drawn or not.
-template <typename Draw>
-[[gnu::always_inline]] inline void Walk(const TexelLookup &lookup, uint8_t *pixel, float *stored,
-                                        int32_t n, SpanValues v, Draw draw) {
-  const bool empty = lookup.Empty();
-  for (int32_t i = 0; i < n; ++i, pixel += 4, ++stored) {
-    if (*stored > v.depth) {
-      draw(empty ? kEmptySite : lookup.Locate(v.s, v.t), pixel);
-      *stored = v.depth;
-    }
-    v.s += v.ds;
-    v.t += v.dt;
-    v.depth += v.dd;
-  }
+// Whether the processor runs AVX2 (asked once).
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
 }
 
 }  // namespace
 
-void DrawSpan(SpanKernel kernel, const TPixelBuffer &texture, bool blend, uint8_t *pixel,
+bool SpanKernelRuns(SpanKernel kernel) { return kernel != SpanKernel::kAvx2 || HasAvx2(); }
+
+SpanKernel ResolveSpanKernel(SpanKernel kernel) {
+  if (kernel != SpanKernel::kFast) return kernel;
+  return HasAvx2() ? SpanKernel::kAvx2 : SpanKernel::kSse2;
+}
+
+void DrawSpan(SpanKernel kernel, const TexelSource &texture, bool blend, uint8_t *pixel,
               float *stored, int32_t n, SpanValues v) {
   const TexelLookup lookup(texture);
-  if (kernel == SpanKernel::kReference) {
-    Walk(lookup, pixel, stored, n, v,
-         [blend](const TexelSite &site, uint8_t *p) { DrawPixelReference(site, blend, p); });
-  } else if (blend) {
-    Walk(lookup, pixel, stored, n, v, DrawPixelFast<true>);
-  } else {
-    Walk(lookup, pixel, stored, n, v, DrawPixelFast<false>);
+  SpanFunction span = nullptr;
+  switch (ResolveSpanKernel(kernel)) {
+    case SpanKernel::kReference:
+      span = blend ? RunSpan<ReferenceSpan<true>> : RunSpan<ReferenceSpan<false>>;
+      break;
+    case SpanKernel::kAvx2:
+      span = blend ? RunSpanAvx2<Avx2Span<true>> : RunSpanAvx2<Avx2Span<false>>;
+      break;
+    default:
+      span = blend ? RunSpan<Sse2Span<true>> : RunSpan<Sse2Span<false>>;
   }
+  span(lookup, pixel, stored, n, v);
 }
 
 }  // namespace sculpt

@@ -22,9 +22,27 @@ void ApplyRotation(Matrix4 &M, float angle, float x, float y, float z);
 // Window position of a model-space point: eye = modelView·(x, y, z, 1);
 // divided by w = -eye.z; x and y mapped into the viewport (x, y, width,
 // height), window y up; winZ = (ndc z + 1) / 2. Returns false, leaving the
-// outputs untouched, when w is 0.
-bool ProjectPoint(float x, float y, float z, const Matrix4 &modelView, const Matrix4 &projection,
-                  const std::array<int32_t, 4> &viewport, float &winX, float &winY, float &winZ);
+// outputs untouched, when w is 0. Inline: the renderer projects every
+// vertex of every frame.
+inline bool ProjectPoint(float x, float y, float z, const Matrix4 &modelView,
+                         const Matrix4 &projection, const std::array<int32_t, 4> &viewport,
+                         float &winX, float &winY, float &winZ) {
+  const Matrix4 &m = modelView;
+  float e[4];
+  for (int i = 0; i < 4; ++i) e[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
+  const Matrix4 &p = projection;
+  float c[3];
+  for (int i = 0; i < 3; ++i)
+    c[i] = p[i] * e[0] + p[4 + i] * e[1] + p[8 + i] * e[2] + p[12 + i] * e[3];
+  const float w = -e[2];
+  if (w == 0) return false;
+  const float inv = static_cast<float>(1.0 / static_cast<double>(w));
+  const float nx = c[0] * inv, ny = c[1] * inv, nz = c[2] * inv;
+  winX = static_cast<float>((nx * 0.5 + 0.5) * viewport[2] + viewport[0]);
+  winY = static_cast<float>((ny * 0.5 + 0.5) * viewport[3] + viewport[1]);
+  winZ = static_cast<float>((nz + 1.0) * 0.5);
+  return true;
+}
 
 struct ModelTransforms {
   Matrix4 projection;

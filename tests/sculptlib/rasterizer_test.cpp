@@ -197,4 +197,75 @@ TEST(Rasterizer, FastSpanKernelMatchesTheReferenceBitForBit) {
   }
 }
 
+// Every span form the processor runs, against the plain reference: whole
+// triangles (edges, tails, the texture-row clamp, far neighbours at the
+// texture's last column and row, an empty texture) and single spans with
+// wild texture positions and depths that pass and fail.
+TEST(Rasterizer, EverySpanFormMatchesTheReferenceBitForBit) {
+  std::vector<SpanKernel> forms;
+  for (SpanKernel k : {SpanKernel::kSse2, SpanKernel::kAvx2, SpanKernel::kFast}) {
+    if (SpanKernelRuns(k)) forms.push_back(k);
+  }
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> coord(-8, 72), texel(-3, 40), z(-2, 2);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int size : {0, 1, 2, 13, 32}) {
+    TPixelBuffer tex = SolidTexture(size, size + 3, {0, 0, 0, 0});
+    if (size == 0) tex = TPixelBuffer{};
+    for (auto &b : tex.data) b = uint8_t(byte(random));
+    std::vector<std::array<TriangleCorner, 3>> triangles(300);
+    for (auto &tri : triangles) {
+      for (auto &c : tri) {
+        c = TriangleCorner{
+            {0, 0, z(random)}, {coord(random), coord(random)}, {texel(random), texel(random)}};
+      }
+    }
+    for (bool blend : {false, true}) {
+      RenderTarget reference(64, 64);
+      for (const auto &tri : triangles) {
+        RasterizeTriangle(reference, tex, tri, 10, blend, SpanKernel::kReference);
+      }
+      for (SpanKernel form : forms) {
+        RenderTarget fast(64, 64);
+        for (const auto &tri : triangles) RasterizeTriangle(fast, tex, tri, 10, blend, form);
+        EXPECT_EQ(reference.colour, fast.colour) << int(form) << ' ' << size << ' ' << blend;
+        EXPECT_EQ(reference.depth, fast.depth) << int(form);
+        EXPECT_EQ(reference.DrawnRows().top, fast.DrawnRows().top);
+        EXPECT_EQ(reference.DrawnRows().bottom, fast.DrawnRows().bottom);
+      }
+    }
+  }
+
+  const TPixelBuffer tex = [&] {
+    TPixelBuffer t = SolidTexture(7, 5, {0, 0, 0, 0});
+    for (auto &b : t.data) b = uint8_t(byte(random));
+    return t;
+  }();
+  std::uniform_real_distribution<float> position(-4, 12), step(-1.5f, 1.5f), depth(0, 1);
+  const float wild[] = {NAN, INFINITY, -INFINITY, 6.0f, 4.0f, -0.0f};
+  for (int k = 0; k < 400; ++k) {
+    const int32_t n = k % 13;
+    SpanValues v{position(random), position(random), depth(random),
+                 step(random),     step(random),     step(random) * 0.1f};
+    if (k % 7 == 0) v.s = wild[k / 7 % 6];
+    if (k % 11 == 0) v.t = wild[k / 11 % 6];
+    std::vector<uint8_t> colour(16 * 4);
+    std::vector<float> stored(16);
+    for (auto &c : colour) c = uint8_t(byte(random));
+    for (auto &d : stored) d = depth(random);
+    for (bool blend : {false, true}) {
+      auto refColour = colour;
+      auto refStored = stored;
+      DrawSpan(SpanKernel::kReference, tex, blend, refColour.data(), refStored.data(), n, v);
+      for (SpanKernel form : forms) {
+        auto c = colour;
+        auto d = stored;
+        DrawSpan(form, tex, blend, c.data(), d.data(), n, v);
+        EXPECT_EQ(c, refColour) << int(form) << " span " << k;
+        EXPECT_EQ(d, refStored) << int(form) << " span " << k;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -107,6 +107,22 @@ TEST_F(Render, LibraryTeethBlendOverTheSocket) {
   EXPECT_EQ(p[3], 200);  // the socket's alpha stays
 }
 
+TEST_F(Render, TexturesOfOtherModesAreReadAsRgba) {
+  // The socket as RGB: read with alpha 255, as the same RGBA image.
+  const VSK_IMAGEHANDLE rgbSocket = MakeImage(4, 4, std::vector<uint8_t>(4 * 4 * 3, 90),
+                                              VSK_MODE_RGB24);
+  const VSK_IMAGEHANDLE rgbaSocket = MakeImage(4, 4, {90, 90, 90, 255});
+  model_->socketImage = rgbaSocket;
+  ASSERT_EQ(VSK_RenderModelToImage(handle_, out_), SCULPT_OK);
+  const auto expected = Pixels(out_, VSK_MODE_RGBA32);
+  model_->socketImage = rgbSocket;
+  ASSERT_EQ(VSK_RenderModelToImage(handle_, out_), SCULPT_OK);
+  EXPECT_EQ(Pixels(out_, VSK_MODE_RGBA32), expected);
+  EXPECT_EQ(At(32, 36), (Rgba{90, 90, 90, 255}));
+  VSK_FreeImage(rgbSocket);
+  VSK_FreeImage(rgbaSocket);
+}
+
 TEST_F(Render, IncompleteModelsAreRefused) {
   model_->regions.resize(7);
   EXPECT_EQ(VSK_RenderModelToImage(handle_, out_), SCULPT_ERR_MODEL_INCOMPLETE);

@@ -26,6 +26,26 @@ int32_t Query(VSK_IMAGEHANDLE handle, Get &&get) {
   });
 }
 
+// The checks shared by the calls that take a caller's pixel buffer.
+bool BufferArgumentsValid(const uint8_t *pixels, int32_t width, int32_t height, int32_t scanLine,
+                          VSK_IMAGEMODE mode) {
+  if (!ModeValid(mode) || !SizeAllowed(width, height)) return false;
+  const int64_t rowBytes = int64_t{width} * BytesPerPixel(mode);
+  return width == 0 || height == 0 || (pixels != nullptr && scanLine >= rowBytes);
+}
+
+// Packs `height` rows of a buffer whose rows are `scanLine` bytes apart into
+// `packed`. Row by row with memmove: the source may lie in the destination's
+// own memory at or after it (an image filled from its own view), and each
+// row is then read before any later write reaches it.
+void CopyRows(const uint8_t *pixels, int32_t scanLine, int32_t width, int32_t height,
+              VSK_IMAGEMODE mode, uint8_t *packed) {
+  const size_t rowBytes = static_cast<size_t>(width) * BytesPerPixel(mode);
+  if (rowBytes == 0 || (pixels == packed && size_t(scanLine) == rowBytes)) return;
+  for (int32_t y = 0; y < height; ++y)
+    std::memmove(packed + y * rowBytes, pixels + int64_t{y} * scanLine, rowBytes);
+}
+
 }  // namespace
 
 extern "C" {
@@ -76,17 +96,46 @@ VSK_API int32_t VSK_GetImageBufferSize(VSK_IMAGEHANDLE image, int32_t *bytes, VS
 VSK_API int32_t VSK_LoadImageFromBuffer(VSK_IMAGEHANDLE *image, const uint8_t *pixels,
                                         int32_t width, int32_t height, int32_t scanLine,
                                         VSK_IMAGEMODE mode) {
-  if (image == nullptr || !ModeValid(mode) || width < 0 || height < 0 ||
-      !SizeAllowed(width, height))
-    return VSK_ERR_BAD_ARGUMENT;
-  const int64_t rowBytes = int64_t{width} * BytesPerPixel(mode);
-  if (width != 0 && height != 0 && (pixels == nullptr || scanLine < rowBytes))
+  if (image == nullptr || !BufferArgumentsValid(pixels, width, height, scanLine, mode))
     return VSK_ERR_BAD_ARGUMENT;
   return Guarded([&]() -> int32_t {
     Image made = MakeImage(width, height, mode);
-    for (int32_t y = 0; y < height && rowBytes != 0; ++y)
-      std::memcpy(made.pixels.data() + y * rowBytes, pixels + int64_t{y} * scanLine, rowBytes);
+    CopyRows(pixels, scanLine, width, height, mode, made.pixels.data());
     return InsertImage(std::move(made), image);
+  });
+}
+
+VSK_API int32_t VSK_FillImageFromBuffer(VSK_IMAGEHANDLE image, const uint8_t *pixels,
+                                        int32_t width, int32_t height, int32_t scanLine,
+                                        VSK_IMAGEMODE mode) {
+  if (!BufferArgumentsValid(pixels, width, height, scanLine, mode)) return VSK_ERR_BAD_ARGUMENT;
+  return Guarded([&]() -> int32_t {
+    std::shared_ptr<Image> target;
+    if (int32_t status = Lookup(image, target); status != VSK_OK) return status;
+    const size_t bytes = static_cast<size_t>(width) * height * BytesPerPixel(mode);
+    // A buffer that must grow is made apart and swapped in only when full, so
+    // a failed allocation leaves the image as it was and `pixels` may still
+    // point into the old memory while it is copied.
+    if (bytes > target->pixels.capacity()) {
+      std::vector<uint8_t> grown(bytes);
+      CopyRows(pixels, scanLine, width, height, mode, grown.data());
+      target->pixels.swap(grown);
+    } else {
+      target->pixels.resize(bytes);
+      CopyRows(pixels, scanLine, width, height, mode, target->pixels.data());
+    }
+    target->width = width;
+    target->height = height;
+    target->mode = mode;
+    return VSK_OK;
+  });
+}
+
+VSK_API int32_t VSK_ViewImagePixels(VSK_IMAGEHANDLE image, TImageView *view) {
+  if (view == nullptr) return VSK_ERR_BAD_ARGUMENT;
+  return Query(image, [&](const Image &i) {
+    *view = TImageView{i.Empty() ? nullptr : i.pixels.data(), i.width, i.height,
+                       i.width * BytesPerPixel(i.mode), i.mode};
   });
 }
 

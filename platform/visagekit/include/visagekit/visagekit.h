@@ -147,6 +147,36 @@ VSK_API int32_t VSK_LoadImageFromBuffer(VSK_IMAGEHANDLE *image, const uint8_t *p
                                         int32_t width, int32_t height, int32_t scanLine,
                                         VSK_IMAGEMODE mode);
 
+/* The image behind `image` (which keeps its handle) takes width x height
+   pixels of `mode` from `pixels`, rows top-down, each row `scanLine` bytes
+   apart (>= width x bytes a pixel; the bytes past a row's pixels are not
+   read); 0 x 0 makes it empty. Its memory is reused when it is large
+   enough, so a frame written back into an image of its own size allocates
+   nothing. `pixels` may lie in the image's own memory (its view, below).
+   Arguments are checked as by VSK_LoadImageFromBuffer (VSK_ERR_BAD_ARGUMENT);
+   VSK_NO_IMAGE or a freed handle is VSK_ERR_BAD_HANDLE. On any failure the
+   image is left as it was. */
+VSK_API int32_t VSK_FillImageFromBuffer(VSK_IMAGEHANDLE image, const uint8_t *pixels,
+                                        int32_t width, int32_t height, int32_t scanLine,
+                                        VSK_IMAGEMODE mode);
+
+/* A read-only view of an image's own pixels, lent without a copy: rows
+   top-down, `scanLine` bytes apart, in the image's mode. */
+typedef struct TImageView {
+  const uint8_t *pixels;  /* first byte of the top row; null for an empty image */
+  int32_t width;
+  int32_t height;
+  int32_t scanLine;       /* bytes from one row to the next */
+  VSK_IMAGEMODE mode;
+} TImageView;
+
+/* Fills *view with the pixels of `image`. The view stays valid until the
+   image is next changed (by any call that writes it) or freed; it must not
+   be written through. VSK_NO_IMAGE gives the view of an empty image (status
+   VSK_OK), a freed handle gives it too with VSK_ERR_BAD_HANDLE; a null view
+   is VSK_ERR_BAD_ARGUMENT. */
+VSK_API int32_t VSK_ViewImagePixels(VSK_IMAGEHANDLE image, TImageView *view);
+
 /* The pixels converted to `mode`, packed top-down into `buffer`, which holds
    VSK_GetImageBufferSize bytes. Conversions: grey or RGB to RGBA gives alpha
    255; RGBA to RGB drops alpha; grey to RGB replicates; colour to grey is the
