@@ -8,6 +8,7 @@
 
 #include "detail/saturate.h"
 #include "histogram_mode.h"
+#include "lab_tables.h"
 
 namespace vnr {
 namespace {
@@ -119,30 +120,62 @@ TColourShift EstimateColourShift(uint8_t *faceLab, int32_t w, int32_t h, const u
   return shift;
 }
 
-void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA, int32_t refB,
-                       const int32_t d[3], float k) {
-  // The widths are the doubles one unit in the last place below 3.57 and
-  // 2.8644, times k.
-  const double sa = static_cast<double>(k) * 3.5699999999999994;
-  const double sb = static_cast<double>(k) * 2.8643999999999994;
-  // Each chroma term depends on one byte only: worked out once per value.
-  double termA[256], termB[256];
-  for (int v = 0; v < 256; ++v) {
-    const int64_t da = int64_t{v} - refA, db = int64_t{v} - refB;
-    termA[v] = static_cast<double>(da * da) / (sa * sa * 10);
-    termB[v] = static_cast<double>(db * db) / (sb * sb * 10);
+namespace {
+
+// The correction of one Lab pixel: the shift d weighted by the Gaussian of
+// the pixel's chroma distance from the reference.
+class TChromaShift {
+ public:
+  TChromaShift(int32_t refA, int32_t refB, const int32_t d[3], float k) {
+    // The widths are the doubles one unit in the last place below 3.57 and
+    // 2.8644, times k.
+    const double sa = static_cast<double>(k) * 3.5699999999999994;
+    const double sb = static_cast<double>(k) * 2.8643999999999994;
+    // Each chroma term depends on one byte only: worked out once per value.
+    for (int v = 0; v < 256; ++v) {
+      const int64_t da = int64_t{v} - refA, db = int64_t{v} - refB;
+      termA_[v] = static_cast<double>(da * da) / (sa * sa * 10);
+      termB_[v] = static_cast<double>(db * db) / (sb * sb * 10);
+    }
+    for (int c = 0; c < 3; ++c) d_[c] = static_cast<float>(d[c]);
   }
-  for (size_t i = 0; i < count; ++i) {
-    uint8_t *p = lab + static_cast<size_t>(stride) * i;
-    const double exponent = (termA[p[1]] + termB[p[2]]) * -0.5;
+
+  void Apply(uint8_t *lab) const {
+    const double exponent = (termA_[lab[1]] + termB_[lab[2]]) * -0.5;
     // A tiny k makes the exponent too large for a float: such a pixel lies
     // far outside the Gaussian, and the conversion is skipped with it.
-    if (!(exponent >= -std::numeric_limits<float>::max())) continue;
+    if (!(exponent >= -std::numeric_limits<float>::max())) return;
     const float e = static_cast<float>(exponent);
-    if (static_cast<double>(e) < -4.6) continue;
+    if (static_cast<double>(e) < -4.6) return;
     const float w = std::exp(e);
-    for (int c = 0; c < 3; ++c)
-      p[c] = SaturateToByte(static_cast<float>(d[c]) * w + static_cast<float>(p[c]));
+    for (int c = 0; c < 3; ++c) lab[c] = SaturateToByte(d_[c] * w + static_cast<float>(lab[c]));
+  }
+
+ private:
+  double termA_[256], termB_[256];
+  float d_[3];
+};
+
+}  // namespace
+
+void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA, int32_t refB,
+                       const int32_t d[3], float k) {
+  const TChromaShift shift(refA, refB, d, k);
+  for (size_t i = 0; i < count; ++i) shift.Apply(lab + static_cast<size_t>(stride) * i);
+}
+
+void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA,
+                        int32_t refB, const int32_t d[3], float k, const uint8_t *rgbToLab,
+                        const uint8_t *labToRgb) {
+  const TChromaShift shift(refA, refB, d, k);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t *p = src + 4 * i;
+    uint8_t *q = dst + 4 * i;
+    uint8_t lab[3];
+    LookUpColour(rgbToLab, p, lab);
+    shift.Apply(lab);
+    LookUpColour(labToRgb, lab, q);
+    q[3] = p[3];
   }
 }
 

@@ -37,6 +37,15 @@ TColourShift EstimateColourShift(uint8_t *faceLab, int32_t width, int32_t height
 void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA, int32_t refB,
                        const int32_t d[3], float k);
 
+// The same correction on RGBA pixels through both Lab tables, which must be
+// loaded: each of `count` 4-byte pixels of src goes to Lab by rgbToLab, is
+// corrected, comes back by labToRgb and is written to dst with its alpha.
+// The bytes of the table conversions and CorrectColoursLab run one after the
+// other, in one pass.
+void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA,
+                        int32_t refB, const int32_t d[3], float k, const uint8_t *rgbToLab,
+                        const uint8_t *labToRgb);
+
 // The first fullest of 64 bins of L / 4 over the middle third of the columns
 // and rows (0 for no pixels).
 int32_t CentralLightnessBin(const uint8_t *lab, int32_t width, int32_t height);

@@ -1,8 +1,10 @@
 #include "furrow_mask.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "detail/saturate.h"
+#include "lab_tables.h"
 
 namespace vnr {
 
@@ -77,26 +79,72 @@ void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *
   }
 }
 
+namespace {
+
+// True when any of the `count` mask pixels changes the lightness (byte 0 is
+// not 128): a loop the compiler turns into vector code, so that the neutral
+// stretches of a mask, most of it, cost little more than reading them.
+template <int Stride>
+bool AnyLightnessChange(const uint8_t *mask, size_t count) {
+  if constexpr (Stride == 4) {
+    uint32_t any = 0;
+    for (size_t i = 0; i < count; ++i) {
+      uint32_t pixel;
+      std::memcpy(&pixel, mask + 4 * i, 4);
+      any |= pixel ^ 0x80u;
+    }
+    return (any & 0xFFu) != 0;  // byte 0 of a little-endian pixel
+  } else {
+    uint8_t any = 0;
+    for (size_t i = 0; i < count; ++i) any |= mask[Stride * i] ^ 0x80u;
+    return any != 0;
+  }
+}
+
+// Pixels a step of the lightness check.
+constexpr size_t kCheckRun = 64;
+
+}  // namespace
+
+void TFurrowAccumulator::Restart(size_t count) {
+  if (std::find(touched_.begin(), touched_.end(), 1) != touched_.end())
+    std::fill(values_.begin(), values_.end(), 0.0f);
+  values_.resize(3 * count, 0.0f);
+  touched_.assign((count + kBlock - 1) / kBlock, 0);
+}
+
 void TFurrowAccumulator::Add(const uint8_t *mask, int32_t stride, float t) {
+  if (stride == 4)
+    AddPixels<4>(mask, t);
+  else
+    AddPixels<3>(mask, t);
+}
+
+template <int Stride>
+void TFurrowAccumulator::AddPixels(const uint8_t *mask, float t) {
   const size_t count = values_.size() / 3;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t *m = mask + static_cast<size_t>(stride) * i;
-    // No lightness change keeps what is there, whatever the chroma: most of
-    // a wrinkle mask is neutral.
-    if (m[0] == 128) continue;
-    touched_[i / kBlock] = 1;
-    float *a = values_.data() + 3 * i;
-    const float dL = static_cast<float>(m[0] - 128) * t;
-    const float da = static_cast<float>(m[1] - 128) * t;
-    const float db = static_cast<float>(m[2] - 128) * t;
-    if (a[0] >= 0.0f && dL >= 0.0f) {
-      if (dL > a[0]) a[0] = dL, a[1] = da, a[2] = db;
-    } else if (a[0] <= 0.0f && dL <= 0.0f) {
-      if (dL < a[0]) a[0] = dL, a[1] = da, a[2] = db;
-    } else {
-      a[0] = dL + a[0];
-      a[1] = (da * 0.014285714f + 1.0f) * a[1] + da;
-      a[2] = (db * 0.014285714f + 1.0f) * a[2] + db;
+  for (size_t run = 0; run < count; run += kCheckRun) {
+    const size_t end = std::min(count, run + kCheckRun);
+    if (!AnyLightnessChange<Stride>(mask + Stride * run, end - run)) continue;
+    for (size_t i = run; i < end; ++i) {
+      const uint8_t *m = mask + Stride * i;
+      // No lightness change keeps what is there, whatever the chroma: most
+      // of a wrinkle mask is neutral.
+      if (m[0] == 128) continue;
+      touched_[i / kBlock] = 1;
+      float *a = values_.data() + 3 * i;
+      const float dL = static_cast<float>(m[0] - 128) * t;
+      const float da = static_cast<float>(m[1] - 128) * t;
+      const float db = static_cast<float>(m[2] - 128) * t;
+      if (a[0] >= 0.0f && dL >= 0.0f) {
+        if (dL > a[0]) a[0] = dL, a[1] = da, a[2] = db;
+      } else if (a[0] <= 0.0f && dL <= 0.0f) {
+        if (dL < a[0]) a[0] = dL, a[1] = da, a[2] = db;
+      } else {
+        a[0] = dL + a[0];
+        a[1] = (da * 0.014285714f + 1.0f) * a[1] + da;
+        a[2] = (db * 0.014285714f + 1.0f) * a[2] + db;
+      }
     }
   }
 }
@@ -117,6 +165,29 @@ void TFurrowAccumulator::ApplyTo(uint8_t *picture, int32_t stride) const {
       uint8_t *p = picture + static_cast<size_t>(stride) * i;
       ApplyToPixel(strength, p, m, p);
     }
+  }
+}
+
+void PutFurrowMasks(const uint8_t *picture, int32_t pictureStride,
+                    const std::vector<TWeightedMask> &masks, size_t count,
+                    const uint8_t *labToRgb, uint8_t *out) {
+  const size_t block = TFurrowAccumulator::kBlock;
+  const size_t pstride = static_cast<size_t>(pictureStride);
+  TFurrowAccumulator accumulator(std::min(count, block));
+  for (size_t start = 0; start < count; start += block) {
+    const size_t n = std::min(block, count - start);
+    accumulator.Restart(n);
+    for (const TWeightedMask &mask : masks)
+      accumulator.Add(mask.pixels + static_cast<size_t>(mask.stride) * start, mask.stride,
+                      mask.weight);
+    const uint8_t *p = picture + pstride * start;
+    uint8_t *o = out + 4 * start;
+    for (size_t i = 0; i < n; ++i) {
+      std::memcpy(o + 4 * i, p + pstride * i, 3);
+      o[4 * i + 3] = pictureStride == 4 ? p[pstride * i + 3] : 255;
+    }
+    accumulator.ApplyTo(o, 4);
+    if (labToRgb) ConvertColourBytes(o, 4, o, 4, n, labToRgb);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "lab_tables.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace vnr {
@@ -53,32 +54,36 @@ const uint8_t *LabToRgbTable() { return Tables().labToRgb.get(); }
 
 namespace {
 
-void ApplyTable(const uint8_t *src, uint8_t *dst, size_t count, size_t stride,
-                const uint8_t *table) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t *p = src + stride * i;
-    const uint8_t *e = table + 3 * ((size_t{p[2]} << 16) | (size_t{p[1]} << 8) | p[0]);
-    uint8_t *q = dst + stride * i;
-    // Read the entry fully before writing: src and dst may be one buffer.
-    const uint8_t e0 = e[0], e1 = e[1], e2 = e[2];
-    q[0] = e0;
-    q[1] = e1;
-    q[2] = e2;
-  }
+void ApplyTable(const uint8_t *src, size_t srcStride, uint8_t *dst, size_t dstStride,
+                size_t count, const uint8_t *table) {
+  for (size_t i = 0; i < count; ++i) LookUpColour(table, src + srcStride * i, dst + dstStride * i);
 }
 
 int32_t ConvertInPlace(uint8_t *pixels, size_t count, int32_t stride, const uint8_t *table) {
   if (!table) return -1;
-  ApplyTable(pixels, pixels, count, static_cast<size_t>(stride), table);
+  ApplyTable(pixels, static_cast<size_t>(stride), pixels, static_cast<size_t>(stride), count,
+             table);
   return 0;
 }
 
 }  // namespace
 
+int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst,
+                           int32_t dstStride, size_t count, const uint8_t *table) {
+  if (table) {
+    ApplyTable(src, static_cast<size_t>(srcStride), dst, static_cast<size_t>(dstStride), count,
+               table);
+    return 0;
+  }
+  for (size_t i = 0; i < count; ++i)
+    std::memmove(dst + static_cast<size_t>(dstStride) * i, src + static_cast<size_t>(srcStride) * i, 3);
+  return -1;
+}
+
 int32_t ConvertByTable(const uint8_t *src, uint8_t *dst, int32_t width, int32_t height,
                        const uint8_t *table) {
   if (!table) return -1;
-  ApplyTable(src, dst, PixelCount(width, height), 3, table);
+  ApplyTable(src, 3, dst, 3, PixelCount(width, height), table);
   return 0;
 }
 

@@ -39,6 +39,24 @@ int32_t LabToRgbByTable(uint8_t *pixels, int32_t width, int32_t height);
 int32_t RgbToLabColourBytes(uint8_t *pixels, size_t count, int32_t stride);
 int32_t LabToRgbColourBytes(uint8_t *pixels, size_t count, int32_t stride);
 
+// The colour bytes of `count` pixels of src (`srcStride` bytes: 3, or 4 with
+// an alpha byte) converted by `table` into the first three bytes of the
+// pixels of dst (`dstStride` bytes; a fourth byte is not written); a null
+// table copies them unchanged. src and dst may be one buffer when the
+// strides are equal. -1 for a null table, 0 otherwise.
+int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst,
+                           int32_t dstStride, size_t count, const uint8_t *table);
+
+// The table entry of one pixel's colour bytes p, written to q (which may be
+// p: the entry is read whole before anything is written).
+inline void LookUpColour(const uint8_t *table, const uint8_t *p, uint8_t *q) {
+  const uint8_t *e = table + 3 * ((size_t{p[2]} << 16) | (size_t{p[1]} << 8) | p[0]);
+  const uint8_t e0 = e[0], e1 = e[1], e2 = e[2];
+  q[0] = e0;
+  q[1] = e1;
+  q[2] = e2;
+}
+
 // The table conversion from src into dst (which may be src) with the table
 // given explicitly. -1 for a null table; 0 otherwise.
 int32_t ConvertByTable(const uint8_t *src, uint8_t *dst, int32_t width, int32_t height,
