@@ -207,6 +207,18 @@ void CheckMixForms(const prim::shift::IntMix& w) {
       ASSERT_EQ(got, want) << "form " << int(form) << " width " << width
                            << " channels " << Channels;
     }
+    // Written over its own source, row by row (no output is made twice).
+    Bytes inPlace = src;
+    MixPlain<1, Channels>(inPlace.data(), srcStep, inPlace.data(), srcStep,
+                          {width, H}, w);
+    for (MixForm form : {MixForm::kAvx2, MixForm::kAvx512}) {
+      if (!MixFormAvailable(form)) continue;
+      Bytes got = src;
+      MixPlain8u<Channels>(form, got.data(), srcStep, got.data(), srcStep,
+                           {width, H}, w);
+      ASSERT_EQ(got, inPlace) << "in place, form " << int(form) << " width "
+                              << width << " channels " << Channels;
+    }
   }
 }
 

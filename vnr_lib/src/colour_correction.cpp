@@ -138,45 +138,72 @@ class TChromaShift {
       termB_[v] = static_cast<double>(db * db) / (sb * sb * 10);
     }
     for (int c = 0; c < 3; ++c) d_[c] = static_cast<float>(d[c]);
+    // The weight depends on (a, b) only and is remembered per pair. A value
+    // whose own term puts the exponent below -5 (the other term only lowers
+    // it; rounding to float keeps it below -4.6) leaves every pixel with it
+    // as it is: all such values share the last row (or column), of weight 0.
+    auto index = [](const double *term, uint16_t *slot) {
+      uint16_t used = 0;
+      for (int v = 0; v < 256; ++v) slot[v] = term[v] * -0.5 < -5.0 ? 256 : used++;
+      for (int v = 0; v < 256; ++v) slot[v] = slot[v] == 256 ? used : slot[v];
+      return static_cast<size_t>(used) + 1;
+    };
+    const size_t rows = index(termA_, row_);
+    columns_ = index(termB_, column_);
+    weight_.assign(rows * columns_, std::numeric_limits<float>::quiet_NaN());
+    for (size_t r = 0; r < rows; ++r) weight_[r * columns_ + columns_ - 1] = 0.0f;
+    std::fill(weight_.end() - static_cast<std::ptrdiff_t>(columns_), weight_.end(), 0.0f);
   }
 
-  void Apply(uint8_t *lab) const {
-    const double exponent = (termA_[lab[1]] + termB_[lab[2]]) * -0.5;
-    // A tiny k makes the exponent too large for a float: such a pixel lies
-    // far outside the Gaussian, and the conversion is skipped with it.
-    if (!(exponent >= -std::numeric_limits<float>::max())) return;
-    const float e = static_cast<float>(exponent);
-    if (static_cast<double>(e) < -4.6) return;
-    const float w = std::exp(e);
+  // A pixel outside the Gaussian has weight 0, and d x 0 + v gives v back
+  // for every byte value v: one formula for all pixels.
+  void Apply(uint8_t *lab) {
+    const float w = Weight(lab[1], lab[2]);
     for (int c = 0; c < 3; ++c) lab[c] = SaturateToByte(d_[c] * w + static_cast<float>(lab[c]));
   }
 
  private:
+  float Weight(uint8_t a, uint8_t b) {
+    float &w = weight_[row_[a] * columns_ + column_[b]];
+    if (w != w) w = FreshWeight(a, b);  // NaN: not worked out yet
+    return w;
+  }
+
+  float FreshWeight(uint8_t a, uint8_t b) const {
+    const double exponent = (termA_[a] + termB_[b]) * -0.5;
+    // A tiny k makes the exponent too large for a float: such a pixel lies
+    // far outside the Gaussian, and the conversion is skipped with it.
+    if (!(exponent >= -std::numeric_limits<float>::max())) return 0.0f;
+    const float e = static_cast<float>(exponent);
+    if (static_cast<double>(e) < -4.6) return 0.0f;
+    return std::exp(e);
+  }
+
   double termA_[256], termB_[256];
   float d_[3];
+  uint16_t row_[256], column_[256];
+  size_t columns_ = 0;
+  std::vector<float> weight_;  // rows x columns_, NaN until worked out
 };
 
 }  // namespace
 
 void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA, int32_t refB,
                        const int32_t d[3], float k) {
-  const TChromaShift shift(refA, refB, d, k);
+  TChromaShift shift(refA, refB, d, k);
   for (size_t i = 0; i < count; ++i) shift.Apply(lab + static_cast<size_t>(stride) * i);
 }
 
 void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA,
                         int32_t refB, const int32_t d[3], float k, const uint8_t *rgbToLab,
                         const uint8_t *labToRgb) {
-  const TChromaShift shift(refA, refB, d, k);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t *p = src + 4 * i;
-    uint8_t *q = dst + 4 * i;
-    uint8_t lab[3];
-    LookUpColour(rgbToLab, p, lab);
-    shift.Apply(lab);
-    LookUpColour(labToRgb, lab, q);
-    q[3] = p[3];
-  }
+  // Each step over all pixels: the table reads of a step do not wait on one
+  // another, so many are under way at once, and each table's working set
+  // has the caches to itself.
+  TChromaShift shift(refA, refB, d, k);
+  ConvertRgbaByTable(src, dst, count, rgbToLab);
+  for (size_t i = 0; i < count; ++i) shift.Apply(dst + 4 * i);
+  ConvertRgbaByTable(dst, dst, count, labToRgb);
 }
 
 int32_t CentralLightnessBin(const uint8_t *lab, int32_t w, int32_t h) {

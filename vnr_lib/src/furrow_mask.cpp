@@ -187,8 +187,10 @@ void PutFurrowMasks(const uint8_t *picture, int32_t pictureStride,
       o[4 * i + 3] = pictureStride == 4 ? p[pstride * i + 3] : 255;
     }
     accumulator.ApplyTo(o, 4);
-    if (labToRgb) ConvertColourBytes(o, 4, o, 4, n, labToRgb);
   }
+  // One pass over the whole picture, after the masks: the table has the
+  // caches to itself.
+  if (labToRgb) ConvertRgbaByTable(out, out, count, labToRgb);
 }
 
 }  // namespace vnr

@@ -62,10 +62,11 @@ struct TWeightedMask {
 // out (`count` 4-byte pixels) := the picture (pixels of `pictureStride`
 // bytes, 3 or 4, whose colour bytes are Lab) with the masks combined in the
 // order given and applied at full strength, converted by labToRgb (null:
-// left as Lab), with the picture's alpha (255 for 3-byte pixels). The
-// picture runs block by block, each block's accumulator kept in the
-// first-level cache; every pixel meets the steps of accumulating the whole
-// masks, applying them (TFurrowAccumulator) and converting the picture.
+// left as Lab; else readable past its end as the installed tables are), with
+// the picture's alpha (255 for 3-byte pixels). The masks run block by block,
+// each block's accumulator kept in the first-level cache; every pixel meets
+// the steps of accumulating the whole masks, applying them
+// (TFurrowAccumulator) and converting the picture.
 void PutFurrowMasks(const uint8_t *picture, int32_t pictureStride,
                     const std::vector<TWeightedMask> &masks, size_t count,
                     const uint8_t *labToRgb, uint8_t *out);

@@ -22,7 +22,10 @@ namespace {
 int32_t ConvertImageByTable(VSK_IMAGEHANDLE image, const uint8_t *table) {
   const TColourPixels source = ViewColourPixels(image);
   TPixelBuffer &frame = ThreadFrame(source.width, source.height, VSK_MODE_RGB24);
-  ConvertColourBytes(source.pixels, source.stride, frame.Bytes(), 3, source.PixelCount(), table);
+  if (table)
+    ConvertToRgbByTable(source.pixels, source.stride, frame.Bytes(), source.PixelCount(), table);
+  else
+    ConvertColourBytes(source.pixels, source.stride, frame.Bytes(), 3, source.PixelCount(), nullptr);
   WriteBack(frame, image);
   return 0;
 }
@@ -59,8 +62,10 @@ int32_t VNR_RGBToLab_C4RI_buf(VSK_IMAGEHANDLE image) {
   return common::Guarded([&] {
     const TColourPixels source = ViewRgbaPixels(image);
     TPixelBuffer &frame = ThreadFrame(source.width, source.height, VSK_MODE_RGBA32);
-    if (!source.Empty()) std::memcpy(frame.Bytes(), source.pixels, frame.ByteCount());
-    RgbToLabColourBytes(frame.Bytes(), frame.PixelCount(), 4);
+    if (const uint8_t *table = RgbToLabTable())
+      ConvertRgbaByTable(source.pixels, frame.Bytes(), frame.PixelCount(), table);
+    else if (!source.Empty())
+      std::memcpy(frame.Bytes(), source.pixels, frame.ByteCount());
     WriteBack(frame, image);
     return 0;
   });

@@ -15,8 +15,13 @@ namespace vnr {
 
 inline constexpr size_t kLabTableBytes = size_t{3} << 24;
 
-// Replaces both tables at once (null pointers unload). Used by the loader
-// and by tests that install synthetic tables. Must not overlap conversions.
+// The installed tables are readable (as zeros) this far past their last
+// entry, so a lookup may read any entry as one 32-bit word.
+inline constexpr size_t kLabTablePadding = 64;
+
+// Replaces both tables at once (null pointers unload) with copies of the
+// given ones (kLabTableBytes each). Used by tests and benchmarks that install
+// synthetic tables. Must not overlap conversions.
 void InstallLabTables(std::unique_ptr<uint8_t[]> rgbToLab, std::unique_ptr<uint8_t[]> labToRgb);
 
 // Loads folder + "RGBToLAB.dat" and folder + "LABToRGB.dat", all or nothing:
@@ -46,6 +51,17 @@ int32_t LabToRgbColourBytes(uint8_t *pixels, size_t count, int32_t stride);
 // strides are equal. -1 for a null table, 0 otherwise.
 int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst,
                            int32_t dstStride, size_t count, const uint8_t *table);
+
+// Fast forms for tables readable kLabTablePadding bytes past their end, as
+// the installed ones are: each entry is read as one 32-bit word, and a pixel
+// is handled in a few word operations without a branch.
+// `count` 4-byte pixels of src, colour bytes converted and alpha kept, into
+// dst (which may be src).
+void ConvertRgbaByTable(const uint8_t *src, uint8_t *dst, size_t count, const uint8_t *table);
+// `count` pixels of src (`srcStride` bytes, 3 or 4) converted into packed
+// 3-byte pixels of dst, which must not overlap src.
+void ConvertToRgbByTable(const uint8_t *src, int32_t srcStride, uint8_t *dst, size_t count,
+                         const uint8_t *table);
 
 // The table entry of one pixel's colour bytes p, written to q (which may be
 // p: the entry is read whole before anything is written).

@@ -112,15 +112,39 @@ __attribute__((target("avx512f,avx512bw"))) int32_t MixRowAvx512(
 }
 #endif
 
+// True when writing out[0, count) cannot change a source byte the row
+// reads, so outputs may be worked out twice.
+bool OutsideSource(const uint8_t* top, const uint8_t* bottom, const uint8_t* out,
+                   int32_t count, int32_t channels) {
+  auto apart = [&](const uint8_t* row) {
+    return out + count <= row || row + count + channels <= out;
+  };
+  return apart(top) && apart(bottom);
+}
+
 template <int Channels>
 void MixRow8u(MixForm form, const uint8_t* top, const uint8_t* bottom,
               uint8_t* out, int32_t count, const IntMix& w) {
   int32_t done = 0;
 #if defined(PRIM_HAVE_AVX2_PATHS)
-  if (form == MixForm::kAvx512)
-    done = MixRowAvx512(top, bottom, out, count, Channels, w);
-  else if (form == MixForm::kAvx2)
-    done = MixRowAvx2(top, bottom, out, count, Channels, w);
+  using Kernel = int32_t (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t,
+                             int32_t, const IntMix&);
+  const Kernel kernel = form == MixForm::kAvx512 ? MixRowAvx512
+                        : form == MixForm::kAvx2 ? MixRowAvx2
+                                                 : nullptr;
+  if (kernel) {
+    done = kernel(top, bottom, out, count, Channels, w);
+    // A tail shorter than a block: one more block ending at the row's end,
+    // over outputs already made (the same values again), when the source
+    // is elsewhere.
+    const int32_t block = form == MixForm::kAvx512 ? 64 : 32;
+    if (done < count && count >= block &&
+        OutsideSource(top, bottom, out, count, Channels)) {
+      const int32_t start = count - block;
+      kernel(top + start, bottom + start, out + start, block, Channels, w);
+      done = count;
+    }
+  }
 #else
   (void)form;
 #endif

@@ -2,8 +2,10 @@
 // vector forms the processor offers. Each form forms the same int32 sums,
 // adds the rounding constant, shifts arithmetically and saturates to 0..255
 // as the plain loop does (integer sums give one result in any order), so
-// every form gives the plain loop's bytes; a row's tail that fills no whole
-// vector block runs the plain loop itself.
+// every form gives the plain loop's bytes. A row's tail that fills no whole
+// vector block is one more block ending at the row's end (it makes some
+// outputs twice), or, for a row shorter than a block or one written over
+// its own source, the plain loop.
 #pragma once
 
 #include <cstdint>
