@@ -11,6 +11,7 @@
 #include "colour_correction.h"
 #include "furrow_mask.h"
 #include "lab_tables.h"
+#include "plain_furrow.h"
 
 namespace vnr {
 namespace {
@@ -51,6 +52,69 @@ TEST(FastForms, CorrectColoursRgbaIsTheThreeSteps) {
     Bytes got(4 * n, 0);
     CorrectColoursRgba(src.data(), got.data(), n, 131, 119, d, k, toLab, toRgb);
     ASSERT_EQ(got, want) << "k " << k;
+  }
+}
+
+TEST(FastForms, PutFurrowMasksIsThePlainPixelRule) {
+  // Three blocks and a tail; masks of 4- and 3-byte pixels, half their
+  // pixels without a lightness change (a band, as wrinkles are, and single
+  // pixels), the rest random: every combining case, over block edges.
+  const size_t n = 3 * TFurrowAccumulator::kBlock + 77;
+  std::mt19937 rng(11);
+  std::vector<Bytes> maskBytes;
+  const int32_t strides[3] = {4, 3, 4};
+  const float weights[3] = {0.7f, 0.4f, 1.0f};
+  std::vector<TWeightedMask> masks;
+  for (int k = 0; k < 3; ++k) {
+    Bytes m = RandomBytes(strides[k] * n, 20 + k);
+    for (size_t i = 0; i < n; ++i)
+      if (rng() % 2 || (i / 500) % 3 == size_t(k)) m[strides[k] * i] = 128;
+    maskBytes.push_back(std::move(m));
+  }
+  for (int k = 0; k < 3; ++k) masks.push_back({maskBytes[k].data(), strides[k], weights[k]});
+  const uint8_t *toRgb = ScrambledTable(3);
+  for (int32_t pictureStride : {4, 3}) {
+    const Bytes picture = RandomBytes(pictureStride * n, 30 + pictureStride);
+    for (const uint8_t *table : {toRgb, static_cast<const uint8_t *>(nullptr)}) {
+      Bytes got(4 * n, 0);
+      PutFurrowMasks(picture.data(), pictureStride, masks, n, table, got.data());
+      for (size_t i = 0; i < n; ++i) {
+        float v[3] = {0, 0, 0};
+        for (const TWeightedMask &m : masks) PlainCombine(v, m.pixels + m.stride * i, m.weight);
+        uint8_t encoded[3], want[4];
+        PlainEncode(v, encoded);
+        const uint8_t *p = &picture[pictureStride * i];
+        PlainApplyFurrow(p, encoded, want, 1.0f);
+        if (table) LookUpColour(table, want, want);
+        want[3] = pictureStride == 4 ? p[3] : 255;
+        ASSERT_EQ(Bytes(got.begin() + 4 * i, got.begin() + 4 * i + 4), Bytes(want, want + 4))
+            << "pixel " << i << " picture stride " << pictureStride << " table " << !!table;
+      }
+    }
+  }
+}
+
+TEST(FastForms, WordTableReadsAreTheByteReads) {
+  // Random pixels, and white and black ones, whose entries are the table's
+  // last and first; every count up to a few pixels, for the last-pixel rule.
+  const uint8_t *table = ScrambledTable(2);
+  Bytes rgba = RandomBytes(4 * 1000, 9);
+  for (int j = 0; j < 4; ++j) rgba[j] = 255, rgba[4 + j] = 0, rgba[4 * 999 + j] = 255;
+  Bytes rgb(3 * 1000);
+  for (size_t i = 0; i < 1000; ++i) std::memcpy(&rgb[3 * i], &rgba[4 * i], 3);
+  for (size_t n : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{1000}}) {
+    Bytes want = rgba;
+    ConvertColourBytes(want.data(), 4, want.data(), 4, n, table);
+    Bytes got(rgba.size(), 7);
+    ConvertRgbaByTable(rgba.data(), got.data(), n, table);
+    ASSERT_EQ(Bytes(got.begin(), got.begin() + 4 * n), Bytes(want.begin(), want.begin() + 4 * n));
+    for (int32_t stride : {3, 4}) {
+      const Bytes &src = stride == 4 ? rgba : rgb;
+      Bytes want3(3 * n + 1, 7), got3(3 * n + 1, 7);
+      ConvertColourBytes(src.data(), stride, want3.data(), 3, n, table);
+      ConvertToRgbByTable(src.data(), stride, got3.data(), n, table);
+      ASSERT_EQ(got3, want3) << "count " << n << " stride " << stride;
+    }
   }
 }
 

@@ -36,14 +36,43 @@ struct TFurrowStrength {
   }
 };
 
+// One channel's output byte from the picture byte p and the mask byte m.
+inline uint8_t LightnessByte(const TFurrowStrength &strength, uint8_t p, uint8_t m) {
+  return SaturateToByte(static_cast<float>(p) + strength.lightness[m]);
+}
+inline uint8_t ChromaByte(const TFurrowStrength &strength, uint8_t p, uint8_t m) {
+  return SaturateToByte((static_cast<float>(p) - 128.0f) * strength.chroma[m] + 128.0f);
+}
+
 // One pixel p with mask bytes m into o (o may be p).
 inline void ApplyToPixel(const TFurrowStrength &strength, const uint8_t *p, const uint8_t *m,
                          uint8_t *o) {
-  const uint8_t a = SaturateToByte((static_cast<float>(p[1]) - 128.0f) * strength.chroma[m[1]] + 128.0f);
-  const uint8_t b = SaturateToByte((static_cast<float>(p[2]) - 128.0f) * strength.chroma[m[2]] + 128.0f);
-  o[0] = SaturateToByte(static_cast<float>(p[0]) + strength.lightness[m[0]]);
+  const uint8_t a = ChromaByte(strength, p[1], m[1]);
+  const uint8_t b = ChromaByte(strength, p[2], m[2]);
+  o[0] = LightnessByte(strength, p[0], m[0]);
   o[1] = a;
   o[2] = b;
+}
+
+// At full strength every output byte of both kinds, for every mask byte and
+// picture byte, worked out once per process: applying the accumulated masks
+// is then a lookup per byte.
+struct TFullStrength {
+  uint8_t lightness[256][256];  // [mask byte][picture byte]
+  uint8_t chroma[256][256];
+  TFullStrength() {
+    const TFurrowStrength strength(1.0f);
+    for (int m = 0; m < 256; ++m)
+      for (int p = 0; p < 256; ++p) {
+        lightness[m][p] = LightnessByte(strength, static_cast<uint8_t>(p), static_cast<uint8_t>(m));
+        chroma[m][p] = ChromaByte(strength, static_cast<uint8_t>(p), static_cast<uint8_t>(m));
+      }
+  }
+};
+
+const TFullStrength &FullStrength() {
+  static const TFullStrength tables;
+  return tables;
 }
 
 }  // namespace
@@ -101,8 +130,9 @@ bool AnyLightnessChange(const uint8_t *mask, size_t count) {
   }
 }
 
-// Pixels a step of the lightness check.
+// Pixels a step of the lightness check; a block holds whole steps.
 constexpr size_t kCheckRun = 64;
+static_assert(TFurrowAccumulator::kBlock % kCheckRun == 0);
 
 }  // namespace
 
@@ -126,31 +156,34 @@ void TFurrowAccumulator::AddPixels(const uint8_t *mask, float t) {
   for (size_t run = 0; run < count; run += kCheckRun) {
     const size_t end = std::min(count, run + kCheckRun);
     if (!AnyLightnessChange<Stride>(mask + Stride * run, end - run)) continue;
+    uint8_t changed = 0;
     for (size_t i = run; i < end; ++i) {
+      // Without a branch, so that the pixels of a wrinkle cost no
+      // mispredictions: a mask pixel with no lightness change (byte 128, dL
+      // = 0) meets none of the cases below and leaves the values as they are.
       const uint8_t *m = mask + Stride * i;
-      // No lightness change keeps what is there, whatever the chroma: most
-      // of a wrinkle mask is neutral.
-      if (m[0] == 128) continue;
-      touched_[i / kBlock] = 1;
+      changed |= m[0] ^ 128;
       float *a = values_.data() + 3 * i;
       const float dL = static_cast<float>(m[0] - 128) * t;
       const float da = static_cast<float>(m[1] - 128) * t;
       const float db = static_cast<float>(m[2] - 128) * t;
-      if (a[0] >= 0.0f && dL >= 0.0f) {
-        if (dL > a[0]) a[0] = dL, a[1] = da, a[2] = db;
-      } else if (a[0] <= 0.0f && dL <= 0.0f) {
-        if (dL < a[0]) a[0] = dL, a[1] = da, a[2] = db;
-      } else {
-        a[0] = dL + a[0];
-        a[1] = (da * 0.014285714f + 1.0f) * a[1] + da;
-        a[2] = (db * 0.014285714f + 1.0f) * a[2] + db;
-      }
+      const bool bothUp = a[0] >= 0.0f && dL >= 0.0f;
+      const bool bothDown = !bothUp && a[0] <= 0.0f && dL <= 0.0f;
+      const bool stronger = (bothUp && dL > a[0]) || (bothDown && dL < a[0]);
+      const bool opposite = !bothUp && !bothDown;
+      const float sum0 = dL + a[0];
+      const float sum1 = (da * 0.014285714f + 1.0f) * a[1] + da;
+      const float sum2 = (db * 0.014285714f + 1.0f) * a[2] + db;
+      a[0] = stronger ? dL : opposite ? sum0 : a[0];
+      a[1] = stronger ? da : opposite ? sum1 : a[1];
+      a[2] = stronger ? db : opposite ? sum2 : a[2];
     }
+    if (changed) touched_[run / kBlock] = 1;
   }
 }
 
 void TFurrowAccumulator::ApplyTo(uint8_t *picture, int32_t stride) const {
-  const TFurrowStrength strength(1.0f);
+  const TFullStrength &full = FullStrength();
   const size_t count = values_.size() / 3;
   for (size_t block = 0; block < touched_.size(); ++block) {
     if (!touched_[block]) continue;
@@ -163,7 +196,9 @@ void TFurrowAccumulator::ApplyTo(uint8_t *picture, int32_t stride) const {
       // The neutral mask at full strength is the identity (factor 1, offset 0).
       if (m[0] == 128 && m[1] == 128 && m[2] == 128) continue;
       uint8_t *p = picture + static_cast<size_t>(stride) * i;
-      ApplyToPixel(strength, p, m, p);
+      p[0] = full.lightness[m[0]][p[0]];
+      p[1] = full.chroma[m[1]][p[1]];
+      p[2] = full.chroma[m[2]][p[2]];
     }
   }
 }
@@ -182,9 +217,13 @@ void PutFurrowMasks(const uint8_t *picture, int32_t pictureStride,
                       mask.weight);
     const uint8_t *p = picture + pstride * start;
     uint8_t *o = out + 4 * start;
-    for (size_t i = 0; i < n; ++i) {
-      std::memcpy(o + 4 * i, p + pstride * i, 3);
-      o[4 * i + 3] = pictureStride == 4 ? p[pstride * i + 3] : 255;
+    if (pictureStride == 4) {
+      std::memcpy(o, p, 4 * n);
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        std::memcpy(o + 4 * i, p + pstride * i, 3);
+        o[4 * i + 3] = 255;
+      }
     }
     accumulator.ApplyTo(o, 4);
   }
