@@ -43,15 +43,19 @@ TEST(FastForms, CorrectColoursRgbaIsTheThreeSteps) {
   const uint8_t *toLab = ScrambledTable(2), *toRgb = ScrambledTable(3);
   const size_t n = 300001;  // an odd count: no form may assume blocks
   const Bytes src = RandomBytes(4 * n, 7);
-  const int32_t d[3] = {9, -6, 4};
+  // Shifts that push bytes past both ends.
+  const int32_t d[3] = {90, -60, 40};
   for (float k : {1.0f, 0.4f, 3.0f, 1e-30f}) {
     Bytes want = src;
     ConvertColourBytes(want.data(), 4, want.data(), 4, n, toLab);
     CorrectColoursLab(want.data(), n, 4, 131, 119, d, k);
     ConvertColourBytes(want.data(), 4, want.data(), 4, n, toRgb);
-    Bytes got(4 * n, 0);
-    CorrectColoursRgba(src.data(), got.data(), n, 131, 119, d, k, toLab, toRgb);
-    ASSERT_EQ(got, want) << "k " << k;
+    for (TCorrectionForm form : {TCorrectionForm::kPlain, TCorrectionForm::kAvx512}) {
+      if (!CorrectionFormAvailable(form)) continue;
+      Bytes got(4 * n, 0);
+      CorrectColoursRgba(form, src.data(), got.data(), n, 131, 119, d, k, toLab, toRgb);
+      ASSERT_EQ(got, want) << "k " << k << " form " << int(form);
+    }
   }
 }
 
@@ -102,12 +106,16 @@ TEST(FastForms, WordTableReadsAreTheByteReads) {
   for (int j = 0; j < 4; ++j) rgba[j] = 255, rgba[4 + j] = 0, rgba[4 * 999 + j] = 255;
   Bytes rgb(3 * 1000);
   for (size_t i = 0; i < 1000; ++i) std::memcpy(&rgb[3 * i], &rgba[4 * i], 3);
-  for (size_t n : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{1000}}) {
+  for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{15}, size_t{17}, size_t{1000}}) {
     Bytes want = rgba;
     ConvertColourBytes(want.data(), 4, want.data(), 4, n, table);
-    Bytes got(rgba.size(), 7);
-    ConvertRgbaByTable(rgba.data(), got.data(), n, table);
-    ASSERT_EQ(Bytes(got.begin(), got.begin() + 4 * n), Bytes(want.begin(), want.begin() + 4 * n));
+    for (TTableForm form : {TTableForm::kWords, TTableForm::kAvx2, TTableForm::kAvx512}) {
+      if (!TableFormAvailable(form)) continue;
+      Bytes got(rgba.size(), 7);
+      ConvertRgbaByTable(form, rgba.data(), got.data(), n, table);
+      ASSERT_EQ(Bytes(got.begin(), got.begin() + 4 * n), Bytes(want.begin(), want.begin() + 4 * n))
+          << "form " << int(form) << " count " << n;
+    }
     for (int32_t stride : {3, 4}) {
       const Bytes &src = stride == 4 ? rgba : rgb;
       Bytes want3(3 * n + 1, 7), got3(3 * n + 1, 7);

@@ -45,6 +45,13 @@ void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA,
 void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA,
                         int32_t refB, const int32_t d[3], float k, const uint8_t *rgbToLab,
                         const uint8_t *labToRgb);
+// Its forms, for the tests: the correction step one pixel at a time, or 16
+// a step with AVX-512 (which the processor must offer).
+enum class TCorrectionForm { kPlain, kAvx512 };
+bool CorrectionFormAvailable(TCorrectionForm form);
+void CorrectColoursRgba(TCorrectionForm form, const uint8_t *src, uint8_t *dst, size_t count,
+                        int32_t refA, int32_t refB, const int32_t d[3], float k,
+                        const uint8_t *rgbToLab, const uint8_t *labToRgb);
 
 // The first fullest of 64 bins of L / 4 over the middle third of the columns
 // and rows (0 for no pixels).

@@ -134,7 +134,8 @@ uint32_t EntryWord(const uint8_t *table, uint32_t pixel) {
 
 }  // namespace
 
-void ConvertRgbaByTable(const uint8_t *src, uint8_t *dst, size_t count, const uint8_t *table) {
+void ConvertRgbaByTableWords(const uint8_t *src, uint8_t *dst, size_t count,
+                              const uint8_t *table) {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t pixel = Load32(src + 4 * i);
     const uint32_t out = (EntryWord(table, pixel) & 0xFFFFFFu) | (pixel & 0xFF000000u);

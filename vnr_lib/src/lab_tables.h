@@ -56,8 +56,16 @@ int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst,
 // the installed ones are: each entry is read as one 32-bit word, and a pixel
 // is handled in a few word operations without a branch.
 // `count` 4-byte pixels of src, colour bytes converted and alpha kept, into
-// dst (which may be src).
+// dst (which may be src), in the widest form the processor offers.
 void ConvertRgbaByTable(const uint8_t *src, uint8_t *dst, size_t count, const uint8_t *table);
+// Its forms, for the tests: words one pixel at a time, or 8 or 16 pixels a
+// step by the gathers of AVX2 or AVX-512 (which the processor must offer).
+enum class TTableForm { kWords, kAvx2, kAvx512 };
+bool TableFormAvailable(TTableForm form);
+void ConvertRgbaByTable(TTableForm form, const uint8_t *src, uint8_t *dst, size_t count,
+                        const uint8_t *table);
+void ConvertRgbaByTableWords(const uint8_t *src, uint8_t *dst, size_t count,
+                             const uint8_t *table);
 // `count` pixels of src (`srcStride` bytes, 3 or 4) converted into packed
 // 3-byte pixels of dst, which must not overlap src.
 void ConvertToRgbByTable(const uint8_t *src, int32_t srcStride, uint8_t *dst, size_t count,
