@@ -126,5 +126,33 @@ TEST(FastForms, WordTableReadsAreTheByteReads) {
   }
 }
 
+TEST(FastForms, EveryFurrowFormGivesThePlainBytes) {
+  // Random masks (half the lightness bytes neutral) at several weights, on
+  // 4- and 3-byte pictures, over two blocks and a tail.
+  const size_t n = 2 * TFurrowAccumulator::kBlock + 45;
+  std::vector<Bytes> masks;
+  for (int k = 0; k < 4; ++k) {
+    Bytes m = RandomBytes(4 * n, 40 + k);
+    for (size_t i = 0; i < n; i += 2) m[4 * i] = 128;
+    masks.push_back(std::move(m));
+  }
+  const float weights[4] = {0.9f, 0.25f, 1.0f, 0.5f};
+  for (int32_t stride : {4, 3}) {
+    const Bytes picture = RandomBytes(stride * n, 50 + stride);
+    TFurrowAccumulator plain(n, TFurrowForm::kPlain);
+    for (int k = 0; k < 4; ++k) plain.Add(masks[k].data(), 4, weights[k]);
+    Bytes want = picture;
+    plain.ApplyTo(want.data(), stride);
+    for (TFurrowForm form : {TFurrowForm::kAvx512}) {
+      if (!FurrowFormAvailable(form)) continue;
+      TFurrowAccumulator wide(n, form);
+      for (int k = 0; k < 4; ++k) wide.Add(masks[k].data(), 4, weights[k]);
+      Bytes got = picture;
+      wide.ApplyTo(got.data(), stride);
+      ASSERT_EQ(got, want) << "form " << int(form) << " picture stride " << stride;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vnr

@@ -23,12 +23,22 @@ void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, 
 void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out,
                       size_t count);
 
+// The forms of TFurrowAccumulator's loops over 4-byte mask pixels and
+// pictures: one pixel at a time, or 16 a step with AVX-512 (the same
+// operations lane by lane). Masks and pictures of 3-byte pixels run plain.
+enum class TFurrowForm { kPlain, kAvx512 };
+bool FurrowFormAvailable(TFurrowForm form);
+TFurrowForm BestFurrowForm();
+
 // Combines weighted masks per pixel: wrinkles of one sign keep the strongest
 // lightness change, opposite signs add up.
 class TFurrowAccumulator {
  public:
-  explicit TFurrowAccumulator(size_t count)
-      : values_(3 * count, 0.0f), touched_((count + kBlock - 1) / kBlock, 0) {}
+  // `form` must be available.
+  explicit TFurrowAccumulator(size_t count, TFurrowForm form = BestFurrowForm())
+      : form_(form) {
+    Restart(count);
+  }
   // Starts afresh for `count` pixels, keeping the memory.
   void Restart(size_t count);
   // Adds a mask (count pixels of `stride` bytes, 3 or 4, whose first three
@@ -46,8 +56,14 @@ class TFurrowAccumulator {
  private:
   template <int Stride>
   void AddPixels(const uint8_t *mask, float t);
+  void AddOne(const uint8_t *m, size_t i, float t);
+  size_t AddWide(const uint8_t *mask, size_t start, size_t end, float t);
+  size_t ApplyWide(uint8_t *picture, size_t start, size_t end) const;
 
-  std::vector<float> values_;     // per pixel: lightness change, two chroma terms
+  TFurrowForm form_;
+  size_t count_ = 0;
+  // Per pixel, one plane each: the lightness change and the two chroma terms.
+  std::vector<float> lightness_, chromaA_, chromaB_;
   std::vector<uint8_t> touched_;  // per block: 1 once a mask changed a pixel
 };
 
