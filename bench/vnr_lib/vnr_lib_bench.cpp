@@ -1,5 +1,6 @@
 // Per-frame work of the render road on 640 x 480 layers: colour correction,
-// sub-pixel translation, four furrow masks and the table conversion.
+// sub-pixel translation, four furrow masks and the table conversion, each
+// alone, and the four exports together (BM_ColourRoad, the sum to read).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -106,6 +107,27 @@ void BM_RGBToLabI_buf(benchmark::State &state) {
   VSK_FreeImage(image);
 }
 
+// The four exports of the render road's colour work back to back, on the
+// images of the four cases above: the sum the road pays a frame.
+void BM_ColourRoad(benchmark::State &state) {
+  LoadTables();
+  const VSK_IMAGEHANDLE corrected = Layer(180), moved = Layer(120), lab = Layer(90);
+  std::vector<VSK_IMAGEHANDLE> images = {Layer(150)};
+  for (int i = 0; i < 4; ++i) images.push_back(WrinkleMask(i));
+  const float weights[5] = {0, 0.8f, 0.5f, 0.3f, 1.0f};
+  const VSK_IMAGEHANDLE wrinkled = Layer(0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(VNR_CorrectColors(corrected, 170, 140, 135, 3, -2, 2));
+    VSK_IMAGEHANDLE out = VSK_NO_IMAGE;
+    benchmark::DoNotOptimize(VNR_TranslateImage(moved, 0.37f, 0.61f, &out));
+    VSK_FreeImage(out);
+    benchmark::DoNotOptimize(VNR_PutFurrowMasks(images.data(), weights, 5, wrinkled));
+    benchmark::DoNotOptimize(VNR_RGBToLabI_buf(lab));
+  }
+  for (VSK_IMAGEHANDLE h : images) VSK_FreeImage(h);
+  for (VSK_IMAGEHANDLE h : {corrected, moved, lab, wrinkled}) VSK_FreeImage(h);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CorrectColors)->Unit(benchmark::kMillisecond);
@@ -113,4 +135,5 @@ BENCHMARK(BM_TranslateImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutFurrowMasks4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RgbToLabByTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RGBToLabI_buf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourRoad)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

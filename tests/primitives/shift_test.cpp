@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shift/mix_kernels.h"
+#include "shift/mix_rows_8u.h"
 
 namespace {
 
@@ -179,6 +180,87 @@ TEST(ShiftMixKernels, EveryElementTypeAndShape) {
       prim::shift::IntMix{100, 200, 300, 424, 512, 10}, IntFormula);
   CheckMixFamily<uint8_t, uint8_t>(
       prim::shift::IntMix{16384, 9000, -3000, 200, 8192, 14}, SaturatedFormula);
+}
+
+// Every vector form the processor offers against the plain mix, bit for bit:
+// planes and interleaved pixels, row lengths around the vector blocks (so
+// every tail length runs), weights of real shifts and weights that push the
+// sums past both ends of a byte.
+template <int Channels>
+void CheckMixForms(const prim::shift::IntMix& w) {
+  using namespace prim::shift;
+  std::mt19937 rng(5 + Channels);
+  for (int width : {1, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 130}) {
+    const int H = 3;
+    const int32_t srcStep = (width + 1) * Channels + 3,
+                  dstStep = width * Channels + 5;
+    Bytes src(size_t(srcStep) * (H + 1));
+    for (auto& v : src) v = uint8_t(rng());
+    Bytes want(size_t(dstStep) * H, 0);
+    MixPlain<1, Channels>(src.data(), srcStep, want.data(), dstStep,
+                          {width, H}, w);
+    for (MixForm form : {MixForm::kPlain, MixForm::kAvx2, MixForm::kAvx512}) {
+      if (!MixFormAvailable(form)) continue;
+      Bytes got(want.size(), 0);
+      MixPlain8u<Channels>(form, src.data(), srcStep, got.data(), dstStep,
+                           {width, H}, w);
+      ASSERT_EQ(got, want) << "form " << int(form) << " width " << width
+                           << " channels " << Channels;
+    }
+    // Written over its own source, row by row (no output is made twice).
+    Bytes inPlace = src;
+    MixPlain<1, Channels>(inPlace.data(), srcStep, inPlace.data(), srcStep,
+                          {width, H}, w);
+    for (MixForm form : {MixForm::kAvx2, MixForm::kAvx512}) {
+      if (!MixFormAvailable(form)) continue;
+      Bytes got = src;
+      MixPlain8u<Channels>(form, got.data(), srcStep, got.data(), srcStep,
+                           {width, H}, w);
+      ASSERT_EQ(got, inPlace) << "in place, form " << int(form) << " width "
+                              << width << " channels " << Channels;
+    }
+  }
+}
+
+TEST(ShiftMixKernels, EveryVectorFormGivesThePlainBytes) {
+  const prim::shift::IntMix weights[] = {
+      {16381, 1, 1, 1, 8192, 14},           // no shift
+      {4093, 4097, 4097, 4097, 8192, 14},   // half a pixel each way
+      {6451, 3785, 3813, 2335, 8192, 14},   // 0.37, 0.61
+      {100, 200, 300, 424, 512, 10},        // above a byte: saturates at 255
+      {16384, 9000, -3000, 200, 8192, 14},  // negative sums: saturate at 0
+  };
+  for (const auto& w : weights) {
+    CheckMixForms<1>(w);
+    CheckMixForms<4>(w);
+  }
+  EXPECT_TRUE(prim::shift::MixFormAvailable(prim::shift::BestMixForm()));
+}
+
+TEST(ShiftSubpixel, InterleavedPixelsShiftAsTheirPlanes) {
+  const int W = 37, H = 9;
+  const Bytes rgba = RandomPlane(4 * W, H);
+  for (auto [dx, dy] : {std::pair{0.37f, 0.61f}, {-0.3f, 2.5f}, {0.0f, 0.0f}}) {
+    Bytes got(size_t(4) * (W - 1) * (H - 1), 0);
+    ASSERT_EQ(ShiftSubpixel_8u_C4(rgba.data(), 4 * W, got.data(), 4 * (W - 1),
+                                  {W - 1, H - 1}, dx, dy),
+              PRIM_OK);
+    for (int c = 0; c < 4; ++c) {
+      Bytes plane(size_t(W) * H);
+      for (size_t i = 0; i < plane.size(); ++i) plane[i] = rgba[4 * i + c];
+      const Bytes shifted = Shift(plane, W, {W - 1, H - 1}, dx, dy);
+      for (size_t i = 0; i < shifted.size(); ++i)
+        ASSERT_EQ(got[4 * i + c], shifted[i]) << "channel " << c << " at " << i;
+    }
+  }
+  Bytes dst(64, 0);
+  EXPECT_EQ(ShiftSubpixel_8u_C4(rgba.data(), 4 * W, dst.data(), 15, {4, 2}, 0.5f, 0.5f),
+            PRIM_BAD_STEP);
+  EXPECT_EQ(ShiftSubpixel_8u_C4(rgba.data(), 15, dst.data(), 16, {4, 2}, 0.5f, 0.5f),
+            PRIM_BAD_STEP);
+  EXPECT_EQ(ShiftSubpixel_8u_C4(rgba.data(), 4 * W, dst.data(), 16, {4, 2}, NAN, 0.5f),
+            PRIM_BAD_ARGUMENT);
+  EXPECT_EQ(std::count(dst.begin(), dst.end(), 0), 64);
 }
 
 }  // namespace

@@ -8,32 +8,12 @@
 #include "colour_correction.h"
 #include "detail/saturate.h"
 #include "furrow_mask.h"
+#include "plain_furrow.h"
 
 namespace vnr {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// One pixel of a furrow mask applied, step by step.
-void PlainApplyFurrow(const uint8_t *p, const uint8_t *m, uint8_t *o, float k) {
-  const float h = k * 0.5f;
-  uint8_t r[3];
-  for (int j = 1; j <= 2; ++j) {
-    float t = static_cast<float>(m[j] - 128) / 140.0f;
-    t = t + 0.5f;
-    t = t * 2.0f;
-    t = t * h;
-    t = t + 1.0f;
-    t = t - h;
-    r[j] = SaturateToByte((static_cast<float>(p[j]) - 128.0f) * t + 128.0f);
-  }
-  float s = static_cast<float>(m[0] - 128) / 200.0f;
-  s = s * 0.72f;
-  s = s * 255.0f;
-  s = s * k;
-  r[0] = SaturateToByte(static_cast<float>(p[0]) + s);
-  o[0] = r[0], o[1] = r[1], o[2] = r[2];
-}
 
 TEST(ReferenceKernels, ApplyFurrowMaskMatchesThePlainForm) {
   // Every mask byte against a spread of picture bytes, in 3- and 4-byte pixels.
@@ -74,21 +54,10 @@ TEST(ReferenceKernels, FurrowAccumulatorAppliesAsItsEncodedMask) {
   // The sums, by the combining rule, plainly.
   for (int i = 0; i < 256; ++i) {
     float v[3] = {0, 0, 0};
-    for (auto [mask, t] : {std::pair<const Bytes *, float>{&a, 0.7f}, {&b, 0.4f}}) {
-      const uint8_t *m = &(*mask)[3 * i];
-      const float dL = (m[0] - 128) * t, da = (m[1] - 128) * t, db = (m[2] - 128) * t;
-      if (v[0] >= 0 && dL >= 0) {
-        if (dL > v[0]) v[0] = dL, v[1] = da, v[2] = db;
-      } else if (v[0] <= 0 && dL <= 0) {
-        if (dL < v[0]) v[0] = dL, v[1] = da, v[2] = db;
-      } else {
-        v[0] = dL + v[0];
-        v[1] = (da * 0.014285714f + 1) * v[1] + da;
-        v[2] = (db * 0.014285714f + 1) * v[2] + db;
-      }
-    }
-    const uint8_t encoded[3] = {SaturateToByte(v[0] + 128.0f), SaturateToByte(v[1] + 128.0f),
-                                SaturateToByte(v[2] + 128.0f)};
+    PlainCombine(v, &a[3 * i], 0.7f);
+    PlainCombine(v, &b[3 * i], 0.4f);
+    uint8_t encoded[3];
+    PlainEncode(v, encoded);
     uint8_t want[3];
     PlainApplyFurrow(&picture[3 * i], encoded, want, 1.0f);
     ASSERT_EQ(Bytes(got.begin() + 3 * i, got.begin() + 3 * i + 3), Bytes(want, want + 3)) << i;

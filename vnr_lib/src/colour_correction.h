@@ -37,6 +37,22 @@ TColourShift EstimateColourShift(uint8_t *faceLab, int32_t width, int32_t height
 void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA, int32_t refB,
                        const int32_t d[3], float k);
 
+// The same correction on RGBA pixels through both Lab tables (readable past
+// their end as the installed ones are): each of `count` 4-byte pixels of src
+// goes to Lab by rgbToLab, is corrected, comes back by labToRgb and is
+// written to dst with its alpha: the bytes of the table conversions and
+// CorrectColoursLab run one after the other, without a copy of src.
+void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA,
+                        int32_t refB, const int32_t d[3], float k, const uint8_t *rgbToLab,
+                        const uint8_t *labToRgb);
+// Its forms, for the tests: the correction step one pixel at a time, or 16
+// a step with AVX-512 (which the processor must offer).
+enum class TCorrectionForm { kPlain, kAvx512 };
+bool CorrectionFormAvailable(TCorrectionForm form);
+void CorrectColoursRgba(TCorrectionForm form, const uint8_t *src, uint8_t *dst, size_t count,
+                        int32_t refA, int32_t refB, const int32_t d[3], float k,
+                        const uint8_t *rgbToLab, const uint8_t *labToRgb);
+
 // The first fullest of 64 bins of L / 4 over the middle third of the columns
 // and rows (0 for no pixels).
 int32_t CentralLightnessBin(const uint8_t *lab, int32_t width, int32_t height);

@@ -1,8 +1,10 @@
 // Exports: skin-colour estimation and correction, lighting estimation.
 #include <cmath>
+#include <cstring>
 
 #include "colour_correction.h"
 #include "common/export_guard.h"
+#include "detail/frame_io.h"
 #include "detail/pixel_buffer.h"
 #include "gauss_blur.h"
 #include "lab_tables.h"
@@ -41,7 +43,7 @@ int32_t VNR_EstimateColorCorrectionParametersK_Ex(VSK_IMAGEHANDLE ref, VSK_IMAGE
     if (modeB) *modeB = shift.mode[2];
     LabToRgbByTable(faceLab.Bytes(), faceLab.width, faceLab.height);
     PutColourBytes(faceLab, &faceRgba);
-    PixelBufferToImage(faceRgba, face);
+    WriteBack(faceRgba, face);
     return 0;
   });
 }
@@ -65,14 +67,23 @@ int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t /*refL*/, int32_t ref
     // k scales the Gaussian's widths and enters squared: only k = 0 (no
     // width) and a k that is not finite leave the weight without meaning.
     if (k == 0.0f || !std::isfinite(k)) return -1;
-    // One 32-bit copy serves both the colour bytes and the alpha kept.
-    TPixelBuffer rgba = LoadRawImage(image, VSK_MODE_RGBA32);
-    if (rgba.Empty()) return -1;
-    RgbToLabColourBytes(rgba.Bytes(), rgba.PixelCount(), 4);
+    // The 32-bit pixels serve both the colour bytes and the alpha kept.
+    const TColourPixels source = ViewRgbaPixels(image);
+    if (source.Empty()) return -1;
+    TPixelBuffer &frame = ThreadFrame(source.width, source.height, VSK_MODE_RGBA32);
     const int32_t d[3] = {dL, dA, dB};
-    CorrectColoursLab(rgba.Bytes(), rgba.PixelCount(), 4, refA, refB, d, k);
-    LabToRgbColourBytes(rgba.Bytes(), rgba.PixelCount(), 4);
-    PixelBufferToImage(rgba, image);
+    const uint8_t *toLab = RgbToLabTable(), *toRgb = LabToRgbTable();
+    if (toLab && toRgb) {
+      CorrectColoursRgba(source.pixels, frame.Bytes(), frame.PixelCount(), refA, refB, d, k,
+                         toLab, toRgb);
+    } else {
+      // A missing table leaves its conversion's bytes as they are: step by step.
+      std::memcpy(frame.Bytes(), source.pixels, frame.ByteCount());
+      RgbToLabColourBytes(frame.Bytes(), frame.PixelCount(), 4);
+      CorrectColoursLab(frame.Bytes(), frame.PixelCount(), 4, refA, refB, d, k);
+      LabToRgbColourBytes(frame.Bytes(), frame.PixelCount(), 4);
+    }
+    WriteBack(frame, image);
     return 0;
   });
 }

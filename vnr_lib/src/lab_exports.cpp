@@ -1,10 +1,12 @@
 // Exports: the Lab tables, the table conversions of whole images, and the
 // formula-path colour reads and fills.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/export_guard.h"
+#include "detail/frame_io.h"
 #include "detail/pixel_buffer.h"
 #include "detail/saturate.h"
 #include "lab_formula.h"
@@ -15,19 +17,23 @@ using namespace vnr;
 
 namespace {
 
-// Reads the image as 24-bit, converts it by `convert` and writes it back.
-int32_t ConvertImageByTable(VSK_IMAGEHANDLE image,
-                            int32_t (*convert)(uint8_t *, int32_t, int32_t)) {
-  TPixelBuffer b = LoadRawImage(image, VSK_MODE_RGB24);
-  convert(b.Bytes(), b.width, b.height);
-  PixelBufferToImage(b, image);
+// Converts the image's colour bytes by `table` (none: they stay) and writes
+// them back as a 24-bit image.
+int32_t ConvertImageByTable(VSK_IMAGEHANDLE image, const uint8_t *table) {
+  const TColourPixels source = ViewColourPixels(image);
+  TPixelBuffer &frame = ThreadFrame(source.width, source.height, VSK_MODE_RGB24);
+  if (table)
+    ConvertToRgbByTable(source.pixels, source.stride, frame.Bytes(), source.PixelCount(), table);
+  else
+    ConvertColourBytes(source.pixels, source.stride, frame.Bytes(), 3, source.PixelCount(), nullptr);
+  WriteBack(frame, image);
   return 0;
 }
 
 // `out` becomes a 24-bit image of the Lab buffer converted to RGB by formula.
 int32_t WriteLabFill(TPixelBuffer &lab, VSK_IMAGEHANDLE out) {
   LabToRgbByFormulaInPlace(lab.Bytes(), lab.width, lab.height);
-  PixelBufferToImage(lab, out);
+  WriteBack(lab, out);
   return 0;
 }
 
@@ -45,20 +51,22 @@ int32_t VNR_FreeRGBLab_buf(void) {
 }
 
 int32_t VNR_RGBToLabI_buf(VSK_IMAGEHANDLE image) {
-  return common::Guarded([&] { return ConvertImageByTable(image, RgbToLabByTable); });
+  return common::Guarded([&] { return ConvertImageByTable(image, RgbToLabTable()); });
 }
 
 int32_t VNR_LabToRGBI_buf(VSK_IMAGEHANDLE image) {
-  return common::Guarded([&] { return ConvertImageByTable(image, LabToRgbByTable); });
+  return common::Guarded([&] { return ConvertImageByTable(image, LabToRgbTable()); });
 }
 
 int32_t VNR_RGBToLab_C4RI_buf(VSK_IMAGEHANDLE image) {
   return common::Guarded([&] {
-    TPixelBuffer rgb = LoadRawImage(image, VSK_MODE_RGB24);
-    RgbToLabByTable(rgb.Bytes(), rgb.width, rgb.height);
-    TPixelBuffer rgba = LoadRawImage(image, VSK_MODE_RGBA32);
-    PutColourBytes(rgb, &rgba);
-    PixelBufferToImage(rgba, image);
+    const TColourPixels source = ViewRgbaPixels(image);
+    TPixelBuffer &frame = ThreadFrame(source.width, source.height, VSK_MODE_RGBA32);
+    if (const uint8_t *table = RgbToLabTable())
+      ConvertRgbaByTable(source.pixels, frame.Bytes(), frame.PixelCount(), table);
+    else if (!source.Empty())
+      std::memcpy(frame.Bytes(), source.pixels, frame.ByteCount());
+    WriteBack(frame, image);
     return 0;
   });
 }

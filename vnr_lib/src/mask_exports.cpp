@@ -9,6 +9,7 @@
 #include "age_mask.h"
 #include "blend.h"
 #include "common/export_guard.h"
+#include "detail/frame_io.h"
 #include "detail/pixel_buffer.h"
 #include "furrow_mask.h"
 #include "gauss_blur.h"
@@ -46,7 +47,7 @@ int32_t VNR_CreateFurrowMask(VSK_IMAGEHANDLE neutral, VSK_IMAGEHANDLE wrinkled, 
     TPixelBuffer mask = MakePixelBuffer(n.width, n.height, VSK_MODE_RGB24);
     EncodeFurrowMask(n.Bytes(), w.Bytes(), mask.Bytes(), n.PixelCount());
     LabToRgbByTable(mask.Bytes(), mask.width, mask.height);
-    PixelBufferToImage(mask, out);
+    WriteBack(mask, out);
     return 0;
   });
 }
@@ -60,7 +61,7 @@ int32_t VNR_ComposeFurrowMask(VSK_IMAGEHANDLE picture, VSK_IMAGEHANDLE mask,
     TPixelBuffer result = MakePixelBuffer(p.width, p.height, VSK_MODE_RGB24);
     ApplyFurrowMask(p.Bytes(), m.Bytes(), result.Bytes(), p.PixelCount(), 3, 1.0f);
     LabToRgbByTable(result.Bytes(), result.width, result.height);
-    PixelBufferToImage(result, out);
+    WriteBack(result, out);
     return 0;
   });
 }
@@ -71,19 +72,22 @@ int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, 
     if (count < 1) return 0;
     if (!images || !weights) return -1;
     // The picture's colour bytes are already Lab; its alpha is kept.
-    TPixelBuffer picture = LoadRawImage(images[0], VSK_MODE_RGBA32);
-    TFurrowAccumulator accumulator(picture.PixelCount());
+    const TColourPixels picture = ViewColourPixels(images[0]);
+    std::vector<TColourPixels> used;  // the masks' pixels (and any copies)
+    std::vector<TWeightedMask> masks;
     for (int32_t i = 1; i < count; ++i) {
       int32_t mw = 0, mh = 0;
       ImageSize(images[i], &mw, &mh);
       if (static_cast<int64_t>(mw) * mh < 1 || !(weights[i] > 0.00390625f)) continue;
-      TPixelBuffer mask = LoadColourImage(images[i]);
-      if (!mask.SameSize(picture)) return -1;
-      accumulator.Add(mask.Bytes(), BytesPerPixel(mask.mode), std::min(weights[i], 1.0f));
+      TColourPixels mask = ViewColourPixels(images[i]);
+      if (!mask.SameSize(picture.width, picture.height)) return -1;
+      masks.push_back({mask.pixels, mask.stride, std::min(weights[i], 1.0f)});
+      used.push_back(std::move(mask));
     }
-    accumulator.ApplyTo(picture.Bytes(), 4);
-    LabToRgbColourBytes(picture.Bytes(), picture.PixelCount(), 4);
-    PixelBufferToImage(picture, out);
+    TPixelBuffer &frame = ThreadFrame(picture.width, picture.height, VSK_MODE_RGBA32);
+    PutFurrowMasks(picture.pixels, picture.stride, masks, picture.PixelCount(), LabToRgbTable(),
+                   frame.Bytes());
+    WriteBack(frame, out);
     return 0;
   });
 }
@@ -109,7 +113,7 @@ int32_t VNR_CreateAgeMask(VSK_IMAGEHANDLE young, VSK_IMAGEHANDLE old, VSK_IMAGEH
       EncodeAgeMask(a.data(), shaped.data(), y.Bytes(), o.Bytes(), mask.Bytes(),
                     y.PixelCount());
     }
-    PixelBufferToImage(mask, out);
+    WriteBack(mask, out);
     return 0;
   });
 }
@@ -130,7 +134,7 @@ int32_t VNR_ComposePictures(VSK_IMAGEHANDLE ageMask, VSK_IMAGEHANDLE face,
     }
     LabToRgbByTable(result.Bytes(), result.width, result.height);
     if (!o.Empty()) MultiplyOverlay(result.Bytes(), o.Bytes(), result.PixelCount(), strength);
-    PixelBufferToImage(result, out);
+    WriteBack(result, out);
     return 0;
   });
 }
@@ -151,7 +155,7 @@ int32_t VNR_BlendPictures(const VSK_IMAGEHANDLE *images, float *weights, int32_t
       accumulator.Add(b.Bytes(), weights[i]);
     }
     accumulator.Result(first.Bytes());
-    PixelBufferToImage(first, out);
+    WriteBack(first, out);
     return 0;
   });
 }
@@ -160,7 +164,7 @@ int32_t VNR_HalfImage(VSK_IMAGEHANDLE image, int32_t side) {
   return common::Guarded([&] {
     TPixelBuffer b = LoadRawImage(image, VSK_MODE_RGB24);
     FadeHalf(b.Bytes(), b.width, b.height, side);
-    PixelBufferToImage(b, image);
+    WriteBack(b, image);
     return 0;
   });
 }

@@ -93,7 +93,7 @@ int32_t VNR_DrawGrid(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE out, const float point
         }
       }
     }
-    PixelBufferToImage(picture, out);
+    WriteBack(picture, out);
     return 0;
   });
 }
@@ -114,7 +114,7 @@ int32_t VNR_DrawHeadField(VSK_IMAGEHANDLE image, const float *weights, const TPo
       for (int j = 0; j < 3; ++j)
         p[j] = SaturateToByte(static_cast<float>(p[j]) * (1.0f - t) + t * green[j]);
     }
-    PixelBufferToImage(b, image);
+    WriteBack(b, image);
     return 0;
   });
 }

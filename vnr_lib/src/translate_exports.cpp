@@ -1,8 +1,10 @@
 // Exports: sub-pixel translation, alpha channels and the white fill.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "common/export_guard.h"
+#include "detail/frame_io.h"
 #include "detail/pixel_buffer.h"
 #include "primitives/primitives.h"
 #include "vnr_lib/vnr_lib.h"
@@ -36,22 +38,24 @@ extern "C" {
 int32_t VNR_TranslateImage(VSK_IMAGEHANDLE src, float dx, float dy, VSK_IMAGEHANDLE *out) {
   return common::Guarded([&] {
     if (!out) return -1;
-    TPixelBuffer b = LoadRawImage(src, VSK_MODE_RGBA32);
-    const int32_t w = b.width, h = b.height;
+    const TColourPixels source = ViewRgbaPixels(src);
+    const int32_t w = source.width, h = source.height;
+    const size_t rowBytes = 4 * static_cast<size_t>(w);
     // The shift covers all but the last column and row, which keep the
-    // source's pixels; an image of one column or row has nothing to shift.
+    // source's pixels; an image of one column or row has nothing to shift,
+    // and an offset with no fraction (not finite) shifts nothing.
     if (w > 1 && h > 1) {
-      TByteVector plane, shifted;  // every byte is written before it is read
-      plane.resize(b.PixelCount());
-      shifted.resize(b.PixelCount());
-      const TSizei inner{w - 1, h - 1};
-      for (int j = 0; j < 4; ++j) {
-        CopyChannelToPlane_8u_C4C1(b.Bytes() + j, 4 * w, plane.data(), w, TSizei{w, h});
-        ShiftSubpixel_8u_C1(plane.data(), w, shifted.data(), w, inner, dx, dy);
-        CopyPlaneToChannel_8u_C1C4(shifted.data(), w, b.Bytes() + j, 4 * w, inner);
+      TPixelBuffer &frame = ThreadFrame(w, h, VSK_MODE_RGBA32);
+      const int32_t step = static_cast<int32_t>(rowBytes);
+      if (ShiftSubpixel_8u_C4(source.pixels, step, frame.Bytes(), step, TSizei{w - 1, h - 1},
+                              dx, dy) == PRIM_OK) {
+        for (int32_t y = 0; y + 1 < h; ++y)
+          std::memcpy(frame.Pixel(w - 1, y), source.pixels + y * rowBytes + rowBytes - 4, 4);
+        std::memcpy(frame.Row(h - 1), source.pixels + (h - 1) * rowBytes, rowBytes);
+        return MakeImage(frame, out) == VSK_OK ? 0 : -1;
       }
     }
-    return MakeImage(b, out) == VSK_OK ? 0 : -1;
+    return common::MakeImage(source.pixels, w, h, VSK_MODE_RGBA32, out) == VSK_OK ? 0 : -1;
   });
 }
 
@@ -80,7 +84,7 @@ int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE m
       p[3] = value;
       if (value == 0) p[0] = p[1] = p[2] = 255;
     }
-    PixelBufferToImage(b, out);
+    WriteBack(b, out);
     return 0;
   });
 }
@@ -94,7 +98,7 @@ int32_t VNR_CopyAlphaChannel(VSK_IMAGEHANDLE dst, VSK_IMAGEHANDLE src) {
     if (common.width > 0 && common.height > 0) {
       CopyChannel_8u_C4(s.Bytes() + 3, 4 * s.width, d.Bytes() + 3, 4 * d.width, common);
     }
-    PixelBufferToImage(d, dst);
+    WriteBack(d, dst);
     return 0;
   });
 }

@@ -46,6 +46,19 @@ void CopyRows(const uint8_t *pixels, int32_t scanLine, int32_t width, int32_t he
     std::memmove(packed + y * rowBytes, pixels + int64_t{y} * scanLine, rowBytes);
 }
 
+// The rows packed into new memory, which is not cleared first.
+std::vector<uint8_t> PackRows(const uint8_t *pixels, int32_t scanLine, int32_t width,
+                              int32_t height, VSK_IMAGEMODE mode) {
+  const size_t rowBytes = static_cast<size_t>(width) * BytesPerPixel(mode);
+  std::vector<uint8_t> packed;
+  packed.reserve(rowBytes * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height && rowBytes != 0; ++y) {
+    const uint8_t *row = pixels + int64_t{y} * scanLine;
+    packed.insert(packed.end(), row, row + rowBytes);
+  }
+  return packed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -99,8 +112,7 @@ VSK_API int32_t VSK_LoadImageFromBuffer(VSK_IMAGEHANDLE *image, const uint8_t *p
   if (image == nullptr || !BufferArgumentsValid(pixels, width, height, scanLine, mode))
     return VSK_ERR_BAD_ARGUMENT;
   return Guarded([&]() -> int32_t {
-    Image made = MakeImage(width, height, mode);
-    CopyRows(pixels, scanLine, width, height, mode, made.pixels.data());
+    Image made{width, height, mode, PackRows(pixels, scanLine, width, height, mode)};
     return InsertImage(std::move(made), image);
   });
 }
@@ -113,13 +125,11 @@ VSK_API int32_t VSK_FillImageFromBuffer(VSK_IMAGEHANDLE image, const uint8_t *pi
     std::shared_ptr<Image> target;
     if (int32_t status = Lookup(image, target); status != VSK_OK) return status;
     const size_t bytes = static_cast<size_t>(width) * height * BytesPerPixel(mode);
-    // A buffer that must grow is made apart and swapped in only when full, so
-    // a failed allocation leaves the image as it was and `pixels` may still
+    // A buffer that must grow is made apart and put in only when full, so a
+    // failed allocation leaves the image as it was and `pixels` may still
     // point into the old memory while it is copied.
     if (bytes > target->pixels.capacity()) {
-      std::vector<uint8_t> grown(bytes);
-      CopyRows(pixels, scanLine, width, height, mode, grown.data());
-      target->pixels.swap(grown);
+      target->pixels = PackRows(pixels, scanLine, width, height, mode);
     } else {
       target->pixels.resize(bytes);
       CopyRows(pixels, scanLine, width, height, mode, target->pixels.data());

@@ -21,6 +21,15 @@ extern "C" {
 int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst,
                             int32_t dstStep, TSizei roi, float dx, float dy);
 
+/* ShiftSubpixel_8u_C4: the same shift of interleaved 4-byte pixels, in one
+ * pass: each byte mixes the same byte of the four pixels, with the weights
+ * of ShiftSubpixel_8u_C1, so each channel comes out as the plane shift of
+ * that channel gives it. Steps are in bytes and must hold 4 x roi.width;
+ * the source must hold roi.width + 1 pixels in each of roi.height + 1 rows.
+ * Statuses as ShiftSubpixel_8u_C1. */
+int32_t ShiftSubpixel_8u_C4(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                            int32_t dstStep, TSizei roi, float dx, float dy);
+
 #ifdef __cplusplus
 }
 #endif

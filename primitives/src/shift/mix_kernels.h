@@ -58,12 +58,15 @@ inline Dst Store(int32_t v) {
       std::clamp<int32_t>(v, 0, std::numeric_limits<Dst>::max()));
 }
 
-// out[i] = the mix of columns i and i + 1 of a pair of source rows.
-template <class Src, class Dst, class Weights>
+// out[i] = the mix of element i and its right neighbour, Channels elements
+// on, in a pair of source rows: of columns i and i + 1 for a plane, of one
+// channel of two neighbouring pixels for interleaved pixels.
+template <int Channels = 1, class Src, class Dst, class Weights>
 inline void MixRow(const Src* top, const Src* bottom, Dst* out, int32_t count,
                    const Weights& w) {
   for (int32_t i = 0; i < count; ++i)
-    out[i] = Store<Dst>(Mix(w, top[i], top[i + 1], bottom[i], bottom[i + 1]));
+    out[i] = Store<Dst>(Mix(w, top[i], top[i + Channels], bottom[i],
+                            bottom[i + Channels]));
 }
 
 // count outputs of the vertical mix of one source column.
@@ -74,15 +77,18 @@ inline void MixColumn(Src top, Src bottom, Dst* out, int32_t count,
   std::fill(out, out + count, v);
 }
 
-// Plain: size.width x size.height outputs from (size.width + 1) x
-// (size.height + 1) source pixels.
-template <int RowsPerStep, class Src, class Dst, class Weights>
+// Plain: size.width x size.height outputs (pixels of Channels interleaved
+// elements) from (size.width + 1) x (size.height + 1) source pixels.
+template <int RowsPerStep, int Channels = 1, class Src, class Dst,
+          class Weights>
 void MixPlain(const Src* src, int32_t srcStep, Dst* dst, int32_t dstStep,
               TSizei size, const Weights& w) {
   for (int32_t y0 = 0; y0 < size.height; y0 += RowsPerStep)
     for (int32_t y = y0; y < std::min(y0 + RowsPerStep, size.height); ++y)
-      MixRow(detail::RowAt(src, y, srcStep), detail::RowAt(src, y + 1, srcStep),
-             detail::RowAt(dst, y, dstStep), size.width, w);
+      MixRow<Channels>(detail::RowAt(src, y, srcStep),
+                       detail::RowAt(src, y + 1, srcStep),
+                       detail::RowAt(dst, y, dstStep), size.width * Channels,
+                       w);
 }
 
 // Edge-filled: output rows of size.width pixels over source rows of

@@ -1,11 +1,12 @@
-// ShiftSubpixel_8u_C1: plan the four 14-bit weights once, then one integer
-// pass of the 2 x 2 mix over the plane.
+// ShiftSubpixel_8u_C1 and _C4: plan the four 14-bit weights once, then one
+// integer pass of the 2 x 2 mix over the plane or the interleaved pixels.
 #include <cmath>
 
 #include "detail/checks.h"
 #include "detail/rows.h"
 #include "primitives/shift.h"
 #include "shift/mix_kernels.h"
+#include "shift/mix_rows_8u.h"
 
 namespace prim::shift {
 namespace {
@@ -50,18 +51,36 @@ IntMix PlanWeights(float dx, float dy) {
 }  // namespace
 }  // namespace prim::shift
 
-extern "C" int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep,
-                                       uint8_t* dst, int32_t dstStep,
-                                       TSizei roi, float dx, float dy) {
-  using namespace prim;
+namespace prim::shift {
+namespace {
+
+// The checks and the plan shared by the plane and the interleaved entry.
+template <int Channels>
+int32_t Shift8u(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                int32_t dstStep, TSizei roi, float dx, float dy) {
   if (int32_t st = detail::CheckNotNull({src, dst})) return st;
   if (int32_t st = detail::CheckSize(roi)) return st;
-  if (srcStep < roi.width || dstStep < roi.width) return PRIM_BAD_STEP;
+  const int64_t rowBytes = int64_t{roi.width} * Channels;
+  if (srcStep < rowBytes || dstStep < rowBytes) return PRIM_BAD_STEP;
   // A NaN or infinite offset has no fraction; refusing it keeps it away from
   // the integer weights.
   if (!std::isfinite(dx) || !std::isfinite(dy)) return PRIM_BAD_ARGUMENT;
-
-  shift::MixPlain<1>(src, srcStep, dst, dstStep, roi,
-                     shift::PlanWeights(dx, dy));
+  MixPlain8u<Channels>(BestMixForm(), src, srcStep, dst, dstStep, roi,
+                       PlanWeights(dx, dy));
   return PRIM_OK;
+}
+
+}  // namespace
+}  // namespace prim::shift
+
+extern "C" int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep,
+                                       uint8_t* dst, int32_t dstStep,
+                                       TSizei roi, float dx, float dy) {
+  return prim::shift::Shift8u<1>(src, srcStep, dst, dstStep, roi, dx, dy);
+}
+
+extern "C" int32_t ShiftSubpixel_8u_C4(const uint8_t* src, int32_t srcStep,
+                                       uint8_t* dst, int32_t dstStep,
+                                       TSizei roi, float dx, float dy) {
+  return prim::shift::Shift8u<4>(src, srcStep, dst, dstStep, roi, dx, dy);
 }

@@ -22,11 +22,11 @@ TPixelBuffer LoadRawImage(VSK_IMAGEHANDLE image, int32_t mode) {
   return b;
 }
 
-TPixelBuffer LoadColourImage(VSK_IMAGEHANDLE image) {
-  VSK_IMAGEMODE mode = VSK_MODE_RGB24;
-  const bool rgba = image != VSK_NO_IMAGE && VSK_GetImageMode(image, &mode) == VSK_OK &&
-                    mode == VSK_MODE_RGBA32;
-  return LoadRawImage(image, rgba ? VSK_MODE_RGBA32 : VSK_MODE_RGB24);
+int32_t WriteBack(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image) {
+  if (buffer.Empty()) return VSK_FillImageFromBuffer(image, nullptr, 0, 0, 0, VSK_MODE_RGB24);
+  return VSK_FillImageFromBuffer(image, buffer.Bytes(), buffer.width, buffer.height,
+                                 static_cast<int32_t>(buffer.RowBytes()),
+                                 static_cast<VSK_IMAGEMODE>(buffer.mode));
 }
 
 int32_t MakeImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE *out) {

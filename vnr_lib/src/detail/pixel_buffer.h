@@ -1,8 +1,9 @@
 // The working copy of an image (common::TPixelBuffer: packed rows,
 // top-down, 1, 3 or 4 bytes a pixel for modes 0, 1, 2), and how this
 // library fills it from a face-library handle and writes it back. Every
-// image export reads its images through LoadRawImage and hands results back
-// through PixelBufferToImage or MakeImage.
+// image export reads its images through LoadRawImage (or, on the per-frame
+// road, views them where they lie: detail/frame_io.h) and hands results back
+// through WriteBack or MakeImage.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +17,6 @@ namespace vnr {
 
 using common::BytesPerPixel;
 using common::MakePixelBuffer;
-// `image` takes the buffer's size, mode and pixels and keeps its identity
-// (unchanged when that fails); an empty buffer makes it an empty image.
-using common::PixelBufferToImage;
 using common::TByteVector;
 using common::TPixelBuffer;
 
@@ -26,14 +24,14 @@ using common::TPixelBuffer;
 // an image whose pixels cannot be read gives an empty buffer.
 TPixelBuffer LoadRawImage(VSK_IMAGEHANDLE image, int32_t mode);
 
-// The image's colour pixels in its own colour mode (32-bit stays 32-bit,
-// anything else reads as 24-bit), so that no per-pixel conversion runs where
-// only the first three bytes of each pixel are used.
-TPixelBuffer LoadColourImage(VSK_IMAGEHANDLE image);
-
 // The image's width and height (0 x 0 for VSK_NO_IMAGE or unknown handles).
 void ImageSize(VSK_IMAGEHANDLE image, int32_t *width, int32_t *height);
 
+// `image` takes the buffer's size, mode and pixels and keeps its handle and
+// its memory (unchanged when that fails); an empty buffer makes it an empty
+// image (0 x 0 RGB, as VSK_CreateEmptyImage makes them). The face library's
+// status.
+int32_t WriteBack(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image);
 
 // A new image from the buffer in *out (an empty image for an empty buffer).
 // The face library's status.
