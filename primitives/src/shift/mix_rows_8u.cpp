@@ -7,12 +7,6 @@ namespace prim::shift {
 namespace {
 
 #if defined(PRIM_HAVE_AVX2_PATHS)
-bool HasAvx512Bw() {
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw");
-  return has;
-}
-
 // Each block: the four source bytes of an output widened to 16 bits, the
 // top pair and the bottom pair interleaved into (left, right) words, each
 // pair times its two weights summed into int32 by one multiply-add, the
@@ -155,7 +149,7 @@ void MixRow8u(MixForm form, const uint8_t* top, const uint8_t* bottom,
 
 bool MixFormAvailable(MixForm form) {
 #if defined(PRIM_HAVE_AVX2_PATHS)
-  if (form == MixForm::kAvx512) return HasAvx512Bw();
+  if (form == MixForm::kAvx512) return detail::ProcessorForm() == detail::Form::kAvx512;
   if (form == MixForm::kAvx2) return detail::HasAvx2();
 #endif
   return form == MixForm::kPlain;
