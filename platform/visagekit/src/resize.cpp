@@ -105,10 +105,18 @@ template <int32_t taps>
   const double *__restrict row[taps];
   double weight[taps];
   for (int32_t k = 0; k < taps; ++k) row[k] = rows[k], weight[k] = w[k];
-  for (size_t v = 0; v < values; ++v) {
-    double sum = 0.0;
-    for (int32_t k = 0; k < taps; ++k) sum += weight[k] * row[k][v];
-    out[v] = ToByte(sum);
+  // In blocks, the rounded values first as 32-bit integers: both loops then
+  // vectorise to whole-register conversions and narrowing.
+  constexpr size_t kBlock = 64;
+  int32_t rounded[kBlock];
+  for (size_t v0 = 0; v0 < values; v0 += kBlock) {
+    const size_t n = std::min(kBlock, values - v0);
+    for (size_t i = 0; i < n; ++i) {
+      double sum = 0.0;
+      for (int32_t k = 0; k < taps; ++k) sum += weight[k] * row[k][v0 + i];
+      rounded[i] = ToByte(sum);
+    }
+    for (size_t i = 0; i < n; ++i) out[v0 + i] = static_cast<uint8_t>(rounded[i]);
   }
 }
 
