@@ -1,10 +1,7 @@
 // The frame shared by the primitives benchmarks: each case runs twice, as
 // "<case>/ours" and "<case>/opencv", on the same inputs, and after the run
 // the ratio ours / OpenCV of every case (of its mean and median when
-// repetitions are asked for) is printed. A case whose fixed arithmetic
-// keeps it above OpenCV also runs "<case>/bound": the least time any
-// schedule of that arithmetic can take (the memory traffic alone, or the
-// exact arithmetic alone, whichever is larger), printed as ours / bound.
+// repetitions are asked for) is printed.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -42,16 +39,6 @@ inline void Register(const std::string& name,
   }
 }
 
-// Registers fn(state) as "<name>/bound", with every argument in args, timed
-// in microseconds.
-inline void RegisterBound(const std::string& name,
-                          void (*fn)(benchmark::State&),
-                          std::initializer_list<int64_t> args = {}) {
-  auto* b = benchmark::RegisterBenchmark((name + "/bound").c_str(), fn);
-  for (int64_t a : args) b->Arg(a);
-  b->Unit(benchmark::kMicrosecond);
-}
-
 // Keeps each run's time per iteration and prints ours / OpenCV per case.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -66,37 +53,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintRatios() const {
-    std::printf("\n%-44s %12s %12s\n", "case", "ours/OpenCV", "ours/bound");
+    std::printf("\n%-44s %12s\n", "case", "ours/OpenCV");
     for (const auto& [name, ours] : times_) {
       const auto at = name.find("/ours");
       if (at == std::string::npos) continue;
+      std::string peer = name;
+      peer.replace(at, 5, "/opencv");
+      const auto it = times_.find(peer);
+      if (it == times_.end()) continue;
       std::string label = name;
       label.erase(at, 5);
-      const double peer = Partner(name, at, "/opencv");
-      const double bound = Partner(name, at, "/bound");
-      if (peer <= 0.0 && bound <= 0.0) continue;
-      std::printf("%-44s %12s %12s\n", label.c_str(), Ratio(ours, peer).c_str(),
-                  Ratio(ours, bound).c_str());
+      std::printf("%-44s %12.2f\n", label.c_str(), ours / it->second);
     }
   }
 
  private:
-  // The time of the run named like `ours` with "/ours" at `at` replaced by
-  // `part`, or 0 when there is none.
-  double Partner(const std::string& ours, size_t at, const char* part) const {
-    std::string name = ours;
-    name.replace(at, 5, part);
-    const auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
-
-  static std::string Ratio(double ours, double other) {
-    if (other <= 0.0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", ours / other);
-    return text;
-  }
-
   std::map<std::string, double> times_;
 };
 
