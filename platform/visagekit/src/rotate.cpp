@@ -4,6 +4,7 @@
 // the pixel its content moved to.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "geometry.h"
@@ -11,10 +12,27 @@
 namespace vsk {
 namespace {
 
+// Four lanes of doubles, for the channels of one pixel, and the same lanes
+// as 32-bit integers and as bytes.
+typedef double Lanes __attribute__((vector_size(32)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+typedef uint8_t ByteLanes __attribute__((vector_size(4)));
+
+// The channels of a pixel as lanes (a three-byte pixel leaves lane 3 at 0).
+template <int32_t bpp>
+[[gnu::always_inline]] inline Lanes Widen(const uint8_t *p) {
+  ByteLanes bytes = {};
+  std::memcpy(&bytes, p, bpp);
+  return __builtin_convertvector(__builtin_convertvector(bytes, IntLanes), Lanes);
+}
+
 // Bilinear sample at (x, y), clamped to the first and last pixel centres so
-// that outside positions repeat the nearest edge pixel.
-void Sample(const Image &src, double x, double y, uint8_t *out) {
-  const int32_t bpp = BytesPerPixel(src.mode);
+// that outside positions repeat the nearest edge pixel. Every channel takes
+// the same steps in its own lane: top := a + (b - a) fx, bottom := c + (d -
+// c) fx, the byte of top + (bottom - top) fy; the channel differences are
+// whole numbers, exact in double as in integers.
+template <int32_t bpp>
+[[gnu::always_inline]] inline void Sample(const Image &src, double x, double y, uint8_t *out) {
   x = std::clamp(x, 0.0, static_cast<double>(src.width - 1));
   y = std::clamp(y, 0.0, static_cast<double>(src.height - 1));
   const int32_t x0 = static_cast<int32_t>(x);
@@ -27,10 +45,49 @@ void Sample(const Image &src, double x, double y, uint8_t *out) {
     return src.pixels.data() + (static_cast<size_t>(py) * src.width + px) * bpp;
   };
   const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
-  for (int32_t k = 0; k < bpp; ++k) {
-    const double top = a[k] + (b[k] - a[k]) * fx;
-    const double bottom = c[k] + (d[k] - c[k]) * fx;
-    out[k] = ToByte(top + (bottom - top) * fy);
+  if constexpr (bpp == 1) {
+    const double top = a[0] + (b[0] - a[0]) * fx;
+    const double bottom = c[0] + (d[0] - c[0]) * fx;
+    out[0] = ToByte(top + (bottom - top) * fy);
+  } else {
+    const Lanes la = Widen<bpp>(a), lc = Widen<bpp>(c);
+    const Lanes top = la + (Widen<bpp>(b) - la) * fx;
+    const Lanes bottom = lc + (Widen<bpp>(d) - lc) * fx;
+    // ToByte in lanes: v + 0.5 held to 0..255 (NaN to 0) and truncated.
+    Lanes t = top + (bottom - top) * fy + 0.5;
+    t = t > 0.0 ? t : 0.0;
+    t = t < 255.0 ? t : 255.0;
+    const ByteLanes bytes = __builtin_convertvector(__builtin_convertvector(t, IntLanes), ByteLanes);
+    std::memcpy(out, &bytes, bpp);
+  }
+}
+
+// The output rows, `bpp` bytes a pixel: each row's source positions first
+// (a loop the compiler vectorises), then the samples.
+template <int32_t bpp>
+[[gnu::always_inline]] inline void RotateRowsOf(const Image &src, double cosA, double sinA, double cx,
+                                                double cy, uint8_t *px) {
+  std::vector<double> sx(src.width), sy(src.width);
+  for (int32_t y = 0; y < src.height; ++y) {
+    const double dy = y - cy;
+    for (int32_t x = 0; x < src.width; ++x) {
+      const double dx = x - cx;
+      sx[x] = dx * cosA + dy * sinA + cx;
+      sy[x] = -dx * sinA + dy * cosA + cy;
+    }
+    for (int32_t x = 0; x < src.width; ++x, px += bpp) Sample<bpp>(src, sx[x], sy[x], px);
+  }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void RotateRows(
+    const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *px) {
+  switch (BytesPerPixel(src.mode)) {
+    case 1:
+      return RotateRowsOf<1>(src, cosA, sinA, cx, cy, px);
+    case 3:
+      return RotateRowsOf<3>(src, cosA, sinA, cx, cy, px);
+    default:
+      return RotateRowsOf<4>(src, cosA, sinA, cx, cy, px);
   }
 }
 
@@ -40,17 +97,7 @@ Image Rotate(const Image &src, double degrees, double cx, double cy) {
   Image out = MakeImage(src.width, src.height, src.mode);
   if (src.Empty()) return out;
   const double radians = degrees * std::numbers::pi / 180.0;
-  const double cosA = std::cos(radians);
-  const double sinA = std::sin(radians);
-  const int32_t bpp = BytesPerPixel(src.mode);
-  uint8_t *px = out.pixels.data();
-  for (int32_t y = 0; y < src.height; ++y) {
-    const double dy = y - cy;
-    for (int32_t x = 0; x < src.width; ++x, px += bpp) {
-      const double dx = x - cx;
-      Sample(src, dx * cosA + dy * sinA + cx, -dx * sinA + dy * cosA + cy, px);
-    }
-  }
+  RotateRows(src, std::cos(radians), std::sin(radians), cx, cy, out.pixels.data());
   return out;
 }
 

@@ -1,8 +1,10 @@
-// The resize against a plain statement of its arithmetic: each output value
-// built on its own, the horizontal sums of every row it reads in tap order
-// from zero, then those weighed down the column from zero and rounded.
+// The resize and the rotation against plain statements of their arithmetic.
+// Resize: each output value built on its own, the horizontal sums of every
+// row it reads in tap order from zero, then those weighed down the column
+// from zero and rounded. Rotation: each output pixel's bilinear sample.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "test_images.h"
@@ -84,6 +86,62 @@ TEST(Resize, EveryModeAndScaleMatchesThePlainArithmetic) {
       ASSERT_EQ(SizeOf(resized.get()), (Size{c.ow, c.oh}));
       EXPECT_EQ(Pixels(resized.get(), mode), PlainResize(pixels, c.w, c.h, bpp, c.ow, c.oh))
           << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp << " bytes a pixel";
+    }
+  }
+}
+
+namespace {
+
+// The rotation's plain statement: output pixel q is the bilinear sample at
+// c + R^-1 (q - c), clamped to the pixel centres, each channel on its own.
+std::vector<uint8_t> PlainRotate(const std::vector<uint8_t> &src, int32_t w, int32_t h, int32_t bpp,
+                                 double degrees, double cx, double cy) {
+  std::vector<uint8_t> out(src.size());
+  const double radians = degrees * std::numbers::pi / 180.0;
+  const double cosA = std::cos(radians), sinA = std::sin(radians);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      const double dx = x - cx, dy = y - cy;
+      const double sx = std::clamp(dx * cosA + dy * sinA + cx, 0.0, w - 1.0);
+      const double sy = std::clamp(-dx * sinA + dy * cosA + cy, 0.0, h - 1.0);
+      const int32_t x0 = static_cast<int32_t>(sx), y0 = static_cast<int32_t>(sy);
+      const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+      const double fx = sx - x0, fy = sy - y0;
+      for (int32_t c = 0; c < bpp; ++c) {
+        auto at = [&](int32_t px, int32_t py) { return src[(static_cast<size_t>(py) * w + px) * bpp + c]; };
+        const double top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+        const double bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+        out[(static_cast<size_t>(y) * w + x) * bpp + c] = Round(top + (bottom - top) * fy);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
+  struct Case {
+    int32_t w, h;
+    double degrees, cx, cy;
+  };
+  // Small and large turns, centres inside, on an edge and outside (so whole
+  // rows sample the replicated border), odd sizes.
+  const Case cases[] = {{37, 29, 3.0, 18.0, 14.0},   {40, 31, -7.5, 10.3, 20.9}, {23, 41, 90.0, 11.0, 20.0},
+                        {33, 17, 181.0, 0.0, 0.0},   {16, 16, 0.0, 7.5, 7.5},    {25, 19, 30.0, -40.0, 60.0},
+                        {1, 1, 45.0, 0.0, 0.0}};
+  std::mt19937 random(11);
+  for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
+    const int32_t bpp = BytesPerPixel(mode);
+    for (const Case &c : cases) {
+      std::vector<uint8_t> pixels(static_cast<size_t>(c.w) * c.h * bpp);
+      for (uint8_t &p : pixels) p = static_cast<uint8_t>(random());
+      Handle image(MakeImage(c.w, c.h, mode, pixels));
+      Handle turned(MakeEmpty());
+      ASSERT_EQ(VSK_RotateImageCenter(image.get(), c.degrees, c.cx, c.cy, turned.get()), VSK_OK);
+      EXPECT_EQ(Pixels(turned.get(), mode), PlainRotate(pixels, c.w, c.h, bpp, c.degrees, c.cx, c.cy))
+          << c.w << "x" << c.h << " by " << c.degrees << " about (" << c.cx << ", " << c.cy << "), " << bpp
+          << " bytes a pixel";
     }
   }
 }

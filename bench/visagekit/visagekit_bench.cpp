@@ -1,0 +1,69 @@
+// visagekit's image work beside OpenCV on one thread: the resize of a
+// 512 x 512 RGBA rendering, as the avatar renderer scales its head
+// rendering, shrunk to 0.7 and grown to 1.5 (peers: OpenCV's area and linear
+// resize), and the rotation that levels a picture's eyes, by 3 degrees about
+// its centre (peer: a linear warpAffine with replicated borders). The
+// arithmetic differs (visagekit works in double precision), so the ratios
+// show how far the schedule is from a well-tuned peer.
+#include <opencv2/imgproc.hpp>
+
+#include "side_by_side.h"
+#include "visagekit/visagekit.h"
+
+namespace {
+
+constexpr int kSide = 512;
+
+void ResizeRgba(benchmark::State& state, bool ours) {
+  const double factor = state.range(0) / 10.0;
+  const cv::Mat src = bench_primitives::Random(kSide, kSide, CV_8UC4);
+  VSK_IMAGEHANDLE image = VSK_NO_IMAGE, resized = VSK_NO_IMAGE;
+  if (VSK_LoadImageFromBuffer(&image, src.data, kSide, kSide, kSide * 4, VSK_MODE_RGBA32) != VSK_OK ||
+      VSK_CreateEmptyImage(&resized) != VSK_OK) {
+    state.SkipWithError("visagekit refused the picture");
+    return;
+  }
+  const int side = static_cast<int>(kSide * factor + 0.5);
+  cv::Mat dst(side, side, CV_8UC4);
+  for (auto _ : state) {
+    if (ours)
+      benchmark::DoNotOptimize(VSK_ResizeImage(image, factor, resized));
+    else
+      cv::resize(src, dst, dst.size(), 0, 0, factor < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+  }
+  VSK_FreeImage(image);
+  VSK_FreeImage(resized);
+}
+
+void RotateRgba(benchmark::State& state, bool ours) {
+  const cv::Mat src = bench_primitives::Random(kSide, kSide, CV_8UC4);
+  VSK_IMAGEHANDLE image = VSK_NO_IMAGE, turned = VSK_NO_IMAGE;
+  if (VSK_LoadImageFromBuffer(&image, src.data, kSide, kSide, kSide * 4, VSK_MODE_RGBA32) != VSK_OK ||
+      VSK_CreateEmptyImage(&turned) != VSK_OK) {
+    state.SkipWithError("visagekit refused the picture");
+    return;
+  }
+  const double centre = kSide / 2.0;
+  const cv::Mat turn = cv::getRotationMatrix2D({static_cast<float>(centre), static_cast<float>(centre)}, 3.0, 1.0);
+  cv::Mat dst(kSide, kSide, CV_8UC4);
+  for (auto _ : state) {
+    if (ours)
+      benchmark::DoNotOptimize(VSK_RotateImageCenter(image, 3.0, centre, centre, turned));
+    else
+      cv::warpAffine(src, dst, turn, dst.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  }
+  VSK_FreeImage(image);
+  VSK_FreeImage(turned);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cv::setNumThreads(1);
+  if (VSK_Initialize("bench") != VSK_OK) return 1;
+  bench_primitives::Register("visagekit_resize_rgba_512_x(/10)", ResizeRgba, {7, 15});
+  bench_primitives::Register("visagekit_rotate_rgba_512_3deg", RotateRgba);
+  const int status = bench_primitives::RunSideBySide(argc, argv);
+  VSK_Finalize();
+  return status;
+}
