@@ -32,17 +32,18 @@ template <int32_t bpp>
 // c) fx, the byte of top + (bottom - top) fy; the channel differences are
 // whole numbers, exact in double as in integers.
 template <int32_t bpp>
-[[gnu::always_inline]] inline void Sample(const Image &src, double x, double y, uint8_t *out) {
-  x = std::clamp(x, 0.0, static_cast<double>(src.width - 1));
-  y = std::clamp(y, 0.0, static_cast<double>(src.height - 1));
+[[gnu::always_inline]] inline void Sample(const uint8_t *pixels, int32_t width, int32_t height, double x,
+                                          double y, uint8_t *out) {
+  x = std::clamp(x, 0.0, static_cast<double>(width - 1));
+  y = std::clamp(y, 0.0, static_cast<double>(height - 1));
   const int32_t x0 = static_cast<int32_t>(x);
   const int32_t y0 = static_cast<int32_t>(y);
-  const int32_t x1 = std::min(x0 + 1, src.width - 1);
-  const int32_t y1 = std::min(y0 + 1, src.height - 1);
+  const int32_t x1 = std::min(x0 + 1, width - 1);
+  const int32_t y1 = std::min(y0 + 1, height - 1);
   const double fx = x - x0;
   const double fy = y - y0;
   auto at = [&](int32_t px, int32_t py) {
-    return src.pixels.data() + (static_cast<size_t>(py) * src.width + px) * bpp;
+    return pixels + (static_cast<size_t>(py) * width + px) * bpp;
   };
   const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
   if constexpr (bpp == 1) {
@@ -67,15 +68,18 @@ template <int32_t bpp>
 template <int32_t bpp>
 [[gnu::always_inline]] inline void RotateRowsOf(const Image &src, double cosA, double sinA, double cx,
                                                 double cy, uint8_t *px) {
-  std::vector<double> sx(src.width), sy(src.width);
-  for (int32_t y = 0; y < src.height; ++y) {
+  // Held in locals: the output bytes could alias the image's fields.
+  const uint8_t *pixels = src.pixels.data();
+  const int32_t width = src.width, height = src.height;
+  std::vector<double> sx(width), sy(width);
+  for (int32_t y = 0; y < height; ++y) {
     const double dy = y - cy;
-    for (int32_t x = 0; x < src.width; ++x) {
+    for (int32_t x = 0; x < width; ++x) {
       const double dx = x - cx;
       sx[x] = dx * cosA + dy * sinA + cx;
       sy[x] = -dx * sinA + dy * cosA + cy;
     }
-    for (int32_t x = 0; x < src.width; ++x, px += bpp) Sample<bpp>(src, sx[x], sy[x], px);
+    for (int32_t x = 0; x < width; ++x, px += bpp) Sample<bpp>(pixels, width, height, sx[x], sy[x], px);
   }
 }
 
