@@ -1,8 +1,8 @@
 // visagekit's image work beside OpenCV on one thread: the resize of a
 // 512 x 512 RGBA rendering, as the avatar renderer scales its head
 // rendering, shrunk to 0.7 and grown to 1.5 (peers: OpenCV's area and linear
-// resize), and the rotation that levels a picture's eyes, by 3 degrees about
-// its centre (peer: a linear warpAffine with replicated borders). The
+// resize), and the rotation that levels a picture's eyes (an RGB photo or
+// an RGBA rendering), by 3 degrees about its centre (peer: a linear warpAffine with replicated borders). The
 // arithmetic differs (visagekit works in double precision), so the ratios
 // show how far the schedule is from a well-tuned peer.
 #include <opencv2/imgproc.hpp>
@@ -35,17 +35,20 @@ void ResizeRgba(benchmark::State& state, bool ours) {
   VSK_FreeImage(resized);
 }
 
-void RotateRgba(benchmark::State& state, bool ours) {
-  const cv::Mat src = bench_primitives::Random(kSide, kSide, CV_8UC4);
+// The rotation of an RGB picture (a photo) or an RGBA one (a rendering).
+template <VSK_IMAGEMODE mode>
+void Rotate(benchmark::State& state, bool ours) {
+  constexpr int channels = mode == VSK_MODE_RGB24 ? 3 : 4;
+  const cv::Mat src = bench_primitives::Random(kSide, kSide, CV_8UC(channels));
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE, turned = VSK_NO_IMAGE;
-  if (VSK_LoadImageFromBuffer(&image, src.data, kSide, kSide, kSide * 4, VSK_MODE_RGBA32) != VSK_OK ||
+  if (VSK_LoadImageFromBuffer(&image, src.data, kSide, kSide, kSide * channels, mode) != VSK_OK ||
       VSK_CreateEmptyImage(&turned) != VSK_OK) {
     state.SkipWithError("visagekit refused the picture");
     return;
   }
   const double centre = kSide / 2.0;
   const cv::Mat turn = cv::getRotationMatrix2D({static_cast<float>(centre), static_cast<float>(centre)}, 3.0, 1.0);
-  cv::Mat dst(kSide, kSide, CV_8UC4);
+  cv::Mat dst(kSide, kSide, CV_8UC(channels));
   for (auto _ : state) {
     if (ours)
       benchmark::DoNotOptimize(VSK_RotateImageCenter(image, 3.0, centre, centre, turned));
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
   cv::setNumThreads(1);
   if (VSK_Initialize("bench") != VSK_OK) return 1;
   bench_primitives::Register("visagekit_resize_rgba_512_x(/10)", ResizeRgba, {7, 15});
-  bench_primitives::Register("visagekit_rotate_rgba_512_3deg", RotateRgba);
+  bench_primitives::Register("visagekit_rotate_rgb_512_3deg", Rotate<VSK_MODE_RGB24>);
+  bench_primitives::Register("visagekit_rotate_rgba_512_3deg", Rotate<VSK_MODE_RGBA32>);
   const int status = bench_primitives::RunSideBySide(argc, argv);
   VSK_Finalize();
   return status;

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <random>
 
+#include "rotate_forms.h"
 #include "test_images.h"
 
 using namespace vsktest;
@@ -126,22 +127,39 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
     double degrees, cx, cy;
   };
   // Small and large turns, centres inside, on an edge and outside (so whole
-  // rows sample the replicated border), odd sizes.
-  const Case cases[] = {{37, 29, 3.0, 18.0, 14.0},   {40, 31, -7.5, 10.3, 20.9}, {23, 41, 90.0, 11.0, 20.0},
-                        {33, 17, 181.0, 0.0, 0.0},   {16, 16, 0.0, 7.5, 7.5},    {25, 19, 30.0, -40.0, 60.0},
-                        {1, 1, 45.0, 0.0, 0.0}};
+  // rows sample the replicated border), odd sizes. Then widths around the
+  // eight-pixel step (tails of 1 to 7 pixels), the identity and the half
+  // turn (which sample the last column and row, and the buffer's last
+  // pixel pair), and the narrowest images.
+  const Case cases[] = {{37, 29, 3.0, 18.0, 14.0}, {40, 31, -7.5, 10.3, 20.9}, {23, 41, 90.0, 11.0, 20.0},
+                        {33, 17, 181.0, 0.0, 0.0}, {16, 16, 0.0, 7.5, 7.5},    {25, 19, 30.0, -40.0, 60.0},
+                        {1, 1, 45.0, 0.0, 0.0},    {9, 7, 0.0, 4.0, 3.0},      {17, 5, 180.0, 8.0, 2.0},
+                        {15, 6, -2.0, 14.0, 5.0},  {8, 3, 1.0, 7.9, 2.9},      {2, 2, 10.0, 0.5, 0.5},
+                        {2, 9, 250.0, 1.0, 8.0},   {1, 9, 20.0, 0.0, 4.0},     {70, 4, 2.0, 80.0, -5.0}};
   std::mt19937 random(11);
+  const auto widest = static_cast<int>(vsk::ProcessorRotateForm());
   for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
     const int32_t bpp = BytesPerPixel(mode);
     for (const Case &c : cases) {
       std::vector<uint8_t> pixels(static_cast<size_t>(c.w) * c.h * bpp);
       for (uint8_t &p : pixels) p = static_cast<uint8_t>(random());
+      const std::vector<uint8_t> plain = PlainRotate(pixels, c.w, c.h, bpp, c.degrees, c.cx, c.cy);
+      const auto where = [&] {
+        return testing::Message() << c.w << "x" << c.h << " by " << c.degrees << " about (" << c.cx << ", "
+                                  << c.cy << "), " << bpp << " bytes a pixel";
+      };
       Handle image(MakeImage(c.w, c.h, mode, pixels));
       Handle turned(MakeEmpty());
       ASSERT_EQ(VSK_RotateImageCenter(image.get(), c.degrees, c.cx, c.cy, turned.get()), VSK_OK);
-      EXPECT_EQ(Pixels(turned.get(), mode), PlainRotate(pixels, c.w, c.h, bpp, c.degrees, c.cx, c.cy))
-          << c.w << "x" << c.h << " by " << c.degrees << " about (" << c.cx << ", " << c.cy << "), " << bpp
-          << " bytes a pixel";
+      EXPECT_EQ(Pixels(turned.get(), mode), plain) << where();
+      // Each form this processor runs, on an image whose buffer ends with
+      // its last pixel, so that a read past it shows under the sanitizer.
+      vsk::Image src = vsk::MakeImage(c.w, c.h, mode);
+      src.pixels = pixels;
+      src.pixels.shrink_to_fit();
+      for (int form = 0; form <= widest; ++form)
+        EXPECT_EQ(vsk::RotateWith(static_cast<vsk::RotateForm>(form), src, c.degrees, c.cx, c.cy).pixels, plain)
+            << where() << ", form " << form;
     }
   }
 }

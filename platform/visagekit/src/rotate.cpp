@@ -8,6 +8,11 @@
 #include <numbers>
 
 #include "geometry.h"
+#include "rotate_forms.h"
+
+// The lane helpers below are always inlined, so their 32-byte vectors never
+// cross a call of the baseline form, whose ABI GCC warns would differ.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace vsk {
 namespace {
@@ -83,8 +88,8 @@ template <int32_t bpp>
   }
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void RotateRows(
-    const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *px) {
+[[gnu::always_inline]] inline void RotateRowsPlain(const Image &src, double cosA, double sinA, double cx,
+                                                   double cy, uint8_t *px) {
   switch (BytesPerPixel(src.mode)) {
     case 1:
       return RotateRowsOf<1>(src, cosA, sinA, cx, cy, px);
@@ -95,14 +100,59 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void RotateRows(
   }
 }
 
+// The plain rows built for baseline x86-64, AVX2 and AVX-512 (where the
+// compiler vectorises the loop of source positions).
+void RotateRowsBaseline(const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *px) {
+  RotateRowsPlain(src, cosA, sinA, cx, cy, px);
+}
+__attribute__((target("avx2"))) void RotateRowsAvx2(const Image &src, double cosA, double sinA, double cx,
+                                                    double cy, uint8_t *px) {
+  RotateRowsPlain(src, cosA, sinA, cx, cy, px);
+}
+__attribute__((target("avx512f"))) void RotateRowsAvx512f(const Image &src, double cosA, double sinA,
+                                                          double cx, double cy, uint8_t *px) {
+  RotateRowsPlain(src, cosA, sinA, cx, cy, px);
+}
+
 }  // namespace
 
-Image Rotate(const Image &src, double degrees, double cx, double cy) {
+RotateForm ProcessorRotateForm() {
+  static const RotateForm form = [] {
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512vbmi"))
+      return RotateForm::kAvx512;
+    return __builtin_cpu_supports("avx2") ? RotateForm::kAvx2 : RotateForm::kPlain;
+  }();
+  return form;
+}
+
+Image RotateWith(RotateForm form, const Image &src, double degrees, double cx, double cy) {
   Image out = MakeImage(src.width, src.height, src.mode);
   if (src.Empty()) return out;
   const double radians = degrees * std::numbers::pi / 180.0;
-  RotateRows(src, std::cos(radians), std::sin(radians), cx, cy, out.pixels.data());
+  const double cosA = std::cos(radians), sinA = std::sin(radians);
+  uint8_t *px = out.pixels.data();
+  switch (form) {
+    case RotateForm::kAvx512:
+      // The eight-pixel step reads pairs of neighbours, so it needs two
+      // columns; grey pixels take the plain code.
+      if (src.mode != VSK_MODE_GREY8 && src.width >= 2)
+        RotateRowsAvx512(src, cosA, sinA, cx, cy, px);
+      else
+        RotateRowsAvx512f(src, cosA, sinA, cx, cy, px);
+      break;
+    case RotateForm::kAvx2:
+      RotateRowsAvx2(src, cosA, sinA, cx, cy, px);
+      break;
+    default:
+      RotateRowsBaseline(src, cosA, sinA, cx, cy, px);
+  }
   return out;
+}
+
+Image Rotate(const Image &src, double degrees, double cx, double cy) {
+  return RotateWith(ProcessorRotateForm(), src, degrees, cx, cy);
 }
 
 }  // namespace vsk
