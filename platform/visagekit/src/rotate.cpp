@@ -102,15 +102,15 @@ template <int32_t bpp>
 
 // The plain rows built for baseline x86-64, AVX2 and AVX-512 (where the
 // compiler vectorises the loop of source positions).
-void RotateRowsBaseline(const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *px) {
+void PlainRowsBaseline(const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *px) {
   RotateRowsPlain(src, cosA, sinA, cx, cy, px);
 }
-__attribute__((target("avx2"))) void RotateRowsAvx2(const Image &src, double cosA, double sinA, double cx,
-                                                    double cy, uint8_t *px) {
+__attribute__((target("avx2"))) void PlainRowsAvx2(const Image &src, double cosA, double sinA, double cx,
+                                                   double cy, uint8_t *px) {
   RotateRowsPlain(src, cosA, sinA, cx, cy, px);
 }
-__attribute__((target("avx512f"))) void RotateRowsAvx512f(const Image &src, double cosA, double sinA,
-                                                          double cx, double cy, uint8_t *px) {
+__attribute__((target("avx512f"))) void PlainRowsAvx512(const Image &src, double cosA, double sinA,
+                                                        double cx, double cy, uint8_t *px) {
   RotateRowsPlain(src, cosA, sinA, cx, cy, px);
 }
 
@@ -133,20 +133,17 @@ Image RotateWith(RotateForm form, const Image &src, double degrees, double cx, d
   const double radians = degrees * std::numbers::pi / 180.0;
   const double cosA = std::cos(radians), sinA = std::sin(radians);
   uint8_t *px = out.pixels.data();
+  // The stepped forms read pairs of neighbours, so they need two columns.
+  const bool stepped = src.mode != VSK_MODE_GREY8 && src.width >= 2;
   switch (form) {
     case RotateForm::kAvx512:
-      // The eight-pixel step reads pairs of neighbours, so it needs two
-      // columns; grey pixels take the plain code.
-      if (src.mode != VSK_MODE_GREY8 && src.width >= 2)
-        RotateRowsAvx512(src, cosA, sinA, cx, cy, px);
-      else
-        RotateRowsAvx512f(src, cosA, sinA, cx, cy, px);
+      (stepped ? RotateRowsAvx512 : PlainRowsAvx512)(src, cosA, sinA, cx, cy, px);
       break;
     case RotateForm::kAvx2:
-      RotateRowsAvx2(src, cosA, sinA, cx, cy, px);
+      (stepped ? RotateRowsAvx2 : PlainRowsAvx2)(src, cosA, sinA, cx, cy, px);
       break;
     default:
-      RotateRowsBaseline(src, cosA, sinA, cx, cy, px);
+      PlainRowsBaseline(src, cosA, sinA, cx, cy, px);
   }
   return out;
 }
