@@ -1,7 +1,9 @@
 // Rotation by inverse mapping: output pixel q takes the bilinear sample of
 // the source at c + R^-1 (q - c). Pixel (i, j) sits at the point (i, j), the
 // same convention as feature points, so a point turned by R about c lands on
-// the pixel its content moved to.
+// the pixel its content moved to. Here: the plain form, a pixel at a time,
+// whose bytes the stepped forms (rotate_avx2.cpp, rotate_avx512.cpp) give
+// too, and the choice of form (rotate_forms.h).
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -17,7 +17,6 @@
 
 #include "rotate_steps.h"
 
-
 namespace vsk {
 namespace {
 
@@ -67,8 +66,8 @@ inline Lanes<4>::Double Biased(__m256i pairs, int first) {
 // lower pairs `bottom`.
 template <int32_t bpp>
 inline __m128i Channel(__m256i top, __m256i bottom, int c, const Block4 &b) {
-  return (__m128i)Blend<4, Ops>(Biased(top, c), Biased(top, c + bpp), Biased(bottom, c), Biased(bottom, c + bpp),
-                           b.fx, b.fy);
+  return (__m128i)Blend<4, Ops>(Biased(top, c), Biased(top, c + bpp), Biased(bottom, c),
+                                Biased(bottom, c + bpp), b.fx, b.fy);
 }
 
 // Steps 4-5 for a prepared block: `n` <= 4 pixels written at `out`.

@@ -67,8 +67,8 @@ inline Lanes<8>::Double Biased(__m512i pairs, int first) {
 // lower pairs `bottom`.
 template <int32_t bpp>
 inline __m256i Channel(__m512i top, __m512i bottom, int c, const Block8 &b) {
-  return (__m256i)Blend<8, Ops>(Biased(top, c), Biased(top, c + bpp), Biased(bottom, c), Biased(bottom, c + bpp),
-                           b.fx, b.fy);
+  return (__m256i)Blend<8, Ops>(Biased(top, c), Biased(top, c + bpp), Biased(bottom, c),
+                                Biased(bottom, c + bpp), b.fx, b.fy);
 }
 
 // 5. The channels' low bytes in pixel order: byte bpp k + c is the low byte
@@ -127,8 +127,7 @@ void RotateRowsOf(const Image &src, double cosA, double sinA, double cx, double 
 
 }  // namespace
 
-void RotateRowsAvx512(const Image &src, double cosA, double sinA, double cx, double cy,
-                                 uint8_t *out) {
+void RotateRowsAvx512(const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *out) {
   if (BytesPerPixel(src.mode) == 3)
     RotateRowsOf<3>(src, cosA, sinA, cx, cy, out);
   else
