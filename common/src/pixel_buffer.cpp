@@ -64,17 +64,34 @@ int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode) 
   return VSK_OK;
 }
 
+namespace {
+
+// The bytes of one packed row, or -1 when they do not fit an int32.
+int32_t PackedScanLine(int32_t width, int32_t mode) {
+  const int64_t scanLine = int64_t{width} * BytesPerPixel(mode);
+  return scanLine > INT32_MAX ? -1 : static_cast<int32_t>(scanLine);
+}
+
+}  // namespace
+
 int32_t MakeImage(const uint8_t *pixels, int32_t width, int32_t height, int32_t mode,
                   VSK_IMAGEHANDLE *out) {
   if (pixels == nullptr || width < 1 || height < 1) return VSK_CreateEmptyImage(out);
-  const int64_t scanLine = int64_t{width} * BytesPerPixel(mode);
-  if (scanLine > INT32_MAX) return VSK_ERR_BAD_ARGUMENT;
-  return VSK_LoadImageFromBuffer(out, pixels, width, height, static_cast<int32_t>(scanLine),
+  const int32_t scanLine = PackedScanLine(width, mode);
+  if (scanLine < 0) return VSK_ERR_BAD_ARGUMENT;
+  return VSK_LoadImageFromBuffer(out, pixels, width, height, scanLine,
                                  static_cast<VSK_IMAGEMODE>(mode));
 }
 
 int32_t StoreImage(VSK_IMAGEHANDLE destination, const uint8_t *pixels, int32_t width,
                    int32_t height, int32_t mode) {
+  if (pixels != nullptr && width >= 1 && height >= 1) {
+    // Written into the destination's own memory: no image in between.
+    const int32_t scanLine = PackedScanLine(width, mode);
+    if (scanLine < 0) return VSK_ERR_BAD_ARGUMENT;
+    return VSK_FillImageFromBuffer(destination, pixels, width, height, scanLine,
+                                   static_cast<VSK_IMAGEMODE>(mode));
+  }
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
   int32_t status = MakeImage(pixels, width, height, mode, &image);
   if (status == VSK_OK) status = VSK_CopyImage(image, destination);
