@@ -39,11 +39,8 @@ int32_t PixelBufferToImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE *image) {
 }
 
 int32_t PixelBufferToImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image) {
-  VSK_IMAGEHANDLE made = VSK_NO_IMAGE;
-  int32_t status = PixelBufferToImage(buffer, &made);
-  if (status == VSK_OK) status = VSK_CopyImage(made, image);
-  VSK_FreeImage(made);
-  return status;
+  if (!buffer.Empty() && !ImageMode(buffer.mode)) return -1;
+  return StoreImage(image, buffer.Bytes(), buffer.width, buffer.height, buffer.mode);
 }
 
 TFaceImage::TFaceImage() { CheckImageResult(VSK_CreateEmptyImage(&handle_)); }

@@ -23,10 +23,7 @@ TPixelBuffer LoadRawImage(VSK_IMAGEHANDLE image, int32_t mode) {
 }
 
 int32_t WriteBack(const TPixelBuffer &buffer, VSK_IMAGEHANDLE image) {
-  if (buffer.Empty()) return VSK_FillImageFromBuffer(image, nullptr, 0, 0, 0, VSK_MODE_RGB24);
-  return VSK_FillImageFromBuffer(image, buffer.Bytes(), buffer.width, buffer.height,
-                                 static_cast<int32_t>(buffer.RowBytes()),
-                                 static_cast<VSK_IMAGEMODE>(buffer.mode));
+  return common::StoreImage(image, buffer.Bytes(), buffer.width, buffer.height, buffer.mode);
 }
 
 int32_t MakeImage(const TPixelBuffer &buffer, VSK_IMAGEHANDLE *out) {
