@@ -83,6 +83,20 @@ int32_t MakeImage(const uint8_t *pixels, int32_t width, int32_t height, int32_t 
                                  static_cast<VSK_IMAGEMODE>(mode));
 }
 
+TPixelView ViewPixels(VSK_IMAGEHANDLE image, TPixelBuffer &copy, bool rgbAllowed) {
+  TImageView view{};
+  if (image == VSK_NO_IMAGE || VSK_ViewImagePixels(image, &view) != VSK_OK) return {};
+  if (view.width < 1 || view.height < 1) return {};
+  const int32_t stride = view.mode == VSK_MODE_RGBA32                ? 4
+                         : view.mode == VSK_MODE_RGB24 && rgbAllowed ? 3
+                                                                     : 0;
+  if (stride != 0 && int64_t{view.width} * stride == view.scanLine)
+    return {view.pixels, view.width, view.height, stride};
+  const int32_t mode = rgbAllowed ? VSK_MODE_RGB24 : VSK_MODE_RGBA32;
+  if (LoadRawImage(copy, image, mode) != VSK_OK || copy.Empty()) return {};
+  return {copy.Bytes(), copy.width, copy.height, BytesPerPixel(mode)};
+}
+
 int32_t StoreImage(VSK_IMAGEHANDLE destination, const uint8_t *pixels, int32_t width,
                    int32_t height, int32_t mode) {
   if (pixels != nullptr && width >= 1 && height >= 1) {

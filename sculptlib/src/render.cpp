@@ -27,14 +27,8 @@ bool Renderable(const TModel &model, const std::vector<int32_t> &ring) {
 // else `converted` filled with them in RGBA. An image that cannot be read
 // is an empty texture.
 TexelSource TextureOf(VSK_IMAGEHANDLE image, TPixelBuffer &converted) {
-  TImageView view{};
-  if (VSK_ViewImagePixels(image, &view) == VSK_OK && view.mode == VSK_MODE_RGBA32 &&
-      int64_t{view.width} * 4 == view.scanLine) {
-    return view.pixels != nullptr ? TexelSource(view.pixels, view.width, view.height)
-                                  : TexelSource();
-  }
-  LoadRawImage(converted, image, VSK_MODE_RGBA32);
-  return converted;
+  const common::TPixelView view = common::ViewPixels(image, converted);
+  return view.Empty() ? TexelSource() : TexelSource(view.pixels, view.width, view.height);
 }
 
 // The mouth layer's rows (socket and teeth), kept apart while the face

@@ -88,6 +88,24 @@ int32_t LoadRawImage(TPixelBuffer &buffer, VSK_IMAGEHANDLE image, int32_t mode);
 int32_t MakeImage(const uint8_t *pixels, int32_t width, int32_t height, int32_t mode,
                   VSK_IMAGEHANDLE *out);
 
+// An image's pixels as a kernel reads them: width x height packed pixels of
+// `stride` bytes (3: R, G, B; 4: R, G, B, A), rows top-down.
+struct TPixelView {
+  const uint8_t *pixels = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t stride = 4;
+
+  bool Empty() const { return pixels == nullptr || width < 1 || height < 1; }
+};
+
+// The pixels of `image` where the face library keeps them (lent, not
+// copied; valid until the image changes) when they are packed RGBA, or
+// packed RGB and `rgbAllowed`; otherwise converted into `copy` (RGB when
+// `rgbAllowed`, else RGBA; its memory reused) and viewed there. VSK_NO_IMAGE,
+// unknown handles and images that cannot be read view empty.
+TPixelView ViewPixels(VSK_IMAGEHANDLE image, TPixelBuffer &copy, bool rgbAllowed = false);
+
 // `destination` takes the pixels (as MakeImage makes them) and keeps its
 // handle. Returns 0 or the code of a failing visagekit call.
 int32_t StoreImage(VSK_IMAGEHANDLE destination, const uint8_t *pixels, int32_t width,

@@ -5,38 +5,26 @@ namespace vnr {
 namespace {
 
 // The image's own pixels when they are RGBA, or RGB and `rgbAllowed`;
-// otherwise a copy converted to `copyMode`.
-TColourPixels View(VSK_IMAGEHANDLE image, bool rgbAllowed, VSK_IMAGEMODE copyMode) {
+// otherwise a copy converted (common::ViewPixels).
+TColourPixels View(VSK_IMAGEHANDLE image, bool rgbAllowed) {
   TColourPixels colour;
-  TImageView view{};
-  if (image == VSK_NO_IMAGE || VSK_ViewImagePixels(image, &view) != VSK_OK) return colour;
-  if (view.width < 1 || view.height < 1) return colour;
-  const int32_t stride = view.mode == VSK_MODE_RGBA32                ? 4
-                         : view.mode == VSK_MODE_RGB24 && rgbAllowed ? 3
-                                                                     : 0;
-  if (stride != 0 && view.scanLine == view.width * stride) {
-    colour.pixels = view.pixels;
-    colour.width = view.width;
-    colour.height = view.height;
-    colour.stride = stride;
-    return colour;
-  }
-  colour.copy = LoadRawImage(image, copyMode);
-  colour.pixels = colour.copy.Bytes();
-  colour.width = colour.copy.width;
-  colour.height = colour.copy.height;
-  colour.stride = BytesPerPixel(copyMode);
+  const common::TPixelView view = common::ViewPixels(image, colour.copy, rgbAllowed);
+  if (view.Empty()) return colour;
+  colour.pixels = view.pixels;
+  colour.width = view.width;
+  colour.height = view.height;
+  colour.stride = view.stride;
   return colour;
 }
 
 }  // namespace
 
 TColourPixels ViewColourPixels(VSK_IMAGEHANDLE image) {
-  return View(image, true, VSK_MODE_RGB24);
+  return View(image, true);
 }
 
 TColourPixels ViewRgbaPixels(VSK_IMAGEHANDLE image) {
-  return View(image, false, VSK_MODE_RGBA32);
+  return View(image, false);
 }
 
 TPixelBuffer &ThreadFrame(int32_t width, int32_t height, int32_t mode) {
