@@ -4,6 +4,8 @@
 
 #include <visagekit/feature_points.h>
 
+#include "brow_line.h"
+
 namespace datagen::linear {
 namespace {
 
@@ -16,6 +18,16 @@ struct Anchor {
 constexpr Anchor Point(int p) { return {p, 0, 0}; }
 constexpr Anchor Place(double x, double y) { return {-1, x, y}; }
 
+// The part of the face a brow muscle may move, in model units above the
+// brow line (below it when negative): the field is full from `lowFull` to
+// `highFull` and fades to zero at `low` and `high`; across, full within
+// `acrossFull` of the skin end's x, zero beyond `across`. It keeps the eyes
+// below and the upper forehead, where the hair of many faces starts, still.
+struct BrowBand {
+  double low, lowFull, highFull, high;
+  double acrossFull, across;
+};
+
 struct Placement {
   const char* left;   // the left muscle's name (the middle one's for a single muscle)
   const char* right;  // the right muscle's name, nullptr for a single middle muscle
@@ -24,19 +36,28 @@ struct Placement {
   double effectiveAngle;  // angular fall-off
   double outerArea;       // reach beyond the skin end, in muscle lengths
   double gain;            // head-field weight: about the share of the length the skin end travels
+  const BrowBand* band = nullptr;  // a brow muscle's band; nullptr: its whole reach
 };
+
+// The frontalis lifts the brow and the skin just above it, and the band
+// above folds; the frown muscles move the brow and the skin between the
+// brows, not the lids.
+constexpr BrowBand kBrowLift{-0.22, -0.06, 0.03, 0.20, 0.10, 0.34};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.22, 0.42};
+constexpr BrowBand kDepressorBand{-0.28, -0.12, 0.08, 0.30, 0.14, 0.32};
+constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
 const Placement kPlacements[] = {
     // Lateral and medial frontalis: the outer and inner brow rise.
-    {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.22, 1.0, 0.4, 0.3},
-    {"Frontalis L", "Frontalis R", Place(-0.30, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.22, 1.0, 0.4, 0.3},
+    {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.40, 1.0, 0.4, 0.16, &kBrowLift},
+    {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4, 0.16, &kBrowLift},
     // From the inner end of the brow ridge: the brow goes in and down.
-    {"Corrugator L", "Corrugator R", Place(-0.12, 0.60), Point(VSK_FP_LEFT_BROW_MIDDLE), 0.12, 1.0, 0.25, 0.35},
-    {"Depressor sc L", "Depressor sc R", Place(-0.20, 0.38), Point(VSK_FP_LEFT_BROW_INNER), 0.10, 1.0, 0.3, 0.3},
+    {"Corrugator L", "Corrugator R", Place(-0.10, 0.55), Point(VSK_FP_LEFT_BROW_4), 0.22, 1.0, 0.3, 0.35, &kCorrugatorBand},
+    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.36), Point(VSK_FP_LEFT_BROW_INNER), 0.22, 1.0, 0.3, 0.35, &kDepressorBand},
     // From the nose bridge: the skin between the brows comes down.
-    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.35},
+    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.25, &kProcerusBand},
     // From beside the nose root and below the eye: the nose wing and the upper lip rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Point(VSK_FP_LEFT_NOSE_WING), 0.12, 1.0, 0.5, 0.3},
     {"Levator lab sup L", "Levator lab sup R", Place(-0.50, 0.18), Place(-0.24, -0.68), 0.15, 1.0, 0.25, 0.3},
@@ -62,15 +83,26 @@ int VertexAt(const GenericHead& g, Anchor a, Side side) {
   return NearestFacingVertex(Face(g), side == Side::kRight ? -a.x : a.x, a.y, true);
 }
 
-HeadField Weights(const GenericHead& g, Side side, Vec3 skeleton, Vec3 skin, double outerArea,
-                  double gain, const std::string& name) {
+// How much of the muscle's gain vertex v takes within a brow band around
+// the skin end k.
+double BandWeight(const BrowLine& brow, const BrowBand& band, Vec3 v, Vec3 k) {
+  const double above = v.y - brow.HeightAt(v.x);
+  const double across = std::fabs(v.x - k.x);
+  return SmoothStep(band.low, band.lowFull, above) * SmoothStep(band.high, band.highFull, above) *
+         SmoothStep(band.across, band.acrossFull, across);
+}
+
+HeadField Weights(const GenericHead& g, Side side, Vec3 skeleton, Vec3 skin, const Placement& p,
+                  const std::string& name) {
   HeadField field{name, {}};
-  const double reach = (1.0 + outerArea) * Length(skin - skeleton);
+  const BrowLine brow = BrowLineOf(g);
+  const double reach = (1.0 + p.outerArea) * Length(skin - skeleton);
   const Region& face = Face(g);
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    const double w = gain * SideWeight(side, v.x);
+    double w = p.gain * SideWeight(side, v.x);
+    if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
   return field;
@@ -101,7 +133,7 @@ std::optional<Muscle> Place(const GenericHead& g, const std::string& name, const
     // The engine lifts a frontalis' fixed end before it pulls; the field
     // reaches as far as the lifted muscle does.
     const Vec3 pulledTo = name.find("Frontalis") != std::string::npos ? s + Vec3{0.0, 0.25, 0.0} : s;
-    return Muscle{r, Weights(g, side, pulledTo, k, p.outerArea, p.gain, headFieldName)};
+    return Muscle{r, Weights(g, side, pulledTo, k, p, headFieldName)};
   }
   return std::nullopt;
 }

@@ -1,8 +1,10 @@
 #include "muscle_set.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
+#include "brow_line.h"
 #include "furrow_pictures.h"
 #include "linear_muscles.h"
 #include "morph_fields.h"
@@ -103,8 +105,10 @@ std::optional<Morph> MorphOf(const GenericHead& g, const std::string& name) {
 // The wrinkle picture a definition blends in, if any.
 std::optional<furrow::Kind> FurrowOf(const std::string& name) {
   const auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
-  if (starts("Frontalis")) return furrow::kForehead;
-  if (starts("Corrugator") || name == "Procerus") return furrow::kFrown;
+  if (name == "Frontalis LL" || name == "Frontalis RR") return furrow::kForehead;
+  if (starts("Frontalis")) return furrow::kForeheadInner;
+  if (starts("Corrugator")) return furrow::kFrown;
+  if (name == "Procerus") return furrow::kNoseRoot;
   if (starts("Zygomatic maj")) return furrow::kSmileFolds;
   if (starts("Orb oculi")) return furrow::kEyeCorners;
   return std::nullopt;
@@ -124,7 +128,7 @@ const std::vector<std::string>& SliderNames() {
 MuscleSet BuildMuscleSet(const GenericHead& generic) {
   MuscleSet set;
   const std::vector<GridPoint> faceGrid = FacePictureGrid(generic);
-  for (int k = 0; k < furrow::kKindCount; ++k) set.furrows.push_back(furrow::Draw(furrow::Kind(k), faceGrid));
+  const BrowLine brow = BrowLineOf(generic);
   for (const std::string& name : RecordNames()) {
     MuscleRecord record;
     if (auto muscle = linear::Place(generic, name, "field_" + Slug(name) + ".txt")) {
@@ -144,7 +148,10 @@ MuscleSet BuildMuscleSet(const GenericHead& generic) {
       record.name = name;  // acts on nothing: the check refuses it
     }
     if (const auto kind = FurrowOf(name)) {
-      record.furrows = set.furrows[*kind].name;
+      FurrowPicture picture = furrow::Draw(*kind, SideOf(name), faceGrid, brow);
+      record.furrows = picture.name;
+      const auto drawn = [&](const FurrowPicture& p) { return p.name == picture.name; };
+      if (std::none_of(set.furrows.begin(), set.furrows.end(), drawn)) set.furrows.push_back(std::move(picture));
       record.contrastFurrows = 1.0;
       record.warpLandmarks = furrow::Landmarks(*kind);
     }
