@@ -103,8 +103,8 @@ double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sig
 // of an upright fold drawn upward).
 double FoldShade(Shading shading, double d, double sigma) {
   const double crease = -Gauss(d, sigma);
-  if (shading == Shading::kFoldLitAround) return crease + 0.3 * Gauss(std::fabs(d) - 2.2 * sigma, 1.3 * sigma);
-  return crease + 0.4 * Gauss(d - 2.2 * sigma, 1.3 * sigma) - 0.25 * Gauss(d + 2.2 * sigma, 1.6 * sigma);
+  if (shading == Shading::kFoldLitAround) return crease + 0.25 * Gauss(std::fabs(d) - 2.2 * sigma, 1.3 * sigma);
+  return crease + 0.3 * Gauss(d - 2.2 * sigma, 1.3 * sigma) - 0.25 * Gauss(d + 2.2 * sigma, 1.6 * sigma);
 }
 
 // Adds one polyline: a groove is a Gaussian across the line and its rim a
