@@ -55,7 +55,7 @@ std::vector<Line> ForeheadFolds(const BrowLine& brow, double x0, double x1, doub
 Style StyleOf(Kind kind, const BrowLine& brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.92, -0.46, 0.055, 0.115), Shading::kFoldLitAbove, true};
+      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.055, 0.115), Shading::kFoldLitAbove, true};
     case kForeheadInner:
       return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.06, 0.13), Shading::kFoldLitAbove, true};
     case kFrown:
@@ -64,9 +64,9 @@ Style StyleOf(Kind kind, const BrowLine& brow) {
                {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
               Shading::kFoldLitAround, true};
     case kNoseRoot:
-      return {"nose_root", 0.08, 1.8,
-              {{{{-0.11, 0.455, 0}, {0.0, 0.465, 0}, {0.11, 0.455, 0}}, true},
-               {{{-0.09, 0.525, 0}, {0.0, 0.535, 0}, {0.09, 0.525, 0}}, true}},
+      return {"nose_root", 0.07, 2.0,
+              {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
+               {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
               Shading::kFoldLitAbove};
     case kSmileFolds:
       return {"smile_folds", 0.18, 2.4,
@@ -182,7 +182,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid,
     const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
     const std::array<uint8_t, 3> lab = style.shading == Shading::kGroove
                                            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
-                                           : Encode(fold, 1.0 + std::max(0.0, -fold));
+                                           : Encode(fold, 1.0 + 2.5 * std::max(0.0, -fold));
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {
