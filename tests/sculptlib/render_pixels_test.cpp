@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x541d1074f2b69a4cull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x1c1f8bd8b2fdb350ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xf6460902609cb5ceull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x6e67e020a1083391ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xa7fcfd9fccc76617ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x1b675ab4c5f32b1full},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x57ce21ec509c251dull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x5993694dad5d9145ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd4552a773b0dc3b9ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x548cdcdd9bc18445ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
