@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x1b675ab4c5f32b1full},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x57ce21ec509c251dull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x5993694dad5d9145ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd4552a773b0dc3b9ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x548cdcdd9bc18445ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xdce9eb0cc0f8c4aaull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x13a55082d956836full},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x46c5c9daca8be28full},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xb589a2a002b95a96ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x1c3b3031953d047dull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

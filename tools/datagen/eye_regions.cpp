@@ -36,6 +36,10 @@ constexpr double kBulge = 0.02;
 constexpr double kLowerLidOverEye = 0.015;
 constexpr double kUpperLidOverEye = 0.03;
 
+// Beyond this distance (model units) from a sheet's outline the face takes
+// the whole of a muscle's pull.
+constexpr double kExposureFade = 0.15;
+
 // 0 at the corners, 1 in the middle of the eye.
 double Middle(double s) { return std::sqrt(std::max(0.0, std::sin(M_PI * s))); }
 
@@ -45,7 +49,7 @@ int RowsOf(Part part) { return part == kLowerLid ? kLowerLidRows : part == kOpen
 
 }  // namespace
 
-double Shape::UpperLidHeight(double s) { return 0.26 * Middle(s); }
+double Shape::UpperLidHeight(double s) { return 0.16 * Middle(s); }
 double Shape::LowerLidHeight(double s) { return 0.2 * Middle(s); }
 
 double Shape::HeightOf(const Place& p) const {
@@ -150,6 +154,23 @@ Shape Mirrored(const Shape& shape) {
   // its depth is not quite a mirror image.
   mirrored.FillFront();
   return mirrored;
+}
+
+double Exposure(const Shape& shape, Vec3 p) {
+  // The point's place in the eye's frame, and its distance beyond the
+  // outline (across the eye, or from the nearer corner beyond the ends).
+  const double width = Length(shape.along);
+  const Vec3 d{p.x - shape.outer.x, p.y - shape.outer.y, 0};
+  const double s = Dot(d, shape.along) / (width * width), h = Dot(d, shape.up) / (width * width);
+  double beyond;
+  if (s < 0 || s > 1) {
+    beyond = width * std::hypot(s < 0 ? s : s - 1, h);
+  } else {
+    const double top = shape.UpperMargin(s) + Shape::UpperLidHeight(s);
+    const double bottom = shape.LowerMargin(s) - Shape::LowerLidHeight(s);
+    beyond = width * std::max({0.0, h - top, bottom - h});
+  }
+  return SmoothStep(0.0, kExposureFade, beyond);
 }
 
 Region BuildEye(const Shape& shape) {

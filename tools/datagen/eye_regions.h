@@ -118,6 +118,12 @@ Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upp
 // The other eye: the mirror image through x = 0.
 Shape Mirrored(const Shape& shape);
 
+// How much of a pull on the face (a linear muscle's) the skin at model p
+// may follow near an eye of that shape: 0 under the sheet, where the face is
+// hidden, rising to 1 a little beyond its outline. Skin that moved at the
+// outline would tear away from the sheet, which those pulls do not move.
+double Exposure(const Shape& shape, Vec3 p);
+
 // The sheet of an eye of that shape, in front of the neutral head's surface;
 // quads wound counter-clockwise seen from the front.
 Region BuildEye(const Shape& shape);

@@ -17,7 +17,7 @@ constexpr double kTripled = 1.0 / 3.0;
 constexpr double kLowerLidShare = 0.25;
 constexpr double kLidOverlap = 0.2;
 // The levator's lift of the upper lid's middle, in eye widths.
-constexpr double kLidLift = 0.12;
+constexpr double kLidLift = 0.09;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
 // The share of the opening's height over which the eye stretches from the

@@ -35,7 +35,7 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name);
 DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
 
 // Both upper lids (levator palpebrae) lift and the eyes open wider; the file
-// holds a third of the movement (0.04 eye widths), which the engine triples.
+// holds a third of the movement (0.03 eye widths), which the engine triples.
 DeformationFile LidLift(const GenericHead& g, const std::string& name);
 
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside
