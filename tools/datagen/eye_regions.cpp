@@ -103,10 +103,10 @@ Vec3 Shape::Point(const Place& p) const {
   return at;
 }
 
-Place Shape::MarginMoved(const Place& p, double dm) const {
+Place Shape::MarginMoved(const Place& p, double dm, double k) const {
   const double height = p.part == kUpperLid ? UpperLidHeight(p.s) : LowerLidHeight(p.s);
   if (p.part == kOpening || height <= 0) return p;
-  const double dt = (1 - p.t) * dm / height;
+  const double dt = std::pow(std::max(0.0, 1 - p.t), k) * dm / height;
   return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt};
 }
 

@@ -91,8 +91,10 @@ struct Shape {
   // a lid that draws back uncovers more of the eye.
   Vec3 OpeningPoint(double s, double h) const;
   // A lid's place once its margin has moved by dm eye widths (upward
-  // positive), its rows spread evenly between the margin and the outline.
-  Place MarginMoved(const Place& p, double dm) const;
+  // positive) and the outline stayed: a row at t moves by dm (1 - t)^k, so
+  // k = 1 spreads the rows evenly and a smaller k keeps the rows at the
+  // margin (the lashes) together and stretches the skin toward the outline.
+  Place MarginMoved(const Place& p, double dm, double k = 1) const;
   // The eye centre of the feature point.
   Vec3 Centre() const;
 

@@ -12,10 +12,15 @@ namespace {
 
 // The engine multiplies these three morphs by 3.
 constexpr double kTripled = 1.0 / 3.0;
-// Closed lids meet at a quarter of the opening's height over the lower
-// margin; the upper lid reaches a fifth of the height past the lower's.
-constexpr double kLowerLidShare = 0.25;
-constexpr double kLidOverlap = 0.2;
+// Closed lids meet at 0.15 of the opening's height over the lower margin;
+// the upper lid reaches 0.3 of the height past the lower's, over the top of
+// the lower lid, where a fit a little off the photo's margin leaves some of
+// the eye's white.
+constexpr double kLowerLidShare = 0.15;
+constexpr double kLidOverlap = 0.3;
+// A closing lid keeps its lashes together and stretches its skin toward the
+// fold (see eye::Shape::MarginMoved).
+constexpr double kClosingSpread = 0.5;
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.09;
 // The squint: the margins come in by these shares of the opening.
@@ -148,7 +153,7 @@ DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& 
     const double opening = shape.Opening(p.s);
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening : kLowerLidShare * opening;
-    return Towards(shape, p, shape.MarginMoved(p, dm));
+    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread));
   });
   return file;
 }

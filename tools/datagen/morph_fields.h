@@ -31,7 +31,7 @@ struct MouthShape {
 DeformationFile JawOpen(const GenericHead& g, const std::string& name);
 
 // The lids of one eye close: the upper lid comes down over the eye to meet
-// the lower one, which rises a quarter of the way; the eye beneath stays.
+// the lower one, which rises a little; the eye beneath stays.
 DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
 
 // Both upper lids (levator palpebrae) lift and the eyes open wider; the file
