@@ -5,6 +5,7 @@
 
 #include <visagekit/feature_points.h>
 
+#include "expressions.h"
 #include "eye_regions.h"
 
 namespace datagen::morph {
@@ -109,9 +110,13 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
-  // The lower teeth sit just behind the lower lip and go with it.
-  const Vec3 lip = file.regions[kFace][g.map[VSK_FP_LOWER_INNER_LIP]];
-  for (Vec3& d : file.regions[kLowerTeeth]) d = lip;
+  // The lower teeth turn with the jaw, from where a fitted head holds them.
+  const Head& head = g.heads[kCloseNeutral];
+  Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
+  teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
+  for (size_t i = 0; i < lower.vertices.size(); ++i) {
+    file.regions[kLowerTeeth][i] = (TurnJaw(lower.vertices[i], 1.0) - lower.vertices[i]) * kJawScale;
+  }
   return file;
 }
 
