@@ -21,8 +21,8 @@ const Vec3 kJawHinge{0.0, 0.05, -1.35};
 // corners, where both rims keep the plain share and so stay together.
 double JawShare(GridCell cell, Vec3 p) {
   const double side = std::abs(p.x);
-  const double line = -0.80 + 0.60 * SmoothStep(0.45, 1.30, side);
-  const double band = 0.10 + 0.10 * SmoothStep(0.45, 1.30, side);
+  const double line = -0.80 + 0.30 * SmoothStep(0.45, 1.30, side);
+  const double band = 0.10 + 0.05 * SmoothStep(0.45, 1.30, side);
   double share = SmoothStep(line + band, line - band, p.y);
   share *= SmoothStep(85.0, 30.0, std::abs(grid::Azimuth(cell.k)));
   share *= SmoothStep(-72.0, -55.0, grid::Elevation(cell.row, cell.k));
