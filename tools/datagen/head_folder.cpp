@@ -14,8 +14,6 @@
 namespace datagen {
 namespace {
 
-const teeth::Anchors kTeethAnchors{roles::kUpperInnerLip, roles::kLowerInnerLip, roles::kTeethAnchor};
-
 const char* const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile", "OpenSmile"};
 
 Head BuildHead(const GenericHead& g, Expression expression) {

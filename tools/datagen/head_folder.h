@@ -11,9 +11,13 @@
 #include "eye_regions.h"
 #include "feature_vertices.h"
 #include "mesh.h"
+#include "teeth_regions.h"
 #include "vertex_roles.h"
 
 namespace datagen {
+
+// The face vertices the fit places the teeth by.
+inline constexpr teeth::Anchors kTeethAnchors{roles::kUpperInnerLip, roles::kLowerInnerLip, roles::kTeethAnchor};
 
 // The generic head in its four expressions, with the numbering of its face
 // vertices, the vertex of each feature point and the shapes of its eyes.
