@@ -140,6 +140,21 @@ TEST_F(HostFixture, TheTestEffectChecksItsOwnInputs) {
   EXPECT_THAT(Log(), ::testing::Not(HasSubstr("amount@half")));
 }
 
+TEST_F(HostFixture, ALayerFileCutShortIsRefusedNamingIt) {
+  // 288 bytes of a JPEG whose header claims 8000 x 8000 pixels: the host reads
+  // layers with the face library's rules, so it is an error, not a picture.
+  const std::string cut = dir_ + "/cut.jpg";
+  std::filesystem::copy_file(TEST_DATA_DIR "/visagekit/data/jpg_claim8000_sosonly.jpg", cut);
+  doc_["layers"][0]["file"] = "cut.jpg";
+  try {
+    Start().Render(0);
+    FAIL() << "a cut JPEG was read as an image";
+  } catch (const std::runtime_error &e) {
+    EXPECT_THAT(e.what(), HasSubstr("cut.jpg"));
+    EXPECT_THAT(e.what(), HasSubstr("not a readable"));
+  }
+}
+
 TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {
   char tmpl[] = "/tmp/effect-host-cli-XXXXXX";
   std::string dir = mkdtemp(tmpl);
