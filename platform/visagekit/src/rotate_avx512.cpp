@@ -24,7 +24,9 @@
 // GCC 12's AVX-512 conversions start from a self-initialised "undefined"
 // vector, which -Wmaybe-uninitialized reports once inlined; nothing here
 // reads an uninitialised value.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace vsk {
 namespace {
