@@ -1,5 +1,6 @@
 #include "linear_muscles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <visagekit/feature_points.h>
@@ -101,7 +102,7 @@ HeadField Weights(const GenericHead& g, Side side, Vec3 skeleton, Vec3 skin, con
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    double w = p.gain * SideWeight(side, v.x);
+    double w = p.gain * SideWeight(side, v.x) * std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
