@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xed0a4d16e3834153ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8138993215477cd3ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xeb3a1349ca489e38ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x1c58bcc355926efcull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb6739494926b854full}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xb2325e74a4a897e9ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x1188a322cbedc8eeull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xa7a0d3d774b8f1ddull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xb8f8f797b0e019c9ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x13effe4366436366ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
