@@ -256,11 +256,11 @@ TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
   }
 }
 
-// The head lands on the photo's face: the frontal grid, placed as the
-// renderer places its rendering (scale k, corner at "Coords" - 256 k + k x
-// (-0.2286, 9.0333) + 1e-5), lies on the photo's feature points as well as
-// a scale and shift can put it, and the corner falls just below a whole
-// pixel, so the renderer's sub-pixel shift has nothing left to blur.
+// The head's eyes land on the photo's: the photo's eye centres from the
+// detector the effect builds its head from, the head's from the frontal grid
+// placed as the renderer places its rendering (scale k, corner at "Coords" -
+// 256 k + k x (-0.2286, 9.0333) + 1e-5). The corner falls just below a
+// whole pixel, so the renderer's sub-pixel shift has nothing left to blur.
 TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   const std::string samples = std::string(MASQUER_SOURCE_DIR) + "/samples/";
   auto params_of = [](const Scene &s) {
@@ -273,33 +273,25 @@ TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   ASSERT_EQ(VSK_SetFaceDetectionParameters(true, true, 384), VSK_OK);
   VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
   ASSERT_EQ(VSK_LoadImageFromFile(&photo, (samples + "astronaut.png").c_str()), VSK_OK);
-  TPointi face[66] = {};
-  ASSERT_EQ(VSK_DetectAvatarFeatures(photo, face, 66), 0);
+  TPointi eyes[2] = {};
+  ASSERT_EQ(VSK_DetectAvatarFeatures(photo, eyes, 2), 0);
   VSK_FreeImage(photo);
-  float grid[132] = {};
+  float grid[4] = {};
   const std::string grid_file = std::string(EHS_DefaultDataFolder()) + "/Sculpt_res/frontal.grd";
-  ASSERT_EQ(VNR_LoadGridFromFile(grid_file.c_str(), grid, 66), 0);
+  ASSERT_EQ(VNR_LoadGridFromFile(grid_file.c_str(), grid, 2), 0);
 
-  auto placed = params_of(BuiltinAnimation(samples + "astronaut.png", 512, 512, "fx.so"));
-  ASSERT_EQ(placed.count("Size"), 1u);
-  const double k = 221.97694 / 512 * placed.at("Size").get<double>() / 100;
-  const double x = placed.at("Coords")[0].get<double>(), y = placed.at("Coords")[1].get<double>();
-  // Where the head shows the grid's points, and how far they lie from the
-  // face's with a scale of (1 + d) about their centroid.
-  auto misfit = [&](double d) {
-    double gx = 0, gy = 0;
-    for (int i = 0; i < 66; ++i) gx += grid[2 * i] / 66, gy += grid[2 * i + 1] / 66;
-    double sum = 0;
-    for (int i = 0; i < 66; ++i) {
-      const double hx = x + k * (gx + (1 + d) * (grid[2 * i] - gx) - 0.2286);
-      const double hy = y + k * (gy + (1 + d) * (grid[2 * i + 1] - gy) + 9.0333);
-      sum += std::hypot(hx - face[i].x, hy - face[i].y);
-    }
-    return sum / 66;
-  };
-  EXPECT_LT(misfit(0), misfit(0.08));
-  EXPECT_LT(misfit(0), misfit(-0.08));
-  EXPECT_LT(misfit(0), 6.0) << "pixels on average";
+  auto face = params_of(BuiltinAnimation(samples + "astronaut.png", 512, 512, "fx.so"));
+  ASSERT_EQ(face.count("Size"), 1u);
+  const double photo_eyes = std::hypot(eyes[1].x - eyes[0].x, eyes[1].y - eyes[0].y);
+  const double grid_eyes = std::hypot(grid[2] - grid[0], grid[3] - grid[1]);
+  const double size = face.at("Size").get<double>();
+  EXPECT_NEAR(size, 100 * photo_eyes / (grid_eyes * 221.97694 / 512), size * 0.02);
+  const double k = 221.97694 / 512 * size / 100;
+  const double x = face.at("Coords")[0].get<double>(), y = face.at("Coords")[1].get<double>();
+  const double head_x = x + k * ((grid[0] + grid[2]) / 2 - 0.2286);
+  const double head_y = y + k * ((grid[1] + grid[3]) / 2 + 9.0333);
+  EXPECT_NEAR(head_x, (eyes[0].x + eyes[1].x) / 2.0, 1);
+  EXPECT_NEAR(head_y, (eyes[0].y + eyes[1].y) / 2.0, 1);
   const double corner_x = x - 256 * k - k * 0.2286 + 1e-5, corner_y = y - 256 * k + k * 9.0333 + 1e-5;
   EXPECT_NEAR(corner_x, std::round(corner_x), 0.005);
   EXPECT_NEAR(corner_y, std::round(corner_y), 0.005);

@@ -77,33 +77,22 @@ double WholePixelCorner(double coord, double k, double shift) {
   return coord + (std::round(corner) - kCornerSlack) - corner;
 }
 
-Point Centroid(const std::vector<Point> &points) {
-  Point c;
-  for (const Point &p : points) c.x += p.x / double(points.size()), c.y += p.y / double(points.size());
-  return c;
-}
-
 }  // namespace
 
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face) {
   std::optional<std::vector<Point>> frontal = FrontalPoints();
   if (!frontal || face.size() != frontal->size()) return std::nullopt;
-  // The face's points moved onto the grid's by a scale s and a shift, in
-  // least squares: where the head's fit puts them.
-  const Point f = Centroid(face), g = Centroid(*frontal);
-  double across = 0, spread = 0;
-  for (size_t i = 0; i < face.size(); ++i) {
-    const double fx = face[i].x - f.x, fy = face[i].y - f.y;
-    across += fx * ((*frontal)[i].x - g.x) + fy * ((*frontal)[i].y - g.y);
-    spread += fx * fx + fy * fy;
-  }
-  if (across <= 0 || spread <= 0) return std::nullopt;
-  const double s = across / spread;
-  const double size = std::clamp(100 / s / (kRenderScale / kRenderSize), kMinSize, kMaxSize);
+  const Point fl = face[VSK_FP_LEFT_EYE_CENTRE], fr = face[VSK_FP_RIGHT_EYE_CENTRE];
+  const Point gl = (*frontal)[VSK_FP_LEFT_EYE_CENTRE], gr = (*frontal)[VSK_FP_RIGHT_EYE_CENTRE];
+  const double gridEyes = std::hypot(gr.x - gl.x, gr.y - gl.y);
+  if (gridEyes <= 0) return std::nullopt;
+  const double faceEyes = std::hypot(fr.x - fl.x, fr.y - fl.y);
+  const double size = std::clamp(100 * faceEyes / (gridEyes * kRenderScale / kRenderSize), kMinSize, kMaxSize);
   const double k = kRenderScale / kRenderSize * size / 100;
   // The renderer puts the rendering's point r (from its centre) at "Coords"
-  // + k (r + kCentreShift); the face's centroid lands on the grid's.
-  const Point coords{f.x - k * (g.x + kCentreShiftX), f.y - k * (g.y + kCentreShiftY)};
+  // + k (r + kCentreShift); the eyes' middle lands on the face's.
+  const Point coords{(fl.x + fr.x) / 2 - k * ((gl.x + gr.x) / 2 + kCentreShiftX),
+                     (fl.y + fr.y) / 2 - k * ((gl.y + gr.y) / 2 + kCentreShiftY)};
   return HeadPlacement{{WholePixelCorner(coords.x, k, kCentreShiftX),
                         WholePixelCorner(coords.y, k, kCentreShiftY)},
                        size};

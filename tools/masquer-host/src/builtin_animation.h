@@ -20,15 +20,15 @@ struct HeadPlacement {
   double size = 0;
 };
 
-// The placement that puts the rendered head's features on the face's 66
-// points (photo pixels, in the order of visagekit/feature_points.h): the
-// head's fit moves the face's points onto the frontal grid
-// ("Sculpt_res/frontal.grd" of the build's data folder) by the scale and
-// shift that match them best in least squares, so the rendering is scaled
-// by the inverse ("Size" held to its slider range, 10 to 500) and moved as
-// the avatar renderer moves it, the points' centroid onto the grid's. No
-// placement without a readable 66-point frontal grid or for points that do
-// not spread like the grid's.
+// The placement that puts the rendered head's eye centres (the frontal
+// grid's, "Sculpt_res/frontal.grd" of the build's data folder) on the eye
+// centres of the face's 66 points (photo pixels, in the order of
+// visagekit/feature_points.h): the rendering is scaled by the ratio of the
+// eye distances ("Size" held to its slider range, 10 to 500) and moved as
+// the avatar renderer moves it, less than half a pixel more so that its
+// corner falls on a whole pixel and the renderer's sub-pixel shift leaves
+// it as sharp as it was. No placement without a readable 66-point frontal
+// grid whose eyes differ.
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face);
 
 // A scene of 48 frames at 24 frames a second on the photo's layer: the
