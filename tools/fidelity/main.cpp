@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char *kUsage =
-    "usage: masquer-fidelity --photo FILE [--oy DEGREES] [--strip OUT.png] [--steps DIR]\n"
+    "usage: masquer-fidelity --photo FILE [--oy DEGREES] [--strip OUT.png [--zoom N]] [--steps DIR]\n"
     "Builds the effect's head from the photo's face (the photo's own teeth), places\n"
     "it with its eyes on the photo's eyes as masquer-host's built-in animation does,\n"
     "and prints, for every step of the road from the face layer to the composited\n"
@@ -23,12 +23,14 @@ constexpr const char *kUsage =
     "options:\n"
     "  --oy DEGREES   turn the head for the frame figures (default 0)\n"
     "  --strip FILE   write the photo and the frame side by side (PNG)\n"
+    "  --zoom N       the strip's pixels repeated N times each way (default 1)\n"
     "  --steps DIR    write every step's picture into DIR (PNG)\n"
     "  --help         print this and exit\n";
 
 struct Options {
   std::string photo, strip, steps;
   float turn = 0;
+  int32_t zoom = 1;
 };
 
 bool Parse(int argc, char **argv, Options &o) {
@@ -40,14 +42,15 @@ bool Parse(int argc, char **argv, Options &o) {
     else if (a == "--oy") o.turn = std::strtof(v.c_str(), nullptr);
     else if (a == "--strip") o.strip = v;
     else if (a == "--steps") o.steps = v;
+    else if (a == "--zoom") o.zoom = std::atoi(v.c_str());
     else return false;
   }
-  return !o.photo.empty();
+  return !o.photo.empty() && o.zoom >= 1 && o.zoom <= 16;
 }
 
 // The photo and the frame side by side, each cut to the head's outline with
-// a margin.
-fidelity::Picture Strip(const fidelity::NeutralRoad &road) {
+// a margin, every pixel repeated `zoom` times each way.
+fidelity::Picture Strip(const fidelity::NeutralRoad &road, int32_t zoom) {
   const fidelity::Picture &photo = road.steps.front().picture;
   const fidelity::Region head = fidelity::RegionUnlike(road.overBlue, {30, 60, 220}, 0);
   int32_t x0 = photo.width, y0 = photo.height, x1 = 0, y1 = 0;
@@ -57,12 +60,13 @@ fidelity::Picture Strip(const fidelity::NeutralRoad &road) {
   const int32_t margin = 8;
   x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
   x1 = std::min(photo.width - 1, x1 + margin), y1 = std::min(photo.height - 1, y1 + margin);
-  const int32_t w = x1 - x0 + 1, h = y1 - y0 + 1, gap = 4;
+  const int32_t w = (x1 - x0 + 1) * zoom, h = (y1 - y0 + 1) * zoom, gap = 4;
   fidelity::Picture strip{2 * w + gap, h, std::vector<uint8_t>(size_t(2 * w + gap) * h * 4, 255)};
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
-      std::copy_n(photo.At(x0 + x, y0 + y), 4, &strip.rgba[4 * (size_t(y) * strip.width + x)]);
-      std::copy_n(road.overPhoto.At(x0 + x, y0 + y), 4, &strip.rgba[4 * (size_t(y) * strip.width + w + gap + x)]);
+      const int32_t px = x0 + x / zoom, py = y0 + y / zoom;
+      std::copy_n(photo.At(px, py), 4, &strip.rgba[4 * (size_t(y) * strip.width + x)]);
+      std::copy_n(road.overPhoto.At(px, py), 4, &strip.rgba[4 * (size_t(y) * strip.width + w + gap + x)]);
     }
   for (size_t i = 3; i < strip.rgba.size(); i += 4) strip.rgba[i] = 255;
   return strip;
@@ -104,16 +108,16 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "masquer-fidelity: the road stopped (%d) after %zu steps\n", code, road.steps.size());
     return 1;
   }
-  std::printf("%-52s %7s %9s %21s\n", "step", "eyes", "sharpness", "colour shift R G B");
+  std::printf("%-52s %6s %6s %9s %21s\n", "step", "eyes", "scale", "sharpness", "colour shift R G B");
   for (const fidelity::StepFigures &f : fidelity::MeasureSteps(road))
-    std::printf("%-52s %7.1f %9.3f %7.1f %6.1f %6.1f\n", f.name.c_str(), f.eyeDistance, f.sharpness,
+    std::printf("%-52s %6.1f %6.3f %9.3f %7.1f %6.1f %6.1f\n", f.name.c_str(), f.eyeDistance, f.scale, f.sharpness,
                 f.colour[0], f.colour[1], f.colour[2]);
   const fidelity::FrameFigures &f = road.frame;
   std::printf("frame: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f, offset %.2f %.2f\n",
               f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2], f.offset[0],
               f.offset[1]);
   bool ok = true;
-  if (!o.strip.empty()) ok = Save(Strip(road), o.strip) && ok;
+  if (!o.strip.empty()) ok = Save(Strip(road, o.zoom), o.strip) && ok;
   if (!o.steps.empty())
     for (size_t i = 0; i < road.steps.size(); ++i)
       ok = Save(road.steps[i].picture, o.steps + "/step" + std::to_string(i) + ".png") && ok;

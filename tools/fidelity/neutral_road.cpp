@@ -33,12 +33,13 @@ double EyeDistance(const FacePoints &p) {
                     p[VSK_FP_RIGHT_EYE_CENTRE].y - p[VSK_FP_LEFT_EYE_CENTRE].y);
 }
 
-// Pixels the step's picture covers fully (alpha 255), or all of a picture
-// without alpha.
-Region Opaque(const Picture &picture) {
+// Pixels the step's picture covers (alpha above 0): a rendering carries
+// the texture's colour wherever it draws, whatever its alpha, and the
+// composition over a clear background keeps the head's colour.
+Region Covered(const Picture &picture) {
   Region region{picture.width, picture.height,
                 std::vector<uint8_t>(size_t(picture.width) * picture.height, 0)};
-  for (size_t i = 0; i < region.inside.size(); ++i) region.inside[i] = picture.rgba[4 * i + 3] == 255;
+  for (size_t i = 0; i < region.inside.size(); ++i) region.inside[i] = picture.rgba[4 * i + 3] > 0;
   return region;
 }
 
@@ -112,6 +113,32 @@ RoadStep Scaled(const RoadStep &rendering, float size) {
   return step;
 }
 
+// Where the avatar renderer shows the rendering's points: scaled by k,
+// their corner at "Coords" - S k / 2 + k shift + 1e-5.
+FacePoints Placed(const RoadStep &rendering, const mqhost::HeadPlacement &place) {
+  const float k = PUPPET_PLACE_SCALE / float(kRenderSize) * (float(place.size) / 100.0f);
+  const double cx = place.coords.x - kRenderSize * k / 2.0 - k * PUPPET_PLACE_SHIFT_X / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
+  const double cy = place.coords.y - kRenderSize * k / 2.0 + k * PUPPET_PLACE_SHIFT_Y / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
+  FacePoints points{};
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i] = {int32_t(std::lround(cx + k * rendering.points[i].x)), int32_t(std::lround(cy + k * rendering.points[i].y))};
+  return points;
+}
+
+// The least-squares scale that moves `from` onto `to` about their
+// centroids.
+double SpreadScale(const FacePoints &from, const FacePoints &to) {
+  double fx = 0, fy = 0, tx = 0, ty = 0;
+  const double n = double(from.size());
+  for (size_t i = 0; i < from.size(); ++i) fx += from[i].x / n, fy += from[i].y / n, tx += to[i].x / n, ty += to[i].y / n;
+  double across = 0, spread = 0;
+  for (size_t i = 0; i < from.size(); ++i) {
+    across += (from[i].x - fx) * (to[i].x - tx) + (from[i].y - fy) * (to[i].y - ty);
+    spread += (from[i].x - fx) * (from[i].x - fx) + (from[i].y - fy) * (from[i].y - fy);
+  }
+  return spread > 0 ? across / spread : 0;
+}
+
 Picture Composite(TModelHandle model, const mqhost::HeadPlacement &place, VSK_IMAGEHANDLE background,
                   int32_t width, int32_t height) {
   VSK_IMAGEHANDLE out = VSK_NO_IMAGE;
@@ -181,15 +208,15 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
   if (code == 0) {
     road.steps.push_back(AvatarTexture(model));
     road.steps.push_back(AvatarRendering(model));
+    const FacePoints placed = Placed(road.steps.back(), *place);
     road.steps.push_back(Scaled(road.steps.back(), float(place->size)));
     const Picture &photoPicture = road.steps.front().picture;
-    const double headEyes = EyeDistance(road.steps.back().points);
     road.steps.push_back({"placed (sub-pixel translation)",
                           Composite(model, *place, VSK_NO_IMAGE, photoPicture.width, photoPicture.height),
-                          points, headEyes});
+                          placed});
     road.steps.push_back({"over the photo (blending)",
                           Composite(model, *place, photo, photoPicture.width, photoPicture.height),
-                          points, headEyes});
+                          placed});
     code = Pose(model, turn);
   }
   if (code == 0) {
@@ -214,14 +241,12 @@ std::vector<StepFigures> MeasureSteps(const NeutralRoad &road) {
   const Region photoRegion = FaceRegion(photo.points, photo.picture.width, photo.picture.height, kRegionShrink);
   const double photoGradient = MeanGradient(photo.picture, photoRegion);
   const std::array<double, 3> photoColour = MeanColour(photo.picture, photoRegion);
-  const double photoEyes = EyeDistance(photo.points);
   for (const RoadStep &step : road.steps) {
     const Region region = Intersect(
         FaceRegion(step.points, step.picture.width, step.picture.height, kRegionShrink),
-        Shrink(Opaque(step.picture), kRegionShrink));
-    StepFigures f{step.name, step.eyeDistance > 0 ? step.eyeDistance : EyeDistance(step.points), 0, {}};
-    const double scale = photoEyes > 0 ? f.eyeDistance / photoEyes : 0;
-    f.sharpness = photoGradient > 0 ? MeanGradient(step.picture, region) * scale / photoGradient : 0;
+        Shrink(Covered(step.picture), kRegionShrink));
+    StepFigures f{step.name, EyeDistance(step.points), SpreadScale(photo.points, step.points), 0, {}};
+    f.sharpness = photoGradient > 0 ? MeanGradient(step.picture, region) * f.scale / photoGradient : 0;
     const std::array<double, 3> colour = MeanColour(step.picture, region);
     for (int c = 0; c < 3; ++c) f.colour[c] = colour[c] - photoColour[c];
     figures.push_back(f);

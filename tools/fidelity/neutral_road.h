@@ -13,25 +13,22 @@
 
 namespace fidelity {
 
-// The picture after one step and where the face's 66 points lie on it;
-// `eyeDistance`, when above 0, is the face's eye distance on the picture
-// where the points are the photo's (the placed head is not quite the
-// photo's size).
+// The picture after one step and where the face's 66 points lie on it.
 struct RoadStep {
   std::string name;
   Picture picture;
   FacePoints points{};
-  double eyeDistance = 0;
 };
 
 // What a step keeps of the photo: sharpness is the mean luma gradient in
-// the face region times the step's scale (its eye distance over the
-// photo's: a picture enlarged s times without loss has 1/s of the gradient
-// per pixel) over the photo's own; colour is the mean R, G, B minus the
-// photo's, in levels.
+// the face region times the step's scale (the least-squares scale of its
+// points about their centroid against the photo's: a picture enlarged s
+// times without loss has 1/s of the gradient per pixel) over the photo's
+// own; colour is the mean R, G, B minus the photo's, in levels.
 struct StepFigures {
   std::string name;
   double eyeDistance = 0;
+  double scale = 0;
   double sharpness = 0;
   std::array<double, 3> colour{};
 };
