@@ -35,18 +35,20 @@ TEST_F(NeutralRoadTest, TheFrameKeepsThePhotosSharpnessAndColours) {
   EXPECT_GE(f.sharpness, 0.80);
   EXPECT_GE(f.psnr, 17.0);
   for (double shift : f.colour) EXPECT_LE(std::abs(shift), 5.0) << "levels";
-  EXPECT_LE(std::abs(f.offset[0]), 2.0);
-  EXPECT_LE(std::abs(f.offset[1]), 2.0);
+  EXPECT_LE(std::abs(f.offset[0]), 3.0);
+  EXPECT_LE(std::abs(f.offset[1]), 3.0);
 }
 
 // Step by step: the placement leaves the sub-pixel translation nothing to
-// blur, and no step moves the face's mean colour by more than 3 levels.
+// blur; the photo's levelling and framing keep the face's mean colour
+// within 1.5 levels, and no later step (a frontal face, so a region that
+// holds other parts of the photo) moves it by more than 5.
 TEST_F(NeutralRoadTest, EveryStepKeepsTheColourAndThePlacementKeepsTheSharpness) {
   ASSERT_EQ(code_, 0);
   const std::vector<StepFigures> steps = MeasureSteps(road_);
   ASSERT_EQ(steps.size(), 9u);
-  for (const StepFigures &s : steps)
-    for (double shift : s.colour) EXPECT_LE(std::abs(shift), 3.0) << s.name;
+  for (size_t i = 0; i < steps.size(); ++i)
+    for (double shift : steps[i].colour) EXPECT_LE(std::abs(shift), i < 3 ? 1.5 : 5.0) << steps[i].name;
   const StepFigures &scaled = steps[6], &placed = steps[7];
   EXPECT_NEAR(placed.sharpness, scaled.sharpness, 0.01) << placed.name;
 }

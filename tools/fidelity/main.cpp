@@ -19,9 +19,10 @@ constexpr const char *kUsage =
     "frame, the sharpness kept (mean luma gradient in the face region, scaled back to\n"
     "the photo's size, over the photo's) and the mean colour's shift in levels; then\n"
     "the frame's figures inside the head's outline: sharpness ratio, PSNR, colour\n"
-    "shift, and the offset at which the frame best matches the photo.\n"
+    "shift, and the offset at which the frame best matches the photo; the same\n"
+    "with the head placed on its own rendered eyes instead of the frontal grid's.\n"
     "options:\n"
-    "  --oy DEGREES   turn the head for the frame figures (default 0)\n"
+    "  --oy DEGREES   turn the head from its rendering on (default 0)\n"
     "  --strip FILE   write the photo and the frame side by side (PNG)\n"
     "  --zoom N       the strip's pixels repeated N times each way (default 1)\n"
     "  --steps DIR    write every step's picture into DIR (PNG)\n"
@@ -112,10 +113,13 @@ int main(int argc, char **argv) {
   for (const fidelity::StepFigures &f : fidelity::MeasureSteps(road))
     std::printf("%-52s %6.1f %6.3f %9.3f %7.1f %6.1f %6.1f\n", f.name.c_str(), f.eyeDistance, f.scale, f.sharpness,
                 f.colour[0], f.colour[1], f.colour[2]);
-  const fidelity::FrameFigures &f = road.frame;
-  std::printf("frame: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f, offset %.2f %.2f\n",
-              f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2], f.offset[0],
-              f.offset[1]);
+  const auto print = [](const char *label, const fidelity::FrameFigures &f) {
+    std::printf("%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f, offset %.2f %.2f\n",
+                label, f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2],
+                f.offset[0], f.offset[1]);
+  };
+  print("frame", road.frame);
+  print("frame, head on its own eyes", road.frameOnOwnEyes);
   bool ok = true;
   if (!o.strip.empty()) ok = Save(Strip(road, o.zoom), o.strip) && ok;
   if (!o.steps.empty())

@@ -15,6 +15,8 @@ constexpr int32_t kRenderSize = 512;
 constexpr int32_t kFrameSize = 256;
 constexpr int32_t kRegionShrink = 2;
 constexpr std::array<uint8_t, 3> kBlue{30, 60, 220};
+// The avatar's rendering among the steps.
+constexpr size_t kAvatarRenderingStep = 5;
 
 // The first model's frontal rendering, kept by the build's hook.
 RoadStep frontalRendering;
@@ -157,17 +159,29 @@ int32_t Pose(TModelHandle model, float turn) {
   return code;
 }
 
-FrameFigures MeasureFrame(const Picture &photo, const FacePoints &points, const Picture &overPhoto,
-                          const Picture &overBlue) {
+// The head drawn over the photo and over flat blue with the placement, and
+// the figures of the first against the photo; `keep`, when given, keeps
+// both pictures.
+FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place, VSK_IMAGEHANDLE photoImage,
+                       const RoadStep &photoStep, NeutralRoad *keep) {
+  const Picture &photo = photoStep.picture;
+  Picture overPhoto = Composite(model, place, photoImage, photo.width, photo.height);
+  Picture blue = photo;
+  for (size_t i = 0; i < blue.rgba.size(); i += 4)
+    blue.rgba[i] = kBlue[0], blue.rgba[i + 1] = kBlue[1], blue.rgba[i + 2] = kBlue[2], blue.rgba[i + 3] = 255;
+  const VSK_IMAGEHANDLE blueImage = MakeImage(blue);
+  Picture overBlue = Composite(model, place, blueImage, photo.width, photo.height);
+  VSK_FreeImage(blueImage);
   const Region outline = RegionUnlike(overBlue, kBlue, kOutlineShrink);
   FrameFigures f;
-  f.eyeDistance = EyeDistance(points);
+  f.eyeDistance = EyeDistance(photoStep.points);
   const double photoGradient = MeanGradient(photo, outline);
   f.sharpness = photoGradient > 0 ? MeanGradient(overPhoto, outline) / photoGradient : 0;
   f.psnr = Psnr(photo, overPhoto, outline);
   const std::array<double, 3> a = MeanColour(photo, outline), b = MeanColour(overPhoto, outline);
   for (int c = 0; c < 3; ++c) f.colour[c] = b[c] - a[c];
   f.offset = BestShift(photo, overPhoto, Shrink(outline, 2));
+  if (keep) keep->overPhoto = std::move(overPhoto), keep->overBlue = std::move(overBlue);
   return f;
 }
 
@@ -204,7 +218,7 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
   }
   road.steps.push_back(frontalRendering);
   int32_t code = VSK_SetAvatarAlphaChannel(model, ">DEFAULT");
-  if (code == 0) code = Pose(model, 0);
+  if (code == 0) code = Pose(model, turn);
   if (code == 0) {
     road.steps.push_back(AvatarTexture(model));
     road.steps.push_back(AvatarRendering(model));
@@ -217,18 +231,22 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
     road.steps.push_back({"over the photo (blending)",
                           Composite(model, *place, photo, photoPicture.width, photoPicture.height),
                           placed});
-    code = Pose(model, turn);
   }
   if (code == 0) {
-    const Picture &photoPicture = road.steps.front().picture;
-    road.overPhoto = Composite(model, *place, photo, photoPicture.width, photoPicture.height);
-    Picture blue = photoPicture;
-    for (size_t i = 0; i < blue.rgba.size(); i += 4)
-      blue.rgba[i] = kBlue[0], blue.rgba[i + 1] = kBlue[1], blue.rgba[i + 2] = kBlue[2], blue.rgba[i + 3] = 255;
-    const VSK_IMAGEHANDLE blueImage = MakeImage(blue);
-    road.overBlue = Composite(model, *place, blueImage, photoPicture.width, photoPicture.height);
-    VSK_FreeImage(blueImage);
-    road.frame = MeasureFrame(photoPicture, points, road.overPhoto, road.overBlue);
+    road.frame = FrameOver(model, *place, photo, road.steps.front(), &road);
+    // The head on its own eyes: where its rendering shows them, from its
+    // centre.
+    const FacePoints &own = road.steps[kAvatarRenderingStep].points;
+    const auto centred = [](TPointi p) {
+      return mqhost::Point{p.x - kRenderSize / 2.0, p.y - kRenderSize / 2.0};
+    };
+    const auto face = [&](int i) {
+      return mqhost::Point{double(points[i].x), double(points[i].y)};
+    };
+    const std::optional<mqhost::HeadPlacement> onOwnEyes = mqhost::EyesOnEyes(
+        face(VSK_FP_LEFT_EYE_CENTRE), face(VSK_FP_RIGHT_EYE_CENTRE),
+        centred(own[VSK_FP_LEFT_EYE_CENTRE]), centred(own[VSK_FP_RIGHT_EYE_CENTRE]));
+    if (onOwnEyes) road.frameOnOwnEyes = FrameOver(model, *onOwnEyes, photo, road.steps.front(), nullptr);
   }
   VSK_FreeModel(model);
   return code;

@@ -48,6 +48,9 @@ struct NeutralRoad {
   std::vector<RoadStep> steps;  // the photo first
   Picture overPhoto, overBlue;  // the composited frames
   FrameFigures frame;
+  // The same with the head placed on its own eyes (where its rendering
+  // shows them) instead of the frontal grid's: what the placement costs.
+  FrameFigures frameOnOwnEyes;
 };
 
 // The head's outline is shrunk by this many pixels for the frame figures.
@@ -58,8 +61,9 @@ constexpr int32_t kOutlineShrink = 4;
 // Returns 0 or the failing call's code.
 int32_t StartLibraries();
 
-// Follows `photo` along the road; `turn` is the head's "OY" in degrees for
-// the composited frames (the steps are always frontal). Returns 0; the
+// Follows `photo` along the road; `turn` is the head's "OY" in degrees from
+// the avatar's rendering on (the figures of a turned head's steps compare
+// other parts of the face). Returns 0; the
 // detector's or a library's code when a step fails.
 int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road);
 

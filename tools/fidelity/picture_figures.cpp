@@ -173,8 +173,8 @@ std::array<double, 2> BestShift(const Picture &reference, const Picture &moved,
   const std::vector<double> ref = LumaPlane(reference), mov = LumaPlane(moved);
   std::array<double, 2> best{0, 0};
   double bestError = std::numeric_limits<double>::max();
-  for (int iy = -8; iy <= 8; ++iy)
-    for (int ix = -8; ix <= 8; ++ix) {
+  for (int iy = -16; iy <= 16; ++iy)
+    for (int ix = -16; ix <= 16; ++ix) {
       const double dx = ix / 4.0, dy = iy / 4.0;
       double error = 0;
       for (int32_t y = 0; y < reference.height; ++y)

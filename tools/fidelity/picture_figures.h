@@ -65,7 +65,7 @@ double Psnr(const Picture &a, const Picture &b, const Region &region);
 
 // The sub-pixel shift (dx, dy) that, applied to `moved`'s sampling, best
 // matches `reference` inside the region (least squared luma difference over
-// shifts of -2 to 2 pixels in quarter pixels): where `moved` shows the
+// shifts of -4 to 4 pixels in quarter pixels): where `moved` shows the
 // reference's pixel p, it shows it at p + (dx, dy).
 std::array<double, 2> BestShift(const Picture &reference, const Picture &moved,
                                 const Region &region);

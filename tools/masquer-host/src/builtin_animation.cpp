@@ -79,23 +79,27 @@ double WholePixelCorner(double coord, double k, double shift) {
 
 }  // namespace
 
-std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face) {
-  std::optional<std::vector<Point>> frontal = FrontalPoints();
-  if (!frontal || face.size() != frontal->size()) return std::nullopt;
-  const Point fl = face[VSK_FP_LEFT_EYE_CENTRE], fr = face[VSK_FP_RIGHT_EYE_CENTRE];
-  const Point gl = (*frontal)[VSK_FP_LEFT_EYE_CENTRE], gr = (*frontal)[VSK_FP_RIGHT_EYE_CENTRE];
-  const double gridEyes = std::hypot(gr.x - gl.x, gr.y - gl.y);
-  if (gridEyes <= 0) return std::nullopt;
-  const double faceEyes = std::hypot(fr.x - fl.x, fr.y - fl.y);
-  const double size = std::clamp(100 * faceEyes / (gridEyes * kRenderScale / kRenderSize), kMinSize, kMaxSize);
+std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point headLeft,
+                                        Point headRight) {
+  const double headEyes = std::hypot(headRight.x - headLeft.x, headRight.y - headLeft.y);
+  if (!(headEyes > 0)) return std::nullopt;
+  const double faceEyes = std::hypot(faceRight.x - faceLeft.x, faceRight.y - faceLeft.y);
+  const double size = std::clamp(100 * faceEyes / (headEyes * kRenderScale / kRenderSize), kMinSize, kMaxSize);
   const double k = kRenderScale / kRenderSize * size / 100;
   // The renderer puts the rendering's point r (from its centre) at "Coords"
   // + k (r + kCentreShift); the eyes' middle lands on the face's.
-  const Point coords{(fl.x + fr.x) / 2 - k * ((gl.x + gr.x) / 2 + kCentreShiftX),
-                     (fl.y + fr.y) / 2 - k * ((gl.y + gr.y) / 2 + kCentreShiftY)};
+  const Point coords{(faceLeft.x + faceRight.x) / 2 - k * ((headLeft.x + headRight.x) / 2 + kCentreShiftX),
+                     (faceLeft.y + faceRight.y) / 2 - k * ((headLeft.y + headRight.y) / 2 + kCentreShiftY)};
   return HeadPlacement{{WholePixelCorner(coords.x, k, kCentreShiftX),
                         WholePixelCorner(coords.y, k, kCentreShiftY)},
                        size};
+}
+
+std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face) {
+  std::optional<std::vector<Point>> frontal = FrontalPoints();
+  if (!frontal || face.size() != frontal->size()) return std::nullopt;
+  return EyesOnEyes(face[VSK_FP_LEFT_EYE_CENTRE], face[VSK_FP_RIGHT_EYE_CENTRE],
+                    (*frontal)[VSK_FP_LEFT_EYE_CENTRE], (*frontal)[VSK_FP_RIGHT_EYE_CENTRE]);
 }
 
 Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t photo_height,

@@ -20,15 +20,21 @@ struct HeadPlacement {
   double size = 0;
 };
 
-// The placement that puts the rendered head's eye centres (the frontal
-// grid's, "Sculpt_res/frontal.grd" of the build's data folder) on the eye
-// centres of the face's 66 points (photo pixels, in the order of
-// visagekit/feature_points.h): the rendering is scaled by the ratio of the
-// eye distances ("Size" held to its slider range, 10 to 500) and moved as
-// the avatar renderer moves it, less than half a pixel more so that its
-// corner falls on a whole pixel and the renderer's sub-pixel shift leaves
-// it as sharp as it was. No placement without a readable 66-point frontal
-// grid whose eyes differ.
+// The placement that puts a head whose eye centres lie at headLeft and
+// headRight in its rendering (pixels from the rendering's centre) with its
+// eyes on faceLeft and faceRight (photo pixels): the rendering is scaled by
+// the ratio of the eye distances ("Size" held to its slider range, 10 to
+// 500) and moved as the avatar renderer moves it, less than half a pixel
+// more so that its corner falls on a whole pixel and the renderer's
+// sub-pixel shift leaves it as sharp as it was. No placement for a head
+// whose eyes coincide.
+std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point headLeft,
+                                        Point headRight);
+
+// EyesOnEyes for the face's 66 points (photo pixels, in the order of
+// visagekit/feature_points.h) and the head's eyes where the frontal grid
+// has them ("Sculpt_res/frontal.grd" of the build's data folder). No
+// placement without a readable 66-point frontal grid.
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face);
 
 // A scene of 48 frames at 24 frames a second on the photo's layer: the
