@@ -19,7 +19,8 @@ constexpr const char *kUsage =
     "frame, the sharpness kept (mean luma gradient in the face region, scaled back to\n"
     "the photo's size, over the photo's) and the mean colour's shift in levels; then\n"
     "the frame's figures inside the head's outline: sharpness ratio, PSNR, colour\n"
-    "shift, and the offset at which the frame best matches the photo; the same\n"
+    "shift, the offset at which the frame best matches the photo, and the mean luma\n"
+    "difference on the outline's outer 2 pixels (a seam); the same\n"
     "with the head placed on its own rendered eyes instead of the frontal grid's.\n"
     "options:\n"
     "  --oy DEGREES   turn the head from its rendering on (default 0)\n"
@@ -114,9 +115,10 @@ int main(int argc, char **argv) {
     std::printf("%-52s %6.1f %6.3f %9.3f %7.1f %6.1f %6.1f\n", f.name.c_str(), f.eyeDistance, f.scale, f.sharpness,
                 f.colour[0], f.colour[1], f.colour[2]);
   const auto print = [](const char *label, const fidelity::FrameFigures &f) {
-    std::printf("%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f, offset %.2f %.2f\n",
+    std::printf("%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f, offset %.2f %.2f, "
+                "edge %.1f\n",
                 label, f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2],
-                f.offset[0], f.offset[1]);
+                f.offset[0], f.offset[1], f.edge);
   };
   print("frame", road.frame);
   print("frame, head on its own eyes", road.frameOnOwnEyes);

@@ -181,6 +181,9 @@ FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place, V
   const std::array<double, 3> a = MeanColour(photo, outline), b = MeanColour(overPhoto, outline);
   for (int c = 0; c < 3; ++c) f.colour[c] = b[c] - a[c];
   f.offset = BestShift(photo, overPhoto, Shrink(outline, 2));
+  const Region head = RegionUnlike(overBlue, kBlue, 0);
+  const Region rim = Without(head, Shrink(head, kEdgeWidth));
+  f.edge = MeanLuma(overPhoto, rim) - MeanLuma(photo, rim);
   if (keep) keep->overPhoto = std::move(overPhoto), keep->overBlue = std::move(overBlue);
   return f;
 }

@@ -42,6 +42,7 @@ struct FrameFigures {
   double psnr = 0;       // dB, R, G, B
   std::array<double, 3> colour{};  // mean R, G, B, frame minus photo
   std::array<double, 2> offset{};  // where the frame shows the photo's pixel p: p + offset
+  double edge = 0;  // mean luma on the outline's outer kEdgeWidth pixels, frame minus photo
 };
 
 struct NeutralRoad {
@@ -53,8 +54,10 @@ struct NeutralRoad {
   FrameFigures frameOnOwnEyes;
 };
 
-// The head's outline is shrunk by this many pixels for the frame figures.
+// The head's outline is shrunk by this many pixels for the frame figures;
+// its outermost kEdgeWidth pixels show a seam.
 constexpr int32_t kOutlineShrink = 4;
+constexpr int32_t kEdgeWidth = 2;
 
 // Starts visagekit with the effect's detection settings and the avatar
 // library on the build's data folder at the effect's render size (512).

@@ -103,6 +103,13 @@ Region Intersect(const Region &a, const Region &b) {
   return region;
 }
 
+Region Without(const Region &a, const Region &b) {
+  Region region = a;
+  for (size_t i = 0; i < region.inside.size() && i < b.inside.size(); ++i)
+    region.inside[i] = a.inside[i] && !b.inside[i];
+  return region;
+}
+
 Region Shrink(const Region &region, int32_t radius) {
   if (radius <= 0) return region;
   const int32_t w = region.width, h = region.height;
@@ -137,6 +144,11 @@ double MeanGradient(const Picture &picture, const Region &region) {
       ++count;
     }
   return count ? sum / double(count) : 0.0;
+}
+
+double MeanLuma(const Picture &picture, const Region &region) {
+  const std::array<double, 3> c = MeanColour(picture, region);
+  return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
 }
 
 std::array<double, 3> MeanColour(const Picture &picture, const Region &region) {

@@ -48,6 +48,9 @@ Region RegionUnlike(const Picture &picture, std::array<uint8_t, 3> colour, int32
 // Both regions.
 Region Intersect(const Region &a, const Region &b);
 
+// The pixels of `a` outside `b`.
+Region Without(const Region &a, const Region &b);
+
 // The region with every pixel closer than `radius` (square neighbourhood)
 // to an outside pixel or the picture's edge taken out.
 Region Shrink(const Region &region, int32_t radius);
@@ -55,6 +58,9 @@ Region Shrink(const Region &region, int32_t radius);
 // Mean magnitude of the luma gradient (central differences, BT.601 luma in
 // levels, per pixel) over the region's pixels; 0 for an empty region.
 double MeanGradient(const Picture &picture, const Region &region);
+
+// Mean BT.601 luma over the region's pixels.
+double MeanLuma(const Picture &picture, const Region &region);
 
 // Mean R, G, B over the region's pixels.
 std::array<double, 3> MeanColour(const Picture &picture, const Region &region);
