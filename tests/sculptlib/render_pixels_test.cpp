@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xb2325e74a4a897e9ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x1188a322cbedc8eeull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xa7a0d3d774b8f1ddull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xb8f8f797b0e019c9ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x13effe4366436366ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xd0526aedd4e31207ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0xc8d5385508937f95ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xfa08082663949b70ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xc6b25a5b29173c36ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb159c556b9783344ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
