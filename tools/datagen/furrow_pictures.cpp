@@ -41,8 +41,11 @@ Style StyleOf(Kind kind) {
               {{{{-0.09, 0.60, 0}, {-0.11, 0.72, 0}, {-0.14, 0.84, 0}}, false},
                {{{-0.12, 0.47, 0}, {0.12, 0.47, 0}}, true}}};
     case kSmileFolds:
-      return {"smile_folds.png", 0.18, 2.4,
-              {{{{-0.31, -0.28, 0}, {-0.40, -0.50, 0}, {-0.47, -0.72, 0}, {-0.52, -0.92, 0}}, false}}};
+      // A soft shadow from above the nose wing round the mouth corner, a
+      // little outside it, ending level with the corner: a thin dark line
+      // reads as a crack in the skin once the corner moves.
+      return {"smile_folds.png", 0.13, 3.6,
+              {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
     default:
       return {"eye_corners.png", 0.12, 1.3,
               {{{{-0.92, 0.44, 0}, {-1.08, 0.52, 0}}, false},

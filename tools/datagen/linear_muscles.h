@@ -9,7 +9,13 @@
 // gain, at most 0.35) sets how far the skin really goes: a weight w moves
 // the skin end about w of the way. The field is zero across the midline
 // (for a sided muscle), beyond the muscle's reach and on the back of the
-// head, so nothing else moves.
+// head, so nothing else moves; a muscle of one lip leaves the other lip out,
+// and the muscles of the lower face fade out before the face's outline.
+//
+// The mouth socket that backs the opening between the lips hangs on the face
+// as it was before the linear muscles, which move the face alone: a lip
+// muscle at full amount keeps the lips inside the socket's outline, or the
+// background would show between them.
 //
 // Ends and nodes are picked on the neutral face by role: a feature point's
 // vertex, or the front-facing vertex nearest to a place on the face.
