@@ -78,7 +78,7 @@ const Placement kPlacements[] = {
     // chin's outline.
     {"Mentalis L", "Mentalis R", Place(-0.16, -0.55), Place(-0.16, -1.30), 0.25, 1.0, 0.15, 0.13, Lip::kLower, true},
     // From the neck below the jaw: the lower lip and the corner go down and out.
-    {"Platysma L", "Platysma R", Place(-0.90, -1.70), Place(-0.40, -0.94), 0.30, 1.0, 0.3, 0.2, Lip::kLower, true},
+    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.12, Lip::kLower, true},
 };
 
 const Region& Face(const GenericHead& g) { return g.heads[kCloseNeutral][kFace]; }
