@@ -46,6 +46,14 @@ Style StyleOf(Kind kind) {
       // reads as a crack in the skin once the corner moves.
       return {"smile_folds.png", 0.13, 3.6,
               {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
+    case kChin:
+      // The groove between the lower lip and the chin deepens, and short
+      // creases dimple the chin's skin as it bunches up.
+      return {"chin.png", 0.11, 2.2,
+              {{{{-0.26, -1.10, 0}, {-0.12, -1.13, 0}, {0.0, -1.14, 0}, {0.12, -1.13, 0}, {0.26, -1.10, 0}}, true},
+               {{{-0.17, -1.24, 0}, {-0.09, -1.27, 0}}, false},
+               {{{-0.19, -1.33, 0}, {-0.11, -1.36, 0}}, false},
+               {{{-0.09, -1.40, 0}, {-0.02, -1.42, 0}}, false}}};
     default:
       return {"eye_corners.png", 0.12, 1.3,
               {{{{-0.92, 0.44, 0}, {-1.08, 0.52, 0}}, false},
@@ -151,6 +159,10 @@ std::array<bool, 66> Landmarks(Kind kind) {
     case kSmileFolds:
       points = {VSK_FP_LEFT_NOSE_WING, VSK_FP_LEFT_NOSTRIL, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_UPPER_LIP_PEAK,
                 VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_TIP};
+      break;
+    case kChin:
+      points = {VSK_FP_LOWER_LIP_BOTTOM, VSK_FP_LEFT_LOWER_LIP, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_JAW_3,
+                VSK_FP_CHIN, VSK_FP_LOWER_INNER_LIP};
       break;
     default:
       points = {VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER, VSK_FP_LEFT_EYE_CENTRE,

@@ -114,6 +114,7 @@ std::optional<Furrows> FurrowOf(const std::string& name) {
   // The minor lifts the lip beside the fold and deepens it less.
   if (starts("Zygomatic min")) return Furrows{furrow::kSmileFolds, 0.6};
   if (starts("Orb oculi")) return Furrows{furrow::kEyeCorners};
+  if (starts("Mentalis")) return Furrows{furrow::kChin};
   return std::nullopt;
 }
 
