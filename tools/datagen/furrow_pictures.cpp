@@ -49,7 +49,7 @@ Style StyleOf(Kind kind) {
     case kChin:
       // The groove between the lower lip and the chin deepens, and short
       // creases dimple the chin's skin as it bunches up.
-      return {"chin.png", 0.11, 2.2,
+      return {"chin.png", 0.08, 2.6,
               {{{{-0.26, -1.10, 0}, {-0.12, -1.13, 0}, {0.0, -1.14, 0}, {0.12, -1.13, 0}, {0.26, -1.10, 0}}, true},
                {{{-0.17, -1.24, 0}, {-0.09, -1.27, 0}}, false},
                {{{-0.19, -1.33, 0}, {-0.11, -1.36, 0}}, false},
