@@ -48,9 +48,10 @@ Style StyleOf(Kind kind) {
               {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
     case kChin:
       // The groove between the lower lip and the chin deepens, and short
-      // creases dimple the chin's skin as it bunches up.
+      // creases dimple the chin's skin as it bunches up; each side apart, so
+      // that a one-sided muscle keeps its own.
       return {"chin.png", 0.08, 2.6,
-              {{{{-0.26, -1.10, 0}, {-0.12, -1.13, 0}, {0.0, -1.14, 0}, {0.12, -1.13, 0}, {0.26, -1.10, 0}}, true},
+              {{{{-0.28, -1.10, 0}, {-0.14, -1.13, 0}, {-0.01, -1.14, 0}}, false},
                {{{-0.17, -1.24, 0}, {-0.09, -1.27, 0}}, false},
                {{{-0.19, -1.33, 0}, {-0.11, -1.36, 0}}, false},
                {{{-0.09, -1.40, 0}, {-0.02, -1.42, 0}}, false}}};
