@@ -70,7 +70,7 @@ const Placement kPlacements[] = {
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.12, Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth, true},
     // Below the mouth: the lower lip comes down off the lower teeth.
-    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.16, 1.0, 0.5, 0.2,
+    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.16, 1.0, 0.5, 0.24,
      Lip::kLower, true},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
     // toward a point above the lips (its field leaves the upper lip out), so
