@@ -13,8 +13,6 @@
 namespace datagen {
 namespace {
 
-const teeth::Anchors kTeethAnchors{roles::kUpperInnerLip, roles::kLowerInnerLip, roles::kTeethAnchor};
-
 const char* const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile", "OpenSmile"};
 
 Head BuildHead(const Region& naturalNeutral, const FaceNumbering& numbering, Expression expression) {

@@ -10,9 +10,13 @@
 #include "data_files.h"
 #include "feature_vertices.h"
 #include "mesh.h"
+#include "teeth_regions.h"
 #include "vertex_roles.h"
 
 namespace datagen {
+
+// The face vertices the fit places the teeth by.
+inline constexpr teeth::Anchors kTeethAnchors{roles::kUpperInnerLip, roles::kLowerInnerLip, roles::kTeethAnchor};
 
 // The generic head in its four expressions, with the numbering of its face
 // vertices and the vertex of each feature point.

@@ -61,7 +61,7 @@ const Placement kPlacements[] = {
      Lip::kUpper, true},
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
-    {"Zygomatic maj L", "Zygomatic maj R", Place(-1.00, 0.00), kCorner, 0.18, 1.0, 0.35, 0.13, Lip::kBoth, true},
+    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.095, Lip::kBoth, true},
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4, 0.10,
      Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.

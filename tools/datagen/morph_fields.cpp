@@ -5,7 +5,9 @@
 
 #include <visagekit/feature_points.h>
 
+#include "expressions.h"
 #include "eye_regions.h"
+#include "teeth_regions.h"
 
 namespace datagen::morph {
 namespace {
@@ -115,9 +117,13 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
-  // The lower teeth sit just behind the lower lip and go with it.
-  const Vec3 lip = file.regions[kFace][g.map[VSK_FP_LOWER_INNER_LIP]];
-  for (Vec3& d : file.regions[kLowerTeeth]) d = lip;
+  // The lower teeth turn with the jaw, from where a fitted head holds them.
+  const Head& head = g.heads[kCloseNeutral];
+  Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
+  teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
+  for (size_t i = 0; i < lower.vertices.size(); ++i) {
+    file.regions[kLowerTeeth][i] = (TurnJaw(lower.vertices[i], 1.0) - lower.vertices[i]) * kJawScale;
+  }
   return file;
 }
 
@@ -185,17 +191,37 @@ DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& nam
 
 DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::string& name) {
   const MouthFrame m = MouthOf(g);
+  const Region& face = Face(g);
+  const double upperRim = face.vertices[g.map[VSK_FP_UPPER_INNER_LIP]].y;
+  const double lowerRim = face.vertices[g.map[VSK_FP_LOWER_INNER_LIP]].y;
   DeformationFile file = FaceField(g, name, [&](Vec3 p) {
     const double lips = m.Lips(p);
     const double above = SmoothStep(m.centre.y - 0.02, m.centre.y + 0.03, p.y);
     const double below = SmoothStep(m.centre.y + 0.02, m.centre.y - 0.03, p.y);
-    Vec3 d{0.10 * shape.width * m.Across(p) * m.Around(p), 0.0, 0.0};
+    const double across = m.Across(p);
+    // The lips' rims: 1 on the inner lip, fading over the lip's height and
+    // out past the corners.
+    const double onMouth = 1.0 - SmoothStep(0.85, 1.15, std::abs(across));
+    const double upperEdge = above * onMouth * SmoothStep(0.16, 0.0, p.y - upperRim);
+    const double lowerEdge = below * onMouth * SmoothStep(0.16, 0.0, lowerRim - p.y);
+    const double middle = 1.0 - across * across;
+    Vec3 d{0.10 * shape.width * across * m.Around(p), 0.0, -0.02 * shape.width * std::abs(across) * lips};
     d = d + Gather(m, p, shape.round);
-    d = d + Vec3{0.0, 0.05 * shape.upperLip * lips * above, 0.0};
-    d = d + Vec3{0.0, 0.06 * lips * below, -0.08 * lips * below} * shape.tuck;
-    return d + Press(m, p, shape.press);
+    d = d + Vec3{0.0, 0.035 * middle * (upperEdge - lowerEdge), 0.0} * shape.round;
+    d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
+    d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
+    d = d + Vec3{0.0, 0.075 * lowerEdge, -0.11 * lowerEdge} * shape.tuck;
+    d = d + Vec3{0.0, -0.06 * upperEdge + 0.09 * lowerEdge, -0.03 * lips} * shape.press;
+    return d;
   });
   AddScaled(file, JawOpen(g, name), shape.jaw);
+  // The tongue's tip: its front rows slide forward over the lower teeth.
+  std::vector<Vec3>& lower = file.regions[kLowerTeeth];
+  for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
+    const int row = int(i - teeth::kStripVertices) / teeth::kTongueColumns;
+    const double front = 1.0 - row / (teeth::kTongueRows - 1.0);
+    lower[i] = lower[i] + Vec3{0.0, 0.03 * front, 0.17 * front * front} * shape.tongue;
+  }
   return file;
 }
 

@@ -15,15 +15,17 @@
 
 namespace datagen::morph {
 
-// The mouth shape of a phoneme as a mix of a few lip movements, each 0 (none)
-// to about 1 (full).
+// The mouth shape of a phoneme (a viseme) as a mix of a few movements, each
+// 0 (none) to about 1 (full).
 struct MouthShape {
-  double jaw = 0;      // the jaw drops as in JawOpen
-  double width = 0;    // the corners move apart (spread lips)
-  double round = 0;    // the lips gather toward the middle and push forward
-  double upperLip = 0; // the upper lip lifts off the teeth
-  double tuck = 0;     // the lower lip rolls up and back under the upper teeth
-  double press = 0;    // the lips press together and roll in
+  double jaw = 0;       // the jaw drops as in JawOpen (negative: it closes up)
+  double width = 0;     // the corners move apart (spread lips)
+  double round = 0;     // the lips gather toward the middle, push forward and part into a ring
+  double upperLip = 0;  // the upper lip lifts off the upper teeth
+  double lowerLip = 0;  // the lower lip drops off the lower teeth
+  double tuck = 0;      // the lower lip rolls up and back under the upper teeth
+  double press = 0;     // the lips press together, shut, and roll in
+  double tongue = 0;    // the tongue's tip comes forward between the teeth
 };
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the
