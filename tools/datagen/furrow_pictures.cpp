@@ -50,11 +50,10 @@ Style StyleOf(Kind kind) {
       // The groove between the lower lip and the chin deepens, and short
       // creases dimple the chin's skin as it bunches up; each side apart, so
       // that a one-sided muscle keeps its own.
-      return {"chin.png", 0.08, 2.6,
-              {{{{-0.28, -1.10, 0}, {-0.14, -1.13, 0}, {-0.01, -1.14, 0}}, false},
-               {{{-0.17, -1.24, 0}, {-0.09, -1.27, 0}}, false},
-               {{{-0.19, -1.33, 0}, {-0.11, -1.36, 0}}, false},
-               {{{-0.09, -1.40, 0}, {-0.02, -1.42, 0}}, false}}};
+      return {"chin.png", 0.08, 2.0,
+              {{{{-0.30, -1.09, 0}, {-0.15, -1.13, 0}, {-0.01, -1.14, 0}}, false},
+               {{{-0.21, -1.24, 0}, {-0.12, -1.27, 0}, {-0.03, -1.26, 0}}, false},
+               {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
     default:
       return {"eye_corners.png", 0.12, 1.3,
               {{{{-0.92, 0.44, 0}, {-1.08, 0.52, 0}}, false},
