@@ -66,8 +66,8 @@ const Placement kPlacements[] = {
      Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.2, Lip::kBoth, true},
-    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.14, Lip::kBoth, true},
-    {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.12, Lip::kBoth, true},
+    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
+    {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth, true},
     // Below the mouth: the lower lip comes down off the lower teeth.
     {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.16, 1.0, 0.5, 0.24,
@@ -78,7 +78,7 @@ const Placement kPlacements[] = {
     // chin's outline.
     {"Mentalis L", "Mentalis R", Place(-0.16, -0.55), Place(-0.16, -1.30), 0.25, 1.0, 0.15, 0.13, Lip::kLower, true},
     // From the neck below the jaw: the lower lip and the corner go down and out.
-    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.12, Lip::kLower, true},
+    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09, Lip::kLower, true},
 };
 
 const Region& Face(const GenericHead& g) { return g.heads[kCloseNeutral][kFace]; }
@@ -98,11 +98,13 @@ std::vector<GridCell> CellsByNumber(const FaceNumbering& numbering) {
 }
 
 // The share of a lip muscle's pull a vertex takes: all of it on the
-// muscle's own side of the lip line, none on the other lip along the slit,
-// rising past its ends toward the cheeks, where the lips have joined.
+// muscle's own side of the lip line, none on the other lip in the middle of
+// the mouth, rising toward the corners, where the lips join: the lips part
+// in the middle and stay together at the corners, whose opening a turned
+// head sees past the edge of the mouth socket.
 double LipShare(Lip lip, GridCell cell) {
   if (lip == Lip::kBoth || (cell.row <= grid::kUpperLipRow) == (lip == Lip::kUpper)) return 1.0;
-  return SmoothStep(grid::kSlitHalfWidth, grid::kMouthHalfWidth + 3, std::abs(cell.k));
+  return SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth + 1, std::abs(cell.k));
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
