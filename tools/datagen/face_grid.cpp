@@ -106,6 +106,8 @@ std::vector<GridCell> MouthRing() {
 
 namespace datagen {
 
+UV FrontalUv(Vec3 p) { return {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)}; }
+
 Region BuildNeutralFace() {
   using namespace grid;
   Region face;
@@ -116,8 +118,7 @@ Region BuildNeutralFace() {
       const Vec3 p = CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
       const int i = NaturalIndex(row, k);
       face.vertices[i] = p;
-      // A frontal planar map: the face fills the middle of the texture.
-      face.uv[i] = {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)};
+      face.uv[i] = FrontalUv(p);
     }
   }
   Vec3 neckBase;

@@ -69,6 +69,10 @@ std::vector<GridCell> MouthRing();
 
 }  // namespace grid
 
+// The frontal planar texture map of the base heads: the face fills the
+// middle of the texture.
+UV FrontalUv(Vec3 p);
+
 // The neutral, closed-mouth face region: vertices on the head surface,
 // frontal planar uv, quads wound counter-clockwise seen from outside.
 Region BuildNeutralFace();

@@ -153,7 +153,8 @@ HeadField Weights(const GenericHead& g, const Placement& p, Side side, Vec3 skel
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    double w = p.gain * SideWeight(side, v.x) * LipShare(p.lip, cells[i]);
+    double w = p.gain * SideWeight(side, v.x) * LipShare(p.lip, cells[i]) *
+               std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
     if (p.keepsOutline) w *= outline.Fade(v);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }

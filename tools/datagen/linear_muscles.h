@@ -9,8 +9,10 @@
 // gain, at most 0.35) sets how far the skin really goes: a weight w moves
 // the skin end about w of the way. The field is zero across the midline
 // (for a sided muscle), beyond the muscle's reach and on the back of the
-// head, so nothing else moves; a muscle of one lip leaves the other lip out,
-// and the muscles of the lower face fade out before the face's outline.
+// head, so nothing else moves, and it fades out toward the eye sheets,
+// which the muscles do not move (eye::Exposure). A muscle of one lip leaves
+// the other lip out, and the muscles of the lower face fade out before the
+// face's outline.
 //
 // The mouth socket that backs the opening between the lips hangs on the face
 // as it was before the linear muscles, which move the face alone: a lip

@@ -4,8 +4,8 @@
 // three times (orbicularis oris and oculi, levator palpebrae).
 //
 // Every field holds one displacement per vertex of every region of the base
-// head. Positions are picked from the feature points and the eyeballs, never
-// by vertex number. Units are model units; at full amount a field gives the
+// head. Positions are picked from the feature points and the eyes' shapes,
+// never by vertex number. Units are model units; at full amount a field gives the
 // movement its comment names.
 #pragma once
 
@@ -32,21 +32,26 @@ struct MouthShape {
 // lower teeth follow the lower lip, the lips part.
 DeformationFile JawOpen(const GenericHead& g, const std::string& name);
 
-// The lids of one eye close over the eyeball: the upper lid comes down most.
+// The lids of one eye close: the upper lid comes down over the eye to meet
+// the lower one, which rises a little; the eye beneath stays.
 DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
 
-// Both upper lids (levator palpebrae) lift and retract; the file holds a
-// third of the movement (0.06 units of lift), which the engine triples.
+// Both upper lids (levator palpebrae) lift and the eyes open wider; the file
+// holds a third of the movement (0.03 eye widths), which the engine triples.
 DeformationFile LidLift(const GenericHead& g, const std::string& name);
 
-// The eyeballs of `side` (kMiddle: both) turn: about the vertical axis by
-// `degrees` toward +x when `horizontal`, else about the horizontal axis, the
-// pupils downward for positive degrees.
-DeformationFile EyeTurn(const GenericHead& g, Side side, bool horizontal, double degrees,
+// The eyes of `side` (kMiddle: both) look aside or up and down: the inside
+// of each eye's opening moves while its lids and outline stay. Across
+// (`horizontal`): the iris slides toward +x by `amount` eye widths (less
+// toward the corners, which stay). Up and down: by `amount` of the
+// opening's height, downward for a positive amount, the leading margin's
+// side sliding under its lid.
+DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double amount,
                         const std::string& name);
 
-// The orbicularis oculi of one eye squeezes it: the skin around the eye
-// gathers toward it and the cheek below rises (a third of the movement).
+// The orbicularis oculi of one eye squints it: the lower lid rises over the
+// eye, the upper one comes down a little, the skin around gathers toward
+// the eye and the cheek below rises (a third of the movement).
 DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name);
 
 // The orbicularis oris on one side tightens that half of the lips: they

@@ -12,9 +12,11 @@ namespace {
 
 // Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
 // negative end, so a positive amount turns the pupils toward +x (right) or
-// down.
-constexpr double kGazeAcross = 25.0;  // degrees at full amount
-constexpr double kGazeUpDown = 20.0;
+// down. At full amount the iris moves about as far as a turn of the eyeball
+// by 25 degrees would carry it aside (in eye widths), and by a third of the
+// opening's height up or down.
+constexpr double kGazeAcross = 0.17;
+constexpr double kGazeUpDown = 0.35;
 
 const std::vector<std::string> kLeftAndMiddle = {
     "Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
@@ -83,8 +85,8 @@ struct Morph {
 
 std::optional<Morph> MorphOf(const GenericHead& g, const std::string& name) {
   const std::string file = Slug(name) + ".dat", negative = Slug(name) + "_neg.dat";
-  const auto gaze = [&](Side side, bool across, double degrees) {
-    return Morph{morph::EyeTurn(g, side, across, degrees, file), morph::EyeTurn(g, side, across, -degrees, negative)};
+  const auto gaze = [&](Side side, bool across, double amount) {
+    return Morph{morph::EyeGaze(g, side, across, amount, file), morph::EyeGaze(g, side, across, -amount, negative)};
   };
   if (name == "Jaw open") return Morph{morph::JawOpen(g, file), {}};
   if (name == "Eyelid L" || name == "Eyelid R") return Morph{morph::EyelidClose(g, SideOf(name), file), {}};
