@@ -37,9 +37,10 @@ constexpr double CubicA(Filter filter) { return filter == Filter::kCubic075 ? -0
 // it: a t s^2, ((a + 2) t - (a + 3)) t^2 + 1, the same in s, and a t^2 s,
 // with s = 1 - t. At t = 0 they are exactly 0, 1, 0, 0 (the pixel itself).
 // One text for scalars and for GCC's vectors of doubles, so that every form
-// of the rotation weighs alike.
+// of the rotation weighs alike (`t` by reference: no vector crosses a call
+// built without the vector instructions).
 template <class T>
-[[gnu::always_inline]] inline void CubicWeights(T t, double a, T w[4]) {
+[[gnu::always_inline]] inline void CubicWeights(const T &t, double a, T w[4]) {
   const T s = 1.0 - t;
   w[0] = a * t * s * s;
   w[1] = ((a + 2.0) * t - (a + 3.0)) * t * t + 1.0;
