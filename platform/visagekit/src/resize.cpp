@@ -19,27 +19,47 @@ namespace vsk {
 namespace {
 
 // The horizontal pass of one source row: `width` output pixels of `bpp`
-// channels, each the sum of its taps in tap order.
-template <int32_t bpp>
+// channels, each the sum of its taps in tap order. `taps` > 0 fixes the
+// count (every output pixel has them all inside the row), so the loop
+// unrolls; 0 takes each pixel's own count.
+template <int32_t bpp, int32_t taps>
 [[gnu::always_inline]] inline void ResizeRowOf(const uint8_t *in, int32_t srcWidth, const AxisPlan &px,
                                                int32_t width, double *out) {
   for (int32_t x = 0; x < width; ++x) {
     const double *w = px.WeightsOf(x);
     const uint8_t *tap = in + static_cast<size_t>(px.first[x]) * bpp;
+    const int32_t count = taps > 0 ? taps : TapCount(px, x, srcWidth);
     double sum[bpp];
     for (int32_t c = 0; c < bpp; ++c) sum[c] = w[0] * tap[c];
-    tap += bpp;
-    for (int32_t k = 1, taps = TapCount(px, x, srcWidth); k < taps; ++k, tap += bpp)
-      for (int32_t c = 0; c < bpp; ++c) sum[c] += w[k] * tap[c];
+    for (int32_t k = 1; k < count; ++k)
+      for (int32_t c = 0; c < bpp; ++c) sum[c] += w[k] * tap[k * bpp + c];
     for (int32_t c = 0; c < bpp; ++c) out[x * bpp + c] = sum[c];
   }
 }
 
+template <int32_t bpp>
+[[gnu::always_inline]] inline void ResizeRowIn(const uint8_t *in, int32_t srcWidth, const AxisPlan &px,
+                                               int32_t width, bool full, double *out) {
+  switch (full ? px.taps : 0) {
+    case 1: return ResizeRowOf<bpp, 1>(in, srcWidth, px, width, out);
+    case 2: return ResizeRowOf<bpp, 2>(in, srcWidth, px, width, out);
+    case 3: return ResizeRowOf<bpp, 3>(in, srcWidth, px, width, out);
+    case 4: return ResizeRowOf<bpp, 4>(in, srcWidth, px, width, out);
+    case 5: return ResizeRowOf<bpp, 5>(in, srcWidth, px, width, out);
+    case 6: return ResizeRowOf<bpp, 6>(in, srcWidth, px, width, out);
+    case 7: return ResizeRowOf<bpp, 7>(in, srcWidth, px, width, out);
+    case 8: return ResizeRowOf<bpp, 8>(in, srcWidth, px, width, out);
+  }
+  ResizeRowOf<bpp, 0>(in, srcWidth, px, width, out);
+}
+
+// `full`: every output pixel's taps lie inside the row.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void ResizeRow(
-    const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width, double *out) {
-  if (bpp == 1) ResizeRowOf<1>(in, srcWidth, px, width, out);
-  else if (bpp == 3) ResizeRowOf<3>(in, srcWidth, px, width, out);
-  else ResizeRowOf<4>(in, srcWidth, px, width, out);
+    const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width, bool full,
+    double *out) {
+  if (bpp == 1) ResizeRowIn<1>(in, srcWidth, px, width, full, out);
+  else if (bpp == 3) ResizeRowIn<3>(in, srcWidth, px, width, full, out);
+  else ResizeRowIn<4>(in, srcWidth, px, width, full, out);
 }
 
 // The vertical pass of one output row: the rows' values weighed in tap
@@ -92,7 +112,8 @@ class RowRing {
  public:
   RowRing(const Image &src, const AxisPlan &px, int32_t width, int32_t slots)
       : src_(&src), px_(&px), width_(width), values_(static_cast<size_t>(width) * BytesPerPixel(src.mode)),
-        held_(slots, -1), rows_(values_ * slots), sum_(values_), at_(slots) {}
+        full_(px.first.back() + px.taps <= src.width), held_(slots, -1), rows_(values_ * slots),
+        sum_(values_), at_(slots) {}
 
   // The horizontal results of source rows first .. first + taps - 1.
   const double *const *Rows(int32_t first, int32_t taps) {
@@ -106,7 +127,7 @@ class RowRing {
     if (held_[slot] != j) {
       const int32_t bpp = BytesPerPixel(src_->mode);
       const uint8_t *in = src_->pixels.data() + static_cast<size_t>(j) * src_->width * bpp;
-      ResizeRow(in, src_->width, bpp, *px_, width_, row);
+      ResizeRow(in, src_->width, bpp, *px_, width_, full_, row);
       held_[slot] = j;
     }
     return row;
@@ -120,6 +141,7 @@ class RowRing {
   const AxisPlan *px_;
   int32_t width_;
   size_t values_;
+  bool full_;  // the first source pixel never decreases, so the last output pixel's taps end furthest
   std::vector<int32_t> held_;
   std::vector<double> rows_;
   std::vector<double> sum_;  // the vertical pass's sums beyond eight taps
