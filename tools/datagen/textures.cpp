@@ -11,7 +11,14 @@ namespace datagen {
 namespace {
 
 constexpr int kMaskSize = 512;
-constexpr double kFeather = 10.0;
+// The mask fades to clear over kFeatherAcross pixels inside the outline
+// where it runs across the face (chin, forehead) and over kFeatherSides
+// where it runs down the sides: a head turned sideways shows its side's
+// edge there, which a wide fade blends into the picture below instead of
+// drawing it as a hard line. The chin keeps a short fade, so that an open
+// jaw does not show the chin below through its own.
+constexpr double kFeatherAcross = 10.0;
+constexpr double kFeatherSides = 26.0;
 
 // The face's outline: down the left side to the chin and up the right side,
 // then an arc over the forehead back to the start.
@@ -34,6 +41,13 @@ std::vector<GridPoint> FaceOutline(const std::vector<GridPoint>& grid) {
     outline.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
   }
   return outline;
+}
+
+// The fade's width along the segment a-b: kFeatherAcross for a level
+// segment, kFeatherSides for an upright one.
+double SegmentFeather(GridPoint a, GridPoint b) {
+  const double upright = std::abs(b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y);
+  return kFeatherAcross + (kFeatherSides - kFeatherAcross) * upright;
 }
 
 double SegmentDistance(double px, double py, GridPoint a, GridPoint b) {
@@ -123,11 +137,11 @@ Image MakeAlphaMask(const std::vector<GridPoint>& grid) {
       const double px = x + 0.5, py = y + 0.5;
       double alpha = 0.0;
       if (Inside(px, py, outline)) {
-        double edge = kFeather;
+        alpha = 1.0;
         for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-          edge = std::min(edge, SegmentDistance(px, py, outline[j], outline[i]));
+          alpha = std::min(alpha, SegmentDistance(px, py, outline[j], outline[i]) /
+                                      SegmentFeather(outline[j], outline[i]));
         }
-        alpha = edge / kFeather;
       }
       uint8_t* out = mask.At(x, y);
       out[0] = out[1] = out[2] = 255;
@@ -160,18 +174,22 @@ Image MakeTeethTexture(bool upper) {
 }
 
 Image MakeSocketTexture() {
-  // The socket's fan puts its centre at the middle of the texture and its
-  // rim on the texture's border, so the distance from the middle reads as
-  // how far into the mouth a point lies: a warm red just inside the lips,
-  // falling to near black deep inside.
+  // The socket's fan puts its centre at the middle of the texture and most
+  // of its rim on the texture's border, so the distance from the middle
+  // reads as how far into the mouth a point lies: a warm red just inside the
+  // lips, falling to near black deep inside. Two rim edges of the fan (top
+  // right, bottom left) cut across the texture halfway to its border, and
+  // the left corner shares the middle's texel, so the red falls off evenly
+  // with the distance (not with its square): those edges keep half the red
+  // and the inside is not much darker on the left than on the right.
   const int size = 64;
-  const Rgb rim{96, 32, 38}, deep{26, 8, 10};
+  const Rgb rim{88, 28, 34}, deep{22, 6, 8};
   Image image(size, size, 3);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const double u = (x + 0.5) / size, v = (y + 0.5) / size;
       const double d = 2.0 * std::max(std::abs(u - 0.5), std::abs(v - 0.5));
-      Put(image.At(x, y), Mix(deep, rim, d * d), -1);
+      Put(image.At(x, y), Mix(deep, rim, d), -1);
     }
   }
   return image;
