@@ -1,10 +1,13 @@
 // visagekit's image work beside OpenCV on one thread: the resize of a
 // 512 x 512 RGBA rendering, as the avatar renderer scales its head
-// rendering, shrunk to 0.7 and grown to 1.5 (peers: OpenCV's area and linear
-// resize), and the rotation that levels a picture's eyes (an RGB photo or
-// an RGBA rendering), by 3 degrees about its centre (peer: a linear warpAffine with replicated borders). The
-// arithmetic differs (visagekit works in double precision), so the ratios
-// show how far the schedule is from a well-tuned peer.
+// rendering, shrunk to 0.7 (visagekit's Catmull-Rom widened by the shrink;
+// peer: OpenCV's area resize) and grown to 1.5 (visagekit's Catmull-Rom;
+// peers: OpenCV's cubic and Lanczos-4 resize), and the rotation that levels
+// a picture's eyes (an RGB photo or an RGBA rendering), by 3 degrees about
+// its centre (visagekit's Catmull-Rom over 4 x 4 pixels; peer: a cubic
+// warpAffine with replicated borders). The arithmetic differs (visagekit
+// works in double precision, OpenCV in fixed point), so the ratios show
+// how far the schedule is from a well-tuned peer.
 #include <opencv2/imgproc.hpp>
 
 #include "side_by_side.h"
@@ -14,6 +17,8 @@ namespace {
 
 constexpr int kSide = 512;
 
+// OpenCV's resize to set beside ours: area when shrinking, `grow` when growing.
+template <int grow>
 void ResizeRgba(benchmark::State& state, bool ours) {
   const double factor = state.range(0) / 10.0;
   const cv::Mat src = bench_primitives::Random(kSide, kSide, CV_8UC4);
@@ -29,7 +34,7 @@ void ResizeRgba(benchmark::State& state, bool ours) {
     if (ours)
       benchmark::DoNotOptimize(VSK_ResizeImage(image, factor, resized));
     else
-      cv::resize(src, dst, dst.size(), 0, 0, factor < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+      cv::resize(src, dst, dst.size(), 0, 0, factor < 1 ? cv::INTER_AREA : grow);
   }
   VSK_FreeImage(image);
   VSK_FreeImage(resized);
@@ -53,7 +58,7 @@ void Rotate(benchmark::State& state, bool ours) {
     if (ours)
       benchmark::DoNotOptimize(VSK_RotateImageCenter(image, 3.0, centre, centre, turned));
     else
-      cv::warpAffine(src, dst, turn, dst.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+      cv::warpAffine(src, dst, turn, dst.size(), cv::INTER_CUBIC, cv::BORDER_REPLICATE);
   }
   VSK_FreeImage(image);
   VSK_FreeImage(turned);
@@ -64,7 +69,8 @@ void Rotate(benchmark::State& state, bool ours) {
 int main(int argc, char** argv) {
   cv::setNumThreads(1);
   if (VSK_Initialize("bench") != VSK_OK) return 1;
-  bench_primitives::Register("visagekit_resize_rgba_512_x(/10)", ResizeRgba, {7, 15});
+  bench_primitives::Register("visagekit_resize_rgba_512_x(/10)", ResizeRgba<cv::INTER_CUBIC>, {7, 15});
+  bench_primitives::Register("visagekit_resize_rgba_512_lanczos4_x(/10)", ResizeRgba<cv::INTER_LANCZOS4>, {15});
   bench_primitives::Register("visagekit_rotate_rgb_512_3deg", Rotate<VSK_MODE_RGB24>);
   bench_primitives::Register("visagekit_rotate_rgba_512_3deg", Rotate<VSK_MODE_RGBA32>);
   const int status = bench_primitives::RunSideBySide(argc, argv);

@@ -54,7 +54,7 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
   for (const MuscleDefinition& d : *defs) {
     if (!d.furrows.empty()) pictures.insert(d.furrows);
   }
-  ASSERT_EQ(pictures.size(), 9u);
+  ASSERT_EQ(pictures.size(), 10u);
   for (const std::string& name : pictures) {
     SCOPED_TRACE(name);
     const auto endsWith = [&](const char* tail) { return name.size() > 6 && name.compare(name.size() - 6, 6, tail) == 0; };

@@ -197,7 +197,7 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
   }
   // Forehead (outer and inner) and frown, one per side; the nose root, the
   // smile folds and the eye corners.
-  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_EQ(seen.size(), 10u);
 }
 
 }  // namespace

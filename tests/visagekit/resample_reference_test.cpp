@@ -1,100 +1,132 @@
-// The resize and the rotation against plain statements of their arithmetic.
-// Resize: each output value built on its own, the horizontal sums of every
-// row it reads in tap order from zero, then those weighed down the column
-// from zero and rounded. Rotation: each output pixel's bilinear sample.
+// The resize and the rotation against plain statements of their arithmetic,
+// and their plans. Resize: each output value built on its own from the axis
+// plans' weights, the horizontal sums of every row it reads in tap order,
+// then those weighed down the column and rounded. Rotation: each output
+// pixel's 4 x 4 cubic sample. Both also give the same bytes on any number
+// of threads.
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include "geometry.h"
 #include "rotate_forms.h"
 #include "test_images.h"
 
 using namespace vsktest;
+using vsk::Filter;
 
 namespace {
-
-// The taps of output pixel i of an axis scaled from n to m pixels.
-struct Taps {
-  int32_t first = 0;
-  std::vector<double> weights;
-};
-
-Taps TapsOf(int32_t i, int32_t n, int32_t m) {
-  Taps t;
-  if (m < n) {  // area: overlap of [j, j + 1) with [i n/m, (i + 1) n/m), over n/m
-    const double scale = static_cast<double>(n) / m;
-    const double lo = static_cast<double>(i) * n / m, hi = static_cast<double>(i + 1) * n / m;
-    t.first = static_cast<int32_t>(std::floor(lo));
-    const int32_t end = std::min<int32_t>(static_cast<int32_t>(std::ceil(hi)), n);
-    const int32_t most = static_cast<int32_t>(std::ceil(scale)) + 1;
-    for (int32_t j = t.first; j < end && j - t.first < most; ++j)
-      t.weights.push_back((std::min<double>(hi, j + 1) - std::max<double>(lo, j)) / scale);
-  } else {  // linear between the centres around (i + 0.5) n/m - 0.5
-    const double x = std::clamp((i + 0.5) * n / m - 0.5, 0.0, static_cast<double>(n - 1));
-    t.first = std::min<int32_t>(static_cast<int32_t>(x), n - 1);
-    const double f = x - t.first;
-    t.weights = {1.0 - f};
-    if (t.first + 1 < n) t.weights.push_back(f);
-  }
-  return t;
-}
 
 uint8_t Round(double v) { return !(v > 0.0) ? 0 : v >= 254.5 ? 255 : static_cast<uint8_t>(v + 0.5); }
 
 std::vector<uint8_t> PlainResize(const std::vector<uint8_t> &src, int32_t w, int32_t h, int32_t bpp,
-                                 int32_t ow, int32_t oh) {
+                                 int32_t ow, int32_t oh, const vsk::ResizeFilters &filters) {
+  const vsk::AxisPlan px = vsk::PlanAxis(w, ow, filters), py = vsk::PlanAxis(h, oh, filters);
   std::vector<uint8_t> out(static_cast<size_t>(ow) * oh * bpp);
-  for (int32_t y = 0; y < oh; ++y) {
-    const Taps ty = TapsOf(y, h, oh);
-    for (int32_t x = 0; x < ow; ++x) {
-      const Taps tx = TapsOf(x, w, ow);
+  for (int32_t y = 0; y < oh; ++y)
+    for (int32_t x = 0; x < ow; ++x)
       for (int32_t c = 0; c < bpp; ++c) {
         double column = 0.0;
-        for (size_t k = 0; k < ty.weights.size(); ++k) {
+        for (int32_t k = 0; k < vsk::TapCount(py, y, h); ++k) {
           double row = 0.0;
-          for (size_t l = 0; l < tx.weights.size(); ++l)
-            row += tx.weights[l] * src[((ty.first + k) * w + tx.first + l) * bpp + c];
-          column += ty.weights[k] * row;
+          for (int32_t l = 0; l < vsk::TapCount(px, x, w); ++l) {
+            const double term = px.WeightsOf(x)[l] * src[((py.first[y] + k) * w + px.first[x] + l) * bpp + c];
+            row = l == 0 ? term : row + term;
+          }
+          column = k == 0 ? py.WeightsOf(y)[k] * row : column + py.WeightsOf(y)[k] * row;
         }
         out[(static_cast<size_t>(y) * ow + x) * bpp + c] = Round(column);
       }
-    }
-  }
   return out;
 }
 
+std::vector<uint8_t> RandomPixels(size_t count, std::mt19937 &random) {
+  std::vector<uint8_t> pixels(count);
+  // Runs of 0 and 255 among random values, so the cubics overshoot both ends.
+  for (uint8_t &p : pixels) p = static_cast<uint8_t>(random() % 256 < 32 ? 255 * (random() % 2) : random());
+  return pixels;
+}
+
+const vsk::ResizeFilters kFilterSets[] = {
+    {}, {Filter::kTriangle, Filter::kArea}, {Filter::kLanczos3, Filter::kLanczos3}};
+
 }  // namespace
+
+TEST(ResizePlan, WeightsSumToOneAndTapsStayInside) {
+  const std::pair<int32_t, int32_t> axes[] = {{1, 5},  {2, 9},   {3, 1},   {7, 1},    {64, 45},
+                                              {61, 30}, {53, 14}, {33, 50}, {256, 300}, {1000, 37}};
+  for (const vsk::ResizeFilters &filters : kFilterSets)
+    for (const auto &[n, m] : axes) {
+      const vsk::AxisPlan plan = vsk::PlanAxis(n, m, filters);
+      ASSERT_EQ(plan.first.size(), static_cast<size_t>(m));
+      ASSERT_EQ(plan.weights.size(), static_cast<size_t>(m) * plan.taps);
+      for (int32_t i = 0; i < m; ++i) {
+        const auto where = [&] { return testing::Message() << n << " to " << m << ", output " << i; };
+        EXPECT_GE(plan.first[i], 0) << where();
+        EXPECT_GE(vsk::TapCount(plan, i, n), 1) << where();
+        if (i > 0) EXPECT_GE(plan.first[i], plan.first[i - 1]) << where();
+        double sum = 0.0;
+        for (int32_t k = 0; k < vsk::TapCount(plan, i, n); ++k) sum += plan.WeightsOf(i)[k];
+        EXPECT_NEAR(sum, 1.0, 1e-12) << where();
+      }
+    }
+}
+
+TEST(ResizePlan, EqualAxisCopiesAndFiltersAreSymmetric) {
+  const vsk::AxisPlan copy = vsk::PlanAxis(9, 9, {});
+  EXPECT_EQ(copy.taps, 1);
+  for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(copy.first[i], i);
+  // Growing 4 to 8 and shrinking 8 to 4: output i and output m - 1 - i
+  // mirror each other away from the edges.
+  for (const auto &[n, m] : {std::pair{4, 8}, std::pair{40, 20}}) {
+    const vsk::AxisPlan plan = vsk::PlanAxis(n, m, {});
+    const int32_t i = m / 2 - 1, j = m - 1 - i;
+    for (int32_t k = 0; k < plan.taps; ++k)
+      EXPECT_NEAR(plan.WeightsOf(i)[k], plan.WeightsOf(j)[plan.taps - 1 - k], 1e-15) << n << " to " << m;
+  }
+}
 
 TEST(Resize, EveryModeAndScaleMatchesThePlainArithmetic) {
   struct Case {
     int32_t w, h, ow, oh;
   };
   // Shrinking by less than two, by two to three and by more (every tap
-  // count), growing, equal, and mixed axes; odd sizes throughout.
+  // count), growing, equal, and mixed axes; odd sizes throughout; axes
+  // shorter than the filters.
   const Case cases[] = {{64, 48, 45, 34}, {61, 37, 30, 18}, {53, 41, 14, 9}, {33, 29, 50, 44},
-                        {17, 13, 17, 13}, {40, 31, 71, 12}, {29, 50, 9, 77},  {7, 5, 1, 1}};
+                        {17, 13, 17, 13}, {40, 31, 71, 12}, {29, 50, 9, 77},  {7, 5, 1, 1},
+                        {2, 3, 9, 7},     {1, 1, 4, 3},     {3, 2, 1, 5}};
   std::mt19937 random(7);
-  for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
-    const int32_t bpp = BytesPerPixel(mode);
-    for (const Case &c : cases) {
-      std::vector<uint8_t> pixels(static_cast<size_t>(c.w) * c.h * bpp);
-      for (uint8_t &p : pixels) p = static_cast<uint8_t>(random() % 256 < 32 ? 255 * (random() % 2) : random());
+  for (const vsk::ResizeFilters &filters : kFilterSets)
+    for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
+      const int32_t bpp = BytesPerPixel(mode);
+      for (const Case &c : cases) {
+        vsk::Image src = vsk::MakeImage(c.w, c.h, mode);
+        src.pixels = RandomPixels(src.pixels.size(), random);
+        EXPECT_EQ(vsk::Resize(src, c.ow, c.oh, filters).pixels,
+                  PlainResize(src.pixels, c.w, c.h, bpp, c.ow, c.oh, filters))
+            << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp << " bytes a pixel, filters "
+            << static_cast<int>(filters.grow) << "/" << static_cast<int>(filters.shrink);
+      }
+      // The export takes the library's filters.
+      const Case &c = cases[0];
+      std::vector<uint8_t> pixels = RandomPixels(static_cast<size_t>(c.w) * c.h * bpp, random);
       Handle image(MakeImage(c.w, c.h, mode, pixels));
       Handle resized(MakeEmpty());
       const double fx = (c.ow - 0.25) / c.w, fy = (c.oh - 0.25) / c.h;  // sides round to ow x oh
       ASSERT_EQ(VSK_ResizeImageXY(image.get(), fx, fy, resized.get()), VSK_OK);
-      ASSERT_EQ(SizeOf(resized.get()), (Size{c.ow, c.oh}));
-      EXPECT_EQ(Pixels(resized.get(), mode), PlainResize(pixels, c.w, c.h, bpp, c.ow, c.oh))
-          << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp << " bytes a pixel";
+      EXPECT_EQ(Pixels(resized.get(), mode), PlainResize(pixels, c.w, c.h, bpp, c.ow, c.oh, {}));
     }
-  }
 }
 
 namespace {
 
-// The rotation's plain statement: output pixel q is the bilinear sample at
-// c + R^-1 (q - c), clamped to the pixel centres, each channel on its own.
+// The rotation's plain statement: output pixel q is the cubic sample at
+// c + R^-1 (q - c), clamped to the pixel centres, each channel on its own:
+// four rows weighed along x, then down y, taps past an edge on the edge.
 std::vector<uint8_t> PlainRotate(const std::vector<uint8_t> &src, int32_t w, int32_t h, int32_t bpp,
                                  double degrees, double cx, double cy) {
   std::vector<uint8_t> out(src.size());
@@ -106,13 +138,20 @@ std::vector<uint8_t> PlainRotate(const std::vector<uint8_t> &src, int32_t w, int
       const double sx = std::clamp(dx * cosA + dy * sinA + cx, 0.0, w - 1.0);
       const double sy = std::clamp(-dx * sinA + dy * cosA + cy, 0.0, h - 1.0);
       const int32_t x0 = static_cast<int32_t>(sx), y0 = static_cast<int32_t>(sy);
-      const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-      const double fx = sx - x0, fy = sy - y0;
+      double wx[4], wy[4];
+      vsk::CubicWeights(sx - x0, vsk::CubicA(vsk::kRotateFilter), wx);
+      vsk::CubicWeights(sy - y0, vsk::CubicA(vsk::kRotateFilter), wy);
       for (int32_t c = 0; c < bpp; ++c) {
-        auto at = [&](int32_t px, int32_t py) { return src[(static_cast<size_t>(py) * w + px) * bpp + c]; };
-        const double top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
-        const double bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-        out[(static_cast<size_t>(y) * w + x) * bpp + c] = Round(top + (bottom - top) * fy);
+        auto at = [&](int32_t px, int32_t py) {
+          return src[(static_cast<size_t>(std::clamp(py, 0, h - 1)) * w + std::clamp(px, 0, w - 1)) * bpp + c];
+        };
+        double v = 0.0;
+        for (int32_t r = 0; r < 4; ++r) {
+          double row = wx[0] * at(x0 - 1, y0 + r - 1);
+          for (int32_t k = 1; k < 4; ++k) row = row + wx[k] * at(x0 + k - 1, y0 + r - 1);
+          v = r == 0 ? wy[0] * row : v + wy[r] * row;
+        }
+        out[(static_cast<size_t>(y) * w + x) * bpp + c] = Round(v);
       }
     }
   }
@@ -130,19 +169,19 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
   // rows sample the replicated border), odd sizes. Then widths around the
   // eight-pixel step (tails of 1 to 7 pixels), the identity and the half
   // turn (which sample the last column and row, and the buffer's last
-  // pixel pair), and the narrowest images.
+  // pixel), and the narrowest images.
   const Case cases[] = {{37, 29, 3.0, 18.0, 14.0}, {40, 31, -7.5, 10.3, 20.9}, {23, 41, 90.0, 11.0, 20.0},
                         {33, 17, 181.0, 0.0, 0.0}, {16, 16, 0.0, 7.5, 7.5},    {25, 19, 30.0, -40.0, 60.0},
                         {1, 1, 45.0, 0.0, 0.0},    {9, 7, 0.0, 4.0, 3.0},      {17, 5, 180.0, 8.0, 2.0},
                         {15, 6, -2.0, 14.0, 5.0},  {8, 3, 1.0, 7.9, 2.9},      {2, 2, 10.0, 0.5, 0.5},
-                        {2, 9, 250.0, 1.0, 8.0},   {1, 9, 20.0, 0.0, 4.0},     {70, 4, 2.0, 80.0, -5.0}};
+                        {2, 9, 250.0, 1.0, 8.0},   {1, 9, 20.0, 0.0, 4.0},     {70, 4, 2.0, 80.0, -5.0},
+                        {3, 1, 5.0, 1.0, 0.0}};
   std::mt19937 random(11);
   const auto widest = static_cast<int>(vsk::ProcessorRotateForm());
   for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
     const int32_t bpp = BytesPerPixel(mode);
     for (const Case &c : cases) {
-      std::vector<uint8_t> pixels(static_cast<size_t>(c.w) * c.h * bpp);
-      for (uint8_t &p : pixels) p = static_cast<uint8_t>(random());
+      const std::vector<uint8_t> pixels = RandomPixels(static_cast<size_t>(c.w) * c.h * bpp, random);
       const std::vector<uint8_t> plain = PlainRotate(pixels, c.w, c.h, bpp, c.degrees, c.cx, c.cy);
       const auto where = [&] {
         return testing::Message() << c.w << "x" << c.h << " by " << c.degrees << " about (" << c.cx << ", "
@@ -152,14 +191,32 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
       Handle turned(MakeEmpty());
       ASSERT_EQ(VSK_RotateImageCenter(image.get(), c.degrees, c.cx, c.cy, turned.get()), VSK_OK);
       EXPECT_EQ(Pixels(turned.get(), mode), plain) << where();
-      // Each form this processor runs, on an image whose buffer ends with
-      // its last pixel, so that a read past it shows under the sanitizer.
+      // Each form this processor runs, and the measuring form with the
+      // rotation's filter, on an image whose buffer ends with its last
+      // pixel, so that a read past it shows under the sanitizer.
       vsk::Image src = vsk::MakeImage(c.w, c.h, mode);
       src.pixels = pixels;
       src.pixels.shrink_to_fit();
       for (int form = 0; form <= widest; ++form)
         EXPECT_EQ(vsk::RotateWith(static_cast<vsk::RotateForm>(form), src, c.degrees, c.cx, c.cy).pixels, plain)
             << where() << ", form " << form;
+      EXPECT_EQ(vsk::RotateFiltered(vsk::kRotateFilter, src, c.degrees, c.cx, c.cy).pixels, plain) << where();
     }
   }
+}
+
+TEST(Resample, BytesDoNotDependOnTheNumberOfThreads) {
+  std::mt19937 random(5);
+  vsk::Image src = vsk::MakeImage(517, 301, VSK_MODE_RGBA32);
+  src.pixels = RandomPixels(src.pixels.size(), random);
+  const int threads = omp_get_max_threads();
+  std::vector<std::vector<uint8_t>> results[2];
+  for (int run = 0; run < 2; ++run) {
+    omp_set_num_threads(run == 0 ? 1 : 5);
+    for (const auto &[w, h] : {std::pair{700, 420}, std::pair{390, 250}})
+      results[run].push_back(vsk::Resize(src, w, h).pixels);
+    results[run].push_back(vsk::Rotate(src, 7.0, 250.0, 140.0).pixels);
+  }
+  omp_set_num_threads(threads);
+  for (size_t i = 0; i < results[0].size(); ++i) EXPECT_EQ(results[0][i], results[1][i]) << "result " << i;
 }

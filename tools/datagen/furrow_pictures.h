@@ -35,6 +35,7 @@ enum Kind {
   kEyeCorners,     // the crow's feet at the outer eye corners: orbicularis oculi
   kForeheadInner,  // folds over the inner half of the brow: medial frontalis (per side)
   kNoseRoot,       // folds across the root of the nose: procerus
+  kChin,           // the groove under the lower lip and the dimpled chin: mentalis
   kKindCount
 };
 

@@ -104,15 +104,23 @@ std::optional<Morph> MorphOf(const GenericHead& g, const std::string& name) {
   return std::nullopt;
 }
 
-// The wrinkle picture a definition blends in, if any.
-std::optional<furrow::Kind> FurrowOf(const std::string& name) {
+// The wrinkle picture a definition blends in, if any, and its weight.
+struct Furrows {
+  furrow::Kind kind;
+  double contrast = 1.0;
+};
+
+std::optional<Furrows> FurrowOf(const std::string& name) {
   const auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
-  if (name == "Frontalis LL" || name == "Frontalis RR") return furrow::kForehead;
-  if (starts("Frontalis")) return furrow::kForeheadInner;
-  if (starts("Corrugator")) return furrow::kFrown;
-  if (name == "Procerus") return furrow::kNoseRoot;
-  if (starts("Zygomatic maj")) return furrow::kSmileFolds;
-  if (starts("Orb oculi")) return furrow::kEyeCorners;
+  if (name == "Frontalis LL" || name == "Frontalis RR") return Furrows{furrow::kForehead};
+  if (starts("Frontalis")) return Furrows{furrow::kForeheadInner};
+  if (starts("Corrugator")) return Furrows{furrow::kFrown};
+  if (name == "Procerus") return Furrows{furrow::kNoseRoot};
+  if (starts("Zygomatic maj")) return Furrows{furrow::kSmileFolds};
+  // The minor lifts the lip beside the fold and deepens it less.
+  if (starts("Zygomatic min")) return Furrows{furrow::kSmileFolds, 0.6};
+  if (starts("Orb oculi")) return Furrows{furrow::kEyeCorners};
+  if (starts("Mentalis")) return Furrows{furrow::kChin};
   return std::nullopt;
 }
 
@@ -149,13 +157,13 @@ MuscleSet BuildMuscleSet(const GenericHead& generic) {
     } else {
       record.name = name;  // acts on nothing: the check refuses it
     }
-    if (const auto kind = FurrowOf(name)) {
-      FurrowPicture picture = furrow::Draw(*kind, SideOf(name), faceGrid, brow);
+    if (const auto furrows = FurrowOf(name)) {
+      FurrowPicture picture = furrow::Draw(furrows->kind, SideOf(name), faceGrid, brow);
       record.furrows = picture.name;
       const auto drawn = [&](const FurrowPicture& p) { return p.name == picture.name; };
       if (std::none_of(set.furrows.begin(), set.furrows.end(), drawn)) set.furrows.push_back(std::move(picture));
-      record.contrastFurrows = 1.0;
-      record.warpLandmarks = furrow::Landmarks(*kind);
+      record.contrastFurrows = furrows->contrast;
+      record.warpLandmarks = furrow::Landmarks(furrows->kind);
     }
     set.records.push_back(std::move(record));
   }

@@ -34,7 +34,9 @@ DetectionView MakeView(const Image &image, int32_t maxSide, double enlarge = 1.0
   if (view.scale != 1.0) {
     const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(std::lround(image.width * view.scale)));
     const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(std::lround(image.height * view.scale)));
-    grey = Resize(grey, w, h);
+    // The detector works on smooth views: area averaging down, linear up
+    // (the sharper cubics of the image calls would add edge overshoot).
+    grey = Resize(grey, w, h, {Filter::kTriangle, Filter::kArea});
   }
   view.grey.set_size(grey.height, grey.width);
   std::copy(grey.pixels.begin(), grey.pixels.end(), &view.grey[0][0]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "image.h"
+#include "resize_plan.h"
 
 namespace vsk {
 
@@ -12,9 +13,9 @@ namespace vsk {
 // edge pixel (then `src` is not empty).
 Image CopyRect(const Image &src, int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool replicate);
 
-// `src` (not empty) scaled to width x height (both >= 1); see resize.cpp for
-// the sampling.
-Image Resize(const Image &src, int32_t width, int32_t height);
+// `src` (not empty) scaled to width x height (both >= 1) with `filters`;
+// see resize_plan.h for the sampling and resize.cpp for the rounding.
+Image Resize(const Image &src, int32_t width, int32_t height, const ResizeFilters &filters = {});
 
 // Reverses each row (horizontal) or the order of the rows.
 void Mirror(Image &image, bool horizontal);

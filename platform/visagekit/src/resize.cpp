@@ -1,19 +1,15 @@
-// Resize, planned then run, one axis after the other.
-//
-// Pixel centres: source pixel j covers [j, j + 1) and has its centre at
-// j + 0.5; output pixel i of an axis scaled from n to m pixels covers
-// [i n/m, (i + 1) n/m) of the source.
-// - Shrinking axis (m < n): area averaging; each source pixel weighs by the
-//   length of its overlap with the output pixel, divided by n/m.
-// - Growing or equal axis (m >= n): bilinear between the two source centres
-//   around (i + 0.5) n/m - 0.5, clamped to the first and last centre, so an
-//   equal size copies the pixels unchanged.
-// Weights of an output pixel sum to one. The horizontal pass keeps doubles;
-// the vertical pass rounds to bytes, halves up. Each sum starts from zero
-// and adds its taps in order. The passes run row by row: a source row is
-// filtered once, into a ring that holds the rows the next output rows read,
-// so the work stays in cache; the wider forms of both loops are chosen at
-// run time and add in the same order.
+// Resize: the axis plans (resize_plan.h) run one axis after the other.
+// The horizontal pass keeps doubles; the vertical pass rounds to bytes,
+// halves up, clamped to 0..255 (the cubic filters overshoot near edges).
+// Each sum starts from its first tap's product and adds the others in tap
+// order. The passes run row by row: a source row is filtered once, into a
+// ring that holds the rows the next output rows read, so the work stays in
+// cache; the wider forms of both loops are chosen at run time and add in
+// the same order. Large pictures are cut into bands of output rows, one per
+// thread, each with its own ring: every output row is computed the same way
+// whatever the band, so the bytes do not depend on the number of threads.
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,83 +18,53 @@
 namespace vsk {
 namespace {
 
-// Per output pixel of one axis: the first source pixel and `taps` weights.
-struct AxisPlan {
-  int32_t taps = 0;
-  std::vector<int32_t> first;
-  std::vector<double> weights;  // taps per output pixel, zero-padded
-
-  const double *WeightsOf(int32_t i) const { return weights.data() + static_cast<size_t>(i) * taps; }
-};
-
-AxisPlan PlanShrink(int32_t n, int32_t m) {
-  AxisPlan plan;
-  const double scale = static_cast<double>(n) / m;
-  plan.taps = static_cast<int32_t>(std::ceil(scale)) + 1;
-  plan.first.resize(m);
-  plan.weights.assign(static_cast<size_t>(m) * plan.taps, 0.0);
-  for (int32_t i = 0; i < m; ++i) {
-    const double lo = static_cast<double>(i) * n / m;
-    const double hi = static_cast<double>(i + 1) * n / m;
-    const int32_t j0 = static_cast<int32_t>(std::floor(lo));
-    const int32_t j1 = std::min<int32_t>(static_cast<int32_t>(std::ceil(hi)), n);
-    plan.first[i] = j0;
-    double *w = plan.weights.data() + static_cast<size_t>(i) * plan.taps;
-    for (int32_t j = j0; j < j1 && j - j0 < plan.taps; ++j)
-      w[j - j0] = (std::min<double>(hi, j + 1) - std::max<double>(lo, j)) / scale;
-  }
-  return plan;
-}
-
-AxisPlan PlanGrow(int32_t n, int32_t m) {
-  AxisPlan plan;
-  plan.taps = 2;
-  plan.first.resize(m);
-  plan.weights.assign(static_cast<size_t>(m) * 2, 0.0);
-  for (int32_t i = 0; i < m; ++i) {
-    const double x = std::clamp((i + 0.5) * n / m - 0.5, 0.0, static_cast<double>(n - 1));
-    const int32_t j0 = std::min<int32_t>(static_cast<int32_t>(x), n - 1);
-    const double f = x - j0;
-    plan.first[i] = j0;
-    // The second tap stays inside the axis: at the last pixel f is 0.
-    plan.weights[2 * i] = 1.0 - f;
-    plan.weights[2 * i + 1] = j0 + 1 < n ? f : 0.0;
-  }
-  return plan;
-}
-
-AxisPlan PlanAxis(int32_t n, int32_t m) { return m < n ? PlanShrink(n, m) : PlanGrow(n, m); }
-
-// Taps that would read past the axis carry weight 0; they are skipped.
-int32_t TapCount(const AxisPlan &plan, int32_t i, int32_t n) {
-  return std::min(plan.taps, n - plan.first[i]);
-}
-
 // The horizontal pass of one source row: `width` output pixels of `bpp`
-// channels, each the sum of its taps from zero in tap order.
-template <int32_t bpp>
+// channels, each the sum of its taps in tap order. `taps` > 0 fixes the
+// count (every output pixel has them all inside the row), so the loop
+// unrolls; 0 takes each pixel's own count.
+template <int32_t bpp, int32_t taps>
 [[gnu::always_inline]] inline void ResizeRowOf(const uint8_t *in, int32_t srcWidth, const AxisPlan &px,
                                                int32_t width, double *out) {
   for (int32_t x = 0; x < width; ++x) {
     const double *w = px.WeightsOf(x);
     const uint8_t *tap = in + static_cast<size_t>(px.first[x]) * bpp;
-    double sum[bpp] = {};
-    for (int32_t k = 0, taps = TapCount(px, x, srcWidth); k < taps; ++k, tap += bpp)
-      for (int32_t c = 0; c < bpp; ++c) sum[c] += w[k] * tap[c];
+    const int32_t count = taps > 0 ? taps : TapCount(px, x, srcWidth);
+    double sum[bpp];
+    for (int32_t c = 0; c < bpp; ++c) sum[c] = w[0] * tap[c];
+    for (int32_t k = 1; k < count; ++k)
+      for (int32_t c = 0; c < bpp; ++c) sum[c] += w[k] * tap[k * bpp + c];
     for (int32_t c = 0; c < bpp; ++c) out[x * bpp + c] = sum[c];
   }
 }
 
+template <int32_t bpp>
+[[gnu::always_inline]] inline void ResizeRowIn(const uint8_t *in, int32_t srcWidth, const AxisPlan &px,
+                                               int32_t width, bool full, double *out) {
+  switch (full ? px.taps : 0) {
+    case 1: return ResizeRowOf<bpp, 1>(in, srcWidth, px, width, out);
+    case 2: return ResizeRowOf<bpp, 2>(in, srcWidth, px, width, out);
+    case 3: return ResizeRowOf<bpp, 3>(in, srcWidth, px, width, out);
+    case 4: return ResizeRowOf<bpp, 4>(in, srcWidth, px, width, out);
+    case 5: return ResizeRowOf<bpp, 5>(in, srcWidth, px, width, out);
+    case 6: return ResizeRowOf<bpp, 6>(in, srcWidth, px, width, out);
+    case 7: return ResizeRowOf<bpp, 7>(in, srcWidth, px, width, out);
+    case 8: return ResizeRowOf<bpp, 8>(in, srcWidth, px, width, out);
+  }
+  ResizeRowOf<bpp, 0>(in, srcWidth, px, width, out);
+}
+
+// `full`: every output pixel's taps lie inside the row.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void ResizeRow(
-    const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width, double *out) {
-  if (bpp == 1) ResizeRowOf<1>(in, srcWidth, px, width, out);
-  else if (bpp == 3) ResizeRowOf<3>(in, srcWidth, px, width, out);
-  else ResizeRowOf<4>(in, srcWidth, px, width, out);
+    const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width, bool full,
+    double *out) {
+  if (bpp == 1) ResizeRowIn<1>(in, srcWidth, px, width, full, out);
+  else if (bpp == 3) ResizeRowIn<3>(in, srcWidth, px, width, full, out);
+  else ResizeRowIn<4>(in, srcWidth, px, width, full, out);
 }
 
 // The vertical pass of one output row: the rows' values weighed in tap
-// order from zero, then rounded to bytes. Two or three taps (every growing
-// axis, and shrinking by up to two) run in one pass; more go through `sum`.
+// order, then rounded to bytes. Up to eight taps run in one pass; more go
+// through `sum`.
 template <int32_t taps>
 [[gnu::always_inline]] inline void BlendRowsOf(const double *const *rows, const double *w, size_t values,
                                                uint8_t *__restrict out) {
@@ -112,8 +78,8 @@ template <int32_t taps>
   for (size_t v0 = 0; v0 < values; v0 += kBlock) {
     const size_t n = std::min(kBlock, values - v0);
     for (size_t i = 0; i < n; ++i) {
-      double sum = 0.0;
-      for (int32_t k = 0; k < taps; ++k) sum += weight[k] * row[k][v0 + i];
+      double sum = weight[0] * row[0][v0 + i];
+      for (int32_t k = 1; k < taps; ++k) sum += weight[k] * row[k][v0 + i];
       rounded[i] = ToByte(sum);
     }
     for (size_t i = 0; i < n; ++i) out[v0 + i] = static_cast<uint8_t>(rounded[i]);
@@ -122,9 +88,17 @@ template <int32_t taps>
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) void BlendRows(
     const double *const *rows, const double *w, int32_t taps, size_t values, double *sum, uint8_t *out) {
-  if (taps == 2) return BlendRowsOf<2>(rows, w, values, out);
-  if (taps == 3) return BlendRowsOf<3>(rows, w, values, out);
-  for (size_t v = 0; v < values; ++v) sum[v] = 0.0 + w[0] * rows[0][v];
+  switch (taps) {
+    case 1: return BlendRowsOf<1>(rows, w, values, out);
+    case 2: return BlendRowsOf<2>(rows, w, values, out);
+    case 3: return BlendRowsOf<3>(rows, w, values, out);
+    case 4: return BlendRowsOf<4>(rows, w, values, out);
+    case 5: return BlendRowsOf<5>(rows, w, values, out);
+    case 6: return BlendRowsOf<6>(rows, w, values, out);
+    case 7: return BlendRowsOf<7>(rows, w, values, out);
+    case 8: return BlendRowsOf<8>(rows, w, values, out);
+  }
+  for (size_t v = 0; v < values; ++v) sum[v] = w[0] * rows[0][v];
   for (int32_t k = 1; k < taps; ++k)
     for (size_t v = 0; v < values; ++v) sum[v] += w[k] * rows[k][v];
   for (size_t v = 0; v < values; ++v) out[v] = ToByte(sum[v]);
@@ -133,50 +107,79 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void BlendRows(
 // Keeps the horizontal results of the last `slots` source rows: source row j
 // lives in slot j mod slots. The rows an output row reads are consecutive
 // and at most `slots` many, and their first never moves back, so each
-// source row is filtered once.
+// source row is filtered once in a band.
 class RowRing {
  public:
   RowRing(const Image &src, const AxisPlan &px, int32_t width, int32_t slots)
-      : src_(src), px_(px), width_(width), values_(static_cast<size_t>(width) * BytesPerPixel(src.mode)),
-        held_(slots, -1), rows_(values_ * slots) {}
+      : src_(&src), px_(&px), width_(width), values_(static_cast<size_t>(width) * BytesPerPixel(src.mode)),
+        full_(px.first.back() + px.taps <= src.width), held_(slots, -1), rows_(values_ * slots),
+        sum_(values_), at_(slots) {}
+
+  // The horizontal results of source rows first .. first + taps - 1.
+  const double *const *Rows(int32_t first, int32_t taps) {
+    for (int32_t k = 0; k < taps; ++k) at_[k] = Row(first + k);
+    return at_.data();
+  }
 
   const double *Row(int32_t j) {
     const size_t slot = static_cast<size_t>(j) % held_.size();
     double *row = rows_.data() + slot * values_;
     if (held_[slot] != j) {
-      const int32_t bpp = BytesPerPixel(src_.mode);
-      const uint8_t *in = src_.pixels.data() + static_cast<size_t>(j) * src_.width * bpp;
-      ResizeRow(in, src_.width, bpp, px_, width_, row);
+      const int32_t bpp = BytesPerPixel(src_->mode);
+      const uint8_t *in = src_->pixels.data() + static_cast<size_t>(j) * src_->width * bpp;
+      ResizeRow(in, src_->width, bpp, *px_, width_, full_, row);
       held_[slot] = j;
     }
     return row;
   }
 
   size_t Values() const { return values_; }
+  double *Sum() { return sum_.data(); }
 
  private:
-  const Image &src_;
-  const AxisPlan &px_;
+  const Image *src_;
+  const AxisPlan *px_;
   int32_t width_;
   size_t values_;
+  bool full_;  // the first source pixel never decreases, so the last output pixel's taps end furthest
   std::vector<int32_t> held_;
   std::vector<double> rows_;
+  std::vector<double> sum_;  // the vertical pass's sums beyond eight taps
+  std::vector<const double *> at_;
 };
+
+// Output rows [y0, y1) through `ring`.
+void ResizeBand(const Image &src, const AxisPlan &py, RowRing &ring, int32_t y0, int32_t y1, uint8_t *out) {
+  for (int32_t y = y0; y < y1; ++y) {
+    const int32_t taps = TapCount(py, y, src.height);
+    BlendRows(ring.Rows(py.first[y], taps), py.WeightsOf(y), taps, ring.Values(), ring.Sum(),
+              out + static_cast<size_t>(y) * ring.Values());
+  }
+}
+
+// Pictures below this many output values are not worth a team of threads.
+constexpr int64_t kValuesPerThread = 1 << 16;
 
 }  // namespace
 
-Image Resize(const Image &src, int32_t width, int32_t height) {
-  const AxisPlan px = PlanAxis(src.width, width);
-  const AxisPlan py = PlanAxis(src.height, height);
-  RowRing ring(src, px, width, py.taps);
-  std::vector<const double *> rows(py.taps);
-  std::vector<double> sum(ring.Values());
+Image Resize(const Image &src, int32_t width, int32_t height, const ResizeFilters &filters) {
+  const AxisPlan px = PlanAxis(src.width, width, filters);
+  const AxisPlan py = PlanAxis(src.height, height, filters);
   Image result = MakeImage(width, height, src.mode);
-  for (int32_t y = 0; y < height; ++y) {
-    const int32_t taps = TapCount(py, y, src.height);
-    for (int32_t k = 0; k < taps; ++k) rows[k] = ring.Row(py.first[y] + k);
-    BlendRows(rows.data(), py.WeightsOf(y), taps, ring.Values(), sum.data(),
-              result.pixels.data() + static_cast<size_t>(y) * ring.Values());
+  const int64_t values = static_cast<int64_t>(width) * height * BytesPerPixel(src.mode);
+  const int64_t threads = omp_in_parallel() ? 1 : omp_get_max_threads();
+  const int32_t bands =
+      static_cast<int32_t>(std::clamp<int64_t>(values / kValuesPerThread, 1, std::min<int64_t>(threads, height)));
+  // Every ring is made before the threads start, so an allocation failure
+  // is thrown here, outside the parallel region.
+  std::vector<RowRing> rings;
+  rings.reserve(bands);
+  for (int32_t b = 0; b < bands; ++b) rings.emplace_back(src, px, width, py.taps);
+#pragma omp parallel for num_threads(bands) schedule(static, 1) if (bands > 1)
+  for (int32_t b = 0; b < bands; ++b) {
+    const int32_t y0 = static_cast<int32_t>(int64_t{height} * b / bands);
+    const int32_t y1 = static_cast<int32_t>(int64_t{height} * (b + 1) / bands);
+    ResizeBand(src, py, rings[b], y0, y1, result.pixels.data());
   }
   return result;
 }

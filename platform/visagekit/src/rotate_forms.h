@@ -5,6 +5,7 @@
 #pragma once
 
 #include "image.h"
+#include "resample_filters.h"
 
 namespace vsk {
 
@@ -21,10 +22,21 @@ RotateForm ProcessorRotateForm();
 // Rotate (see geometry.h) computed by `form`, one the processor runs.
 Image RotateWith(RotateForm form, const Image &src, double degrees, double cx, double cy);
 
-// The stepped rows of a three- or four-byte image at least two pixels wide
-// (rotate_avx2.cpp, rotate_avx512.cpp): `out` gets the image's size of
-// bytes.
-void RotateRowsAvx2(const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *out);
-void RotateRowsAvx512(const Image &src, double cosA, double sinA, double cx, double cy, uint8_t *out);
+// The plain form sampling with any filter, for measuring filters against
+// each other: kRotateFilter gives Rotate's bytes. A filter of half-width s
+// reads 2 ceil(s) pixels a side, its weights divided by their sum (the
+// cubics as CubicWeights gives them).
+Image RotateFiltered(Filter filter, const Image &src, double degrees, double cx, double cy);
+
+// The turn as the rows use it: the angle's cosine and sine and the centre.
+struct Turn {
+  double cosA, sinA, cx, cy;
+};
+
+// Output rows [y0, y1) of a three- or four-byte image at least two pixels
+// wide, in the stepped forms (rotate_avx2.cpp, rotate_avx512.cpp); `out`
+// holds the whole image.
+void RotateRowsAvx2(const Image &src, const Turn &turn, int32_t y0, int32_t y1, uint8_t *out);
+void RotateRowsAvx512(const Image &src, const Turn &turn, int32_t y0, int32_t y1, uint8_t *out);
 
 }  // namespace vsk

@@ -1,96 +1,148 @@
 // The steps the stepped forms of the rotation share, written once on GCC's
-// vectors of N lanes: the AVX2 form (rotate_avx2.cpp) builds them on 4
-// lanes and the AVX-512 form (rotate_avx512.cpp) on 8, each including this
-// file under its instruction set (#pragma GCC target) and adding its own
-// reads of the corner pixels and packing of the bytes. Every lane does the
-// plain form's operations (rotate.cpp) in their order and precision, so the
-// bytes are the same. `Ops` gives the form's Max(a, b) = a > b ? a : b and
-// Min(a, b) = a < b ? a : b, one instruction each (the processor's max and
-// min return b on a NaN, as the comparisons do).
+// vectors of N lanes, one output pixel a lane: the AVX2 form
+// (rotate_avx2.cpp) builds them on 4 lanes and the AVX-512 form
+// (rotate_avx512.cpp) on 8, each including this file under its instruction
+// set and giving its own `Ops`: Gather(pixels, offsets), the 32-bit words at
+// those byte offsets, ToDouble(i), the lanes' integers as doubles (one
+// instruction, where GCC's conversion takes halves), and Max(a, b) = a > b ? a : b and Min(a, b) = a < b ?
+// a : b, one instruction each (the processor's max and min return b on a
+// NaN, as the comparisons do). Every lane does the plain form's operations
+// (rotate.cpp) in their order and precision, so the bytes are the same.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "image.h"
+#include "rotate_forms.h"
 
 namespace vsk::rotate_steps {
-
-// 2^52: a byte in the low bits of its pattern is the double 2^52 + byte.
-constexpr int64_t kTwo52Bits = 0x4330000000000000;
-constexpr double kTwo52 = 4503599627370496.0;
 
 template <int N>
 struct Lanes {
   typedef double Double __attribute__((vector_size(8 * N)));
   typedef int32_t Int __attribute__((vector_size(4 * N)));
-  typedef int64_t Long __attribute__((vector_size(8 * N)));
 };
 
-// The turn and the picture's size, as the steps use them.
-struct Turn {
-  double cosA, sinA, cx, cy;
-  int32_t width, height;
-};
-
-// N output pixels ready to sample: the byte offsets of the left pixel of
-// each upper and lower pair of neighbours, and the two fractions.
-template <int N>
-struct Block {
-  typename Lanes<N>::Int top, bottom;
-  typename Lanes<N>::Double fx, fy;
-};
-
-// Steps 1-3 for the pixels whose x (as doubles) are `xs`, on the row whose
-// dy sinA and dy cosA are given.
-template <int N, int32_t bpp, class Ops>
-[[gnu::always_inline]] inline Block<N> Prepare(const Turn &t, typename Lanes<N>::Double xs, double dySin,
-                                               double dyCos) {
-  using Double = typename Lanes<N>::Double;
-  using Int = typename Lanes<N>::Int;
-  using Long = typename Lanes<N>::Long;
-  // 1. The source position: sx = dx cosA + dy sinA + cx,
-  // sy = -dx sinA + dy cosA + cy.
-  const Double dx = xs - t.cx;
-  Double sx = dx * t.cosA + dySin + t.cx;
-  Double sy = -dx * t.sinA + dyCos + t.cy;
-  // 2. Clamped as std::clamp does, v < lo ? lo : hi < v ? hi : v, which is
-  // Min(hi, Max(lo, v)).
-  const Double zero = {}, lastX = zero + (t.width - 1), lastY = zero + (t.height - 1);
-  sx = Ops::Min(lastX, Ops::Max(zero, sx));
-  sy = Ops::Min(lastY, Ops::Max(zero, sy));
-  // 3. Integer parts and fractions. The upper and lower rows are y0 and
-  // min(y0 + 1, height - 1). A pair starts at min(x0, width - 2): on the
-  // last column (x0 = width - 1, so fx = 0 and top = a exactly) the pair
-  // starts one pixel left and fx becomes 1, so that top = a' + (b' - a')
-  // is b' = a exactly, the same value; every read stays inside the row.
-  const Int x0 = __builtin_convertvector(sx, Int), y0 = __builtin_convertvector(sy, Int);
-  const Double fx = sx - __builtin_convertvector(x0, Double);
-  const Double fy = sy - __builtin_convertvector(y0, Double);
-  const Int y1 = y0 + 1 < t.height - 1 ? y0 + 1 : t.height - 1;
-  const Int column = (x0 < t.width - 2 ? x0 : t.width - 2) * bpp;
-  const int32_t rowBytes = t.width * bpp;
-  return {y0 * rowBytes + column, y1 * rowBytes + column,
-          __builtin_convertvector(x0, Long) >= t.width - 1 ? 1.0 : fx, fy};
+// The 32-bit word at each byte offset, the pixel's bytes from its lowest.
+// A three-byte pixel at the buffer's very end would read one byte past it:
+// in a `guarded` block the words are read at most at `lastWord` and shifted
+// down by what they were moved.
+template <int N, bool guarded, class Ops>
+[[gnu::always_inline]] inline typename Lanes<N>::Int Words(const uint8_t *pixels, typename Lanes<N>::Int at,
+                                                          int32_t lastWord) {
+  if constexpr (!guarded) return Ops::Gather(pixels, at);
+  const typename Lanes<N>::Int safe = at < lastWord ? at : lastWord;
+  return Ops::Gather(pixels, safe) >> ((at - safe) * 8);
 }
 
-// Step 4: one channel of N pixels from its corner bytes as 2^52 + byte
-// (a, b upper, c, d lower), rounded as ToByte does. Differences of biased
-// bytes are the exact differences of the bytes.
-template <int N, class Ops>
-[[gnu::always_inline]] inline typename Lanes<N>::Int Blend(typename Lanes<N>::Double a,
-                                                           typename Lanes<N>::Double b,
-                                                           typename Lanes<N>::Double c,
-                                                           typename Lanes<N>::Double d,
-                                                           typename Lanes<N>::Double fx,
-                                                           typename Lanes<N>::Double fy) {
+// Pixels of one output row from x on (n <= N of them): `packed` holds each
+// pixel's bytes in its lane, the lowest first. Three-byte pixels are
+// written as words, each word's fourth byte overwritten by the next pixel,
+// and the last one as three bytes.
+template <int N, int32_t bpp>
+[[gnu::always_inline]] inline void Store(typename Lanes<N>::Int packed, int32_t n, uint8_t *out) {
+  if constexpr (bpp == 4) {
+    std::memcpy(out, &packed, static_cast<size_t>(n) * 4);
+  } else {
+    int32_t words[N];
+    std::memcpy(words, &packed, sizeof words);
+    for (int32_t i = 0; i + 1 < n; ++i) std::memcpy(out + 3 * i, &words[i], 4);
+    std::memcpy(out + 3 * (n - 1), &words[n - 1], 3);
+  }
+}
+
+// Steps 4-5 for a block whose taps start at byte offsets rowAt[r] +
+// column[k], weighed by wx and wy: `n` <= N pixels written at `out`.
+template <int N, int32_t bpp, bool guarded, class Ops>
+[[gnu::always_inline]] inline void Weigh(const uint8_t *pixels, int32_t lastWord,
+                                         const typename Lanes<N>::Int *rowAt,
+                                         const typename Lanes<N>::Int *column,
+                                         const typename Lanes<N>::Double *wx,
+                                         const typename Lanes<N>::Double *wy, int32_t n, uint8_t *out) {
   using Double = typename Lanes<N>::Double;
-  const Double top = (a - kTwo52) + (b - a) * fx;
-  const Double bottom = (c - kTwo52) + (d - c) * fx;
-  // v + 0.5 held to 0..255 (NaN gives 0) and truncated.
+  using Int = typename Lanes<N>::Int;
+  // 4. Each row weighed along x, then the rows down y, channel by channel.
+  Double v[bpp];
+  for (int r = 0; r < 4; ++r) {
+    Double sum[bpp];
+    for (int k = 0; k < 4; ++k) {
+      const Int word = Words<N, guarded, Ops>(pixels, rowAt[r] + column[k], lastWord);
+      for (int c = 0; c < bpp; ++c) {
+        const Double value = Ops::ToDouble((word >> (8 * c)) & 255);
+        sum[c] = k == 0 ? wx[0] * value : sum[c] + wx[k] * value;
+      }
+    }
+    for (int c = 0; c < bpp; ++c) v[c] = r == 0 ? wy[0] * sum[c] : v[c] + wy[r] * sum[c];
+  }
+  // 5. Rounded as ToByte does: v + 0.5 held to 0..255 (NaN gives 0) and
+  // truncated; the bytes packed a pixel a lane and stored.
   const Double zero = {};
-  Double v = top + (bottom - top) * fy + 0.5;
-  v = Ops::Min(Ops::Max(v, zero), zero + 255.0);
-  return __builtin_convertvector(v, typename Lanes<N>::Int);
+  Int packed = {};
+  for (int c = 0; c < bpp; ++c) {
+    const Double q = Ops::Min(Ops::Max(v[c] + 0.5, zero), zero + 255.0);
+    packed |= __builtin_convertvector(q, Int) << (8 * c);
+  }
+  Store<N, bpp>(packed, n, out);
+}
+
+// Output rows [y0, y1) of `src`, N pixels a step, with the cubic of
+// kRotateFilter.
+template <int N, int32_t bpp, class Ops>
+[[gnu::always_inline]] inline void Rows(const Image &src, const Turn &t, int32_t y0, int32_t y1, uint8_t *out) {
+  using Double = typename Lanes<N>::Double;
+  using Int = typename Lanes<N>::Int;
+  const uint8_t *pixels = src.pixels.data();
+  const int32_t width = src.width, height = src.height, rowBytes = width * bpp;
+  const int32_t lastWord = static_cast<int32_t>(src.pixels.size()) - 4;
+  constexpr double a = CubicA(kRotateFilter);
+  Double lanes;
+  for (int i = 0; i < N; ++i) lanes[i] = i;
+  const Double zero = {}, lastX = zero + (width - 1), lastY = zero + (height - 1);
+  for (int32_t y = y0; y < y1; ++y) {
+    const double dySin = (y - t.cy) * t.sinA, dyCos = (y - t.cy) * t.cosA;
+    uint8_t *row = out + static_cast<size_t>(y) * rowBytes;
+    for (int32_t x = 0; x < width; x += N) {
+      // 1. The source position: sx = dx cosA + dy sinA + cx,
+      // sy = -dx sinA + dy cosA + cy.
+      const Double dx = (lanes + static_cast<double>(x)) - t.cx;
+      Double sx = dx * t.cosA + dySin + t.cx;
+      Double sy = -dx * t.sinA + dyCos + t.cy;
+      // 2. Clamped as std::clamp does, v < lo ? lo : hi < v ? hi : v, which
+      // is Min(hi, Max(lo, v)).
+      sx = Ops::Min(lastX, Ops::Max(zero, sx));
+      sy = Ops::Min(lastY, Ops::Max(zero, sy));
+      // 3. Integer parts, fractions and the weights of the four columns and
+      // rows, which start one pixel before the integer part; taps past an
+      // edge read the edge pixel.
+      const Int x0 = __builtin_convertvector(sx, Int), y0 = __builtin_convertvector(sy, Int);
+      Double wx[4], wy[4];
+      CubicWeights<Double>(sx - Ops::ToDouble(x0), a, wx);
+      CubicWeights<Double>(sy - Ops::ToDouble(y0), a, wy);
+      Int column[4], rowAt[4];
+      for (int k = 0; k < 4; ++k) {
+        Int cx = x0 + (k - 1), cy = y0 + (k - 1);
+        cx = cx < 0 ? 0 : cx;
+        cy = cy < 0 ? 0 : cy;
+        cx = cx > width - 1 ? width - 1 : cx;
+        cy = cy > height - 1 ? height - 1 : cy;
+        column[k] = cx * bpp;
+        rowAt[k] = cy * rowBytes;
+      }
+      const int32_t n = width - x < N ? width - x : N;
+      uint8_t *at = row + static_cast<size_t>(x) * bpp;
+      // The last taps of a block read furthest into the buffer.
+      bool guarded = false;
+      if constexpr (bpp == 3) {
+        const Int last = rowAt[3] + column[3];
+        for (int i = 0; i < N; ++i) guarded |= last[i] > lastWord;
+      }
+      if (guarded)
+        Weigh<N, bpp, true, Ops>(pixels, lastWord, rowAt, column, wx, wy, n, at);
+      else
+        Weigh<N, bpp, false, Ops>(pixels, lastWord, rowAt, column, wx, wy, n, at);
+    }
+  }
 }
 
 }  // namespace vsk::rotate_steps

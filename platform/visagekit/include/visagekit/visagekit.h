@@ -208,12 +208,18 @@ VSK_API int32_t VSK_SaveImageToFile(VSK_IMAGEHANDLE image, const char *path);
    size is round(width x factor) x round(height x factor), at least 1 x 1 for a
    non-empty source (an empty source gives an empty image). Source pixel j
    covers [j, j + 1); output pixel i of an axis going from n to m pixels
-   covers [i n/m, (i + 1) n/m). Where an axis shrinks, each output pixel is
-   the area-weighted mean of the source pixels it covers; where it grows or
-   keeps its size, the bilinear blend of the two source pixels whose centres
-   surround (i + 0.5) n/m, the edge pixel beyond the first and last centres.
-   Values round half up. A factor that is not finite and positive, or a
-   result above the size limits, is VSK_ERR_BAD_ARGUMENT. */
+   covers [i n/m, (i + 1) n/m) and is centred on c = (i + 0.5) n/m - 0.5 in
+   source pixels. Each axis is weighed in turn with the Catmull-Rom cubic
+   (Keys' cubic with a = -0.5: it passes through the pixels and keeps fine
+   detail, with a slight overshoot at hard edges): where the axis grows,
+   source pixel j weighs w(j - c); where it shrinks, w((j - c) m/n), the
+   cubic widened by n/m so that it averages what the output pixel covers
+   (no aliasing); an axis that keeps its size is copied. The weights of an
+   output pixel are divided by their sum. Edge rule: a tap before the first
+   or past the last source pixel reads that edge pixel. Values round half
+   up and are clamped to 0..255. The result does not depend on the number
+   of threads. A factor that is not finite and positive, or a result above
+   the size limits, is VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_ResizeImage(VSK_IMAGEHANDLE src, double factor, VSK_IMAGEHANDLE dst);
 VSK_API int32_t VSK_ResizeImageXY(VSK_IMAGEHANDLE src, double fx, double fy, VSK_IMAGEHANDLE dst);
 
@@ -239,9 +245,14 @@ VSK_API int32_t VSK_MirrorImage(VSK_IMAGEHANDLE image, bool horizontal);
    R(p - c) + c with R the rotation by `degrees` in image coordinates
    (x right, y down): x' = dx cos - dy sin, y' = dx sin + dy cos. Points
    turned the same way stay on their pixels: pixel (i, j) is the point
-   (i, j). Each output pixel q is the bilinear sample of src at
-   c + R^-1 (q - c); positions outside src repeat its nearest edge pixel.
-   src == dst is allowed. Non-finite arguments are VSK_ERR_BAD_ARGUMENT. */
+   (i, j). Each output pixel q is the sample of src at s = c + R^-1 (q - c),
+   s first clamped to the first and last pixel centres (so positions
+   outside src repeat its nearest edge pixel): the Catmull-Rom cubic over
+   the 4 x 4 pixels around s, rows weighed along x and then down y, taps
+   past an edge reading the edge pixel; values round half up, clamped to
+   0..255. A turn by 0 about a pixel centre copies. The result does not
+   depend on the number of threads. src == dst is allowed. Non-finite
+   arguments are VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_RotateImageCenter(VSK_IMAGEHANDLE src, double degrees, double cx, double cy,
                                       VSK_IMAGEHANDLE dst);
 
