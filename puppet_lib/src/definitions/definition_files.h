@@ -38,11 +38,13 @@ int32_t LoadFurrows(MuscleDefinition &record);
 // amounts) and of fnameDeformationNegative (negative amounts, only when the
 // positive file is named) into new models. A file that is not a regular
 // file, does not load, holds no vertices in region 0, more vertices in a
-// region than the head, or a displacement beyond kMaxDisplacement fails. A name containing "Jaw open"
-// halves x of every vertex of the positive model. Every model created,
-// loaded or not, is appended to `created`, which owns it until the caller
-// hands it on. Returns 0; -1 when the positive model fails; -2 when the negative
-// one fails. Creates models: never call it from a parallel loop.
+// region than the head, or a displacement beyond kMaxDisplacement fails
+// (fewer vertices or regions than the head are sound: the morph moves what
+// the file covers). A name containing "Jaw open" halves x of every vertex
+// of the positive model. Every model created, loaded or not, is appended to
+// `created`, which owns it until the caller hands it on. Returns 0; -1 when
+// the positive model fails; -2 when the negative one fails. Creates models:
+// never call it from a parallel loop.
 int32_t LoadDeformations(MuscleDefinition &record, std::vector<TOwnedModel> &created);
 
 // Writes the first 10,000 pairs into headField: entry trunc(index + 0.5)
