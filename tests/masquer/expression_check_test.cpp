@@ -1,0 +1,303 @@
+// The check of the 56 muscle sliders on the sample photo, through the
+// plug-in: every slider at 25, 50 and 100 (and -100 where it reaches
+// below 0), "Total amount" 100, the head frontal and turned 25 degrees each
+// way over a flat colour. In every frame no background shows inside the
+// head and the head is one piece; at 100 (frontal) each slider changes a
+// visible area on its own side of the face; the visemes that should differ
+// differ in the mouth. The verdicts are printed slider by slider and the
+// contact sheets written to <build>/expression-check/.
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "frame_measures.h"
+#include "slider_renders.h"
+#include "tile_sheet.h"
+
+namespace masquer::testing {
+namespace {
+
+enum Criterion { kHoles, kPieces, kVisible, kOwnSide, kVisemesDiffer };
+const char *const kCriterionNames[] = {"background inside the head", "head in more than one piece",
+                                       "no visible change at 100", "change not on its own side",
+                                       "visemes alike in the mouth"};
+
+// What fails each criterion on today's data: sliders by name, viseme pairs
+// as "<first> / <second>" in slider order, "neutral" for the neutral head.
+// A mend that makes one pass removes it here: the check fails on a failure
+// that is not listed and on a listed one that passes.
+const std::map<Criterion, std::set<std::string>> kKnownFailures = {
+    {kHoles,
+     {"Depressor a.oris L", "Depressor a.oris R", "Jaw open", "Levator lab sup L", "Levator lab sup R",
+      "Mentalis L", "Mentalis R", "Phoneme A", "Zygomatic min L", "Zygomatic min R"}},
+    {kPieces, {}},
+    {kVisible,
+     {"Corrugator L", "Depressor lab inf L", "Depressor lab inf R", "Depressor sc L", "Depressor sc R",
+      "Levator lab sup a.n L", "Levator lab sup a.n R", "Mentalis L", "Mentalis R", "Phoneme B,M,P",
+      "Procerus"}},
+    {kOwnSide, {}},
+    {kVisemesDiffer,
+     {"Phoneme B,M,P / Phoneme F,V", "Phoneme CH / Phoneme R", "Phoneme D,S,T / Phoneme EE",
+      "Phoneme D,S,T / Phoneme TH", "Phoneme EE / Phoneme N", "Phoneme EH / Phoneme I",
+      "Phoneme N / Phoneme TH"}},
+};
+
+// Measures, for the sample photo's 512 x 512 frames.
+constexpr float kBackgroundShare = 0.25f;  // pixels showing this much of the flat colour: background
+constexpr int kOutlineMargin = 3;         // the neutral outline, eroded by this, may hold no background
+constexpr int kMinPiece = 1;              // pieces of fewer pixels are not counted
+constexpr int kChangeThreshold = 24;      // a pixel changed: R, G or B moved by more than this
+constexpr int kMinVisible = 300;          // changed pixels a slider at 100 must show
+constexpr double kMinOwnShare = 0.75;     // share of them on the slider's side
+constexpr int kMinVisemeDifference = 600; // changed mouth pixels between two visemes
+const double kViews[] = {0, 25, -25};     // "OY"
+const double kValues[] = {25, 50, 100};
+// Visemes that may share one shape.
+const std::set<std::string> kMayShare = {"Phoneme D,S,T", "Phoneme K", "Phoneme N"};
+// A spoken phrase, "Masquer speaks", as visemes keyed every kPhraseStep frames.
+const std::vector<std::pair<std::string, std::string>> kPhrase = {
+    {"M", "Phoneme B,M,P"}, {"A", "Phoneme A"},  {"S", "Phoneme D,S,T"},  {"K", "Phoneme K"},
+    {"ER", "Phoneme R"},    {"S", "Phoneme D,S,T"}, {"P", "Phoneme B,M,P"}, {"EE", "Phoneme EE"},
+    {"K", "Phoneme K"},     {"S", "Phoneme D,S,T"}};
+constexpr int kPhraseStep = 2;
+
+constexpr int kShrink = 2;  // contact sheet tiles: the head's box halved
+constexpr std::array<uint8_t, 4> kHoleMark{255, 0, 255, 255};
+
+std::string ValueText(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+std::string ViewText(double oy) { return "OY " + ValueText(oy); }
+
+// Words of `text` in lines no wider than `width` pixels.
+std::string Wrapped(const std::string &text, int width) {
+  std::istringstream words(text);
+  std::string out, line, word;
+  while (words >> word) {
+    if (!line.empty() && datatest::TextWidth(line + " " + word, 1) > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line;
+}
+
+class ExpressionCheck : public SliderRenders {
+ protected:
+  struct View {
+    double oy = 0;
+    Mask outline;  // the neutral head's, filled and eroded
+    std::vector<datatest::SheetTile> all, full;  // every frame; the neutral head and full amounts only
+  };
+
+  // Failing names and what failed, by criterion.
+  std::map<Criterion, std::map<std::string, std::string>> failed_;
+  std::map<std::string, std::string> measured_;  // the visible change and own share by slider
+  std::map<std::string, Image> visemes_;          // frontal frames at 100
+  Box head_, crop_, mouth_;
+  int midline_ = 0;
+
+  void Fail(Criterion c, const std::string &name, const std::string &what) {
+    std::string &text = failed_[c][name];
+    text += (text.empty() ? "" : ", ") + what;
+  }
+
+  // What a frame shows on the sheet: its holes marked and its faults named.
+  struct FrameVerdict {
+    Mask holes;
+    std::string tags;
+  };
+
+  // Frame criteria: holes and pieces.
+  FrameVerdict CheckFrame(const View &view, const Image &frame, const std::string &name, const std::string &at) {
+    const Mask background = BackgroundOf(frame, kBackground, kBackgroundShare);
+    FrameVerdict verdict{Holes(background, view.outline), ""};
+    if (const int holes = verdict.holes.Count()) {
+      Fail(kHoles, name, at + ": " + std::to_string(holes) + " px");
+      verdict.tags += " HOLE " + std::to_string(holes);
+    }
+    int pieces = 0;
+    for (int size : PieceSizes(background)) pieces += size >= kMinPiece;
+    if (pieces != 1) {
+      Fail(kPieces, name, at + ": " + std::to_string(pieces) + " pieces");
+      verdict.tags += " PIECES " + std::to_string(pieces);
+    }
+    return verdict;
+  }
+
+  // The visible change of a slider at 100 and where it lies.
+  std::string CheckChange(const Slider &slider, const Image &neutral, const Image &frame) {
+    const Change change = Changed(neutral, frame, {0, 0, frame.width, frame.height}, kChangeThreshold, midline_);
+    const int own = slider.side == Side::kLeft ? change.left : change.pixels - change.left;
+    const double share = change.pixels ? double(own) / change.pixels : 0;
+    std::ostringstream m;
+    m << std::setw(6) << change.pixels << " px";
+    if (slider.side != Side::kEither) m << ", " << std::fixed << std::setprecision(2) << share << " on its side";
+    measured_[slider.name] = m.str();
+    std::string tags;
+    if (change.pixels < kMinVisible) {
+      Fail(kVisible, slider.name, std::to_string(change.pixels) + " px");
+      tags += " FAINT";
+    }
+    if (slider.side != Side::kEither && change.pixels && share < kMinOwnShare) {
+      Fail(kOwnSide, slider.name, ValueText(share));
+      tags += " SIDE";
+    }
+    return tags;
+  }
+
+  // The tile of a frame: holes in magenta, the label red when it failed.
+  datatest::SheetTile Tile(Image frame, const std::string &label, const FrameVerdict &verdict) {
+    for (size_t p = 0; p < verdict.holes.on.size(); ++p)
+      if (verdict.holes.on[p]) std::copy(kHoleMark.begin(), kHoleMark.end(), &frame.rgba[p * 4]);
+    const std::string &tags = verdict.tags;
+    const std::string text = Wrapped(label, crop_.Width() / kShrink - 6) + (tags.empty() ? "" : "\n" + tags.substr(1));
+    return {datatest::ShrinkOverWhite(frame.rgba.data(), frame.width, frame.height, crop_.x0, crop_.y0,
+                                      crop_.Width(), crop_.Height(), kShrink),
+            text, tags.empty() ? datatest::Rgb{0, 0, 0} : datatest::Rgb{210, 0, 0}};
+  }
+
+  // The frontal neutral head fixes the boxes: the tiles' crop, the mouth
+  // and the midline.
+  void PlaceBoxes(const Image &neutral) {
+    Mask head = BackgroundOf(neutral, kBackground, kBackgroundShare);
+    for (uint8_t &v : head.on) v = !v;
+    head_ = BoundsOf(head);
+    const int mx = head_.Width() / 10, my = head_.Height() / 20;
+    crop_ = {std::max(0, head_.x0 - mx), std::max(0, head_.y0 - my), 0, 0};
+    crop_.x1 = std::min(neutral.width, crop_.x0 + (head_.Width() + 2 * mx) / kShrink * kShrink);
+    crop_.y1 = std::min(neutral.height, crop_.y0 + (head_.Height() + 2 * my) / kShrink * kShrink);
+    mouth_ = {head_.x0 + head_.Width() / 4, head_.y0 + head_.Height() * 6 / 10, head_.x1 - head_.Width() / 4,
+              head_.y0 + head_.Height() * 92 / 100};
+    midline_ = (head_.x0 + head_.x1) / 2;
+  }
+
+  View RenderView(double oy) {
+    View view{oy, {}, {}, {}};
+    const Image neutral = Render(oy);
+    if (oy == 0) PlaceBoxes(neutral);
+    view.outline = Eroded(FilledOutline(BackgroundOf(neutral, kBackground, kBackgroundShare)), kOutlineMargin);
+    view.all.push_back(Tile(neutral, "NEUTRAL " + ViewText(oy), CheckFrame(view, neutral, "neutral", ViewText(oy))));
+    view.full.push_back(view.all.back());
+    for (const Slider &slider : sliders_) {
+      std::vector<double> values(std::begin(kValues), std::end(kValues));
+      if (slider.negative) values.push_back(-100);
+      for (double v : values) {
+        const Image frame = Render(oy, &slider, v);
+        FrameVerdict verdict = CheckFrame(view, frame, slider.name, ViewText(oy) + " at " + ValueText(v));
+        if (oy == 0 && v == 100) {
+          verdict.tags += CheckChange(slider, neutral, frame);
+          if (slider.name.rfind("Phoneme ", 0) == 0) visemes_[slider.name] = frame;
+        }
+        view.all.push_back(Tile(frame, slider.name + " = " + ValueText(v), verdict));
+        if (v == 100 || v == -100) view.full.push_back(view.all.back());
+      }
+    }
+    return view;
+  }
+
+  void CheckVisemes(std::ostream &out) {
+    out << "\nchanged mouth pixels between visemes at 100 (frontal):\n";
+    for (const Slider &a : sliders_) {
+      if (!visemes_.count(a.name)) continue;
+      out << std::setw(15) << a.name;
+      for (const Slider &b : sliders_) {
+        if (!visemes_.count(b.name)) continue;
+        const int pixels = Changed(visemes_[a.name], visemes_[b.name], mouth_, kChangeThreshold, 0).pixels;
+        out << std::setw(6) << pixels;
+        const bool may_share = kMayShare.count(a.name) && kMayShare.count(b.name);
+        if (a.index < b.index && !may_share && pixels < kMinVisemeDifference)
+          Fail(kVisemesDiffer, a.name + " / " + b.name, std::to_string(pixels) + " px");
+      }
+      out << "\n";
+    }
+  }
+
+  void WritePhrase(const std::filesystem::path &folder) {
+    std::map<std::string, const Slider *> by_name;
+    for (const Slider &s : sliders_) by_name[s.name] = &s;
+    std::map<std::string, std::vector<double>> keys;  // neutral, the phrase, neutral
+    for (const auto &[letters, viseme] : kPhrase) keys[viseme].clear();
+    for (auto &[viseme, values] : keys) {
+      values.push_back(0);
+      for (const auto &sound : kPhrase) values.push_back(sound.second == viseme ? 100 : 0);
+      values.push_back(0);
+      Key(*by_name.at(viseme), values, kPhraseStep);
+    }
+    const Box box = mouth_;
+    std::vector<datatest::SheetTile> tiles;
+    const int frames = int(kPhrase.size() + 1) * kPhraseStep + 1;
+    for (int f = 0; f < frames; ++f) {
+      const Image frame = RenderKeyed(f);
+      const int k = f / kPhraseStep - 1;
+      const std::string label = f % kPhraseStep || k < 0 || k >= int(kPhrase.size()) ? "" : kPhrase[k].first;
+      tiles.push_back({datatest::ShrinkOverWhite(frame.rgba.data(), frame.width, frame.height, box.x0, box.y0,
+                                                 box.Width(), box.Height(), 1),
+                       label, {0, 0, 0}});
+    }
+    ClearSliders();
+    EXPECT_TRUE(datatest::WriteTileSheet((folder / "phrase.png").string(), tiles,
+                                         {box.Width(), box.Height(), int(tiles.size() + 1) / 2, 1, 2}));
+  }
+
+  // Failures against the known ones, one line each.
+  void Compare(std::ostream &out) {
+    for (int c = kHoles; c <= kVisemesDiffer; ++c) {
+      const auto criterion = static_cast<Criterion>(c);
+      const std::map<std::string, std::string> &now = failed_[criterion];
+      const std::set<std::string> &known = kKnownFailures.at(criterion);
+      out << "\n" << kCriterionNames[c] << ": " << now.size() << " failing\n";
+      for (const auto &[name, what] : now) {
+        out << "  " << name << ": " << what << (known.count(name) ? " (known)" : " (NEW)") << "\n";
+        EXPECT_TRUE(known.count(name)) << kCriterionNames[c] << ": " << name << ": " << what;
+      }
+      for (const std::string &name : known)
+        EXPECT_TRUE(now.count(name)) << kCriterionNames[c] << ": " << name
+                                     << " passes now: take it out of the known failures";
+    }
+  }
+};
+
+TEST_F(ExpressionCheck, EveryMuscleSliderReadsAsItsName) {
+  // The background colour is nowhere in the photo.
+  const Image photo = mqhost::LoadImage(SourcePath("samples/astronaut.png"));
+  float most = 0;
+  for (size_t p = 0; p < photo.rgba.size(); p += 4) most = std::max(most, BackgroundShare(&photo.rgba[p], kBackground));
+  ASSERT_LT(most, kBackgroundShare / 2);
+
+  StartRenders();
+  ASSERT_EQ(sliders_.size(), 56u);
+  const std::filesystem::path folder = std::filesystem::path(MASQUER_BINARY_DIR) / "expression-check";
+  std::filesystem::create_directories(folder);
+  for (double oy : kViews) {
+    const View view = RenderView(oy);
+    const std::string name = oy == 0 ? "frontal" : "turned" + ValueText(oy);
+    const int tile_w = crop_.Width() / kShrink, tile_h = crop_.Height() / kShrink;
+    EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + ".png")).string(), view.all, {tile_w, tile_h, 12, 3, 1}));
+    EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + "-full.png")).string(), view.full, {tile_w, tile_h, 8, 3, 1}));
+  }
+  ASSERT_GT(head_.Width(), 100);
+  WritePhrase(folder);
+
+  std::ostringstream out;
+  out << "head box " << head_.x0 << "," << head_.y0 << "-" << head_.x1 << "," << head_.y1 << ", mouth box "
+      << mouth_.x0 << "," << mouth_.y0 << "-" << mouth_.x1 << "," << mouth_.y1 << ", midline x " << midline_ << "\n";
+  out << "\nvisible change at 100 (frontal):\n";
+  for (const Slider &s : sliders_) out << "  " << std::left << std::setw(24) << s.name << std::right << measured_[s.name] << "\n";
+  CheckVisemes(out);
+  Compare(out);
+  std::cout << out.str();
+  std::ofstream(folder / "verdicts.txt") << out.str();
+  session_->Finish();
+}
+
+}  // namespace
+}  // namespace masquer::testing
