@@ -6,6 +6,8 @@
 // visible area on its own side of the face; the visemes that should differ
 // differ in the mouth. The verdicts are printed slider by slider and the
 // contact sheets written to <build>/expression-check/.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -94,6 +96,7 @@ class ExpressionCheck : public SliderRenders {
  protected:
   struct View {
     double oy = 0;
+    Image neutral;
     Mask outline;  // the neutral head's, filled and eroded
     std::vector<datatest::SheetTile> all, full;  // every frame; the neutral head and full amounts only
   };
@@ -180,28 +183,40 @@ class ExpressionCheck : public SliderRenders {
     midline_ = (head_.x0 + head_.x1) / 2;
   }
 
-  View RenderView(double oy) {
-    View view{oy, {}, {}, {}};
-    const Image neutral = Render(oy);
-    if (oy == 0) PlaceBoxes(neutral);
-    view.outline = Eroded(FilledOutline(BackgroundOf(neutral, kBackground, kBackgroundShare)), kOutlineMargin);
-    view.all.push_back(Tile(neutral, "NEUTRAL " + ViewText(oy), CheckFrame(view, neutral, "neutral", ViewText(oy))));
+  // A view begins with its neutral head, which gives it its outline.
+  View StartView(double oy) {
+    View view{oy, Render(oy), {}, {}, {}};
+    if (oy == 0) PlaceBoxes(view.neutral);
+    view.outline = Eroded(FilledOutline(BackgroundOf(view.neutral, kBackground, kBackgroundShare)), kOutlineMargin);
+    view.all.push_back(Tile(view.neutral, "NEUTRAL " + ViewText(oy), CheckFrame(view, view.neutral, "neutral", ViewText(oy))));
     view.full.push_back(view.all.back());
+    return view;
+  }
+
+  // One slider's frame measured and put on the view's sheets.
+  void RenderSlider(View &view, const Slider &slider, double v) {
+    const Image frame = Render(view.oy, &slider, v);
+    FrameVerdict verdict = CheckFrame(view, frame, slider.name, ViewText(view.oy) + " at " + ValueText(v));
+    if (view.oy == 0 && v == 100) {
+      verdict.tags += CheckChange(slider, view.neutral, frame);
+      if (slider.name.rfind("Phoneme ", 0) == 0) visemes_[slider.name] = frame;
+    }
+    view.all.push_back(Tile(frame, slider.name + " = " + ValueText(v), verdict));
+    if (v == 100 || v == -100) view.full.push_back(view.all.back());
+  }
+
+  View RenderView(double oy) {
+    View view = StartView(oy);
     for (const Slider &slider : sliders_) {
       std::vector<double> values(std::begin(kValues), std::end(kValues));
       if (slider.negative) values.push_back(-100);
-      for (double v : values) {
-        const Image frame = Render(oy, &slider, v);
-        FrameVerdict verdict = CheckFrame(view, frame, slider.name, ViewText(oy) + " at " + ValueText(v));
-        if (oy == 0 && v == 100) {
-          verdict.tags += CheckChange(slider, neutral, frame);
-          if (slider.name.rfind("Phoneme ", 0) == 0) visemes_[slider.name] = frame;
-        }
-        view.all.push_back(Tile(frame, slider.name + " = " + ValueText(v), verdict));
-        if (v == 100 || v == -100) view.full.push_back(view.all.back());
-      }
+      for (double v : values) RenderSlider(view, slider, v);
     }
     return view;
+  }
+
+  const Slider &Named(const std::string &name) const {
+    return *std::find_if(sliders_.begin(), sliders_.end(), [&](const Slider &s) { return s.name == name; });
   }
 
   void CheckVisemes(std::ostream &out) {
@@ -297,6 +312,58 @@ TEST_F(ExpressionCheck, EveryMuscleSliderReadsAsItsName) {
   std::cout << out.str();
   std::ofstream(folder / "verdicts.txt") << out.str();
   session_->Finish();
+}
+
+// A data folder of the generated data in which the deformation files named
+// are the generated ones times a factor (Sculpt_res/ and expr/ hold links
+// to the generated files but for those).
+std::string DataWithScaledMorphs(const std::string &dir, const std::map<std::string, float> &factors) {
+  namespace fs = std::filesystem;
+  const std::string data = MakeDataFolder(dir, 59);
+  const fs::path res = fs::path(data) / "Sculpt_res", generated = fs::path(MASQUER_DATA_DIR) / "Sculpt_res";
+  fs::remove(res);
+  fs::create_directories(res / "expr");
+  for (const fs::directory_entry &e : fs::directory_iterator(generated))
+    if (e.path().filename() != "expr") fs::create_symlink(e.path(), res / e.path().filename());
+  for (const fs::directory_entry &e : fs::directory_iterator(generated / "expr")) {
+    const std::string name = e.path().filename().string();
+    if (!factors.count(name)) {
+      fs::create_symlink(e.path(), res / "expr" / name);
+      continue;
+    }
+    // Per region: an int32 count, then that many float32 x y z.
+    std::ifstream in(e.path(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = 0; at + 4 <= bytes.size();) {
+      int32_t count;
+      std::memcpy(&count, &bytes[at], 4);
+      at += 4;
+      for (int32_t k = 0; k < 3 * count; ++k, at += 4) {
+        float v;
+        std::memcpy(&v, &bytes[at], 4);
+        v *= factors.at(name);
+        std::memcpy(&bytes[at], &v, 4);
+      }
+    }
+    std::ofstream(res / "expr" / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  return data;
+}
+
+// The check catches broken data: "Jaw open" pulling the chin up into the
+// face (its deformation turned round and doubled) shows background inside
+// the head, and "Phoneme A" without its deformation changes nothing.
+TEST_F(ExpressionCheck, CatchesABrokenSlider) {
+  const std::string data = DataWithScaledMorphs(dir_, {{"Jaw_open.dat", -2.0f}, {"Phoneme_A.dat", 0.0f}});
+  WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data + "\"\n");
+  StartRenders();
+  View view = StartView(0);
+  for (const char *name : {"Jaw open", "Phoneme A", "Zygomatic maj L"}) RenderSlider(view, Named(name), 100);
+  EXPECT_EQ(failed_[kHoles].count("neutral"), 0u);
+  ASSERT_EQ(failed_[kHoles].count("Jaw open"), 1u);
+  EXPECT_EQ(failed_[kVisible].count("Phoneme A"), 1u);
+  EXPECT_GT(std::stoi(failed_[kHoles]["Jaw open"].substr(std::string("OY 0 at 100: ").size())), 1000);
+  for (Criterion c : {kHoles, kPieces, kVisible, kOwnSide}) EXPECT_EQ(failed_[c].count("Zygomatic maj L"), 0u) << c;
 }
 
 }  // namespace
