@@ -51,7 +51,6 @@ const std::map<Criterion, std::set<std::string>> kKnownFailures = {
 // Measures, for the sample photo's 512 x 512 frames.
 constexpr float kBackgroundShare = 0.25f;  // pixels showing this much of the flat colour: background
 constexpr int kOutlineMargin = 3;         // the neutral outline, eroded by this, may hold no background
-constexpr int kMinPiece = 1;              // pieces of fewer pixels are not counted
 constexpr int kChangeThreshold = 24;      // a pixel changed: R, G or B moved by more than this
 constexpr int kMinVisible = 300;          // changed pixels a slider at 100 must show
 constexpr double kMinOwnShare = 0.75;     // share of them on the slider's side
@@ -127,8 +126,7 @@ class ExpressionCheck : public SliderRenders {
       Fail(kHoles, name, at + ": " + std::to_string(holes) + " px");
       verdict.tags += " HOLE " + std::to_string(holes);
     }
-    int pieces = 0;
-    for (int size : PieceSizes(background)) pieces += size >= kMinPiece;
+    const size_t pieces = PieceSizes(background).size();
     if (pieces != 1) {
       Fail(kPieces, name, at + ": " + std::to_string(pieces) + " pieces");
       verdict.tags += " PIECES " + std::to_string(pieces);
@@ -142,7 +140,7 @@ class ExpressionCheck : public SliderRenders {
     const int own = slider.side == Side::kLeft ? change.left : change.pixels - change.left;
     const double share = change.pixels ? double(own) / change.pixels : 0;
     std::ostringstream m;
-    m << std::setw(6) << change.pixels << " px";
+    m << change.pixels << " px";
     if (slider.side != Side::kEither) m << ", " << std::fixed << std::setprecision(2) << share << " on its side";
     measured_[slider.name] = m.str();
     std::string tags;
@@ -263,6 +261,20 @@ class ExpressionCheck : public SliderRenders {
                                          {box.Width(), box.Height(), int(tiles.size() + 1) / 2, 1, 2}));
   }
 
+  // One line a slider: its change at 100 and the criteria it fails.
+  void SliderVerdicts(std::ostream &out) {
+    out << "\nslider verdicts (change at 100, frontal; failed criteria):\n";
+    for (const Slider &s : sliders_) {
+      std::string failed;
+      for (int c = kHoles; c < kVisemesDiffer; ++c)
+        if (failed_[Criterion(c)].count(s.name))
+          failed += std::string(failed.empty() ? "" : "; ") + kCriterionNames[c] +
+                    (kKnownFailures.at(Criterion(c)).count(s.name) ? " (known)" : " (NEW)");
+      out << "  " << std::left << std::setw(24) << s.name << std::right << std::setw(30) << measured_[s.name] << "  "
+          << (failed.empty() ? "ok" : failed) << "\n";
+    }
+  }
+
   // Failures against the known ones, one line each.
   void Compare(std::ostream &out) {
     for (int c = kHoles; c <= kVisemesDiffer; ++c) {
@@ -305,9 +317,8 @@ TEST_F(ExpressionCheck, EveryMuscleSliderReadsAsItsName) {
   std::ostringstream out;
   out << "head box " << head_.x0 << "," << head_.y0 << "-" << head_.x1 << "," << head_.y1 << ", mouth box "
       << mouth_.x0 << "," << mouth_.y0 << "-" << mouth_.x1 << "," << mouth_.y1 << ", midline x " << midline_ << "\n";
-  out << "\nvisible change at 100 (frontal):\n";
-  for (const Slider &s : sliders_) out << "  " << std::left << std::setw(24) << s.name << std::right << measured_[s.name] << "\n";
   CheckVisemes(out);
+  SliderVerdicts(out);
   Compare(out);
   std::cout << out.str();
   std::ofstream(folder / "verdicts.txt") << out.str();
