@@ -4,8 +4,9 @@
 // way over a flat colour. In every frame no background shows inside the
 // head and the head is one piece; at 100 (frontal) each slider changes a
 // visible area on its own side of the face; the visemes that should differ
-// differ in the mouth. The verdicts are printed slider by slider and the
-// contact sheets written to <build>/expression-check/.
+// differ in the mouth. Each view is a test of its own; each prints its
+// verdicts slider by slider and writes its contact sheets and verdicts to
+// <build>/expression-check/.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -28,14 +29,21 @@ const char *const kCriterionNames[] = {"background inside the head", "head in mo
                                        "no visible change at 100", "change not on its own side",
                                        "visemes alike in the mouth"};
 
-// What fails each criterion on today's data: sliders by name, viseme pairs
-// as "<first> / <second>" in slider order, "neutral" for the neutral head.
-// A mend that makes one pass removes it here: the check fails on a failure
-// that is not listed and on a listed one that passes.
+// What fails each criterion on today's data: the frame criteria (holes,
+// pieces) by slider and view, "<slider> (OY <degrees>)" ("neutral" for the
+// neutral head); the others by slider name; viseme pairs as "<first> /
+// <second>" in slider order. A mend that makes one pass removes it here:
+// the check fails on a failure that is not listed and on a listed one that
+// passes.
 const std::map<Criterion, std::set<std::string>> kKnownFailures = {
     {kHoles,
-     {"Depressor a.oris L", "Depressor a.oris R", "Jaw open", "Levator lab sup L", "Levator lab sup R",
-      "Mentalis L", "Mentalis R", "Phoneme A", "Zygomatic min L", "Zygomatic min R"}},
+     {"Depressor a.oris L (OY -25)", "Depressor a.oris R (OY 25)", "Jaw open (OY -25)",
+      "Jaw open (OY 25)", "Levator lab sup L (OY -25)", "Levator lab sup L (OY 0)",
+      "Levator lab sup L (OY 25)", "Levator lab sup R (OY -25)", "Levator lab sup R (OY 0)",
+      "Levator lab sup R (OY 25)", "Mentalis L (OY -25)", "Mentalis L (OY 0)", "Mentalis L (OY 25)",
+      "Mentalis R (OY -25)", "Mentalis R (OY 0)", "Mentalis R (OY 25)", "Phoneme A (OY 25)",
+      "Zygomatic min L (OY -25)", "Zygomatic min L (OY 0)", "Zygomatic min L (OY 25)",
+      "Zygomatic min R (OY -25)", "Zygomatic min R (OY 0)", "Zygomatic min R (OY 25)"}},
     {kPieces, {}},
     {kVisible,
      {"Corrugator L", "Depressor lab inf L", "Depressor lab inf R", "Depressor sc L", "Depressor sc R",
@@ -55,7 +63,6 @@ constexpr int kChangeThreshold = 24;      // a pixel changed: R, G or B moved by
 constexpr int kMinVisible = 300;          // changed pixels a slider at 100 must show
 constexpr double kMinOwnShare = 0.75;     // share of them on the slider's side
 constexpr int kMinVisemeDifference = 600; // changed mouth pixels between two visemes
-const double kViews[] = {0, 25, -25};     // "OY"
 const double kValues[] = {25, 50, 100};
 // Visemes that may share one shape.
 const std::set<std::string> kMayShare = {"Phoneme D,S,T", "Phoneme K", "Phoneme N"};
@@ -122,13 +129,14 @@ class ExpressionCheck : public SliderRenders {
   FrameVerdict CheckFrame(const View &view, const Image &frame, const std::string &name, const std::string &at) {
     const Mask background = BackgroundOf(frame, kBackground, kBackgroundShare);
     FrameVerdict verdict{Holes(background, view.outline), ""};
+    const std::string key = name + " (" + ViewText(view.oy) + ")";
     if (const int holes = verdict.holes.Count()) {
-      Fail(kHoles, name, at + ": " + std::to_string(holes) + " px");
+      Fail(kHoles, key, at + ": " + std::to_string(holes) + " px");
       verdict.tags += " HOLE " + std::to_string(holes);
     }
     const size_t pieces = PieceSizes(background).size();
     if (pieces != 1) {
-      Fail(kPieces, name, at + ": " + std::to_string(pieces) + " pieces");
+      Fail(kPieces, key, at + ": " + std::to_string(pieces) + " pieces");
       verdict.tags += " PIECES " + std::to_string(pieces);
     }
     return verdict;
@@ -186,7 +194,7 @@ class ExpressionCheck : public SliderRenders {
     View view{oy, Render(oy), {}, {}, {}};
     if (oy == 0) PlaceBoxes(view.neutral);
     view.outline = Eroded(FilledOutline(BackgroundOf(view.neutral, kBackground, kBackgroundShare)), kOutlineMargin);
-    view.all.push_back(Tile(view.neutral, "NEUTRAL " + ViewText(oy), CheckFrame(view, view.neutral, "neutral", ViewText(oy))));
+    view.all.push_back(Tile(view.neutral, "NEUTRAL " + ViewText(oy), CheckFrame(view, view.neutral, "neutral", "at 0")));
     view.full.push_back(view.all.back());
     return view;
   }
@@ -194,7 +202,7 @@ class ExpressionCheck : public SliderRenders {
   // One slider's frame measured and put on the view's sheets.
   void RenderSlider(View &view, const Slider &slider, double v) {
     const Image frame = Render(view.oy, &slider, v);
-    FrameVerdict verdict = CheckFrame(view, frame, slider.name, ViewText(view.oy) + " at " + ValueText(v));
+    FrameVerdict verdict = CheckFrame(view, frame, slider.name, "at " + ValueText(v));
     if (view.oy == 0 && v == 100) {
       verdict.tags += CheckChange(slider, view.neutral, frame);
       if (slider.name.rfind("Phoneme ", 0) == 0) visemes_[slider.name] = frame;
@@ -262,25 +270,32 @@ class ExpressionCheck : public SliderRenders {
   }
 
   // One line a slider: its change at 100 and the criteria it fails.
-  void SliderVerdicts(std::ostream &out) {
-    out << "\nslider verdicts (change at 100, frontal; failed criteria):\n";
+  void SliderVerdicts(std::ostream &out, double oy) {
+    out << "\nslider verdicts, " << ViewText(oy) << (oy == 0 ? " (change at 100; failed criteria):\n" : " (failed criteria):\n");
     for (const Slider &s : sliders_) {
       std::string failed;
-      for (int c = kHoles; c < kVisemesDiffer; ++c)
-        if (failed_[Criterion(c)].count(s.name))
+      for (int c = kHoles; c < kVisemesDiffer; ++c) {
+        const std::string key = c <= kPieces ? s.name + " (" + ViewText(oy) + ")" : s.name;
+        if (failed_[Criterion(c)].count(key))
           failed += std::string(failed.empty() ? "" : "; ") + kCriterionNames[c] +
-                    (kKnownFailures.at(Criterion(c)).count(s.name) ? " (known)" : " (NEW)");
+                    (kKnownFailures.at(Criterion(c)).count(key) ? " (known)" : " (NEW)");
+      }
       out << "  " << std::left << std::setw(24) << s.name << std::right << std::setw(30) << measured_[s.name] << "  "
           << (failed.empty() ? "ok" : failed) << "\n";
     }
   }
 
-  // Failures against the known ones, one line each.
-  void Compare(std::ostream &out) {
-    for (int c = kHoles; c <= kVisemesDiffer; ++c) {
+  // Failures against the known ones of the view's criteria (the frame
+  // criteria of this view; the others frontal only), one line each.
+  void Compare(std::ostream &out, double oy) {
+    const std::string view = " (" + ViewText(oy) + ")";
+    for (int c = kHoles; c <= (oy == 0 ? kVisemesDiffer : kPieces); ++c) {
       const auto criterion = static_cast<Criterion>(c);
       const std::map<std::string, std::string> &now = failed_[criterion];
-      const std::set<std::string> &known = kKnownFailures.at(criterion);
+      std::set<std::string> known;
+      for (const std::string &name : kKnownFailures.at(criterion))
+        if (c > kPieces || (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0))
+          known.insert(name);
       out << "\n" << kCriterionNames[c] << ": " << now.size() << " failing\n";
       for (const auto &[name, what] : now) {
         out << "  " << name << ": " << what << (known.count(name) ? " (known)" : " (NEW)") << "\n";
@@ -291,39 +306,47 @@ class ExpressionCheck : public SliderRenders {
                                      << " passes now: take it out of the known failures";
     }
   }
-};
 
-TEST_F(ExpressionCheck, EveryMuscleSliderReadsAsItsName) {
-  // The background colour is nowhere in the photo.
-  const Image photo = mqhost::LoadImage(SourcePath("samples/astronaut.png"));
-  float most = 0;
-  for (size_t p = 0; p < photo.rgba.size(); p += 4) most = std::max(most, BackgroundShare(&photo.rgba[p], kBackground));
-  ASSERT_LT(most, kBackgroundShare / 2);
-
-  StartRenders();
-  ASSERT_EQ(sliders_.size(), 56u);
-  const std::filesystem::path folder = std::filesystem::path(MASQUER_BINARY_DIR) / "expression-check";
-  std::filesystem::create_directories(folder);
-  for (double oy : kViews) {
+  // One view: its frames measured against the known failures, its sheets
+  // and verdicts written; the frontal view also writes the spoken phrase.
+  void CheckView(double oy) {
+    StartRenders();
+    ASSERT_EQ(sliders_.size(), 56u);
+    if (oy != 0) PlaceBoxes(Render(0));
+    const std::filesystem::path folder = std::filesystem::path(MASQUER_BINARY_DIR) / "expression-check";
+    std::filesystem::create_directories(folder);
     const View view = RenderView(oy);
+    ASSERT_GT(head_.Width(), 100);
     const std::string name = oy == 0 ? "frontal" : "turned" + ValueText(oy);
     const int tile_w = crop_.Width() / kShrink, tile_h = crop_.Height() / kShrink;
     EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + ".png")).string(), view.all, {tile_w, tile_h, 12, 3, 1}));
     EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + "-full.png")).string(), view.full, {tile_w, tile_h, 8, 3, 1}));
-  }
-  ASSERT_GT(head_.Width(), 100);
-  WritePhrase(folder);
 
-  std::ostringstream out;
-  out << "head box " << head_.x0 << "," << head_.y0 << "-" << head_.x1 << "," << head_.y1 << ", mouth box "
-      << mouth_.x0 << "," << mouth_.y0 << "-" << mouth_.x1 << "," << mouth_.y1 << ", midline x " << midline_ << "\n";
-  CheckVisemes(out);
-  SliderVerdicts(out);
-  Compare(out);
-  std::cout << out.str();
-  std::ofstream(folder / "verdicts.txt") << out.str();
-  session_->Finish();
+    std::ostringstream out;
+    out << "head box " << head_.x0 << "," << head_.y0 << "-" << head_.x1 << "," << head_.y1 << ", mouth box "
+        << mouth_.x0 << "," << mouth_.y0 << "-" << mouth_.x1 << "," << mouth_.y1 << ", midline x " << midline_ << "\n";
+    if (oy == 0) {
+      WritePhrase(folder);
+      CheckVisemes(out);
+    }
+    SliderVerdicts(out, oy);
+    Compare(out, oy);
+    std::cout << out.str();
+    std::ofstream(folder / ("verdicts-" + name + ".txt")) << out.str();
+    session_->Finish();
+  }
+};
+
+TEST_F(ExpressionCheck, BackgroundColourIsNotInThePhoto) {
+  const Image photo = mqhost::LoadImage(SourcePath("samples/astronaut.png"));
+  float most = 0;
+  for (size_t p = 0; p < photo.rgba.size(); p += 4) most = std::max(most, BackgroundShare(&photo.rgba[p], kBackground));
+  EXPECT_LT(most, kBackgroundShare / 2);
 }
+
+TEST_F(ExpressionCheck, Frontal) { CheckView(0); }
+TEST_F(ExpressionCheck, TurnedBy25) { CheckView(25); }
+TEST_F(ExpressionCheck, TurnedByMinus25) { CheckView(-25); }
 
 // A data folder of the generated data in which the deformation files named
 // are the generated ones times a factor (Sculpt_res/ and expr/ hold links
@@ -370,11 +393,12 @@ TEST_F(ExpressionCheck, CatchesABrokenSlider) {
   StartRenders();
   View view = StartView(0);
   for (const char *name : {"Jaw open", "Phoneme A", "Zygomatic maj L"}) RenderSlider(view, Named(name), 100);
-  EXPECT_EQ(failed_[kHoles].count("neutral"), 0u);
-  ASSERT_EQ(failed_[kHoles].count("Jaw open"), 1u);
+  EXPECT_EQ(failed_[kHoles].count("neutral (OY 0)"), 0u);
+  ASSERT_EQ(failed_[kHoles].count("Jaw open (OY 0)"), 1u);
+  EXPECT_GT(std::stoi(failed_[kHoles]["Jaw open (OY 0)"].substr(std::string("at 100: ").size())), 1000);
   EXPECT_EQ(failed_[kVisible].count("Phoneme A"), 1u);
-  EXPECT_GT(std::stoi(failed_[kHoles]["Jaw open"].substr(std::string("OY 0 at 100: ").size())), 1000);
-  for (Criterion c : {kHoles, kPieces, kVisible, kOwnSide}) EXPECT_EQ(failed_[c].count("Zygomatic maj L"), 0u) << c;
+  for (const char *key : {"Zygomatic maj L (OY 0)", "Zygomatic maj L"})
+    for (Criterion c : {kHoles, kPieces, kVisible, kOwnSide}) EXPECT_EQ(failed_[c].count(key), 0u) << c;
 }
 
 }  // namespace
