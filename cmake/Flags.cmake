@@ -10,10 +10,12 @@ link_libraries(OpenMP::OpenMP_CXX)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:${OpenMP_CXX_FLAGS}>
                     $<$<COMPILE_LANGUAGE:C>:${OpenMP_C_FLAGS}>)
 
+# float-cast-overflow is not part of GCC's "undefined": a float converted to
+# an integer that cannot hold it is checked by name, with both compilers.
 if(MASQUER_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Fuzzing: every target is compiled with libFuzzer's coverage hooks, so the

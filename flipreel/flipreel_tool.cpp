@@ -49,6 +49,8 @@ void Run(const char* prefix, const char* output, const char* fpsText, const char
         break;
       }
       LoadBitmap(name, bitmap);
+      // A negative rate has no delay, even where 100 / fps rounds to 0.
+      if (fps < 0) throw ToolError(kGifException, "Invalid frame delay");
       AddGifFrame(bitmap, false, FrameDelay(fps));
     }
   }

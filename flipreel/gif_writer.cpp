@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/file_targets.h"
 #include "tool_error.h"
 
 namespace flipreel {
@@ -132,6 +133,7 @@ void WriteAll(const GifImage& image, int fd, const std::string& path) {
 }  // namespace
 
 void WriteGifFile(const GifImage& image, const std::string& path) {
+  if (std::string what; !common::MayReplace(path, &what)) Fail(path, "It " + what + ".");
   std::string temporary;
   const int fd = CreateTemporary(path, temporary);
   try {

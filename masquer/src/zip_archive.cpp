@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/file_targets.h"
 #include "export_codes.h"
 
 namespace masquer {
@@ -45,6 +46,7 @@ ZipArchiveWriter::ZipArchiveWriter(std::string target, const std::tm &stamp)
 ZipArchiveWriter::~ZipArchiveWriter() { Abandon(); }
 
 int ZipArchiveWriter::Open() {
+  if (!common::MayReplace(target_)) return kExportCannotCreate;
   std::string pattern = target_ + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -130,7 +132,9 @@ int ZipArchiveWriter::Commit() {
   int r = zipClose(zip_, nullptr);
   zip_ = nullptr;
   if (r != ZIP_OK) return kExportEntryFailed;
-  // rename replaces the target itself, never a file a link there points to.
+  // rename replaces the target itself, never a file a link there points to;
+  // what is no file (a device, say) is never replaced.
+  if (!common::MayReplace(target_)) return kExportCannotCreate;
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) return kExportCannotCreate;
   temp_.clear();
   return kExportOk;

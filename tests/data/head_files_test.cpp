@@ -252,7 +252,8 @@ void PlaceTeeth(Region& upper, Region& lower, const Region& face, int expression
 }
 
 // Once placed as a fitted head places them, the teeth sit inside the mouth:
-// behind the lips, the lower strip's edge near the lower inner lip, within
+// behind the lips, the lower strip's edge a little above the lower inner lip
+// (an open mouth shows it over the lip), within
 // the mouth's width; the upper strip's edge near the upper inner lip when
 // the mouth is closed, and well below it, yet above the lower lip, when it
 // is open, so that the upper teeth show.
@@ -267,14 +268,15 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     const V3 top = face.vertices[415], bottom = face.vertices[371];
     float upperMin = 10, lowerMax = -10, halfWidth = 0;
     for (const V3& v : upper.vertices) upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
-    for (const V3& v : lower.vertices) lowerMax = std::max(lowerMax, v.y);
+    // The lower strip's 45 vertices come first; the tongue behind it follows.
+    for (size_t i = 0; i < 45; ++i) lowerMax = std::max(lowerMax, lower.vertices[i].y);
     if (e % 2 == 1) {
       EXPECT_LT(upperMin, top.y - 0.05f) << names[e];
       EXPECT_GT(upperMin, bottom.y + 0.1f) << names[e];
     } else {
       EXPECT_NEAR(upperMin, top.y, 0.015f) << names[e];
     }
-    EXPECT_NEAR(lowerMax, bottom.y, 0.025f) << names[e];
+    EXPECT_NEAR(lowerMax, bottom.y + 0.035f, 0.02f) << names[e];
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];
     EXPECT_LT(halfWidth, 0.5f) << names[e];

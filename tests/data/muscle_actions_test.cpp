@@ -16,6 +16,8 @@
 
 #include "contact_sheet.h"
 #include "data_readers.h"
+#include "eye_regions.h"
+#include "face_depth.h"
 #include "muscle_engine.h"
 #include "neutral_head.h"
 
@@ -46,27 +48,58 @@ struct Motion {
     const TVector3f a = before[0][map[point]], b = after[0][map[point]];
     return {b.x - a.x, b.y - a.y, b.z - a.z};
   }
-  // The front of an eyeball (its vertex nearest the viewer).
-  int Pupil(int region) const {
-    int best = 0;
-    for (size_t i = 0; i < before[region].size(); ++i) if (before[region][i].z > before[region][best].z) best = int(i);
-    return best;
-  }
-  float PupilMovedX(int region) const { const int p = Pupil(region); return after[region][p].x - before[region][p].x; }
+  // The eye centre of eye region 1 or 2: the pupil.
+  int Pupil() const { return map[VSK_FP_LEFT_EYE_CENTRE]; }
+  float PupilMovedX(int region) const { return after[region][Pupil()].x - before[region][Pupil()].x; }
   float Gap(const Vertices& v) const { return v[map[VSK_FP_UPPER_INNER_LIP]].y - v[map[VSK_FP_LOWER_INNER_LIP]].y; }
   float Width(const Vertices& v) const { return v[map[VSK_FP_RIGHT_MOUTH_CORNER]].x - v[map[VSK_FP_LEFT_MOUTH_CORNER]].x; }
-  // Depth of the face at the pupil of eye `region`, minus the pupil's depth:
-  // positive once the lids cover it.
-  float LidOverPupil(const Vertices& face, int region) const {
-    const TVector3f pupil = after[region][Pupil(region)];
-    size_t best = 0;
-    for (size_t i = 0; i < face.size(); ++i) {
-      if (face[i].z < 0) continue;
-      if (std::hypot(face[i].x - pupil.x, face[i].y - pupil.y) < std::hypot(face[best].x - pupil.x, face[best].y - pupil.y)) best = i;
-    }
-    return face[best].z - pupil.z;
-  }
+  // The lowest height, across the eye, of eye `region`'s opening between
+  // its lid margins (upper minus lower, along the eye's up): negative once
+  // the lids meet.
+  float LidGap(const Vertices& eye) const;
+  // How far the upper and the lower lid margin of eye `region` moved up, at
+  // the eye's middle.
+  float UpperMarginRise(int region) const;
+  float LowerMarginRise(int region) const;
 };
+
+namespace eye = datagen::eye;
+
+// The vertex of an eye sheet's part in column c, row k from its margin (the
+// opening's rows from its lower margin), as the sheets are laid out: the
+// lower lid's rows from its outline up, the opening's, the upper lid's.
+int SheetVertex(eye::Part part, int k, int c) {
+  const int row = part == eye::kLowerLid  ? eye::kLowerLidRows - 1 - k
+                  : part == eye::kOpening ? eye::kLowerLidRows + k
+                                          : eye::kLowerLidRows + eye::kOpeningRows + k;
+  return row * eye::kColumns + c;
+}
+
+// Height of p along the eye's up direction (across the line of its corners).
+float Across(const Vertices& eye, TVector3f p) {
+  const TVector3f a = eye[eye::kOuterCorner], b = eye[eye::kInnerCorner];
+  const float side = b.x > a.x ? 1.0f : -1.0f;  // the left eye's inner corner lies toward +x
+  const float ux = -(b.y - a.y) * side, uy = (b.x - a.x) * side, len = std::hypot(ux, uy);
+  return ((p.x - a.x) * ux + (p.y - a.y) * uy) / len;
+}
+
+float Motion::LidGap(const Vertices& eye) const {
+  float gap = INFINITY;
+  for (int c = 2; c + 2 < eye::kColumns; ++c) {
+    gap = std::min(gap, Across(eye, eye[SheetVertex(eye::kUpperLid, 0, c)]) - Across(eye, eye[SheetVertex(eye::kLowerLid, 0, c)]));
+  }
+  return gap;
+}
+
+float Motion::UpperMarginRise(int region) const {
+  const int v = SheetVertex(eye::kUpperLid, 0, eye::kColumns / 2);
+  return after[region][v].y - before[region][v].y;
+}
+
+float Motion::LowerMarginRise(int region) const {
+  const int v = SheetVertex(eye::kLowerLid, 0, eye::kColumns / 2);
+  return after[region][v].y - before[region][v].y;
+}
 
 class MuscleActions : public ::testing::Test {
  protected:
@@ -134,11 +167,10 @@ const Action kActions[] = {
        EXPECT_GT(m.Gap(m.after[0]) - m.Gap(m.before[0]), 0.1f) << "the lips part";
      }},
     {"Eyelid L", 1, [](const Motion& m) {
-       EXPECT_LT(m.Moved(VSK_FP_LEFT_UPPER_LID_INNER).y, -0.04f);
-       EXPECT_LT(m.Moved(VSK_FP_LEFT_UPPER_LID_OUTER).y, -0.04f);
-       EXPECT_LT(m.LidOverPupil(m.before[0], 1), 0.0f) << "the eye was open";
-       EXPECT_GT(m.LidOverPupil(m.after[0], 1), 0.0f) << "the lids cover the left eye";
-       EXPECT_LT(m.LidOverPupil(m.after[0], 2), 0.0f) << "the right eye stays open";
+       EXPECT_LT(m.UpperMarginRise(1), -0.1f) << "the upper lid comes down";
+       EXPECT_GT(m.LidGap(m.before[1]), 0.02f) << "the eye was open";
+       EXPECT_LT(m.LidGap(m.after[1]), 0.0f) << "the lids meet over the left eye";
+       EXPECT_EQ(m.LidGap(m.after[2]), m.LidGap(m.before[2])) << "the right eye stays open";
      }},
     {"Frontalis L", 1, [](const Motion& m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_4).y, 0.05f);
@@ -186,10 +218,22 @@ const Action kActions[] = {
        EXPECT_NEAR(m.Moved(VSK_FP_LEFT_BROW_INNER).y, m.Moved(VSK_FP_RIGHT_BROW_INNER).y, 1e-3f) << "both sides alike";
      }},
     {"Platysma L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_JAW_3).y, -0.02f); }},
-    {"Orb oculi L", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LID).y, 0.01f); }},
+    {"Orb oculi L", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LID).y, 0.01f) << "the skin below the eye rises";
+       EXPECT_GT(m.LowerMarginRise(1), 0.04f) << "the lower lid rises over the eye";
+       EXPECT_LT(m.LidGap(m.after[1]), 0.7f * m.LidGap(m.before[1])) << "the eye narrows";
+       EXPECT_EQ(m.LowerMarginRise(2), 0.0f) << "the right eye stays";
+     }},
     {"Levator palp", 1, [](const Motion& m) {
-       EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_LID_INNER).y, 0.02f);
-       EXPECT_GT(m.Moved(VSK_FP_RIGHT_UPPER_LID_INNER).y, 0.02f);
+       EXPECT_GT(m.UpperMarginRise(1), 0.04f);
+       EXPECT_GT(m.UpperMarginRise(2), 0.04f);
+       EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
+     }},
+    {"Gaze UD", 1, [](const Motion& m) {
+       for (int e : {1, 2}) EXPECT_LT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, -0.03f) << "down, eye " << e;
+     }},
+    {"Gaze UD", -1, [](const Motion& m) {
+       for (int e : {1, 2}) EXPECT_GT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, 0.03f) << "up, eye " << e;
      }},
 };
 
@@ -202,7 +246,7 @@ TEST_F(MuscleActions, DefinitionsDoWhatTheirAnatomySays) {
 
 // Where a definition may move the face: a linear muscle within its reach of
 // its (for the frontalis: lifted) fixed end and on its side; an eye morph
-// near its eye; a mouth morph below the nose tip; the gaze only the eyeballs.
+// near its eye; a mouth morph below the nose tip; the gaze only the eyes.
 TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
   const Vertices face = RegionOf(neutral_, 0);
   TVector3f eyes[2];
@@ -221,6 +265,9 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       // The phonemes "R" and "... L"-less names are not sided.
       const char last = d.name.rfind("Phoneme", 0) == 0 ? ' ' : d.name.back();
       float largest = 0;
+      for (int e : {1, 2}) {
+        for (size_t i = 0; i < m.before[e].size(); ++i) largest = std::max(largest, Dist(m.after[e][i], m.before[e][i]));
+      }
       for (size_t i = 0; i < face.size(); ++i) {
         const float moved = Dist(m.after[0][i], face[i]);
         largest = std::max(largest, moved);
@@ -244,9 +291,7 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
           ASSERT_LT(v.y, noseTip) << "vertex " << i;
         }
       }
-      if (d.name.find("Gaze") == std::string::npos) {
-        EXPECT_GT(largest, 0.02f) << "the definition hardly moves the face";
-      }
+      EXPECT_GT(largest, 0.02f) << "the definition hardly moves the face or the eyes";
     }
   }
 }
@@ -295,6 +340,113 @@ TEST_F(MuscleActions, ContactSheetShowsEveryDefinition) {
   const std::filesystem::path folder = std::filesystem::path(MASQUER_DATA_DIR).parent_path() / "data-preview";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WriteContactSheet((folder / "muscles-contact-sheet.png").string(), renders, labels, kSheet, 10));
+}
+
+// The depth the renderer gives a region's quads at model (x, y): the
+// largest z of its triangles there.
+datagen::FaceDepth DepthOf(TModelHandle model, int region) {
+  datagen::Region r;
+  for (const TVector3f& v : RegionOf(model, region)) r.vertices.push_back({v.x, v.y, v.z});
+  int32_t quads = 0;
+  VSK_GetModelRegionNumQuads(model, region, &quads);
+  std::vector<int32_t> q(size_t(quads) * 4);
+  VSK_GetModelRegionQuads(model, region, q.data());
+  for (size_t i = 0; i < q.size(); i += 4) r.quads.push_back({q[i], q[i + 1], q[i + 2], q[i + 3]});
+  return datagen::FaceDepth(r);
+}
+
+// The eye sheets lie in front of the face wherever they are, so that the
+// renderer, which keeps the larger model z, shows them and never the face
+// through them (a face poking through a moving eye shows as stair-steps);
+// their lids lie in front of the whole opening of their column, so that a
+// closing lid covers the eye.
+TEST_F(MuscleActions, EyeSheetsLieInFrontOfTheFace) {
+  const datagen::FaceDepth face = DepthOf(neutral_, 0);
+  for (int e : {1, 2}) {
+    const Vertices sheet = RegionOf(neutral_, e);
+    ASSERT_EQ(sheet.size(), size_t(eye::kVertexCount));
+    for (int v = 0; v < eye::kVertexCount; ++v) {
+      EXPECT_GT(sheet[v].z, face.At(sheet[v].x, sheet[v].y) + 0.004) << "eye " << e << " vertex " << v;
+    }
+    for (int c = 1; c + 1 < eye::kColumns; ++c) {
+      float front = -INFINITY;
+      for (int k = 0; k < eye::kOpeningRows; ++k) front = std::max(front, sheet[SheetVertex(eye::kOpening, k, c)].z);
+      EXPECT_GT(sheet[SheetVertex(eye::kUpperLid, 0, c)].z, front + 0.02f) << "eye " << e << " column " << c;
+      EXPECT_GT(sheet[SheetVertex(eye::kLowerLid, 0, c)].z, front + 0.01f) << "eye " << e << " column " << c;
+    }
+  }
+}
+
+// Whether (x, y) lies inside the polygon through the points (even-odd).
+bool Inside(const std::vector<TVector3f>& polygon, float x, float y) {
+  bool in = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const TVector3f a = polygon[i], b = polygon[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// The outline of a sheet's part (one of its rows forward, another back).
+std::vector<TVector3f> Outline(const Vertices& sheet, eye::Part lowPart, int lowRow, eye::Part highPart, int highRow) {
+  std::vector<TVector3f> polygon;
+  for (int c = 0; c < eye::kColumns; ++c) polygon.push_back(sheet[SheetVertex(lowPart, lowRow, c)]);
+  for (int c = eye::kColumns - 1; c >= 0; --c) polygon.push_back(sheet[SheetVertex(highPart, highRow, c)]);
+  return polygon;
+}
+
+// The gaze moves the inside of the eye's opening only: its lids and the
+// sheet's outline stay, no point of the eye leaves the outline (which would
+// uncover the face, a piece of the unmoved eye), and what slides beyond a
+// margin lies behind the face, hidden under the lid.
+TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
+  const datagen::FaceDepth face = DepthOf(neutral_, 0);
+  for (const char* name : {"Gaze UD", "Gaze LR", "Gaze LR Left", "Gaze LR Right"}) {
+    for (const float amount : {1.0f, -1.0f}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(amount));
+      const Motion m = MotionOf(name, amount);
+      for (int e : {1, 2}) {
+        const Vertices& before = m.before[e];
+        const auto outline = Outline(before, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid, eye::kUpperLidRows - 1);
+        const auto opening = Outline(before, eye::kOpening, 0, eye::kOpening, eye::kOpeningRows - 1);
+        for (int v = 0; v < eye::kVertexCount; ++v) {
+          const TVector3f p = m.after[e][v];
+          if (eye::PlaceOf(v).part != eye::kOpening) {
+            ASSERT_EQ(Dist(p, before[v]), 0.0f) << "lid vertex " << v << " of eye " << e;
+            continue;
+          }
+          const int c = v % eye::kColumns;
+          if (c == 0 || c + 1 == eye::kColumns || Dist(p, before[v]) < 1e-5f) continue;
+          ASSERT_TRUE(Inside(outline, p.x, p.y)) << "vertex " << v << " of eye " << e << " leaves the outline";
+          // (The margins slide along themselves, a hair outside the chords.)
+          const int row = v / eye::kColumns - eye::kLowerLidRows;
+          if (row > 0 && row + 1 < eye::kOpeningRows && !Inside(opening, p.x, p.y)) {
+            ASSERT_LT(p.z, face.At(p.x, p.y)) << "vertex " << v << " of eye " << e << " beyond a margin";
+          }
+        }
+      }
+    }
+  }
+}
+
+// Eyelid at full amount: the upper lid has come down over the whole eye to
+// meet the lower one, in front of the eye; half way at half the amount.
+TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
+  for (const auto& [name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
+    SCOPED_TRACE(name);
+    const Motion full = MotionOf(name, 1), half = MotionOf(name, 0.5f);
+    const Vertices& before = full.before[e];
+    for (int c = 2; c + 2 < eye::kColumns; ++c) {
+      const int upper = SheetVertex(eye::kUpperLid, 0, c), lower = SheetVertex(eye::kLowerLid, 0, c);
+      EXPECT_LE(Across(before, full.after[e][upper]), Across(before, full.after[e][lower])) << "column " << c;
+      float front = -INFINITY;
+      for (int k = 0; k < eye::kOpeningRows; ++k) front = std::max(front, full.after[e][SheetVertex(eye::kOpening, k, c)].z);
+      EXPECT_GT(full.after[e][upper].z, front) << "column " << c;
+      const float drop = Across(before, before[upper]) - Across(before, full.after[e][upper]);
+      const float halfDrop = Across(before, before[upper]) - Across(before, half.after[e][upper]);
+      EXPECT_NEAR(halfDrop, 0.5f * drop, 0.1f * drop) << "column " << c;
+    }
+  }
 }
 
 // The image's left is the model's -x: a frontal rendering shows the left

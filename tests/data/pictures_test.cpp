@@ -30,26 +30,59 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
   EXPECT_GT(partial, 1000);
 }
 
+// Each texture is read at a point inside a central incisor, half way
+// between the biting edge and the gum: the upper teeth fill the texture, the
+// lower teeth its upper half (the tongue lies in the lower half).
 TEST(TeethTextures, AreSquareRgbaWithOpaqueTeeth) {
-  for (const char* name : {"wrl/Head_teethUpper.png", "wrl/Head_teethLower.png"}) {
+  for (auto [name, row] : {std::pair{"wrl/Head_teethUpper.png", 0.5}, std::pair{"wrl/Head_teethLower.png", 0.2}}) {
     const auto teeth = ReadPng(name);
     ASSERT_TRUE(teeth) << name;
     EXPECT_EQ(teeth->channels, 4) << name;
     EXPECT_EQ(teeth->width, teeth->height) << name;
-    // Inside a central incisor, half way between the biting edge and the gum.
-    const uint8_t* middle = teeth->At(teeth->width * 17 / 32, teeth->height / 2);
+    const uint8_t* middle = teeth->At(teeth->width * 17 / 32, int(teeth->height * row));
     EXPECT_EQ(middle[3], 255) << name;
     EXPECT_GT(middle[0], 180) << name << ": teeth are light";
   }
 }
 
-TEST(SocketTexture, IsSquareDarkAndNearlyUniform) {
+// The renderer samples textures without filtering them down, so teeth only
+// read as teeth when each crown is a broad light shape: along the middle of
+// the upper teeth, from the arch's middle to its end, the light runs (the
+// crowns between their darker seams) are few and each several texels wide.
+TEST(TeethTextures, CrownsAreBroadNotStripes) {
+  const auto teeth = ReadPng("wrl/Head_teethUpper.png");
+  ASSERT_TRUE(teeth);
+  const int y = teeth->height / 2;
+  std::vector<int> brightness;
+  for (int x = teeth->width / 2; x < teeth->width; ++x) {
+    const uint8_t* p = teeth->At(x, y);
+    brightness.push_back(p[0] + p[1] + p[2]);
+  }
+  int crowns = 0, run = 0, shortest = teeth->width;
+  for (size_t i = 1; i + 1 < brightness.size(); ++i) {
+    const bool seam = brightness[i] < brightness[i - 1] && brightness[i] <= brightness[i + 1];
+    if (seam) {
+      if (run > 0) shortest = std::min(shortest, run), ++crowns;
+      run = 0;
+    } else {
+      ++run;
+    }
+  }
+  EXPECT_GE(crowns, 4);
+  EXPECT_LE(crowns, 8);
+  EXPECT_GE(shortest, 4);
+}
+
+// The mouth's inside: dark everywhere, darkest in the middle (deep inside)
+// and a warmer red at the border (just inside the lips).
+TEST(SocketTexture, IsSquareDarkAndDeepestInTheMiddle) {
   const auto socket = ReadBmp("wrl/head_sock.bmp");
   ASSERT_TRUE(socket);
   EXPECT_EQ(socket->width, socket->height);
-  const auto [low, high] = std::minmax_element(socket->pixels.begin(), socket->pixels.end());
-  EXPECT_LT(*high, 80);
-  EXPECT_LT(*high - *low, 60);
+  EXPECT_LT(*std::max_element(socket->pixels.begin(), socket->pixels.end()), 110);
+  const uint8_t* middle = socket->At(socket->width / 2, socket->height / 2);
+  const uint8_t* border = socket->At(0, socket->height / 2);
+  EXPECT_GT(border[0], middle[0] + 40);
   // Not black: the renderer treats black as empty.
   for (size_t i = 0; i < socket->pixels.size(); i += 3) {
     ASSERT_GT(socket->pixels[i] + socket->pixels[i + 1] + socket->pixels[i + 2], 0);

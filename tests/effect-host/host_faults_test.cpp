@@ -129,15 +129,61 @@ TEST_F(HostFixture, AWorldBeyondTheLimitsFailsTheRenderWithAMessage) {
   }
 }
 
+TEST_F(HostFixture, SliderValuesOutsideTheirRangeAreRefusedNamingTheField) {
+  for (double amount : {1e308, -1000.5, 1000.5}) {
+    doc_["effect"]["params"]["Amount"] = amount;
+    try {
+      Start();
+      FAIL() << amount << " was taken";
+    } catch (const std::runtime_error &e) {
+      EXPECT_THAT(e.what(), HasSubstr("effect.params.Amount (\"Amount\") must lie within -1000 to 1000"));
+    }
+  }
+  doc_["effect"]["params"]["Amount"] = {{"keys", {{0, 50}, {2, 1e300}}}};
+  EXPECT_THROW(Start(), std::runtime_error);
+}
+
 TEST_F(HostFixture, TheTestEffectChecksItsOwnInputs) {
   // An amount beyond the slider's range, and times near the end of the
   // longest time line, where later times no longer fit a time value.
-  doc_["effect"]["params"]["Amount"] = 1e308;
+  doc_["effect"]["params"]["Amount"] = 150;
   doc_["composition"] = {{"frame_rate", {{"scale", 1}, {"step", 1000000}}}, {"duration", 2147}};
   HostSession &s = Start();
   EXPECT_EQ(s.Render(2146), PF_Err_BAD_CALLBACK_PARAM);
   EXPECT_EQ(s.state().messages, std::vector<std::string>{"amount above 100 or not a number"});
   EXPECT_THAT(Log(), ::testing::Not(HasSubstr("amount@half")));
+}
+
+TEST_F(HostFixture, ALayerFileCutShortIsRefusedNamingIt) {
+  // 288 bytes of a JPEG whose header claims 8000 x 8000 pixels: the host reads
+  // layers with the face library's rules, so it is an error, not a picture.
+  const std::string cut = dir_ + "/cut.jpg";
+  std::filesystem::copy_file(TEST_DATA_DIR "/visagekit/data/jpg_claim8000_sosonly.jpg", cut);
+  doc_["layers"][0]["file"] = "cut.jpg";
+  try {
+    Start().Render(0);
+    FAIL() << "a cut JPEG was read as an image";
+  } catch (const std::runtime_error &e) {
+    EXPECT_THAT(e.what(), HasSubstr("cut.jpg"));
+    EXPECT_THAT(e.what(), HasSubstr("not a readable"));
+  }
+}
+
+TEST_F(HostFixture, RelativePathsJoinTheScenesFolderAndFrameFoldersAreMade) {
+  doc_["output"] = {{"frames", "new/deeper/f%d.png"}};
+  doc_["dialogs"] = {{"save", {"out/template"}}};
+  std::ofstream(dir_ + "/scene.json") << doc_.dump();
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  const Scene here = LoadScene("scene.json");
+  std::filesystem::current_path(working);
+  EXPECT_EQ(here.output_frames, "new/deeper/f%d.png");
+  EXPECT_EQ(here.answers.save, std::deque<std::string>{"out/template"});
+  EXPECT_EQ(LoadScene(dir_ + "/scene.json").output_frames, dir_ + "/new/deeper/f%d.png");
+
+  doc_["output"] = {{"frames", dir_ + "/new/deeper/f%d.png"}};
+  Start().Render(0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/new/deeper/f0.png"));
 }
 
 TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {

@@ -258,8 +258,9 @@ TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
 
 // The head's eyes land on the photo's: the photo's eye centres from the
 // detector the effect builds its head from, the head's from the frontal grid
-// placed as the renderer places its rendering (scale k, centre k x
-// (-0.2286, 9.0333) from "Coords").
+// placed as the renderer places its rendering (scale k, corner at "Coords" -
+// 256 k + k x (-0.2286, 9.0333) + 1e-5). The corner falls just below a
+// whole pixel, so the renderer's sub-pixel shift has nothing left to blur.
 TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   const std::string samples = std::string(MASQUER_SOURCE_DIR) + "/samples/";
   auto params_of = [](const Scene &s) {
@@ -286,10 +287,16 @@ TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   const double size = face.at("Size").get<double>();
   EXPECT_NEAR(size, 100 * photo_eyes / (grid_eyes * 221.97694 / 512), size * 0.02);
   const double k = 221.97694 / 512 * size / 100;
-  const double head_x = face.at("Coords")[0].get<double>() + k * ((grid[0] + grid[2]) / 2 - 0.2286);
-  const double head_y = face.at("Coords")[1].get<double>() + k * ((grid[1] + grid[3]) / 2 + 9.0333);
+  const double x = face.at("Coords")[0].get<double>(), y = face.at("Coords")[1].get<double>();
+  const double head_x = x + k * ((grid[0] + grid[2]) / 2 - 0.2286);
+  const double head_y = y + k * ((grid[1] + grid[3]) / 2 + 9.0333);
   EXPECT_NEAR(head_x, (eyes[0].x + eyes[1].x) / 2.0, 1);
   EXPECT_NEAR(head_y, (eyes[0].y + eyes[1].y) / 2.0, 1);
+  const double corner_x = x - 256 * k - k * 0.2286 + 1e-5, corner_y = y - 256 * k + k * 9.0333 + 1e-5;
+  EXPECT_NEAR(corner_x, std::round(corner_x), 0.005);
+  EXPECT_NEAR(corner_y, std::round(corner_y), 0.005);
+  EXPECT_LT(corner_x, std::round(corner_x));
+  EXPECT_LT(corner_y, std::round(corner_y));
 
   auto no_face = params_of(BuiltinAnimation(samples + "no-face.png", 320, 240, "fx.so"));
   EXPECT_EQ(no_face.at("Coords"), nlohmann::json({160.0, 120.0}));

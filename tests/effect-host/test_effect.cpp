@@ -93,7 +93,8 @@ PF_Err ParamsSetup(PF_InData *in, PF_OutData *out) {
   PF_Err err = 0;
   d.flags = PF_ParamFlag_SUPERVISE;
   err = err ? err : Add(in, d, PF_Param_LAYER, "Layer A", 1);
-  d.u.fs_d = PF_FloatSliderDef{50, 0, 0, 100, 0, 100, 50, 4, 0, 0, 0.05f, 0, 0, nullptr};
+  // Values past the slider, within its valid range, reach the effect's checks.
+  d.u.fs_d = PF_FloatSliderDef{50, 0, -1000, 1000, 0, 100, 50, 4, 0, 0, 0.05f, 0, 0, nullptr};
   err = err ? err : Add(in, d, PF_Param_FLOAT_SLIDER, "Amount", 2);
   d.flags = PF_ParamFlag_CANNOT_TIME_VARY | PF_ParamFlag_SUPERVISE;
   d.u.bd.label = "(click)";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,7 @@ TEST_F(FlipreelRun, ErrorsPrintClassAndMessageExitTwoAndWriteNothing) {
       {"bits 9", "8", "9", true, "GIFException: Invalid Bits Per Pixel value\n"},
       {"fps 0 with a frame", "0", "8", true, "EZeroDivide: Floating point division by zero\n"},
       {"negative fps", "-5", "8", true, "GIFException: Invalid frame delay\n"},
+      {"negative fps whose delay rounds to 0", "-2147483648", "8", true, "GIFException: Invalid frame delay\n"},
       {"fps not an integer", "abc", "8", true, "EConvertError: 'abc' is not a valid integer value\n"},
       {"bits not an integer", "8", "8.0", true, "EConvertError: '8.0' is not a valid integer value\n"},
   };
@@ -171,6 +173,20 @@ TEST_F(FlipreelRun, AFailedRunLeavesAnExistingOutputAndNoTemporaryFile) {
   size_t entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_ / "")) entries += entry.is_regular_file();
   EXPECT_EQ(entries, 2u) << "only out.gif and the frame";
+}
+
+TEST_F(FlipreelRun, AnOutputThatIsNoRegularFileIsNeverReplaced) {
+  WriteFrame(0, testkit::GradientFrame(8, 8, 0));
+  const std::string pipe = dir_ / "pipe", folder = dir_ / "folder";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder);
+  for (const std::string& target : {pipe, folder}) {
+    const testkit::ProgramResult run = Run(target, "8", "8");
+    EXPECT_EQ(run.exitCode, 2) << target;
+    EXPECT_EQ(run.output.rfind("EFCreateError: Cannot create file \"" + target + "\". It is ", 0), 0u) << run.output;
+  }
+  EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(FlipreelRun, FpsZeroWithoutFramesWritesAGifWithoutFrames) {

@@ -1,5 +1,7 @@
 // The template archive through masquer-host scenes without a face (no
 // model, so no preview entries; those are checked with the GIF export).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -172,6 +174,7 @@ TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
   fs::create_directories(folder_ + "my.folder");
   fs::create_directories(folder_ + "taken.zip");  // a folder where the archive should go
   std::ofstream(folder_ + "old.zip") << "an older file";
+  ASSERT_EQ(mkfifo((folder_ + "pipe.zip").c_str(), 0600), 0);  // no file: never replaced
   struct PathCase {
     std::string chosen, written;
     PF_Err result;
@@ -182,6 +185,7 @@ TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
       {folder_ + "old.zip", folder_ + "old.zip", 0},  // replaced
       {folder_ + std::string(260, 'x'), "", -15},   // refused whole, never cut
       {folder_ + "taken.zip", "", -11},             // cannot be put in place
+      {folder_ + "pipe.zip", "", -11},
       {folder_ + "missing/t.zip", "", -11},
   };
   for (const PathCase &c : cases) {
@@ -195,11 +199,12 @@ TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
   }
   EXPECT_TRUE(fs::is_directory(folder_ + "taken.zip"));
   EXPECT_TRUE(fs::is_empty(folder_ + "taken.zip"));
+  EXPECT_EQ(fs::status(folder_ + "pipe.zip").type(), fs::file_type::fifo);
   // Nothing but the archives and the fixtures: no temporary archive left.
   std::set<std::string> left;
   for (const auto &e : fs::directory_iterator(folder_)) left.insert(e.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{"bg.png", "top.png", "settings.reg", "pattern.png", "tmp", "my.folder",
-                                         "taken.zip", "old.zip", "plain.zip"}));
+                                         "taken.zip", "old.zip", "plain.zip", "pipe.zip"}));
   EXPECT_TRUE(TempFiles().empty());
 }
 

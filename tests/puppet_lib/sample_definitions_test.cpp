@@ -45,12 +45,25 @@ class LoadedDefinitions {
   int32_t status_ = -1;
 };
 
-std::vector<TVector3f> RegionZero(TModelHandle model) {
+std::vector<TVector3f> RegionVertices(TModelHandle model, int32_t region) {
   int32_t n = 0;
-  VSK_GetModelNumVertices(model, 0, &n);
+  VSK_GetModelNumVertices(model, region, &n);
   std::vector<TVector3f> vertices(static_cast<size_t>(std::max(n, 0)));
-  VSK_GetModelRegionVertices(model, 0, vertices.data());
+  VSK_GetModelRegionVertices(model, region, vertices.data());
   return vertices;
+}
+
+std::vector<TVector3f> RegionZero(TModelHandle model) { return RegionVertices(model, 0); }
+
+// The displacements a deformation model holds for the face and both eyes,
+// the regions the retargeting rewrites.
+std::vector<TVector3f> FaceAndEyes(TModelHandle model) {
+  std::vector<TVector3f> all;
+  for (int32_t r = 0; r < 3; ++r) {
+    const std::vector<TVector3f> region = RegionVertices(model, r);
+    all.insert(all.end(), region.begin(), region.end());
+  }
+  return all;
 }
 
 bool SameVertices(const std::vector<TVector3f> &a, const std::vector<TVector3f> &b) {
@@ -108,7 +121,7 @@ TFitted Fit(const LoadedDefinitions &set, TModelHandle avatar) {
     fitted.furrows.push_back(Pixels(r.furrowImage));
     std::vector<int32_t> &grid = fitted.grids.emplace_back();
     for (const TPointi &p : r.furrowGrid) grid.insert(grid.end(), {p.x, p.y});
-    if (std::strstr(r.name, "Eyelid") != nullptr) fitted.eyelids.push_back(RegionZero(r.deformation));
+    if (std::strstr(r.name, "Eyelid") != nullptr) fitted.eyelids.push_back(FaceAndEyes(r.deformation));
   }
   return fitted;
 }
@@ -129,7 +142,7 @@ TEST(SampleDefinitions, FittingToTheAvatarIsTheSameOnOneAndEightThreads) {
   ASSERT_EQ(one.Status(), 0);
   const int32_t eyelid = one.IndexOf("Eyelid L");
   ASSERT_GE(eyelid, 0);
-  const std::vector<TVector3f> eyelidBefore = RegionZero(one[eyelid].deformation);
+  const std::vector<TVector3f> eyelidBefore = FaceAndEyes(one[eyelid].deformation);
   const TFitted single = Fit(one, sample.avatar);
   omp_set_num_threads(8);
   const LoadedDefinitions eight;
@@ -144,7 +157,7 @@ TEST(SampleDefinitions, FittingToTheAvatarIsTheSameOnOneAndEightThreads) {
     EXPECT_TRUE(SameVertices(single.eyelids[i], parallel.eyelids[i]));
   }
   // The eyelid models were retargeted onto the avatar.
-  EXPECT_FALSE(SameVertices(eyelidBefore, RegionZero(one[eyelid].deformation)));
+  EXPECT_FALSE(SameVertices(eyelidBefore, FaceAndEyes(one[eyelid].deformation)));
 
   // Every furrow image now has the texture's size; a left-side one is
   // neutral (128) on the right beyond the fade.

@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x541d1074f2b69a4cull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x1c1f8bd8b2fdb350ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xf6460902609cb5ceull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x6e67e020a1083391ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xa7fcfd9fccc76617ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xed0a4d16e3834153ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8138993215477cd3ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xeb3a1349ca489e38ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x1c58bcc355926efcull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb6739494926b854full}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -46,6 +46,7 @@ TEST(DecodeLimits, CutOrCorruptFilesAreRefusedBeforeTheirClaimedSize) {
       {"jpg_trunc90.jpg", 1 << 20},           // cut at 90 %
       {"jpg_claim8000_sosonly.jpg", 1 << 20},  // 288 bytes that claim 8000 x 8000
       {"png_16384sq.png", 1 << 20},           // 69 bytes that claim 16384 x 16384
+      {"png_idat_length_lies.png", 1 << 20},  // an IDAT whose length field claims 1.2 GB
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);

@@ -71,6 +71,18 @@ TEST(Files, JpegIsReadInColourAndGrey) {
   }
 }
 
+TEST(Files, SixteenBitPngWithoutGammaIsReadAsSrgb) {
+  // The backdrop's top-left pixel holds 32639, 42919, 54998 of 65535: the
+  // 8-bit image keeps those levels rather than brightening them as if the
+  // samples were linear light.
+  Handle image;
+  ASSERT_EQ(VSK_LoadImageFromFile(image.out(), SourcePath("samples/backdrop.png").c_str()), VSK_OK);
+  const std::vector<uint8_t> px = Pixels(image.get(), VSK_MODE_RGB24);
+  EXPECT_NEAR(px[0], 127, 1);
+  EXPECT_NEAR(px[1], 167, 1);
+  EXPECT_NEAR(px[2], 214, 1);
+}
+
 TEST(Files, SaveAndLoadFailures) {
   const std::string dir = ScratchDir("failures");
   Handle image(MakeImage(3, 2, VSK_MODE_RGB24, Fixture(VSK_MODE_RGB24)));

@@ -10,27 +10,29 @@ namespace {
 constexpr double kJawAngle = 9.0;  // degrees of opening
 const Vec3 kJawHinge{0.0, 0.05, -1.35};
 
-Vec3 TurnJaw(Vec3 p, double share) {
-  const double a = Radians(kJawAngle * share);
-  const Vec3 q = p - kJawHinge;
-  return kJawHinge + Vec3{q.x, q.y * std::cos(a) - q.z * std::sin(a), q.y * std::sin(a) + q.z * std::cos(a)};
-}
-
-// How much of the jaw's turn a face vertex follows: all of it below the lip
-// line near the middle, less toward the mouth corners and the cheeks, none
-// on the neck. Above the lip line the cheeks beside the mouth and the upper
-// rim near the corners follow half as much, so the corners close the
-// opening instead of tearing it square.
-double JawShare(GridCell cell) {
-  const double az = std::abs(grid::Azimuth(cell.k));
-  const double corner = grid::Azimuth(grid::kMouthHalfWidth);
-  double across = az <= corner ? 1.0 - 0.3 * SmoothStep(4.0, corner, az)
-                               : 0.7 * SmoothStep(75.0, corner, az);
-  across *= SmoothStep(-72.0, -55.0, grid::Elevation(cell.row, cell.k));
-  if (cell.row >= grid::kLowerLipRow) return across;
-  const int above = grid::kUpperLipRow - cell.row;
-  const double nearCorner = SmoothStep(3.0, grid::kMouthHalfWidth, std::abs(cell.k));
-  return across * nearCorner * 0.5 * SmoothStep(5.0, 0.0, above);
+// How much of the jaw's turn a face vertex follows. The mandible turns as
+// one piece: everything below a line that runs from the lip line out and up
+// toward the hinge follows all of it, with a soft band across that line (the
+// cheek beside the mouth corner follows half), fading only far out on the
+// side of the head and down the neck. The share never changes quickly from
+// one column to the next, so the chin keeps its round outline as it drops.
+// At the mouth the two rims of the slit part: the lower rim follows the jaw
+// fully and the upper rim stays, most in the middle, not at all at the
+// corners, where both rims keep the plain share and so stay together.
+double JawShare(GridCell cell, Vec3 p) {
+  const double side = std::abs(p.x);
+  const double line = -0.80 + 0.30 * SmoothStep(0.45, 1.30, side);
+  const double band = 0.10 + 0.05 * SmoothStep(0.45, 1.30, side);
+  double share = SmoothStep(line + band, line - band, p.y);
+  share *= SmoothStep(85.0, 30.0, std::abs(grid::Azimuth(cell.k)));
+  share *= SmoothStep(-72.0, -55.0, grid::Elevation(cell.row, cell.k));
+  if (std::abs(cell.k) >= grid::kSlitHalfWidth) return share;
+  const double t = double(cell.k) / grid::kSlitHalfWidth;
+  const double middle = 1.0 - t * t * t * t;
+  if (cell.row <= grid::kUpperLipRow) {
+    return share * (1.0 - middle * SmoothStep(6.0, 0.0, grid::kUpperLipRow - cell.row));
+  }
+  return share + (1.0 - share) * middle * SmoothStep(8.0, 0.0, cell.row - grid::kLowerLipRow);
 }
 
 // Lift of the upper lip as the mouth opens, fading above the lip.
@@ -58,6 +60,12 @@ Vec3 Smile(Vec3 p) {
 
 }  // namespace
 
+Vec3 TurnJaw(Vec3 p, double share) {
+  const double a = Radians(kJawAngle * share);
+  const Vec3 q = p - kJawHinge;
+  return kJawHinge + Vec3{q.x, q.y * std::cos(a) - q.z * std::sin(a), q.y * std::sin(a) + q.z * std::cos(a)};
+}
+
 Region ExpressFace(const Region& neutralFace, Expression expression) {
   Region face = neutralFace;
   for (size_t i = 0; i < face.vertices.size(); ++i) {
@@ -65,7 +73,7 @@ Region ExpressFace(const Region& neutralFace, Expression expression) {
     const GridCell cell = grid::CellOf(int(i));
     if (IsSmile(expression)) v = v + Smile(v);
     if (IsOpen(expression)) {
-      v = TurnJaw(v, JawShare(cell));
+      v = TurnJaw(v, JawShare(cell, v));
       v.y += UpperLipLift(cell);
     }
   }

@@ -12,4 +12,8 @@ namespace datagen {
 // vertex positions change.
 Region ExpressFace(const Region& neutralFace, Expression expression);
 
+// A point carried by the share (0 to 1) of the open head's jaw turn about
+// the hinge in front of the ears; share 1 is how the lower teeth move.
+Vec3 TurnJaw(Vec3 p, double share);
+
 }  // namespace datagen

@@ -1,24 +1,192 @@
 #include "eye_regions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "face_grid.h"
 
 namespace datagen::eye {
+namespace {
 
-Region BuildEye(Vec3 centre) {
-  Region eye;
-  for (int r = 0; r < kRows; ++r) {
-    const double lat = Radians(60.0 - 15.0 * r);
-    for (int c = 0; c < kColumns; ++c) {
-      const double lon = Radians(-75.0 + 15.0 * c);
-      eye.vertices.push_back(centre + Vec3{std::cos(lat) * std::sin(lon), std::sin(lat),
-                                           std::cos(lat) * std::cos(lon)} * kRadii);
-      eye.uv.push_back({c / (kColumns - 1.0), 1.0 - r / (kRows - 1.0)});
+// Where the fit carries the eye corners and centre of photos onto the
+// generic head (the mean over portraits of adult faces, found by undoing
+// the fit's warp; model x, y of the left eye). The fit does not steer the
+// eyes by these points, so the generic head has to hold them where its warp
+// takes them to the photo's.
+constexpr Vec3 kOuterCornerAt{-0.833, 0.420, 0};
+constexpr Vec3 kInnerCornerAt{-0.300, 0.355, 0};
+constexpr Vec3 kCentreAt{-0.585, 0.392, 0};
+
+// How far each part lies in front of what is behind it (model units): the
+// opening and the lids over the face (more than the face's flat quads stray
+// from its surface), the eyeball's front over its margins, the lids over the
+// eyeball, the upper lid over the lower one.
+// The gaps are wide enough that the renderer's depth along a span, taken
+// from the span's left edge, does not swap two parts at sloping places.
+constexpr double kOpeningOverFace = 0.01;
+// Where a lid draws back, the eye it uncovers lies on the lid's slope, and
+// a fitted face is steeper or flatter there than the generic one.
+constexpr double kUncoveredOverFace = 0.03;
+// Under a lid, the eye tucks in behind the face.
+constexpr double kTucked = 0.02;
+constexpr double kLidOverFace = 0.035;
+constexpr double kBulge = 0.02;
+constexpr double kLowerLidOverEye = 0.015;
+constexpr double kUpperLidOverEye = 0.03;
+
+// Beyond this distance (model units) from a sheet's outline the face takes
+// the whole of a muscle's pull.
+constexpr double kExposureFade = 0.15;
+
+// 0 at the corners, 1 in the middle of the eye.
+double Middle(double s) { return std::sqrt(std::max(0.0, std::sin(M_PI * s))); }
+
+// The first row of a part, and its row count.
+int FirstRow(Part part) { return part == kLowerLid ? 0 : part == kOpening ? kLowerLidRows : kLowerLidRows + kOpeningRows; }
+int RowsOf(Part part) { return part == kLowerLid ? kLowerLidRows : part == kOpening ? kOpeningRows : kUpperLidRows; }
+
+}  // namespace
+
+double Shape::UpperLidHeight(double s) { return 0.16 * Middle(s); }
+double Shape::LowerLidHeight(double s) { return 0.2 * Middle(s); }
+
+double Shape::HeightOf(const Place& p) const {
+  switch (p.part) {
+    case kLowerLid:
+      return LowerMargin(p.s) - p.t * LowerLidHeight(p.s);
+    case kOpening:
+      return LowerMargin(p.s) + p.t * Opening(p.s);
+    default:
+      return UpperMargin(p.s) + p.t * UpperLidHeight(p.s);
+  }
+}
+
+double Shape::OpeningDepth(double s, double t) const {
+  const double face = FaceZ(At(s, LowerMargin(s) + t * Opening(s)));
+  const double lower = FaceZ(At(s, LowerMargin(s))), upper = FaceZ(At(s, UpperMargin(s)));
+  const double m = Clamp01(t);
+  const double ball = lower + (upper - lower) * m + kBulge * std::sin(M_PI * m) * Middle(s);
+  return std::max(face + (m == t ? kOpeningOverFace : kUncoveredOverFace), ball + kOpeningOverFace);
+}
+
+Vec3 Shape::OpeningPoint(double s, double h) const {
+  Vec3 at = At(s, h);
+  at.z = OpeningDepth(s, Opening(s) > 0 ? (h - LowerMargin(s)) / Opening(s) : 0.5);
+  return at;
+}
+
+double Shape::Front(double s) const {
+  const double at = std::clamp(s, 0.0, 1.0) * (kColumns - 1);
+  const int c = std::min(int(at), kColumns - 2);
+  return front_[c] + (front_[c + 1] - front_[c]) * (at - c);
+}
+
+void Shape::FillFront() {
+  for (int c = 0; c < kColumns; ++c) {
+    front_[c] = -INFINITY;
+    for (int k = 0; k < kOpeningRows; ++k) {
+      front_[c] = std::max(front_[c], OpeningDepth(double(c) / (kColumns - 1), double(k) / (kOpeningRows - 1)));
     }
   }
-  for (int r = 0; r + 1 < kRows; ++r) {
-    for (int c = 0; c + 1 < kColumns; ++c) {
-      const int i = r * kColumns + c;
-      eye.quads.push_back({i, i + kColumns, i + kColumns + 1, i + 1});
+}
+
+Vec3 Shape::Point(const Place& p) const {
+  Vec3 at = At(p.s, HeightOf(p));
+  if (p.part == kOpening) {
+    at.z = p.t < 0 || p.t > 1 ? FaceZ(at) - kTucked : OpeningDepth(p.s, p.t);
+  } else {
+    at.z = FaceZ(at) + kLidOverFace;
+    if (p.t < 1) at.z = std::max(at.z, Front(p.s) + (p.part == kUpperLid ? kUpperLidOverEye : kLowerLidOverEye));
+  }
+  return at;
+}
+
+Place Shape::MarginMoved(const Place& p, double dm, double k) const {
+  const double height = p.part == kUpperLid ? UpperLidHeight(p.s) : LowerLidHeight(p.s);
+  if (p.part == kOpening || height <= 0) return p;
+  const double dt = std::pow(std::max(0.0, 1 - p.t), k) * dm / height;
+  return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt};
+}
+
+Vec3 Shape::Centre() const { return along.x > 0 ? kCentreAt : Vec3{-kCentreAt.x, kCentreAt.y, 0}; }
+
+Place PlaceOf(int vertex) {
+  const int row = vertex / kColumns;
+  const double s = double(vertex % kColumns) / (kColumns - 1);
+  if (row < kLowerLidRows) return {kLowerLid, s, double(kLowerLidRows - 1 - row) / (kLowerLidRows - 1)};
+  if (row < kLowerLidRows + kOpeningRows) return {kOpening, s, double(row - kLowerLidRows) / (kOpeningRows - 1)};
+  return {kUpperLid, s, double(row - kLowerLidRows - kOpeningRows) / (kUpperLidRows - 1)};
+}
+
+Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upperInner, Vec3 lowerMiddle) {
+  Shape shape;
+  shape.face_ = std::move(face);
+  shape.outer = kOuterCornerAt;
+  shape.along = kInnerCornerAt - kOuterCornerAt;
+  shape.up = {-shape.along.y, shape.along.x, 0};
+  // A point's (s, h) in the frame.
+  const auto frame = [&](Vec3 p) {
+    const Vec3 d{p.x - shape.outer.x, p.y - shape.outer.y, 0};
+    const double w2 = Dot(shape.along, shape.along);
+    return std::pair{Dot(d, shape.along) / w2, Dot(d, shape.up) / w2};
+  };
+  // The margins through the lid points: k = h / (s (1 - s)) at each.
+  const auto [s1, h1] = frame(upperOuter);
+  const auto [s2, h2] = frame(upperInner);
+  const auto [s3, h3] = frame(lowerMiddle);
+  const double k1 = h1 / (s1 * (1 - s1)), k2 = h2 / (s2 * (1 - s2));
+  shape.upperSkew = (k2 - k1) / (k1 * s2 - k2 * s1);
+  shape.upper = k1 / (1 + shape.upperSkew * s1);
+  shape.lower = -h3 / (s3 * (1 - s3));
+  shape.FillFront();
+  return shape;
+}
+
+Shape Mirrored(const Shape& shape) {
+  const auto flip = [](Vec3 v) { return Vec3{-v.x, v.y, v.z}; };
+  Shape mirrored = shape;
+  mirrored.outer = flip(shape.outer);
+  mirrored.along = flip(shape.along);
+  mirrored.up = flip(shape.up);
+  // The face's quads are split along the same diagonal on both sides, so
+  // its depth is not quite a mirror image.
+  mirrored.FillFront();
+  return mirrored;
+}
+
+double Exposure(const Shape& shape, Vec3 p) {
+  // The point's place in the eye's frame, and its distance beyond the
+  // outline (across the eye, or from the nearer corner beyond the ends).
+  const double width = Length(shape.along);
+  const Vec3 d{p.x - shape.outer.x, p.y - shape.outer.y, 0};
+  const double s = Dot(d, shape.along) / (width * width), h = Dot(d, shape.up) / (width * width);
+  double beyond;
+  if (s < 0 || s > 1) {
+    beyond = width * std::hypot(s < 0 ? s : s - 1, h);
+  } else {
+    const double top = shape.UpperMargin(s) + Shape::UpperLidHeight(s);
+    const double bottom = shape.LowerMargin(s) - Shape::LowerLidHeight(s);
+    beyond = width * std::max({0.0, h - top, bottom - h});
+  }
+  return SmoothStep(0.0, kExposureFade, beyond);
+}
+
+Region BuildEye(const Shape& shape) {
+  Region eye;
+  eye.vertices.resize(kVertexCount);
+  eye.uv.resize(kVertexCount);
+  for (int v = 0; v < kVertexCount; ++v) eye.vertices[v] = shape.Point(PlaceOf(v));
+  for (int v = 0; v < kVertexCount; ++v) eye.uv[v] = FrontalUv(eye.vertices[v]);
+  const bool counterClockwise = Cross(shape.along, shape.up).z > 0;
+  for (const Part part : {kLowerLid, kOpening, kUpperLid}) {
+    for (int row = FirstRow(part); row + 1 < FirstRow(part) + RowsOf(part); ++row) {
+      for (int c = 0; c + 1 < kColumns; ++c) {
+        const int i = row * kColumns + c;
+        eye.quads.push_back(counterClockwise ? Quad{i, i + 1, i + kColumns + 1, i + kColumns}
+                                             : Quad{i, i + kColumns, i + kColumns + 1, i + 1});
+      }
     }
   }
   return eye;

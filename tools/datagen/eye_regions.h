@@ -1,23 +1,133 @@
-// The eyeballs: the front cap of an ellipsoid per eye, 11 columns by 9 rows.
-// Eye 1 lies on the image's left (x < 0), eye 2 on the right.
+// The eye regions: per eye one sheet over the eye and its lids, laid in
+// front of the face so that it alone shows the eye. Eye 1 lies on the
+// image's left (x < 0), eye 2 on the right, its mirror image.
+//
+// The fit gives every vertex the photo's texel at its place, and the
+// renderer keeps at each pixel the surface with the larger model z. A sheet
+// that lies in front of the face everywhere inside its outline shows exactly
+// the photo's eye there, whatever the face does beneath, and its outline
+// never shows: on both sides of it the same texels lie at the same places.
+// The eye's motions move the sheet's inside only, so the outline stays and
+// no pixel of the face beneath (nor the background) comes to light.
+//
+// A sheet has three parts, each a grid of the same columns from the outer
+// eye corner (s = 0) to the inner one (s = 1):
+// - the opening: the eye between the lid margins, the eyeball's front;
+// - the upper lid: from the upper margin up to the lid's fold;
+// - the lower lid: from the lower margin down onto the cheek.
+// The lids lie a little in front of the opening and are not joined to it:
+// along each margin a lid row and an opening row start at the same places,
+// so a lid slides over the eye (closing it) and the eye's inside slides
+// under the lids (the gaze) without tearing the sheet.
+//
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include "face_depth.h"
 #include "mesh.h"
 
 namespace datagen::eye {
 
-inline constexpr int kColumns = 11;
-inline constexpr int kRows = 9;
-inline constexpr int kCentre = 4 * kColumns + 5;    // front centre: the pupil
-inline constexpr int kLeftEnd = 4 * kColumns;       // the cap's leftmost point (smaller x)
-inline constexpr int kRightEnd = 4 * kColumns + 10; // the cap's rightmost point
+// The parts of a sheet, bottom to top in vertex order.
+enum Part { kLowerLid, kOpening, kUpperLid };
 
-// Eye centres in model space (eye 1, eye 2) and the cap's half extents.
-inline constexpr Vec3 kEyeCentre[2] = {{-0.575, 0.40, 0.05}, {0.575, 0.40, 0.05}};
-inline constexpr Vec3 kRadii{0.30, 0.20, 0.20};
+inline constexpr int kColumns = 26;
+inline constexpr int kLowerLidRows = 4;
+inline constexpr int kOpeningRows = 8;
+inline constexpr int kUpperLidRows = 5;
+inline constexpr int kRows = kLowerLidRows + kOpeningRows + kUpperLidRows;
+inline constexpr int kVertexCount = kRows * kColumns;
 
-// One eyeball region around the given centre: longitudes -75 to 75 degrees,
-// latitudes 60 to -60 degrees, quads wound counter-clockwise from outside.
-Region BuildEye(Vec3 centre);
+// Vertices of the feature points: the eye centre (the middle of the eye's
+// outline, as the landmarks' mean places it) and the corners, all in the
+// opening.
+inline constexpr int kCentreColumn = 12;  // s = 0.48
+inline constexpr int kCentreRow = 3;      // of the opening: 3/7 up from the lower margin
+inline constexpr int kCentre = (kLowerLidRows + kCentreRow) * kColumns + kCentreColumn;
+inline constexpr int kOuterCorner = (kLowerLidRows + kCentreRow) * kColumns;
+inline constexpr int kInnerCorner = kOuterCorner + kColumns - 1;
+
+// Where a vertex lies in its sheet.
+struct Place {
+  Part part;
+  double s;  // along the eye: 0 at the outer corner, 1 at the inner one
+  // In the opening: 0 on the lower margin, 1 on the upper one. In a lid: 0
+  // on its margin, 1 on the sheet's outline.
+  double t;
+};
+Place PlaceOf(int vertex);
+
+// The eye's frame and outline, in eye widths: at (s, h) lies
+// outer + along * s + up * h (model x, y; z 0).
+struct Shape {
+  Vec3 outer;  // the outer corner
+  Vec3 along;  // from the outer to the inner corner
+  Vec3 up;     // one eye width across the eye, upward
+  // The upper margin's height is upper * s (1 - s) (1 + upperSkew * s), the
+  // lower one's -lower * s (1 - s).
+  double upper = 0, upperSkew = 0, lower = 0;
+
+  Vec3 At(double s, double h) const { return outer + along * s + up * h; }
+  // Heights over the corners' line (in eye widths): the margins, and the
+  // lids' reach beyond them to the sheet's outline.
+  double UpperMargin(double s) const { return upper * s * (1 - s) * (1 + upperSkew * s); }
+  double LowerMargin(double s) const { return -lower * s * (1 - s); }
+  double Opening(double s) const { return UpperMargin(s) - LowerMargin(s); }
+  static double UpperLidHeight(double s);
+  static double LowerLidHeight(double s);
+  // Height of a vertex at its place.
+  double HeightOf(const Place& p) const;
+  // The point of a place in front of the neutral face: the opening a little
+  // in front of the face, rounded like the eyeball's front; the lids in
+  // front of the face and of the whole opening of their column, the upper
+  // lid foremost; the sheet's outline (a lid's t = 1) just in front of the
+  // face. A place may lie beyond its part's margin (t outside 0 .. 1),
+  // where a motion takes it: a lid over the opening, the opening under a
+  // lid, tucked behind the face.
+  Vec3 Point(const Place& p) const;
+  // The eye's front at height h of column s, also beyond the margins: where
+  // a lid that draws back uncovers more of the eye.
+  Vec3 OpeningPoint(double s, double h) const;
+  // A lid's place once its margin has moved by dm eye widths (upward
+  // positive) and the outline stayed: a row at t moves by dm (1 - t)^k, so
+  // k = 1 spreads the rows evenly and a smaller k keeps the rows at the
+  // margin (the lashes) together and stretches the skin toward the outline.
+  Place MarginMoved(const Place& p, double dm, double k = 1) const;
+  // The eye centre of the feature point.
+  Vec3 Centre() const;
+
+ private:
+  friend Shape LeftShape(std::shared_ptr<const FaceDepth>, Vec3, Vec3, Vec3);
+  friend Shape Mirrored(const Shape&);
+  void FillFront();
+  double FaceZ(Vec3 at) const { return face_->At(at.x, at.y); }
+  double OpeningDepth(double s, double t) const;
+  // The foremost depth of the opening's column at s, between columns
+  // interpolated.
+  double Front(double s) const;
+  std::shared_ptr<const FaceDepth> face_;
+  std::array<double, kColumns> front_{};
+};
+
+// The left eye's shape in front of `face`: its corners where the fit
+// carries a photo's eye corners onto the generic head, its margins through
+// the face's lid points (the upper lid's outer and inner points and the
+// middle of the lower lid, model positions), which the fit moves onto the
+// photo's.
+Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upperInner, Vec3 lowerMiddle);
+// The other eye: the mirror image through x = 0.
+Shape Mirrored(const Shape& shape);
+
+// How much of a pull on the face (a linear muscle's) the skin at model p
+// may follow near an eye of that shape: 0 under the sheet, where the face is
+// hidden, rising to 1 a little beyond its outline. Skin that moved at the
+// outline would tear away from the sheet, which those pulls do not move.
+double Exposure(const Shape& shape, Vec3 p);
+
+// The sheet of an eye of that shape, in front of the neutral head's surface;
+// quads wound counter-clockwise seen from the front.
+Region BuildEye(const Shape& shape);
 
 }  // namespace datagen::eye

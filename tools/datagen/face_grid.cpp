@@ -33,11 +33,12 @@ double Growth(int i, double end, int steps) {
 }
 
 // How far the slit's two rims are pulled together at column k, in degrees:
-// the rims nearly meet at the mouth corners.
+// the rims meet at the slit's ends, stay together out to the mouth corners
+// and part toward the middle like a lens.
 double CornerPinch(int k) {
   if (std::abs(k) > kMouthHalfWidth) return 0.0;
-  const double t = k / (kMouthHalfWidth + 1.0);
-  return 0.5 * kRowStep * 0.7 * (1.0 - std::sqrt(1.0 - t * t));
+  const double t = std::min(1.0, double(std::abs(k)) / kSlitHalfWidth);
+  return 0.5 * kRowStep * (1.0 - std::sqrt(1.0 - t * t));
 }
 
 // Elevation correction that keeps the lip line level: the lips curve back
@@ -89,13 +90,12 @@ double Elevation(int row, int k) {
 }
 
 std::vector<GridCell> MouthRing() {
-  // Every column of the middle, then two equal steps out to the corner: 19
-  // a side.
+  // Every column of the middle, then one more and the corner: 19 a side.
   constexpr int middle = 7, corner = kMouthHalfWidth + kMouthRingColumns;
-  static_assert((corner - middle) % 2 == 0);
-  std::vector<int> columns = {-corner, -(corner + middle) / 2};
+  static_assert(corner > middle + 1 && 2 * middle + 5 == 19);
+  std::vector<int> columns = {-corner, -(middle + 1)};
   for (int k = -middle; k <= middle; ++k) columns.push_back(k);
-  columns.insert(columns.end(), {(corner + middle) / 2, corner});
+  columns.insert(columns.end(), {middle + 1, corner});
   std::vector<GridCell> ring;
   for (int k : columns) ring.push_back({kUpperLipRow - kMouthRingRows, k});
   for (auto k = columns.rbegin(); k != columns.rend(); ++k) ring.push_back({kLowerLipRow + kMouthRingRows, *k});
@@ -105,6 +105,8 @@ std::vector<GridCell> MouthRing() {
 }  // namespace datagen::grid
 
 namespace datagen {
+
+UV FrontalUv(Vec3 p) { return {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)}; }
 
 Region BuildNeutralFace() {
   using namespace grid;
@@ -116,8 +118,7 @@ Region BuildNeutralFace() {
       const Vec3 p = CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
       const int i = NaturalIndex(row, k);
       face.vertices[i] = p;
-      // A frontal planar map: the face fills the middle of the texture.
-      face.uv[i] = {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)};
+      face.uv[i] = FrontalUv(p);
     }
   }
   Vec3 neckBase;

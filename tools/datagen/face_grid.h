@@ -1,7 +1,7 @@
 // Layout of the face-and-head mesh: a grid of rays from the head's centre,
 // 80 columns around the vertical axis and 68 rows from the crown to the neck,
 // dense on the face. The mouth opening is a slit of 14 missing quads between
-// the upper inner-lip row and the lower inner-lip row.
+// the upper inner-lip row and the lower inner-lip row, from corner to corner.
 //
 // The region is a shell open at the back: the columns beyond the head's
 // outline seen from the front keep their vertices but carry no quads. The
@@ -36,12 +36,14 @@ inline constexpr int kRows = kRowsAbove + 2 + kRowsBelow;
 inline constexpr int kUpperLipRow = kRowsAbove;      // upper rim of the slit
 inline constexpr int kLowerLipRow = kRowsAbove + 1;  // lower rim of the slit
 inline constexpr int kMouthHalfWidth = 9;            // the lips meet at k = -9 and 9
-// The opening ends two columns inside the mouth corners, where the inner
-// lips meet (on a face the inner corners lie inside the outer ones). The fit
-// drags the corners out to the photo's over the cheek beside them, which it
-// leaves in place: an opening reaching the corners would end on that fold,
-// where a turned head looks past the inner mouth into the head.
-inline constexpr int kSlitHalfWidth = kMouthHalfWidth - 2;
+// The opening runs nearly out to the mouth corners: the rims meet one
+// column inside them and stay together up to the corner. An opening that
+// stopped well short of the corners would leave a band of quads joining the
+// lips there, which the open jaw stretches into sheets of skin across the
+// mouth; one that reached the corner vertex itself would end where the fit
+// drags that vertex out over the cheek beside it, folding the mesh, and a
+// turned head would look through the fold past the inner mouth.
+inline constexpr int kSlitHalfWidth = kMouthHalfWidth - 1;
 inline constexpr int kCrownVertex = kRows * kColumns;
 inline constexpr int kNeckVertex = kCrownVertex + 1;
 inline constexpr int kVertexCount = kNeckVertex + 1;
@@ -62,10 +64,14 @@ double Elevation(int row, int k);
 // pushed back along the model's z, which slides sideways against the lips
 // when the head turns, so it must be larger than the opening it closes.
 inline constexpr int kMouthRingRows = 2;
-inline constexpr int kMouthRingColumns = 4;
+inline constexpr int kMouthRingColumns = 1;
 std::vector<GridCell> MouthRing();
 
 }  // namespace grid
+
+// The frontal planar texture map of the base heads: the face fills the
+// middle of the texture.
+UV FrontalUv(Vec3 p);
 
 // The neutral, closed-mouth face region: vertices on the head surface,
 // frontal planar uv, quads wound counter-clockwise seen from outside.

@@ -98,12 +98,10 @@ int NearestFacingVertex(const Region& face, double x, double y, bool outline) {
 FeatureVertices ChooseFeatureVertices(const Region& naturalNeutralFace, const FaceNumbering& numbering) {
   FeatureVertices map{};
   map.fill(-1);
-  map[VSK_FP_LEFT_EYE_CENTRE] = eye::kCentre;
-  map[VSK_FP_LEFT_EYE_OUTER_CORNER] = eye::kLeftEnd;
-  map[VSK_FP_LEFT_EYE_INNER_CORNER] = eye::kRightEnd;
-  map[VSK_FP_RIGHT_EYE_CENTRE] = eye::kCentre;
-  map[VSK_FP_RIGHT_EYE_INNER_CORNER] = eye::kLeftEnd;
-  map[VSK_FP_RIGHT_EYE_OUTER_CORNER] = eye::kRightEnd;
+  // The two eyes are mirror images with the same numbering.
+  map[VSK_FP_LEFT_EYE_CENTRE] = map[VSK_FP_RIGHT_EYE_CENTRE] = eye::kCentre;
+  map[VSK_FP_LEFT_EYE_OUTER_CORNER] = map[VSK_FP_RIGHT_EYE_OUTER_CORNER] = eye::kOuterCorner;
+  map[VSK_FP_LEFT_EYE_INNER_CORNER] = map[VSK_FP_RIGHT_EYE_INNER_CORNER] = eye::kInnerCorner;
   for (const Pin& pin : MouthPins()) {
     map[pin.point] = numbering.number[grid::NaturalIndex(pin.cell.row, pin.cell.k)];
   }

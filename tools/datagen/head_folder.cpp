@@ -1,6 +1,7 @@
 #include "head_folder.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "expressions.h"
 #include "eye_regions.h"
@@ -13,15 +14,13 @@
 namespace datagen {
 namespace {
 
-const teeth::Anchors kTeethAnchors{roles::kUpperInnerLip, roles::kLowerInnerLip, roles::kTeethAnchor};
-
 const char* const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile", "OpenSmile"};
 
-Head BuildHead(const Region& naturalNeutral, const FaceNumbering& numbering, Expression expression) {
+Head BuildHead(const GenericHead& g, Expression expression) {
   Head head;
-  head[kFace] = Renumbered(ExpressFace(naturalNeutral, expression), numbering.number);
-  head[kEye1] = eye::BuildEye(eye::kEyeCentre[0]);
-  head[kEye2] = eye::BuildEye(eye::kEyeCentre[1]);
+  head[kFace] = Renumbered(ExpressFace(g.naturalNeutral, expression), g.numbering.number);
+  head[kEye1] = eye::BuildEye(g.eyes[0]);
+  head[kEye2] = eye::BuildEye(g.eyes[1]);
   teeth::Teeth t = teeth::BuildTeeth(head[kFace], kTeethAnchors, expression);
   head[kUpperTeeth] = std::move(t.upper);
   head[kLowerTeeth] = std::move(t.lower);
@@ -40,7 +39,13 @@ GenericHead BuildGenericHead() {
   g.naturalNeutral = BuildNeutralFace();
   g.numbering = NumberFace();
   g.map = ChooseFeatureVertices(g.naturalNeutral, g.numbering);
-  for (int e = 0; e < kExpressionCount; ++e) g.heads[e] = BuildHead(g.naturalNeutral, g.numbering, Expression(e));
+  // The eyes take their shape from the lid points of the neutral face.
+  const Region face = Renumbered(g.naturalNeutral, g.numbering.number);
+  const auto lid = [&](int point) { return face.vertices[g.map[point]]; };
+  g.eyes[0] = eye::LeftShape(std::make_shared<const FaceDepth>(face), lid(VSK_FP_LEFT_UPPER_LID_OUTER),
+                             lid(VSK_FP_LEFT_UPPER_LID_INNER), lid(VSK_FP_LEFT_LOWER_LID));
+  g.eyes[1] = eye::Mirrored(g.eyes[0]);
+  for (int e = 0; e < kExpressionCount; ++e) g.heads[e] = BuildHead(g, Expression(e));
   return g;
 }
 

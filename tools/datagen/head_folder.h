@@ -8,18 +8,24 @@
 #include <string>
 
 #include "data_files.h"
+#include "eye_regions.h"
 #include "feature_vertices.h"
 #include "mesh.h"
+#include "teeth_regions.h"
 #include "vertex_roles.h"
 
 namespace datagen {
 
+// The face vertices the fit places the teeth by.
+inline constexpr teeth::Anchors kTeethAnchors{roles::kUpperInnerLip, roles::kLowerInnerLip, roles::kTeethAnchor};
+
 // The generic head in its four expressions, with the numbering of its face
-// vertices and the vertex of each feature point.
+// vertices, the vertex of each feature point and the shapes of its eyes.
 struct GenericHead {
   Region naturalNeutral;  // the neutral face in grid order, before renumbering
   FaceNumbering numbering;
   FeatureVertices map;
+  std::array<eye::Shape, 2> eyes;  // eye 1 (the image's left), eye 2
   std::array<Head, kExpressionCount> heads;  // as the base-head files hold them
 };
 

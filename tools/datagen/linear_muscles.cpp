@@ -1,5 +1,6 @@
 #include "linear_muscles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <visagekit/feature_points.h>
@@ -70,7 +71,7 @@ HeadField Weights(const GenericHead& g, Side side, Vec3 skeleton, Vec3 skin, dou
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    const double w = gain * SideWeight(side, v.x);
+    const double w = gain * SideWeight(side, v.x) * std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
   return field;

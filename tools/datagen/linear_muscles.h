@@ -9,7 +9,8 @@
 // gain, at most 0.35) sets how far the skin really goes: a weight w moves
 // the skin end about w of the way. The field is zero across the midline
 // (for a sided muscle), beyond the muscle's reach and on the back of the
-// head, so nothing else moves.
+// head, so nothing else moves, and it fades out toward the eye sheets,
+// which the muscles do not move (eye::Exposure).
 //
 // Ends and nodes are picked on the neutral face by role: a feature point's
 // vertex, or the front-facing vertex nearest to a place on the face.

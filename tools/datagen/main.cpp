@@ -31,14 +31,26 @@ constexpr const char* kUsage =
     "       masquer-datagen tables <folder/>\n"
     "       masquer-datagen muscles <data folder/>\n";
 
+// A folder named on the command line, with its trailing '/' (the writers
+// join file names to it), whether or not the user typed one.
+std::string Folder(const char* argument) {
+  std::string folder = argument;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+int WriteFailed(const char* what, const std::string& folder) {
+  std::fprintf(stderr, "masquer-datagen: cannot write the %s under %s\n", what, folder.c_str());
+  return 1;
+}
+
 int WriteMuscles(const std::string& folder) {
   std::vector<std::string> faults;
   switch (datagen::WriteMuscleFolder(folder, faults)) {
     case datagen::FolderResult::kWritten:
       return 0;
     case datagen::FolderResult::kWriteFailed:
-      std::fprintf(stderr, "masquer-datagen: cannot write the muscle files under %s\n", folder.c_str());
-      return 1;
+      return WriteFailed("muscle files", folder);
     case datagen::FolderResult::kRefused:
       break;
   }
@@ -55,14 +67,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "heads" && argc == 4) {
-    return datagen::WriteHeadFolder(argv[2], argv[3]) ? 0 : 1;
+    const std::string folder = Folder(argv[2]), previews = argv[3];
+    return datagen::WriteHeadFolder(folder, previews) ? 0 : WriteFailed("heads", folder + " or " + previews);
   }
   if (command == "tables" && argc == 3) {
+    const std::string folder = Folder(argv[2]);
     std::error_code error;
-    std::filesystem::create_directories(argv[2], error);
-    return datagen::WriteKernelTable(argv[2]) && datagen::WriteLabTables(argv[2]) ? 0 : 1;
+    std::filesystem::create_directories(folder, error);
+    return datagen::WriteKernelTable(folder) && datagen::WriteLabTables(folder) ? 0 : WriteFailed("tables", folder);
   }
-  if (command == "muscles" && argc == 3) return WriteMuscles(argv[2]);
+  if (command == "muscles" && argc == 3) return WriteMuscles(Folder(argv[2]));
   std::fputs(kUsage, stderr);
   return 2;
 }

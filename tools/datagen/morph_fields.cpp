@@ -5,13 +5,31 @@
 
 #include <visagekit/feature_points.h>
 
+#include "expressions.h"
 #include "eye_regions.h"
+#include "teeth_regions.h"
 
 namespace datagen::morph {
 namespace {
 
 // The engine multiplies these three morphs by 3.
 constexpr double kTripled = 1.0 / 3.0;
+// Closed lids meet at 0.15 of the opening's height over the lower margin;
+// the upper lid reaches 0.3 of the height past the lower's, over the top of
+// the lower lid, where a fit a little off the photo's margin leaves some of
+// the eye's white.
+constexpr double kLowerLidShare = 0.15;
+constexpr double kLidOverlap = 0.3;
+// A closing lid keeps its lashes together and stretches its skin toward the
+// fold (see eye::Shape::MarginMoved).
+constexpr double kClosingSpread = 0.5;
+// The levator's lift of the upper lid's middle, in eye widths.
+constexpr double kLidLift = 0.09;
+// The squint: the margins come in by these shares of the opening.
+constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
+// The share of the opening's height over which the eye stretches from the
+// margin it leaves when it looks up or down.
+constexpr double kGazeRamp = 0.6;
 // The jaw of the open base head, scaled up to a full opening.
 constexpr double kJawScale = 1.5;
 
@@ -42,29 +60,44 @@ void AddScaled(DeformationFile& to, const DeformationFile& from, double k) {
   }
 }
 
-// The eye on a side: its eyeball centre and half extents, and the eye's
-// opening in the face (a little wider than the eyeball's front).
-struct Eye {
-  Vec3 centre;
-  Vec3 radii;
-  double openX, openY;
-  // Front of the eyeball at (x, y), or -infinity outside it.
-  double FrontZ(double x, double y) const {
-    const double u = (x - centre.x) / radii.x, v = (y - centre.y) / radii.y;
-    const double q = 1.0 - u * u - v * v;
-    return q <= 0 ? -INFINITY : centre.z + radii.z * std::sqrt(q);
-  }
-  // 0 at the eye's centre, 1 on the rim of the opening.
-  double Reach(Vec3 p) const { return std::hypot((p.x - centre.x) / openX, (p.y - centre.y) / openY); }
+// The eye sheets of a side (kMiddle: both): region and shape.
+struct Sheet {
+  int region;
+  const eye::Shape* shape;
 };
 
-Eye EyeOn(Side side) {
-  const Vec3 c = eye::kEyeCentre[side == Side::kLeft ? 0 : 1];
-  return {c, eye::kRadii, eye::kRadii.x * 1.1, eye::kRadii.x * 0.6};
+std::vector<Sheet> SheetsOf(const GenericHead& g, Side side) {
+  std::vector<Sheet> sheets;
+  if (side != Side::kRight) sheets.push_back({kEye1, &g.eyes[0]});
+  if (side != Side::kLeft) sheets.push_back({kEye2, &g.eyes[1]});
+  return sheets;
 }
 
-std::vector<Side> SidesOf(Side side) {
-  return side == Side::kMiddle ? std::vector<Side>{Side::kLeft, Side::kRight} : std::vector<Side>{side};
+// Adds to a file a movement of the eye sheets of `side`: each vertex by
+// motion(shape, its place, its position), a model displacement.
+template <typename Motion>
+void MoveSheets(DeformationFile& file, const GenericHead& g, Side side, Motion motion) {
+  for (const Sheet& sheet : SheetsOf(g, side)) {
+    const Region& eye = g.heads[kCloseNeutral][sheet.region];
+    for (size_t v = 0; v < eye.vertices.size(); ++v) {
+      file.regions[sheet.region][v] = file.regions[sheet.region][v] + motion(*sheet.shape, eye::PlaceOf(int(v)), eye.vertices[v]);
+    }
+  }
+}
+
+// The displacement that takes a sheet vertex from one place to another.
+Vec3 Towards(const eye::Shape& shape, const eye::Place& from, const eye::Place& to) {
+  return shape.Point(to) - shape.Point(from);
+}
+
+// The skin around an eye gathers toward it and the cheek below rises, fading
+// out at about twice the eye's size: the orbicularis oculi's pull on the face.
+Vec3 Gather(const eye::Shape& shape, Vec3 p) {
+  const Vec3 c = shape.Centre();
+  const double reach = std::hypot((p.x - c.x) / 0.33, (p.y - c.y) / 0.18);
+  const double ring = p.z < 0 ? 0.0 : 1.0 - SmoothStep(1.0, 2.0, reach);
+  const double cheek = 0.04 * SmoothStep(c.y + 0.05, c.y - 0.15, p.y);
+  return Vec3{(c.x - p.x) * 0.12, (c.y - p.y) * 0.12 + cheek, 0.0} * ring;
 }
 
 // A bump of height 1 at the origin that falls smoothly to 0 at radius 1.
@@ -109,65 +142,74 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
-  // The lower teeth sit just behind the lower lip and go with it.
-  const Vec3 lip = file.regions[kFace][g.map[VSK_FP_LOWER_INNER_LIP]];
-  for (Vec3& d : file.regions[kLowerTeeth]) d = lip;
-  return file;
-}
-
-DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name) {
-  const Eye eye = EyeOn(side);
-  const double closeLine = eye.centre.y - 0.05;
-  return FaceField(g, name, [&](Vec3 p) {
-    const double m = p.z < 0 ? 0.0 : 1.0 - SmoothStep(0.75, 1.15, eye.Reach(p));
-    if (m <= 0) return Vec3{};
-    const double dy = m * (closeLine - p.y) * (p.y > closeLine ? 0.55 : 0.25);
-    // Wherever the lid ends up over the eyeball, it lies just in front of it.
-    const double cover = eye.FrontZ(p.x, p.y + dy) + 0.03;
-    return Vec3{0.0, dy, std::isfinite(cover) ? std::max(0.0, cover - p.z) : 0.0};
-  });
-}
-
-DeformationFile LidLift(const GenericHead& g, const std::string& name) {
-  return FaceField(g, name, [&](Vec3 p) {
-    Vec3 d;
-    for (const Side side : {Side::kLeft, Side::kRight}) {
-      const Eye eye = EyeOn(side);
-      const double m = p.z < 0 ? 0.0
-                               : (1.0 - SmoothStep(0.75, 1.15, eye.Reach(p))) *
-                                     SmoothStep(eye.centre.y, eye.centre.y + 0.05, p.y);
-      d = d + Vec3{0.0, 0.06 * m, -0.02 * m} * kTripled;
-    }
-    return d;
-  });
-}
-
-DeformationFile EyeTurn(const GenericHead& g, Side side, bool horizontal, double degrees,
-                        const std::string& name) {
-  DeformationFile file = Zero(g, name);
-  const double a = Radians(degrees), c = std::cos(a), s = std::sin(a);
-  for (const Side eyeSide : SidesOf(side)) {
-    const int region = eyeSide == Side::kLeft ? kEye1 : kEye2;
-    const Vec3 centre = EyeOn(eyeSide).centre;
-    const Region& eyeball = g.heads[kCloseNeutral][region];
-    for (size_t i = 0; i < eyeball.vertices.size(); ++i) {
-      const Vec3 d = eyeball.vertices[i] - centre;
-      const Vec3 turned = horizontal ? Vec3{d.x * c + d.z * s, d.y, -d.x * s + d.z * c}
-                                     : Vec3{d.x, d.y * c - d.z * s, d.y * s + d.z * c};
-      file.regions[region][i] = turned - d;
-    }
+  // The lower teeth turn with the jaw, from where a fitted head holds them.
+  const Head& head = g.heads[kCloseNeutral];
+  Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
+  teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
+  for (size_t i = 0; i < lower.vertices.size(); ++i) {
+    file.regions[kLowerTeeth][i] = (TurnJaw(lower.vertices[i], 1.0) - lower.vertices[i]) * kJawScale;
   }
   return file;
 }
 
-DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name) {
-  const Eye eye = EyeOn(side);
-  return FaceField(g, name, [&](Vec3 p) {
-    const double ring = p.z < 0 ? 0.0 : 1.0 - SmoothStep(1.0, 2.0, eye.Reach(p));
-    const Vec3 toEye{eye.centre.x - p.x, eye.centre.y - p.y, 0.0};
-    const double cheek = p.y < eye.centre.y ? 0.04 : 0.0;
-    return (toEye * 0.18 + Vec3{0.0, cheek, 0.0}) * (ring * kTripled);
+DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name) {
+  DeformationFile file = Zero(g, name);
+  MoveSheets(file, g, side, [](const eye::Shape& shape, const eye::Place& p, Vec3) {
+    // Each lid's skin stretches over the eye, which stays.
+    const double opening = shape.Opening(p.s);
+    if (p.part == eye::kOpening) return Vec3{};
+    const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening : kLowerLidShare * opening;
+    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread));
   });
+  return file;
+}
+
+DeformationFile LidLift(const GenericHead& g, const std::string& name) {
+  DeformationFile file = Zero(g, name);
+  MoveSheets(file, g, Side::kMiddle, [](const eye::Shape& shape, const eye::Place& p, Vec3) {
+    const double lift = kLidLift * std::pow(std::sin(M_PI * p.s), 0.7);
+    // The lid's skin gathers toward its fold; the eye's upper part follows
+    // the margin, so no part of the face shows between them.
+    if (p.part == eye::kUpperLid) return Towards(shape, p, shape.MarginMoved(p, lift)) * kTripled;
+    if (p.part == eye::kOpening) {
+      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + p.t * p.t * lift) - shape.Point(p)) * kTripled;
+    }
+    return Vec3{};
+  });
+  return file;
+}
+
+DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double amount, const std::string& name) {
+  DeformationFile file = Zero(g, name);
+  MoveSheets(file, g, side, [&](const eye::Shape& shape, const eye::Place& p, Vec3) {
+    if (p.part != eye::kOpening) return Vec3{};
+    eye::Place to = p;
+    if (horizontal) {
+      // Every point slides along its row, the margins along themselves, the
+      // corners not at all; toward +x for a positive amount.
+      to.s += (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
+    } else {
+      // Up or down: the margin ahead slides under its lid, the one behind
+      // stays and the eye stretches from it; downward for a positive amount.
+      to.t -= amount * SmoothStep(0.0, kGazeRamp, amount > 0 ? 1 - p.t : p.t);
+    }
+    return Towards(shape, p, to);
+  });
+  return file;
+}
+
+DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name) {
+  const eye::Shape& squeezed = g.eyes[side == Side::kLeft ? 0 : 1];
+  DeformationFile file = FaceField(g, name, [&](Vec3 p) { return Gather(squeezed, p) * kTripled; });
+  MoveSheets(file, g, side, [](const eye::Shape& shape, const eye::Place& p, Vec3 at) {
+    if (p.part == eye::kOpening) return Vec3{};
+    // The lids' margins close in, the lower one most; toward the outline
+    // the lids follow the skin around them.
+    const double opening = shape.Opening(p.s);
+    const double dm = p.part == eye::kLowerLid ? kSquintLower * opening : -kSquintUpper * opening;
+    return (Towards(shape, p, shape.MarginMoved(p, dm)) + Gather(shape, at) * p.t) * kTripled;
+  });
+  return file;
 }
 
 DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& name) {
@@ -177,17 +219,37 @@ DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& nam
 
 DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::string& name) {
   const MouthFrame m = MouthOf(g);
+  const Region& face = Face(g);
+  const double upperRim = face.vertices[g.map[VSK_FP_UPPER_INNER_LIP]].y;
+  const double lowerRim = face.vertices[g.map[VSK_FP_LOWER_INNER_LIP]].y;
   DeformationFile file = FaceField(g, name, [&](Vec3 p) {
     const double lips = m.Lips(p);
     const double above = SmoothStep(m.centre.y - 0.02, m.centre.y + 0.03, p.y);
     const double below = SmoothStep(m.centre.y + 0.02, m.centre.y - 0.03, p.y);
-    Vec3 d{0.10 * shape.width * m.Across(p) * m.Around(p), 0.0, 0.0};
+    const double across = m.Across(p);
+    // The lips' rims: 1 on the inner lip, fading over the lip's height and
+    // out past the corners.
+    const double onMouth = 1.0 - SmoothStep(0.85, 1.15, std::abs(across));
+    const double upperEdge = above * onMouth * SmoothStep(0.16, 0.0, p.y - upperRim);
+    const double lowerEdge = below * onMouth * SmoothStep(0.16, 0.0, lowerRim - p.y);
+    const double middle = 1.0 - across * across;
+    Vec3 d{0.10 * shape.width * across * m.Around(p), 0.0, -0.02 * shape.width * std::abs(across) * lips};
     d = d + Gather(m, p, shape.round);
-    d = d + Vec3{0.0, 0.05 * shape.upperLip * lips * above, 0.0};
-    d = d + Vec3{0.0, 0.06 * lips * below, -0.08 * lips * below} * shape.tuck;
-    return d + Vec3{0.0, -0.3 * (p.y - m.centre.y) * lips, -0.03 * lips} * shape.press;
+    d = d + Vec3{0.0, 0.035 * middle * (upperEdge - lowerEdge), 0.0} * shape.round;
+    d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
+    d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
+    d = d + Vec3{0.0, 0.075 * lowerEdge, -0.11 * lowerEdge} * shape.tuck;
+    d = d + Vec3{0.0, -0.06 * upperEdge + 0.09 * lowerEdge, -0.03 * lips} * shape.press;
+    return d;
   });
   AddScaled(file, JawOpen(g, name), shape.jaw);
+  // The tongue's tip: its front rows slide forward over the lower teeth.
+  std::vector<Vec3>& lower = file.regions[kLowerTeeth];
+  for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
+    const int row = int(i - teeth::kStripVertices) / teeth::kTongueColumns;
+    const double front = 1.0 - row / (teeth::kTongueRows - 1.0);
+    lower[i] = lower[i] + Vec3{0.0, 0.03 * front, 0.17 * front * front} * shape.tongue;
+  }
   return file;
 }
 

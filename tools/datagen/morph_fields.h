@@ -4,8 +4,8 @@
 // three times (orbicularis oris and oculi, levator palpebrae).
 //
 // Every field holds one displacement per vertex of every region of the base
-// head. Positions are picked from the feature points and the eyeballs, never
-// by vertex number. Units are model units; at full amount a field gives the
+// head. Positions are picked from the feature points and the eyes' shapes,
+// never by vertex number. Units are model units; at full amount a field gives the
 // movement its comment names.
 #pragma once
 
@@ -15,36 +15,43 @@
 
 namespace datagen::morph {
 
-// The mouth shape of a phoneme as a mix of a few lip movements, each 0 (none)
-// to about 1 (full).
+// The mouth shape of a phoneme (a viseme) as a mix of a few movements, each
+// 0 (none) to about 1 (full).
 struct MouthShape {
-  double jaw = 0;      // the jaw drops as in JawOpen
-  double width = 0;    // the corners move apart (spread lips)
-  double round = 0;    // the lips gather toward the middle and push forward
-  double upperLip = 0; // the upper lip lifts off the teeth
-  double tuck = 0;     // the lower lip rolls up and back under the upper teeth
-  double press = 0;    // the lips press together and roll in
+  double jaw = 0;       // the jaw drops as in JawOpen (negative: it closes up)
+  double width = 0;     // the corners move apart (spread lips)
+  double round = 0;     // the lips gather toward the middle, push forward and part into a ring
+  double upperLip = 0;  // the upper lip lifts off the upper teeth
+  double lowerLip = 0;  // the lower lip drops off the lower teeth
+  double tuck = 0;      // the lower lip rolls up and back under the upper teeth
+  double press = 0;     // the lips press together, shut, and roll in
+  double tongue = 0;    // the tongue's tip comes forward between the teeth
 };
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the
 // lower teeth follow the lower lip, the lips part.
 DeformationFile JawOpen(const GenericHead& g, const std::string& name);
 
-// The lids of one eye close over the eyeball: the upper lid comes down most.
+// The lids of one eye close: the upper lid comes down over the eye to meet
+// the lower one, which rises a little; the eye beneath stays.
 DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
 
-// Both upper lids (levator palpebrae) lift and retract; the file holds a
-// third of the movement (0.06 units of lift), which the engine triples.
+// Both upper lids (levator palpebrae) lift and the eyes open wider; the file
+// holds a third of the movement (0.03 eye widths), which the engine triples.
 DeformationFile LidLift(const GenericHead& g, const std::string& name);
 
-// The eyeballs of `side` (kMiddle: both) turn: about the vertical axis by
-// `degrees` toward +x when `horizontal`, else about the horizontal axis, the
-// pupils downward for positive degrees.
-DeformationFile EyeTurn(const GenericHead& g, Side side, bool horizontal, double degrees,
+// The eyes of `side` (kMiddle: both) look aside or up and down: the inside
+// of each eye's opening moves while its lids and outline stay. Across
+// (`horizontal`): the iris slides toward +x by `amount` eye widths (less
+// toward the corners, which stay). Up and down: by `amount` of the
+// opening's height, downward for a positive amount, the leading margin's
+// side sliding under its lid.
+DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double amount,
                         const std::string& name);
 
-// The orbicularis oculi of one eye squeezes it: the skin around the eye
-// gathers toward it and the cheek below rises (a third of the movement).
+// The orbicularis oculi of one eye squints it: the lower lid rises over the
+// eye, the upper one comes down a little, the skin around gathers toward
+// the eye and the cheek below rises (a third of the movement).
 DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name);
 
 // The orbicularis oris on one side purses that half of the lips (a third of

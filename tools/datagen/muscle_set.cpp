@@ -12,9 +12,11 @@ namespace {
 
 // Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
 // negative end, so a positive amount turns the pupils toward +x (right) or
-// down.
-constexpr double kGazeAcross = 25.0;  // degrees at full amount
-constexpr double kGazeUpDown = 20.0;
+// down. At full amount the iris moves about as far as a turn of the eyeball
+// by 25 degrees would carry it aside (in eye widths), and by a third of the
+// opening's height up or down.
+constexpr double kGazeAcross = 0.17;
+constexpr double kGazeUpDown = 0.35;
 
 const std::vector<std::string> kLeftAndMiddle = {
     "Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
@@ -53,21 +55,21 @@ std::string Slug(const std::string& name) {
 }
 
 const std::map<std::string, morph::MouthShape> kPhonemes = {
-    {"Phoneme A", {.jaw = 0.9, .width = 0.1}},
-    {"Phoneme B,M,P", {.press = 1.0}},
-    {"Phoneme CH", {.jaw = 0.25, .round = 0.5, .upperLip = 0.3}},
-    {"Phoneme D,S,T", {.jaw = 0.2, .width = 0.3}},
-    {"Phoneme EE", {.jaw = 0.15, .width = 0.8, .upperLip = 0.2}},
-    {"Phoneme EH", {.jaw = 0.45, .width = 0.4}},
-    {"Phoneme F,V", {.jaw = 0.1, .upperLip = 0.3, .tuck = 1.0}},
-    {"Phoneme I", {.jaw = 0.5, .width = 0.5}},
-    {"Phoneme K", {.jaw = 0.35, .width = 0.2}},
-    {"Phoneme N", {.jaw = 0.2, .width = 0.15}},
+    {"Phoneme A", {.jaw = 0.8, .width = 0.35, .upperLip = 0.2}},
+    {"Phoneme B,M,P", {.jaw = -0.08, .press = 1.0}},
+    {"Phoneme CH", {.jaw = 0.06, .round = 0.55, .upperLip = 0.5, .lowerLip = 0.4}},
+    {"Phoneme D,S,T", {.jaw = 0.08, .width = 0.3, .upperLip = 0.4, .lowerLip = 0.3}},
+    {"Phoneme EE", {.jaw = 0.06, .width = 1.0, .upperLip = 0.4, .lowerLip = 0.4}},
+    {"Phoneme EH", {.jaw = 0.45, .width = 0.6, .upperLip = 0.2}},
+    {"Phoneme F,V", {.jaw = 0.05, .upperLip = 0.3, .tuck = 1.0}},
+    {"Phoneme I", {.jaw = 0.35, .width = 0.3}},
+    {"Phoneme K", {.jaw = 0.22, .width = 0.15, .upperLip = 0.15}},
+    {"Phoneme N", {.jaw = 0.15, .width = 0.1, .upperLip = 0.2}},
     {"Phoneme O", {.jaw = 0.5, .round = 0.8}},
-    {"Phoneme U", {.jaw = 0.2, .round = 1.0}},
-    {"Phoneme R", {.jaw = 0.2, .round = 0.5}},
-    {"Phoneme TH", {.jaw = 0.25, .width = 0.1}},
-    {"Phoneme W", {.jaw = 0.1, .round = 1.2}},
+    {"Phoneme U", {.jaw = 0.12, .round = 1.1}},
+    {"Phoneme R", {.jaw = 0.15, .round = 0.45, .upperLip = 0.3}},
+    {"Phoneme TH", {.jaw = 0.2, .width = 0.15, .upperLip = 0.2, .tongue = 1.0}},
+    {"Phoneme W", {.jaw = 0.04, .round = 1.4, .press = 0.25}},
 };
 
 Side SideOf(const std::string& name) {
@@ -83,8 +85,8 @@ struct Morph {
 
 std::optional<Morph> MorphOf(const GenericHead& g, const std::string& name) {
   const std::string file = Slug(name) + ".dat", negative = Slug(name) + "_neg.dat";
-  const auto gaze = [&](Side side, bool across, double degrees) {
-    return Morph{morph::EyeTurn(g, side, across, degrees, file), morph::EyeTurn(g, side, across, -degrees, negative)};
+  const auto gaze = [&](Side side, bool across, double amount) {
+    return Morph{morph::EyeGaze(g, side, across, amount, file), morph::EyeGaze(g, side, across, -amount, negative)};
   };
   if (name == "Jaw open") return Morph{morph::JawOpen(g, file), {}};
   if (name == "Eyelid L" || name == "Eyelid R") return Morph{morph::EyelidClose(g, SideOf(name), file), {}};

@@ -11,6 +11,9 @@ constexpr int kFrontCentre = 1 * kColumns + 7;  // middle row, middle column
 const Vec3 kScale{0.95, 0.9, 0.5};
 constexpr double kUpperRaise = 0.1, kLowerRaise = 0.25;
 constexpr double kSmileDepth = 0.4, kSmileBack = 0.07;
+// How far the lower teeth's edge stands above the lower inner lip, so that
+// an open mouth shows it over the lip.
+constexpr double kLowerShow = 0.035;
 
 // An arch of half width w and depth d whose front centre of the given row
 // band (top, bottom) is at (0, ., front z).
@@ -41,12 +44,41 @@ Region Arch(double w, double d, double frontZ, double top, double bottom) {
 
 Region DesignedUpper(const Region& face, int upperLip) {
   const Vec3 lip = face.vertices[upperLip];
-  return Arch(0.40, 0.50, lip.z - 0.10, lip.y + 0.19, lip.y - 0.01);
+  return Arch(0.52, 0.55, lip.z - 0.10, lip.y + 0.19, lip.y - 0.01);
+}
+
+// The tongue behind a lower strip whose front centre lies at depth frontZ
+// and whose biting edge is at height edgeY: domed across, its rounded tip
+// just behind the incisors and a little below their edge, falling away
+// toward the throat.
+void AddTongue(Region& strip, double frontZ, double edgeY) {
+  const int first = int(strip.vertices.size());
+  for (int r = 0; r < kTongueRows; ++r) {
+    const double back = r / (kTongueRows - 1.0);
+    const double halfWidth = 0.27 * (0.55 + 0.45 * std::sqrt(std::min(1.0, 3.0 * back + 0.1)));
+    for (int c = 0; c < kTongueColumns; ++c) {
+      const double across = 2.0 * c / (kTongueColumns - 1.0) - 1.0;
+      const double x = halfWidth * across;
+      const double y = edgeY - 0.02 - 0.07 * across * across + 0.06 * std::sin(M_PI * back) - 0.12 * back * back;
+      const double z = frontZ - 0.07 - 0.08 * across * across * (1.0 - back) - 0.42 * back;
+      strip.vertices.push_back({x, y, z});
+      strip.uv.push_back({0.05 + 0.9 * (0.5 + 0.5 * across), kTongueTopV * (1.0 - back)});
+    }
+  }
+  for (int r = 0; r + 1 < kTongueRows; ++r) {
+    for (int c = 0; c + 1 < kTongueColumns; ++c) {
+      const int i = first + r * kTongueColumns + c;
+      strip.quads.push_back({i, i + 1, i + kTongueColumns + 1, i + kTongueColumns});
+    }
+  }
 }
 
 Region DesignedLower(const Region& face, int lowerLip) {
   const Vec3 lip = face.vertices[lowerLip];
-  return Arch(0.36, 0.46, lip.z - 0.12, lip.y + 0.01, lip.y - 0.17);
+  Region lower = Arch(0.47, 0.50, lip.z - 0.12, lip.y + kLowerShow, lip.y + kLowerShow - 0.18);
+  for (UV& t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
+  AddTongue(lower, lip.z - 0.12, lip.y + kLowerShow);
+  return lower;
 }
 
 // Undoes the smile's push-back of one strip about its own vertex 0, whose

@@ -1,5 +1,9 @@
 // The upper and lower teeth: arched strips of 15 columns and 3 rows behind
-// the lips, vertex 0 at the front centre of each strip (middle row).
+// the lips, vertex 0 at the front centre of each strip (middle row). The
+// lower region also carries the tongue: a domed patch lying behind the lower
+// teeth, its tip just behind the incisors, so that it turns with the jaw and
+// can push its tip between the teeth. The lower texture is an atlas: the
+// teeth in its upper half, the tongue in its lower half.
 //
 // The fit moves and scales the teeth of the base head it starts from (up by
 // 0.1 and 0.25, scaled by (0.95, 0.9, 0.5) about the upper teeth's vertex 0,
@@ -20,6 +24,15 @@ namespace datagen::teeth {
 
 inline constexpr int kColumns = 15;
 inline constexpr int kRows = 3;
+inline constexpr int kStripVertices = kColumns * kRows;
+// The tongue's vertices follow the lower strip's: kTongueColumns across,
+// kTongueRows from the tip (row 0) back toward the throat.
+inline constexpr int kTongueColumns = 9;
+inline constexpr int kTongueRows = 5;
+// Where the atlas of the lower texture puts the teeth (v from kLowerTeethV
+// to 1) and the tongue (v from 0 to kTongueTopV).
+inline constexpr double kLowerTeethV = 0.5;
+inline constexpr double kTongueTopV = 0.45;
 
 struct Teeth {
   Region upper;

@@ -5,11 +5,20 @@
 
 #include <visagekit/feature_points.h>
 
+#include "teeth_regions.h"
+
 namespace datagen {
 namespace {
 
 constexpr int kMaskSize = 512;
-constexpr double kFeather = 10.0;
+// The mask fades to clear over kFeatherAcross pixels inside the outline
+// where it runs across the face (chin, forehead) and over kFeatherSides
+// where it runs down the sides: a head turned sideways shows its side's
+// edge there, which a wide fade blends into the picture below instead of
+// drawing it as a hard line. The chin keeps a short fade, so that an open
+// jaw does not show the chin below through its own.
+constexpr double kFeatherAcross = 10.0;
+constexpr double kFeatherSides = 26.0;
 
 // The face's outline: down the left side to the chin and up the right side,
 // then an arc over the forehead back to the start.
@@ -34,6 +43,13 @@ std::vector<GridPoint> FaceOutline(const std::vector<GridPoint>& grid) {
   return outline;
 }
 
+// The fade's width along the segment a-b: kFeatherAcross for a level
+// segment, kFeatherSides for an upright one.
+double SegmentFeather(GridPoint a, GridPoint b) {
+  const double upright = std::abs(b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y);
+  return kFeatherAcross + (kFeatherSides - kFeatherAcross) * upright;
+}
+
 double SegmentDistance(double px, double py, GridPoint a, GridPoint b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double t = Clamp01(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy));
@@ -49,9 +65,67 @@ bool Inside(double px, double py, const std::vector<GridPoint>& polygon) {
   return inside;
 }
 
-// Boundaries of the teeth along the arch, in degrees from its middle:
-// central incisor, lateral incisor, canine, two premolars, three molars.
-constexpr double kToothEdges[] = {0, 9, 16, 24, 31, 38, 48, 58, 70};
+// Boundaries of the teeth along the arch, in degrees from its middle, out
+// to the strip's end at 70: central and lateral incisors, canine, two
+// premolars, molars. The lower incisors are narrower than the upper ones.
+constexpr double kUpperEdges[] = {0, 15, 27, 39, 48, 56, 64, 70};
+constexpr double kLowerEdges[] = {0, 10, 19, 30, 40, 50, 60, 70};
+
+struct Rgb {
+  double r, g, b;
+};
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Scaled(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
+
+void Put(uint8_t* out, Rgb c, int alpha) {
+  out[0] = uint8_t(std::lround(std::clamp(c.r, 0.0, 255.0)));
+  out[1] = uint8_t(std::lround(std::clamp(c.g, 0.0, 255.0)));
+  out[2] = uint8_t(std::lround(std::clamp(c.b, 0.0, 255.0)));
+  if (alpha >= 0) out[3] = uint8_t(alpha);
+}
+
+constexpr Rgb kEnamel{240, 234, 214};
+constexpr Rgb kToothNeck{214, 196, 160};
+constexpr Rgb kBitingEdge{200, 202, 204};
+constexpr Rgb kGum{196, 98, 104};
+
+// One texel of a row of teeth at `angle` degrees from the arch's middle and
+// height h above the biting edge (0 at the edge, 1 at the far side of the
+// gum). The teeth are wide, softly shaded crowns, so that the renderer,
+// which samples the texture without filtering down, draws each as one
+// rounded shape rather than a pattern of thin stripes.
+void ToothTexel(uint8_t* out, const double* edges, int edgeCount, double angle, double h) {
+  int tooth = 0;
+  while (tooth + 2 < edgeCount && angle > edges[tooth + 1]) ++tooth;
+  const double t = (angle - edges[tooth]) / (edges[tooth + 1] - edges[tooth]);
+  const double round = std::sin(M_PI * t);                       // 0 at the gaps, 1 mid-crown
+  const double gap = SmoothStep(0.0, 0.10, std::min(t, 1.0 - t)); // soft dark seam between crowns
+  const double back = 1.0 - 0.75 * SmoothStep(12.0, 70.0, angle); // darker toward the corners
+  const double gumLine = 0.74 + 0.10 * (1.0 - round);              // the gum dips between teeth
+  if (h > gumLine) {
+    const double fold = SmoothStep(gumLine, gumLine + 0.08, h);
+    Put(out, Scaled(kGum, back * (0.80 + 0.20 * fold)), 255);
+    return;
+  }
+  Rgb c = Mix(kEnamel, kToothNeck, SmoothStep(0.35, gumLine, h));
+  c = Mix(c, kBitingEdge, SmoothStep(0.12, 0.0, h));
+  c = Scaled(c, back * (0.70 + 0.30 * gap) * (0.93 + 0.07 * std::sqrt(round)));
+  // The crowns' corners at the biting edge are rounded off, so the mouth's
+  // inside shows in small notches between the teeth.
+  const double notch = 0.10 - h;
+  Put(out, c, notch > 0 && std::min(t, 1.0 - t) * 0.5 < notch * notch * 4.0 ? 0 : 255);
+}
+
+// One texel of the tongue at `across` (-1 to 1) and `back` (0 at the tip,
+// 1 toward the throat): moist pink, a shallow groove down the middle,
+// shaded toward the sides and the back.
+void TongueTexel(uint8_t* out, double across, double back) {
+  const Rgb tongue{206, 104, 108};
+  const double groove = 1.0 - 0.12 * std::exp(-across * across / 0.02);
+  const double sides = 1.0 - 0.35 * across * across;
+  const double depth = 1.0 - 0.55 * SmoothStep(0.2, 1.0, back);
+  Put(out, Scaled(tongue, groove * sides * depth), 255);
+}
 
 }  // namespace
 
@@ -63,11 +137,11 @@ Image MakeAlphaMask(const std::vector<GridPoint>& grid) {
       const double px = x + 0.5, py = y + 0.5;
       double alpha = 0.0;
       if (Inside(px, py, outline)) {
-        double edge = kFeather;
+        alpha = 1.0;
         for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-          edge = std::min(edge, SegmentDistance(px, py, outline[j], outline[i]));
+          alpha = std::min(alpha, SegmentDistance(px, py, outline[j], outline[i]) /
+                                      SegmentFeather(outline[j], outline[i]));
         }
-        alpha = edge / kFeather;
       }
       uint8_t* out = mask.At(x, y);
       out[0] = out[1] = out[2] = 255;
@@ -78,44 +152,40 @@ Image MakeAlphaMask(const std::vector<GridPoint>& grid) {
 }
 
 Image MakeTeethTexture(bool upper) {
-  const int size = 256;
+  const int size = 128;
   Image image(size, size, 4);
   for (int y = 0; y < size; ++y) {
-    // Height above the biting edge, 0 at the edge, 1 at the gum's far side.
-    const double v = 1.0 - (y + 0.5) / size;
-    const double h = upper ? v : 1.0 - v;
+    const double v = 1.0 - (y + 0.5) / size;  // texture v, measured upwards
     for (int x = 0; x < size; ++x) {
-      const double angle = std::abs(((x + 0.5) / size) * 140.0 - 70.0);
-      int tooth = 0;
-      while (tooth + 2 < int(std::size(kToothEdges)) && angle > kToothEdges[tooth + 1]) ++tooth;
-      const double t = (angle - kToothEdges[tooth]) / (kToothEdges[tooth + 1] - kToothEdges[tooth]);
-      const double across = 1.0 - std::pow(std::abs(2.0 * t - 1.0), 6.0);  // dark gaps between teeth
-      const double gumLine = 0.80 - 0.07 * std::sin(M_PI * t);
-      const double back = 1.0 - 0.35 * angle / 70.0;                       // the back teeth in shade
+      const double u = (x + 0.5) / size;
+      const double angle = std::abs(u * 140.0 - 70.0);
       uint8_t* out = image.At(x, y);
-      if (h > gumLine) {
-        out[0] = uint8_t(196 * back), out[1] = uint8_t(104 * back), out[2] = uint8_t(110 * back);
-        out[3] = 255;
-        continue;
+      if (upper) {
+        ToothTexel(out, kUpperEdges, int(std::size(kUpperEdges)), angle, v);
+      } else if (v >= teeth::kLowerTeethV) {
+        ToothTexel(out, kLowerEdges, int(std::size(kLowerEdges)), angle,
+                   1.0 - (v - teeth::kLowerTeethV) / (1.0 - teeth::kLowerTeethV));
+      } else {
+        TongueTexel(out, std::clamp((u - 0.5) / 0.45, -1.0, 1.0), 1.0 - std::min(1.0, v / teeth::kTongueTopV));
       }
-      const double shade = back * (0.55 + 0.45 * across);
-      out[0] = uint8_t(238 * shade), out[1] = uint8_t(232 * shade), out[2] = uint8_t(212 * shade);
-      // Rounded corners at the biting edge let the mouth show between teeth.
-      const double corner = 0.12 - h;
-      const double side = std::min(t, 1.0 - t);
-      out[3] = corner > 0 && side < corner ? 0 : 255;
     }
   }
   return image;
 }
 
 Image MakeSocketTexture() {
-  Image image(64, 64, 3);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const int wobble = (x * 7 + y * 13) % 5 - 2;
-      uint8_t* out = image.At(x, y);
-      out[0] = uint8_t(62 + wobble), out[1] = uint8_t(22 + wobble), out[2] = uint8_t(26 + wobble);
+  // The socket's fan puts its centre at the middle of the texture and its
+  // rim on the texture's border, so the distance from the middle reads as
+  // how far into the mouth a point lies: a warm red just inside the lips,
+  // falling to near black deep inside.
+  const int size = 64;
+  const Rgb rim{96, 32, 38}, deep{26, 8, 10};
+  Image image(size, size, 3);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double u = (x + 0.5) / size, v = (y + 0.5) / size;
+      const double d = 2.0 * std::max(std::abs(u - 0.5), std::abs(v - 0.5));
+      Put(image.At(x, y), Mix(deep, rim, d * d), -1);
     }
   }
   return image;

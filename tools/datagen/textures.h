@@ -14,12 +14,16 @@ namespace datagen {
 // inward from the edge; 0 outside. grid holds the 66 points in its pixels.
 Image MakeAlphaMask(const std::vector<GridPoint>& grid);
 
-// 256 x 256 RGBA teeth along the arch (u from the left end to the right end
-// of the strip, v up): upper teeth with the gum on top, lower teeth with the
-// gum below; the biting edge's tooth corners are transparent.
+// 128 x 128 RGBA teeth along the arch (u from the left end to the right end
+// of the strip, v up): upper teeth with the gum on top; the lower texture
+// holds the lower teeth (gum below) in its upper half and the tongue in its
+// lower half. The biting edge's tooth corners are transparent. The size
+// matches how large the renderer draws the teeth, since it samples
+// textures without filtering them down.
 Image MakeTeethTexture(bool upper);
 
-// 64 x 64 RGB: dark red-brown, nearly uniform.
+// 64 x 64 RGB: the mouth's inside, dark red at the border (just inside the
+// lips) falling to near black in the middle (deep inside).
 Image MakeSocketTexture();
 
 }  // namespace datagen

@@ -15,15 +15,18 @@ struct Role {
 std::vector<Role> RoleCells() {
   using namespace grid;
   const int up = kUpperLipRow, low = kLowerLipRow;
-  // The socket's octagon reaches past the inner mouth's ring, so that it
-  // still backs the whole opening when a smile lifts the mouth corners.
-  const int corner = kMouthHalfWidth + kMouthRingColumns + 2, side = 8;
-  const int above = up - kMouthRingRows - 1, below = low + kMouthRingRows + 1;
+  // The socket's octagon reaches well past the inner mouth's ring on every
+  // side, straight edges included: the renderer hides whatever lies behind
+  // the ring's fan, and only the socket can fill what it hides. The fan sits
+  // behind the lips and slides sideways against them when the head turns,
+  // and a smile or a raised upper lip moves the ring with the lips.
+  const int corner = kMouthHalfWidth + kMouthRingColumns + 2, side = kMouthHalfWidth;
+  const int above = up - kMouthRingRows - 2, below = low + kMouthRingRows + 2;
   const auto& ring = roles::kSocketRing;
   return {{{up, 0}, roles::kUpperInnerLip},      {{low, 0}, roles::kLowerInnerLip},
-          {{up - 1, 0}, roles::kTeethAnchor},     {{up - 1, -corner}, ring[0]},
+          {{up - 1, 0}, roles::kTeethAnchor},     {{up, -corner}, ring[0]},
           {{above, -side}, ring[1]},              {{above, 0}, ring[2]},
-          {{above, side}, ring[3]},               {{up - 1, corner}, ring[4]},
+          {{above, side}, ring[3]},               {{up, corner}, ring[4]},
           {{below, side}, ring[5]},               {{below, 0}, ring[6]},
           {{below, -side}, ring[7]}};
 }

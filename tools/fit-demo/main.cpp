@@ -77,7 +77,13 @@ int main(int argc, char **argv) {
   const std::string photoPath = argc > 1 ? argv[1] : MASQUER_SOURCE_DIR "/samples/astronaut.png";
   const std::string dataFolder = argc > 2 ? argv[2] : MASQUER_DATA_DIR "/Sculpt_res/";
   const std::filesystem::path outFolder = argc > 3 ? argv[3] : "out";
-  std::filesystem::create_directories(outFolder);
+  std::error_code made;
+  std::filesystem::create_directories(outFolder, made);
+  if (made) {
+    std::fprintf(stderr, "masquer-fit-demo: cannot make the output folder %s: %s\n", outFolder.c_str(),
+                 made.message().c_str());
+    return 1;
+  }
 
   int32_t status = VSK_Initialize("");
   if (status != VSK_OK) return Fail("visagekit start-up", status);

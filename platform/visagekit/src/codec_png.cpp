@@ -2,6 +2,7 @@
 // image record instead of jumping out of the caller.
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "codec.h"
@@ -27,7 +28,9 @@ uint32_t BigEndian32(const uint8_t *p) {
 // Deflate turns at most 1032 bytes out of every compressed byte (a 258-byte
 // match in two one-bit codes), so a file whose image data (the IDAT chunks)
 // is too short for the pixels its header claims is malformed. Checked
-// before the image is made, so a tiny file cannot make a huge one.
+// before the image is made, so a tiny file cannot make a huge one. A chunk
+// counts only the bytes the file really holds, whatever its length field
+// claims.
 bool DataCanFill(const std::vector<uint8_t> &file) {
   constexpr size_t kSignature = 8, kIhdrData = kSignature + 8;
   if (file.size() < kIhdrData + 13) return false;
@@ -39,7 +42,8 @@ bool DataCanFill(const std::vector<uint8_t> &file) {
   uint64_t compressed = 0;
   for (size_t at = kSignature; at + 8 <= file.size();) {
     const uint64_t length = BigEndian32(&file[at]);
-    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0) compressed += length;
+    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+      compressed += std::min<uint64_t>(length, file.size() - (at + 8));
     if (std::memcmp(&file[at + 4], "IEND", 4) == 0) break;
     at += 12 + length;  // length, type, data, CRC
   }
@@ -59,6 +63,9 @@ int32_t DecodePng(const std::vector<uint8_t> &file, Image &rgba) {
       !DataCanFill(file)) {
     return VSK_ERR_FORMAT;
   }
+  // Without a gamma chunk, 16-bit samples are sRGB like 8-bit ones, as
+  // every viewer shows them (libpng alone would take them as linear).
+  png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   png.format = PNG_FORMAT_RGBA;
   Image out = MakeImage(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height),
                         VSK_MODE_RGBA32);

@@ -12,8 +12,13 @@
 #include "rotate_forms.h"
 
 // Everything below, the shared steps included, is built for these
-// instructions; the form runs only where the processor has them.
+// instructions (GCC and Clang each by their own pragma); the form runs
+// only where the processor has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 
 #include "rotate_steps.h"
 
@@ -127,3 +132,7 @@ void RotateRowsAvx2(const Image &src, double cosA, double sinA, double cx, doubl
 }
 
 }  // namespace vsk
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

@@ -11,15 +11,22 @@
 #include "rotate_forms.h"
 
 // Everything below, the shared steps included, is built for these
-// instructions; the form runs only where the processor has them.
+// instructions (GCC and Clang each by their own pragma); the form runs
+// only where the processor has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi"))), apply_to = function)
+#else
 #pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")
+#endif
 
 #include "rotate_steps.h"
 
 // GCC 12's AVX-512 conversions start from a self-initialised "undefined"
 // vector, which -Wmaybe-uninitialized reports once inlined; nothing here
 // reads an uninitialised value.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace vsk {
 namespace {
@@ -135,3 +142,7 @@ void RotateRowsAvx512(const Image &src, double cosA, double sinA, double cx, dou
 }
 
 }  // namespace vsk
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

@@ -26,20 +26,9 @@ constexpr double kCentreShiftY = double(PUPPET_PLACE_SHIFT_Y) / PUPPET_PLACE_SHI
 // "Size": the slider's range.
 constexpr double kMinSize = 10, kMaxSize = 500;
 
-struct Point {
-  double x = 0, y = 0;
-};
-
-// The left and right eye centres, as the image shows them.
-struct Eyes {
-  Point left, right;
-  Point Middle() const { return {(left.x + right.x) / 2, (left.y + right.y) / 2}; }
-  double Distance() const { return std::hypot(right.x - left.x, right.y - left.y); }
-};
-
-// The eyes of the face the effect builds its head from, found with the
-// detection settings the effect itself uses.
-std::optional<Eyes> PhotoEyes(const std::string &path) {
+// The feature points of the face the effect builds its head from, found with
+// the detection settings the effect itself uses.
+std::optional<std::vector<Point>> PhotoPoints(const std::string &path) {
   Image photo;
   try {
     photo = LoadImage(path);
@@ -57,42 +46,61 @@ std::optional<Eyes> PhotoEyes(const std::string &path) {
   int32_t found = VSK_DetectAvatarFeatures(image, points, VSK_FEATURE_POINT_COUNT);
   VSK_FreeImage(image);
   if (found != PUPPET_OK) return std::nullopt;
-  const TPointi &l = points[VSK_FP_LEFT_EYE_CENTRE], &r = points[VSK_FP_RIGHT_EYE_CENTRE];
-  return Eyes{{double(l.x), double(l.y)}, {double(r.x), double(r.y)}};
+  std::vector<Point> face;
+  for (const TPointi &p : points) face.push_back({double(p.x), double(p.y)});
+  return face;
 }
 
-// The eyes of the frontal grid, in rendering pixels from its centre.
-std::optional<Eyes> FrontalEyes() {
+// The frontal grid, in rendering pixels from its centre.
+std::optional<std::vector<Point>> FrontalPoints() {
   std::string grid = std::string(EHS_DefaultDataFolder()) + "/Sculpt_res/frontal.grd";
   int32_t count = 0;
   if (VNR_GetGridSizeFromFile(grid.c_str(), &count) != 0 || count != VSK_FEATURE_POINT_COUNT)
     return std::nullopt;
   std::array<float, 2 * VSK_FEATURE_POINT_COUNT> xy{};
   if (VNR_LoadGridFromFile(grid.c_str(), xy.data(), count) != 0) return std::nullopt;
-  auto at = [&](int point) { return Point{xy[2 * point], xy[2 * point + 1]}; };
-  return Eyes{at(VSK_FP_LEFT_EYE_CENTRE), at(VSK_FP_RIGHT_EYE_CENTRE)};
+  std::vector<Point> frontal;
+  for (int point = 0; point < count; ++point) frontal.push_back({xy[2 * point], xy[2 * point + 1]});
+  return frontal;
 }
 
-struct HeadPlacement {
-  Point coords;
-  double size = 0;
-};
-
-// "Coords" and "Size" that put the rendering's eyes on the photo's.
-std::optional<HeadPlacement> HeadOnFace(const std::string &photo) {
-  std::optional<Eyes> frontal = FrontalEyes();
-  if (!frontal || frontal->Distance() <= 0) return std::nullopt;
-  std::optional<Eyes> face = PhotoEyes(photo);
-  if (!face) return std::nullopt;
-  double size = 100 * face->Distance() / (frontal->Distance() * kRenderScale / kRenderSize);
-  size = std::clamp(size, kMinSize, kMaxSize);
-  const double k = kRenderScale / kRenderSize * size / 100;
-  const Point eyes = face->Middle(), grid = frontal->Middle();
-  const Point coords{eyes.x - k * (grid.x + kCentreShiftX), eyes.y - k * (grid.y + kCentreShiftY)};
-  return HeadPlacement{coords, size};
+// The avatar renderer places its scaled rendering's corner at c = coord -
+// S k / 2 + k shift + 1e-5: the whole pixels by position, the fraction by a
+// bilinear shift that softens the picture as much as a blur. The coordinate
+// moved by less than half a pixel so that c lies just below a whole pixel
+// leaves a fraction of at most kCornerSlack, which the shift's 14-bit weights
+// turn into a copy; the slack covers the effect's 16.16 fixed-point "Coords"
+// and its 32-bit arithmetic.
+double WholePixelCorner(double coord, double k, double shift) {
+  constexpr double kBias = 1e-5, kCornerSlack = 0.002;
+  const double corner = coord - kRenderSize * k / 2 + k * shift + kBias;
+  return coord + (std::round(corner) - kCornerSlack) - corner;
 }
 
 }  // namespace
+
+std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point headLeft,
+                                        Point headRight) {
+  const double headEyes = std::hypot(headRight.x - headLeft.x, headRight.y - headLeft.y);
+  if (!(headEyes > 0)) return std::nullopt;
+  const double faceEyes = std::hypot(faceRight.x - faceLeft.x, faceRight.y - faceLeft.y);
+  const double size = std::clamp(100 * faceEyes / (headEyes * kRenderScale / kRenderSize), kMinSize, kMaxSize);
+  const double k = kRenderScale / kRenderSize * size / 100;
+  // The renderer puts the rendering's point r (from its centre) at "Coords"
+  // + k (r + kCentreShift); the eyes' middle lands on the face's.
+  const Point coords{(faceLeft.x + faceRight.x) / 2 - k * ((headLeft.x + headRight.x) / 2 + kCentreShiftX),
+                     (faceLeft.y + faceRight.y) / 2 - k * ((headLeft.y + headRight.y) / 2 + kCentreShiftY)};
+  return HeadPlacement{{WholePixelCorner(coords.x, k, kCentreShiftX),
+                        WholePixelCorner(coords.y, k, kCentreShiftY)},
+                       size};
+}
+
+std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face) {
+  std::optional<std::vector<Point>> frontal = FrontalPoints();
+  if (!frontal || face.size() != frontal->size()) return std::nullopt;
+  return EyesOnEyes(face[VSK_FP_LEFT_EYE_CENTRE], face[VSK_FP_RIGHT_EYE_CENTRE],
+                    (*frontal)[VSK_FP_LEFT_EYE_CENTRE], (*frontal)[VSK_FP_RIGHT_EYE_CENTRE]);
+}
 
 Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t photo_height,
                        const std::string &plugin) {
@@ -107,7 +115,8 @@ Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t ph
   scene.effect_layer = "photo";
   double scale = std::min(1.0, 320.0 / std::max(photo_width, 1));
   json smile = {{"keys", {{0, 0}, {8, 80}, {16, 0}}}};
-  std::optional<HeadPlacement> head = HeadOnFace(photo);
+  std::optional<std::vector<Point>> face = PhotoPoints(photo);
+  std::optional<HeadPlacement> head = face ? HeadOnFace(*face) : std::nullopt;
   json coords = head ? json{head->coords.x, head->coords.y}
                      : json{photo_width / 2.0, photo_height / 2.0};
   scene.params = {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "builtin_animation.h"
+#include "common/file_targets.h"
 #include "effect_host/services.h"
 #include "host_session.h"
 
@@ -102,7 +103,11 @@ void Run(const Options &o) {
   if (o.gif.empty()) return;
   const auto &shown = session.state().viewer_paths;
   if (shown.empty()) throw std::runtime_error("the effect exported no GIF");
-  std::filesystem::copy_file(shown.back(), o.gif, std::filesystem::copy_options::overwrite_existing);
+  // The host is the viewer here: it keeps the exported file as OUT, written
+  // whole beside it before it takes OUT's place, and leaves no copy behind.
+  const std::string failure = common::CopyReplacing(shown.back(), o.gif);
+  std::filesystem::remove(shown.back());
+  if (!failure.empty()) throw std::runtime_error(failure);
   std::fprintf(stderr, "masquer-host: wrote %s\n", o.gif.c_str());
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -11,6 +13,13 @@
 
 namespace mqhost {
 namespace {
+
+// A number as people write it: 100, not 100.0.
+std::string ShortNumber(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", x);
+  return text;
+}
 
 const char *CommandName(PF_Cmd cmd) {
   switch (cmd) {
@@ -191,7 +200,14 @@ StreamValue HostSession::ValueFromJson(int32_t index, const Field &f) const {
       if (v.is_string()) return {static_cast<double>(LayerNumber(state_, f.Text()))};
       return {static_cast<double>(f.Whole(0, static_cast<int64_t>(state_.layers.size())))};
     case PF_Param_CHECKBOX: return {v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : f.Number()};
-    case PF_Param_FLOAT_SLIDER:
+    case PF_Param_FLOAT_SLIDER: {
+      // As a real host's slider, a value is held to the slider's valid range.
+      const double x = f.Number();
+      if (x < def.u.fs_d.valid_min || x > def.u.fs_d.valid_max)
+        f.Fail("(\"" + std::string(def.name) + "\") must lie within " + ShortNumber(def.u.fs_d.valid_min) + " to " +
+               ShortNumber(def.u.fs_d.valid_max) + ", not " + v.dump());
+      return {x};
+    }
     case PF_Param_ANGLE: return {f.Number()};
     case PF_Param_POINT:
       if (!v.is_array() || v.size() != 2) break;
@@ -251,7 +267,11 @@ PF_Err HostSession::Render(int32_t frame, Image *output) {
   PF_Err err = Command(PF_Cmd_RENDER, frame, &out.def(), nullptr, &input);
   if (err != PF_Err_NONE) return err;
   Image image = out.ToImage();
-  if (!s.scene.output_frames.empty()) SavePng(FormatNumbered(s.scene.output_frames, frame), image);
+  if (!s.scene.output_frames.empty()) {
+    const std::filesystem::path name = FormatNumbered(s.scene.output_frames, frame);
+    if (name.has_parent_path()) std::filesystem::create_directories(name.parent_path());
+    SavePng(name.string(), image);
+  }
   if (output) *output = std::move(image);
   return err;
 }

@@ -1,4 +1,6 @@
-// Image files of the host: PNG and JPEG in, PNG out, as 8-bit RGBA.
+// Image files of the host: PNG, JPEG and BMP in, read by the face library
+// (so the host and the effect refuse the same damaged files), PNG out, as
+// 8-bit RGBA.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +16,10 @@ struct Image {
   std::vector<uint8_t> rgba;
 };
 
-// Reads a PNG or JPEG file (told apart by their first bytes); grey, palette
-// and 16-bit PNGs are widened or narrowed to 8-bit RGBA, images without
-// alpha get 255. Throws std::runtime_error naming the file on failure.
+// Reads an image file through the face library's decoders (told apart by
+// their first bytes; every layout becomes 8-bit RGBA, alpha 255 where the
+// file has none). A file cut short, corrupt, or larger than the host's
+// limits (scene.h) throws std::runtime_error naming the file.
 Image LoadImage(const std::string &path);
 
 // Writes an 8-bit RGBA PNG. Throws std::runtime_error on failure.

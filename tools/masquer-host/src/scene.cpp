@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -13,9 +14,11 @@ namespace {
 
 using nlohmann::json;
 
+// `path` taken from the scene's folder; the folder is "" for a scene in the
+// working folder, whose paths stay as written.
 std::string Resolve(const std::string &base_dir, const std::string &path) {
   if (path.empty() || path.front() == '/' || base_dir.empty()) return path;
-  return base_dir + "/" + path;
+  return (std::filesystem::path(base_dir) / path).string();
 }
 
 LayerSource ParseLayer(const Field &j, const std::string &base_dir) {
@@ -181,6 +184,7 @@ Scene ParseScene(const json &doc, const std::string &base_dir) {
 }
 
 Scene LoadScene(const std::string &path) {
+  if (std::filesystem::is_directory(path)) throw std::runtime_error("the scene \"" + path + "\" is a folder");
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot open the scene \"" + path + "\"");
   json doc;
@@ -189,9 +193,8 @@ Scene LoadScene(const std::string &path) {
   } catch (const json::exception &e) {
     throw std::runtime_error("scene \"" + path + "\": " + e.what());
   }
-  size_t slash = path.rfind('/');
   try {
-    return ParseScene(doc, slash == std::string::npos ? "." : path.substr(0, slash));
+    return ParseScene(doc, std::filesystem::path(path).parent_path().string());
   } catch (const std::runtime_error &e) {
     throw std::runtime_error("scene \"" + path + "\": " + e.what());
   }

@@ -1,0 +1,159 @@
+// The fifteen phoneme mouths (visemes) on the generated neutral head, each
+// at full amount: the shapes that carry lip-sync must be told apart, and
+// the few that define a sound must do it (lips shut for B, M, P; the lower
+// lip under the upper teeth for F, V; the tongue between the teeth for TH).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include <visagekit/feature_points.h>
+
+#include "data_readers.h"
+#include "muscle_engine.h"
+#include "neutral_head.h"
+
+namespace datatest {
+namespace {
+
+using Vertices = std::vector<TVector3f>;
+
+const char* const kVisemes[] = {"Phoneme A",  "Phoneme B,M,P", "Phoneme CH", "Phoneme D,S,T", "Phoneme EE",
+                                "Phoneme EH", "Phoneme F,V",   "Phoneme I",  "Phoneme K",     "Phoneme N",
+                                "Phoneme O",  "Phoneme U",     "Phoneme R",  "Phoneme TH",    "Phoneme W"};
+
+// Sounds whose mouths may look alike: the tongue makes them, not the lips.
+bool MayShare(const std::string& a, const std::string& b) {
+  const auto quiet = [](const std::string& n) { return n == "Phoneme K" || n == "Phoneme N" || n == "Phoneme D,S,T"; };
+  return quiet(a) && quiet(b);
+}
+
+Vertices RegionOf(TModelHandle model, int region) {
+  int32_t n = 0;
+  VSK_GetModelNumVertices(model, region, &n);
+  Vertices v(n);
+  VSK_GetModelRegionVertices(model, region, v.data());
+  return v;
+}
+
+class Visemes : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!sculpt_test::LoadGeneratedDataFolder()) return;
+    neutral_ = sculpt_test::MakeNeutralHead().handle;
+    defs_ = new LoadedDefinitions;
+    loaded_ = defs_->Load(std::string(MASQUER_DATA_DIR) + "/");
+    const std::vector<long> pairs = ReadIntegers("grd66.txt");
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) map_[pairs[i]] = int(pairs[i + 1]);
+    if (!loaded_) return;
+    for (const char* name : kVisemes) {
+      TModelHandle m = -1;
+      VSK_InitModel(&m, 0);
+      VSK_CopyModel(neutral_, m);
+      defs_->ApplyOne(m, name, 1.0f);
+      posed_[name] = {RegionOf(m, 0), RegionOf(m, 3), RegionOf(m, 4)};
+      VSK_FreeModel(m);
+    }
+  }
+  static void TearDownTestSuite() {
+    delete defs_;
+    defs_ = nullptr;
+    if (neutral_ >= 0) VSK_FreeModel(neutral_);
+    neutral_ = -1;
+  }
+  void SetUp() override {
+    if (neutral_ < 0) GTEST_SKIP() << "the generated data folder is missing";
+    ASSERT_TRUE(loaded_) << "muscles.xml or a file it names cannot be loaded";
+  }
+  static TVector3f At(const std::string& name, int point) { return posed_[name][0][map_[point]]; }
+
+  static TModelHandle neutral_;
+  static LoadedDefinitions* defs_;
+  static bool loaded_;
+  static std::array<int, 66> map_;
+  static std::map<std::string, std::array<Vertices, 3>> posed_;  // face, upper and lower teeth
+};
+TModelHandle Visemes::neutral_ = -1;
+LoadedDefinitions* Visemes::defs_ = nullptr;
+bool Visemes::loaded_ = false;
+std::array<int, 66> Visemes::map_{};
+std::map<std::string, std::array<Vertices, 3>> Visemes::posed_;
+
+// B, M, P: at each of the three inner-lip points the upper lip comes down to
+// (or past) the lower one, so the opening is shut along its length.
+TEST_F(Visemes, BmpShutsTheLips) {
+  const std::pair<int, int> rims[] = {{VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
+                                      {VSK_FP_UPPER_INNER_LIP, VSK_FP_LOWER_INNER_LIP},
+                                      {VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP}};
+  for (auto [upper, lower] : rims) {
+    EXPECT_LE(At("Phoneme B,M,P", upper).y, At("Phoneme B,M,P", lower).y + 0.002f) << "points " << upper << ", " << lower;
+  }
+}
+
+// F, V: the lower lip rises and goes back, behind the front of the upper
+// teeth, while the upper lip stays up.
+TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
+  const TVector3f lip = At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP);
+  const Vertices& before = RegionOf(neutral_, 0);
+  EXPECT_GT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.02f);
+  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.06f);
+  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y, lip.y) << "the teeth show above the lower lip";
+}
+
+// TH: the tongue's tip (the lower region's vertices after the 45 of the
+// teeth strip) comes out in front of the lower incisors.
+TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
+  const Vertices& lower = posed_["Phoneme TH"][2];
+  ASSERT_GT(lower.size(), 45u);
+  float tip = -10;
+  for (size_t i = 45; i < lower.size(); ++i) tip = std::max(tip, lower[i].z);
+  EXPECT_GT(tip, lower[0].z) << "the tip passes the lower incisors' front";
+  for (const char* other : {"Phoneme A", "Phoneme D,S,T"}) {
+    const Vertices& still = posed_[other][2];
+    float otherTip = -10;
+    for (size_t i = 45; i < still.size(); ++i) otherTip = std::max(otherTip, still[i].z);
+    EXPECT_LT(otherTip, still[0].z) << other << " keeps the tongue behind the teeth";
+  }
+}
+
+// The round sounds narrow the mouth, W the most; the spread ones widen it.
+TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
+  const auto width = [&](const std::string& name) {
+    return At(name, VSK_FP_RIGHT_MOUTH_CORNER).x - At(name, VSK_FP_LEFT_MOUTH_CORNER).x;
+  };
+  const Vertices& before = RegionOf(neutral_, 0);
+  const float neutral = before[map_[VSK_FP_RIGHT_MOUTH_CORNER]].x - before[map_[VSK_FP_LEFT_MOUTH_CORNER]].x;
+  for (const char* round : {"Phoneme O", "Phoneme U", "Phoneme W", "Phoneme CH"}) EXPECT_LT(width(round), 0.95f * neutral) << round;
+  EXPECT_LT(width("Phoneme W"), width("Phoneme O"));
+  EXPECT_LT(width("Phoneme U"), width("Phoneme O"));
+  for (const char* spread : {"Phoneme EE", "Phoneme EH"}) EXPECT_GT(width(spread), 1.04f * neutral) << spread;
+  EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
+}
+
+// Any two visemes that should differ move some vertex of the mouth region
+// (lips, chin, teeth and tongue) at least 0.03 units (about 1.5 mm) apart.
+TEST_F(Visemes, EachPairThatShouldDifferDiffers) {
+  const Vertices& before = RegionOf(neutral_, 0);
+  const TVector3f mouth = before[map_[VSK_FP_UPPER_INNER_LIP]];
+  const auto apart = [&](const std::string& a, const std::string& b) {
+    float most = 0;
+    for (int r = 0; r < 3; ++r) {
+      const Vertices &va = posed_[a][r], &vb = posed_[b][r];
+      for (size_t i = 0; i < va.size(); ++i) {
+        if (r == 0 && std::hypot(before[i].x - mouth.x, before[i].y - mouth.y) > 0.8f) continue;
+        most = std::max(most, std::sqrt((va[i].x - vb[i].x) * (va[i].x - vb[i].x) + (va[i].y - vb[i].y) * (va[i].y - vb[i].y) +
+                                        (va[i].z - vb[i].z) * (va[i].z - vb[i].z)));
+      }
+    }
+    return most;
+  };
+  for (size_t i = 0; i < std::size(kVisemes); ++i) {
+    for (size_t j = i + 1; j < std::size(kVisemes); ++j) {
+      if (MayShare(kVisemes[i], kVisemes[j])) continue;
+      EXPECT_GT(apart(kVisemes[i], kVisemes[j]), 0.03f) << kVisemes[i] << " and " << kVisemes[j];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace datatest

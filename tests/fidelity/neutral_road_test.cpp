@@ -1,0 +1,76 @@
+// The neutral head built from the sample photo, placed on the photo's face
+// as the host's built-in animation places it, looks like the photo.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "neutral_road.h"
+
+namespace fidelity {
+namespace {
+
+class NeutralRoadTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(StartLibraries(), 0);
+    VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
+    const std::string path = std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png";
+    ASSERT_EQ(VSK_LoadImageFromFile(&photo, path.c_str()), VSK_OK);
+    code_ = FollowNeutralRoad(photo, 0, road_);
+    VSK_FreeImage(photo);
+  }
+  static inline NeutralRoad road_;
+  static inline int32_t code_ = -1;
+};
+
+// The frame inside the head's outline: as sharp as the photo but for what
+// the resampling steps take, and near the photo's colours and place (the
+// frontal head is not quite the photo's face, so the outline holds a little
+// of other parts of the photo).
+TEST_F(NeutralRoadTest, TheFrameKeepsThePhotosSharpnessAndColours) {
+  ASSERT_EQ(code_, 0);
+  const FrameFigures &f = road_.frame;
+  EXPECT_GE(f.sharpness, 0.80);
+  EXPECT_GE(f.psnr, 17.0);
+  for (double shift : f.colour) EXPECT_LE(std::abs(shift), 5.0) << "levels";
+  EXPECT_LE(std::abs(f.offset[0]), 3.0);
+  EXPECT_LE(std::abs(f.offset[1]), 3.0);
+}
+
+// Step by step: the placement leaves the sub-pixel translation nothing to
+// blur; the photo's levelling and framing keep the face's mean colour
+// within 1.5 levels, and the head's steps up to its placement (a frontal
+// face, so a region that holds other parts of the photo) within 5. The
+// blend's region also holds the photo where the mask fades.
+TEST_F(NeutralRoadTest, EveryStepKeepsTheColourAndThePlacementKeepsTheSharpness) {
+  ASSERT_EQ(code_, 0);
+  const std::vector<StepFigures> steps = MeasureSteps(road_);
+  ASSERT_EQ(steps.size(), 9u);
+  for (size_t i = 0; i + 1 < steps.size(); ++i)
+    for (double shift : steps[i].colour) EXPECT_LE(std::abs(shift), i < 3 ? 1.5 : 5.0) << steps[i].name;
+  const StepFigures &scaled = steps[6], &placed = steps[7];
+  EXPECT_NEAR(placed.sharpness, scaled.sharpness, 0.01) << placed.name;
+}
+
+// Figures that tell the regions and shifts apart on pictures made here.
+TEST(PictureFigures, MeasureInsideTheRegionOnly) {
+  Picture flat{8, 8, std::vector<uint8_t>(8 * 8 * 4, 100)};
+  Picture edge = flat;
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 4; x < 8; ++x) std::fill_n(&edge.rgba[4 * (y * 8 + x)], 3, 200);
+  const Region all{8, 8, std::vector<uint8_t>(64, 1)};
+  EXPECT_EQ(MeanGradient(flat, all), 0.0);
+  EXPECT_NEAR(MeanGradient(edge, Shrink(all, 1)), 50.0 * 2 / 6, 1e-9) << "two of six columns, 50 levels a pixel";
+  EXPECT_EQ(Psnr(flat, flat, all), 99.0);
+  EXPECT_NEAR(Psnr(flat, edge, all), 10 * std::log10(255.0 * 255 / 5000), 1e-9);
+  EXPECT_EQ(MeanColour(edge, all)[1], 150.0);
+  EXPECT_EQ(Shrink(all, 2).Count(), 16);
+  const Region unlike = RegionUnlike(edge, {100, 100, 100}, 0);
+  EXPECT_EQ(unlike.Count(), 32);
+  EXPECT_EQ(MeanColour(edge, unlike)[0], 200.0);
+}
+
+}  // namespace
+}  // namespace fidelity
