@@ -270,13 +270,16 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     for (const V3& v : upper.vertices) upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
     // The lower strip's 45 vertices come first; the tongue behind it follows.
     for (size_t i = 0; i < 45; ++i) lowerMax = std::max(lowerMax, lower.vertices[i].y);
+    // The closed heads hold both rows a little below the lips, so that the
+    // opening jaw of a fitted face bares upper teeth too.
+    const float drop = e % 2 == 1 ? 0.0f : 0.05f;
     if (e % 2 == 1) {
       EXPECT_LT(upperMin, top.y - 0.05f) << names[e];
       EXPECT_GT(upperMin, bottom.y + 0.1f) << names[e];
     } else {
-      EXPECT_NEAR(upperMin, top.y, 0.015f) << names[e];
+      EXPECT_NEAR(upperMin, top.y - drop, 0.015f) << names[e];
     }
-    EXPECT_NEAR(lowerMax, bottom.y + 0.035f, 0.02f) << names[e];
+    EXPECT_NEAR(lowerMax, bottom.y + 0.035f - drop, 0.02f) << names[e];
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];
     EXPECT_LT(halfWidth, 0.5f) << names[e];

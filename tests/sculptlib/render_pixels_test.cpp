@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xed0a4d16e3834153ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8138993215477cd3ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xeb3a1349ca489e38ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x1c58bcc355926efcull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb6739494926b854full}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xd0526aedd4e31207ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0xc8d5385508937f95ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xfa08082663949b70ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xc6b25a5b29173c36ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb159c556b9783344ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,7 +7,11 @@
 namespace datagen {
 namespace {
 
-constexpr double kJawAngle = 9.0;  // degrees of opening
+// Degrees of opening of the open base heads: about the lip gap of a photo
+// taken with the mouth open, mostly a smile that shows the teeth. The fit
+// places both rows of teeth by one amount, so the closer this gap is to the
+// photo's, the better the lower teeth sit behind the photo's lower lip.
+constexpr double kJawAngle = 6.0;
 const Vec3 kJawHinge{0.0, 0.05, -1.35};
 
 // How much of the jaw's turn a face vertex follows. The mandible turns as
@@ -40,7 +44,7 @@ double UpperLipLift(GridCell cell) {
   const int above = grid::kUpperLipRow - cell.row;
   if (above < 0 || above > 4 || std::abs(cell.k) > grid::kMouthHalfWidth) return 0.0;
   const double t = double(cell.k) / (grid::kMouthHalfWidth + 1);
-  return 0.035 * (1.0 - t * t) * (1.0 - above / 5.0);
+  return 0.025 * (1.0 - t * t) * (1.0 - above / 5.0);
 }
 
 double Bump(Vec3 p, double cx, double cy, double sigma) {

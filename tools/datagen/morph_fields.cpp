@@ -30,8 +30,12 @@ constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
 // The share of the opening's height over which the eye stretches from the
 // margin it leaves when it looks up or down.
 constexpr double kGazeRamp = 0.6;
-// The jaw of the open base head, scaled up to a full opening.
-constexpr double kJawScale = 1.5;
+// The jaw of the open base head, scaled up to a full opening (13.5 degrees).
+constexpr double kJawScale = 2.25;
+// The share of the jaw's turn the lower teeth and the tongue follow: the
+// lower lip peels down off the teeth as the jaw drops, so an opening mouth
+// bares the lower teeth even on a face whose photo hid them behind the lip.
+constexpr double kLowerTeethFollow = 0.8;
 
 const Region& Face(const GenericHead& g) { return g.heads[kCloseNeutral][kFace]; }
 Vec3 FeatureAt(const GenericHead& g, int point) { return Face(g).vertices[g.map[point]]; }
@@ -147,7 +151,7 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name) {
   Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
   teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
-    file.regions[kLowerTeeth][i] = (TurnJaw(lower.vertices[i], 1.0) - lower.vertices[i]) * kJawScale;
+    file.regions[kLowerTeeth][i] = (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale;
   }
   return file;
 }
@@ -232,14 +236,17 @@ DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::
     const double onMouth = 1.0 - SmoothStep(0.85, 1.15, std::abs(across));
     const double upperEdge = above * onMouth * SmoothStep(0.16, 0.0, p.y - upperRim);
     const double lowerEdge = below * onMouth * SmoothStep(0.16, 0.0, lowerRim - p.y);
-    const double middle = 1.0 - across * across;
+    // The rims part into a ring: a circle's profile, full across the middle
+    // and steep at the corners, so that a rounded mouth opens into an O and
+    // not a V on a face whose lower lip already sags in the middle.
+    const double ring = std::sqrt(std::max(0.0, 1.0 - across * across));
     Vec3 d{0.10 * shape.width * across * m.Around(p), 0.0, -0.02 * shape.width * std::abs(across) * lips};
     d = d + Gather(m, p, shape.round);
-    d = d + Vec3{0.0, 0.035 * middle * (upperEdge - lowerEdge), 0.0} * shape.round;
+    d = d + Vec3{0.0, 0.05 * ring * (upperEdge - lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
     d = d + Vec3{0.0, 0.075 * lowerEdge, -0.11 * lowerEdge} * shape.tuck;
-    d = d + Vec3{0.0, -0.06 * upperEdge + 0.09 * lowerEdge, -0.03 * lips} * shape.press;
+    d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
     return d;
   });
   AddScaled(file, JawOpen(g, name), shape.jaw);
@@ -248,7 +255,7 @@ DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::
   for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
     const int row = int(i - teeth::kStripVertices) / teeth::kTongueColumns;
     const double front = 1.0 - row / (teeth::kTongueRows - 1.0);
-    lower[i] = lower[i] + Vec3{0.0, 0.03 * front, 0.17 * front * front} * shape.tongue;
+    lower[i] = lower[i] + Vec3{0.0, 0.11 * front, 0.17 * front * front} * shape.tongue;
   }
   return file;
 }

@@ -56,7 +56,7 @@ std::string Slug(const std::string& name) {
 
 const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme A", {.jaw = 0.8, .width = 0.35, .upperLip = 0.2}},
-    {"Phoneme B,M,P", {.jaw = -0.08, .press = 1.0}},
+    {"Phoneme B,M,P", {.jaw = -0.12, .press = 1.0}},
     {"Phoneme CH", {.jaw = 0.06, .round = 0.55, .upperLip = 0.5, .lowerLip = 0.4}},
     {"Phoneme D,S,T", {.jaw = 0.08, .width = 0.3, .upperLip = 0.4, .lowerLip = 0.3}},
     {"Phoneme EE", {.jaw = 0.06, .width = 1.0, .upperLip = 0.4, .lowerLip = 0.4}},
@@ -68,7 +68,7 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme O", {.jaw = 0.5, .round = 0.8}},
     {"Phoneme U", {.jaw = 0.12, .round = 1.1}},
     {"Phoneme R", {.jaw = 0.15, .round = 0.45, .upperLip = 0.3}},
-    {"Phoneme TH", {.jaw = 0.2, .width = 0.15, .upperLip = 0.2, .tongue = 1.0}},
+    {"Phoneme TH", {.jaw = 0.25, .width = 0.15, .upperLip = 0.2, .tongue = 1.0}},
     {"Phoneme W", {.jaw = 0.04, .round = 1.4, .press = 0.25}},
 };
 

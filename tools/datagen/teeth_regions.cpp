@@ -14,6 +14,13 @@ constexpr double kSmileDepth = 0.4, kSmileBack = 0.07;
 // How far the lower teeth's edge stands above the lower inner lip, so that
 // an open mouth shows it over the lip.
 constexpr double kLowerShow = 0.035;
+// How much lower the closed heads hold both rows than the lips place them.
+// A face fitted from a closed-mouth photo keeps the teeth where its base
+// head holds them while its lips move to the photo's, and the lips of most
+// photographed faces land lower against the teeth than the generic head's:
+// held at the lips, the opening jaw bared only the lower teeth, and a tall
+// band of them.
+constexpr double kClosedDrop = 0.05;
 
 // An arch of half width w and depth d whose front centre of the given row
 // band (top, bottom) is at (0, ., front z).
@@ -156,7 +163,12 @@ void Adjust(Region& upper, Region& lower, const Region& face, Anchors anchors, E
 
 Teeth BuildTeeth(const Region& face, Anchors anchors, Expression expression) {
   Teeth teeth{DesignedUpper(face, anchors.upperLip), DesignedLower(face, anchors.lowerLip)};
-  if (IsOpen(expression)) Raise(teeth.lower, -OpenShift(teeth.upper, face, anchors));
+  if (IsOpen(expression)) {
+    Raise(teeth.lower, -OpenShift(teeth.upper, face, anchors));
+  } else {
+    Raise(teeth.upper, -kClosedDrop);
+    Raise(teeth.lower, -kClosedDrop);
+  }
   Unadjust(teeth.upper, teeth.lower, expression);
   return teeth;
 }

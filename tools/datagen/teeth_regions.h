@@ -10,7 +10,8 @@
 // and for a smile pushed back by 0.07 plus 0.4 of their depth behind vertex
 // 0). The base heads therefore hold the teeth where that adjustment undoes
 // exactly, so that a fitted head shows them in their designed place: upper
-// teeth ending at the upper inner lip, lower teeth at the lower inner lip.
+// teeth ending at the upper inner lip, lower teeth at the lower inner lip
+// (the closed heads hold both a little lower, see kClosedDrop).
 // For an open mouth the fit then shifts both strips by one amount that puts
 // the upper strip's point 55 % up its height at the teeth anchor, or its
 // lower edge at the lower inner lip when that is higher; there the upper

@@ -174,18 +174,22 @@ Image MakeTeethTexture(bool upper) {
 }
 
 Image MakeSocketTexture() {
-  // The socket's fan puts its centre at the middle of the texture and its
-  // rim on the texture's border, so the distance from the middle reads as
-  // how far into the mouth a point lies: a warm red just inside the lips,
-  // falling to near black deep inside.
+  // The socket's fan puts its centre at the middle of the texture and most
+  // of its rim on the texture's border, so the distance from the middle
+  // reads as how far into the mouth a point lies: a warm red just inside the
+  // lips, falling to near black deep inside. Two rim edges of the fan (top
+  // right, bottom left) cut across the texture halfway to its border, and
+  // the left corner shares the middle's texel, so the red falls off evenly
+  // with the distance (not with its square): those edges keep half the red
+  // and the inside is not much darker on the left than on the right.
   const int size = 64;
-  const Rgb rim{96, 32, 38}, deep{26, 8, 10};
+  const Rgb rim{88, 28, 34}, deep{22, 6, 8};
   Image image(size, size, 3);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const double u = (x + 0.5) / size, v = (y + 0.5) / size;
       const double d = 2.0 * std::max(std::abs(u - 0.5), std::abs(v - 0.5));
-      Put(image.At(x, y), Mix(deep, rim, d * d), -1);
+      Put(image.At(x, y), Mix(deep, rim, d), -1);
     }
   }
   return image;
