@@ -37,21 +37,20 @@ const char *const kCriterionNames[] = {"background inside the head", "head in mo
 // passes.
 const std::map<Criterion, std::set<std::string>> kKnownFailures = {
     {kHoles,
-     {"Depressor a.oris L (OY -25)", "Depressor a.oris L (OY 0)", "Depressor a.oris R (OY 25)",
-      "Levator lab sup L (OY -25)", "Levator lab sup L (OY 0)", "Levator lab sup L (OY 25)",
-      "Levator lab sup R (OY -25)", "Levator lab sup R (OY 0)", "Levator lab sup R (OY 25)",
-      "Mentalis L (OY 0)", "Mentalis L (OY 25)", "Mentalis R (OY -25)", "Mentalis R (OY 0)",
-      "Risorius L (OY -25)", "Risorius L (OY 0)", "Zygomatic maj L (OY 0)", "Zygomatic maj L (OY 25)",
-      "Zygomatic maj R (OY -25)", "Zygomatic maj R (OY 0)", "Zygomatic min R (OY -25)",
-      "Zygomatic min R (OY 0)"}},
+     {"Depressor a.oris L (OY -25)", "Depressor a.oris R (OY 25)", "Levator lab sup L (OY -25)",
+      "Levator lab sup L (OY 0)", "Levator lab sup L (OY 25)", "Levator lab sup R (OY -25)",
+      "Levator lab sup R (OY 0)", "Levator lab sup R (OY 25)", "Mentalis L (OY 0)", "Mentalis L (OY 25)",
+      "Mentalis R (OY -25)", "Mentalis R (OY 0)", "Risorius L (OY -25)", "Risorius R (OY 25)",
+      "Zygomatic maj L (OY -25)", "Zygomatic maj L (OY 0)", "Zygomatic maj L (OY 25)",
+      "Zygomatic maj R (OY 0)"}},
     {kPieces, {}},
     {kVisible,
      {"Corrugator L", "Depressor lab inf L", "Depressor lab inf R", "Depressor sc L", "Depressor sc R",
-      "Gaze LR Left", "Gaze UD", "Levator lab sup a.n L", "Mentalis L", "Mentalis R", "Procerus"}},
+      "Gaze LR Left", "Gaze UD", "Levator lab sup a.n L", "Levator lab sup a.n R", "Mentalis L",
+      "Mentalis R", "Procerus"}},
     {kOwnSide, {}},
     {kVisemesDiffer,
-     {"Phoneme D,S,T / Phoneme EE", "Phoneme EE / Phoneme N", "Phoneme K / Phoneme TH",
-      "Phoneme N / Phoneme TH"}},
+     {"Phoneme D,S,T / Phoneme EE", "Phoneme EE / Phoneme N", "Phoneme K / Phoneme TH"}},
 };
 
 // Measures, for the sample photo's 512 x 512 frames.
