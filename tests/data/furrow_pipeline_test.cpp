@@ -52,7 +52,7 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
   for (const MuscleDefinition& d : *defs) {
     if (!d.furrows.empty()) pictures.insert(d.furrows);
   }
-  ASSERT_EQ(pictures.size(), 4u);
+  ASSERT_EQ(pictures.size(), 5u);
   for (const std::string& name : pictures) {
     SCOPED_TRACE(name);
     VSK_IMAGEHANDLE picture = VSK_NO_IMAGE, frame = VSK_NO_IMAGE;

@@ -8,6 +8,7 @@
 // left half.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -210,14 +211,39 @@ const Action kActions[] = {
        EXPECT_LT(c.x, -0.03f) << "the corner goes out";
        EXPECT_LT(std::fabs(c.y), std::fabs(c.x)) << "more than up or down";
      }},
-    {"Depressor lab inf L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, -0.02f); }},
-    {"Levator lab sup a.n L", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_NOSE_WING).y, 0.02f); }},
+    {"Depressor lab inf L", 1, [](const Motion& m) {
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, -0.05f) << "the lower lip's edge comes down";
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, -0.05f);
+       EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f) << "the upper lip stays";
+     }},
+    {"Levator lab sup a.n L", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_NOSE_WING).y, 0.03f);
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_LIP_PEAK).y, 0.01f);
+     }},
+    {"Levator lab sup L", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.06f) << "the upper lip's edge rises off the teeth";
+       EXPECT_EQ(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, 0.0f) << "the lower lip stays";
+       EXPECT_LT(std::hypot(m.Moved(VSK_FP_RIGHT_UPPER_INNER_LIP).x, m.Moved(VSK_FP_RIGHT_UPPER_INNER_LIP).y), 1e-4f);
+     }},
+    {"Zygomatic min L", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.02f) << "the outer upper lip rises";
+       EXPECT_EQ(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, 0.0f);
+     }},
+    {"Mentalis L", 1, [](const Motion& m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, 0.005f) << "the lower lip is pushed up";
+       EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f);
+     }},
     {"Depressor sc L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.02f); }},
     {"Procerus", 1, [](const Motion& m) {
        EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.01f);
        EXPECT_NEAR(m.Moved(VSK_FP_LEFT_BROW_INNER).y, m.Moved(VSK_FP_RIGHT_BROW_INNER).y, 1e-3f) << "both sides alike";
      }},
-    {"Platysma L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_JAW_3).y, -0.02f); }},
+    {"Platysma L", 1, [](const Motion& m) {
+       const TVector3f lip = m.Moved(VSK_FP_LEFT_LOWER_LIP);
+       EXPECT_LT(lip.y, -0.03f) << "the lower lip goes down";
+       EXPECT_LT(lip.x, -0.01f) << "and out";
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, -0.01f) << "the corner goes down";
+     }},
     {"Orb oculi L", 1, [](const Motion& m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LID).y, 0.01f) << "the skin below the eye rises";
        EXPECT_GT(m.LowerMarginRise(1), 0.04f) << "the lower lid rises over the eye";
@@ -293,6 +319,66 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       }
       EXPECT_GT(largest, 0.02f) << "the definition hardly moves the face or the eyes";
     }
+  }
+}
+
+// The alpha mask draws the face's outline with the skin, so a muscle that
+// moved the skin at the jaw line would dent or bulge the drawn outline.
+TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
+  constexpr int kJawLine[] = {VSK_FP_LEFT_OUTLINE_5, VSK_FP_LEFT_JAW_1,  VSK_FP_LEFT_JAW_2,  VSK_FP_LEFT_JAW_3,
+                              VSK_FP_CHIN,           VSK_FP_RIGHT_JAW_3, VSK_FP_RIGHT_JAW_2, VSK_FP_RIGHT_JAW_1,
+                              VSK_FP_RIGHT_OUTLINE_5};
+  for (const MuscleDefinition& d : defs_->All()) {
+    if (!d.IsLinear()) continue;
+    const Motion m = MotionOf(d.name, 1);
+    for (const int p : kJawLine) {
+      const TVector3f moved = m.Moved(p);
+      EXPECT_LT(std::hypot(moved.x, moved.y), 1e-3f) << d.name << " moves feature point " << p;
+    }
+  }
+}
+
+// How far inside the polygon (x, y) the point lies; negative outside.
+float InsideBy(const std::vector<TVector3f>& polygon, TVector3f p) {
+  bool inside = false;
+  float nearest = INFINITY;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const TVector3f a = polygon[i], b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return inside ? nearest : -nearest;
+}
+
+// The renderer shows the mouth socket wherever the lips part, and the socket
+// hangs on the face as it was before the linear muscles (they move the face
+// alone): a muscle at full amount must keep the inner lips and the corners
+// inside the socket's outline seen from the front, on every base head, or
+// the background shows between the lips.
+TEST_F(MuscleActions, LipMusclesKeepTheOpeningInsideTheSocket) {
+  constexpr int kOpening[] = {VSK_FP_LEFT_MOUTH_CORNER,      VSK_FP_LEFT_UPPER_INNER_LIP,  VSK_FP_UPPER_INNER_LIP,
+                              VSK_FP_RIGHT_UPPER_INNER_LIP,  VSK_FP_RIGHT_MOUTH_CORNER,    VSK_FP_RIGHT_LOWER_INNER_LIP,
+                              VSK_FP_LOWER_INNER_LIP,        VSK_FP_LEFT_LOWER_INNER_LIP};
+  constexpr float kMargin = 0.02f;
+  for (int e = 0; e < 4; ++e) {
+    const TModelHandle base = sculpt_test::MakeBaseHeadModel(e, true);
+    const Vertices fan = RegionOf(base, SCULPT_REGION_SOCKET);
+    const Vertices rim(fan.begin() + 1, fan.end());
+    for (const MuscleDefinition& d : defs_->All()) {
+      if (!d.IsLinear()) continue;
+      TModelHandle m = -1;
+      VSK_InitModel(&m, 0);
+      VSK_CopyModel(base, m);
+      defs_->ApplyOne(m, d.name, 1);
+      const Vertices face = RegionOf(m, SCULPT_REGION_FACE);
+      VSK_FreeModel(m);
+      for (const int p : kOpening) {
+        EXPECT_GT(InsideBy(rim, face[map_[p]]), kMargin) << d.name << " on base head " << e << ", point " << p;
+      }
+    }
+    VSK_FreeModel(base);
   }
 }
 

@@ -195,7 +195,7 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
     EXPECT_LT(darkest, 110);
     EXPECT_GE(darkest, 28);
   }
-  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen.size(), 5u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Frames through the host with the real libraries: the head between the
 // bottom and top layers, muscles that move the mouth, the input passed
-// through when nothing can be drawn, capture retries, and frames that do
-// not depend on the run or the number of threads.
+// through when nothing can be drawn, capture retries, bottom layers of any
+// shape, and frames that do not depend on the run or the number of threads.
 #include <gmock/gmock.h>
 #include <omp.h>
 
@@ -128,6 +128,30 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
     for (int x = 0; x < 512; x += 13) ASSERT_EQ(std::memcmp(&again.rgba[(y * 520 + x) * 4], Px(input, x, y), 4), 0);
   s.Finish();
   EXPECT_EQ(lines_.find("host:"), std::string::npos) << lines_;
+}
+
+TEST_F(MasquerFixture, LongThinBottomLayersCoverTheFrame) {
+  // Scaled to cover 512 x 512, a 30000 x 1 layer shows only its first
+  // pixels: the first two are blue, the rest red. The same turned.
+  doc_["effect"]["params"].erase("Top Layer");
+  const uint8_t blue[4] = {20, 40, 200, 255}, red[4] = {200, 20, 20, 255};
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "30000 x 1" : "1 x 30000");
+    Image strip{wide ? 30000 : 1, wide ? 1 : 30000, std::vector<uint8_t>(30000 * 4)};
+    for (int p = 0; p < 30000; ++p) std::memcpy(&strip.rgba[p * 4], p < 2 ? blue : red, 4);
+    mqhost::SavePng(dir_ + "/strip.png", strip);
+    doc_["layers"][1]["file"] = "strip.png";
+    HostSession &s = Start();
+    Image frame;
+    ASSERT_EQ(s.Render(0, &frame), PF_Err_NONE);
+    EXPECT_TRUE(s.state().messages.empty()) << s.state().messages.front();
+    for (int y = 0; y < 512; y += 5)
+      for (int x = 0; x < 512; x += 5)
+        if (FarFromHead(x, y)) {
+          ASSERT_EQ(std::memcmp(Px(frame, x, y), blue, 4), 0) << x << "," << y;
+        }
+    session_.reset();
+  }
 }
 
 TEST_F(MasquerFixture, FramesAreTheSameInEveryRunAndWithAnyThreadCount) {

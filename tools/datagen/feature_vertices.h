@@ -15,6 +15,15 @@ namespace datagen {
 
 using FeatureVertices = std::array<int, VSK_FEATURE_POINT_COUNT>;
 
+// The points of the face's outline in order: down the left side from the
+// eyes' level, round the chin and up the right side.
+inline constexpr std::array<int, 17> kOutlinePoints = {
+    VSK_FP_LEFT_OUTLINE_1,  VSK_FP_LEFT_OUTLINE_2,  VSK_FP_LEFT_OUTLINE_3,  VSK_FP_LEFT_OUTLINE_4,
+    VSK_FP_LEFT_OUTLINE_5,  VSK_FP_LEFT_JAW_1,      VSK_FP_LEFT_JAW_2,      VSK_FP_LEFT_JAW_3,
+    VSK_FP_CHIN,            VSK_FP_RIGHT_JAW_3,     VSK_FP_RIGHT_JAW_2,     VSK_FP_RIGHT_JAW_1,
+    VSK_FP_RIGHT_OUTLINE_5, VSK_FP_RIGHT_OUTLINE_4, VSK_FP_RIGHT_OUTLINE_3, VSK_FP_RIGHT_OUTLINE_2,
+    VSK_FP_RIGHT_OUTLINE_1};
+
 // The region (1, 2 or 0) whose vertex carries feature point p.
 int FeatureRegion(int p);
 

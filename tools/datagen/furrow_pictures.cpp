@@ -41,8 +41,19 @@ Style StyleOf(Kind kind) {
               {{{{-0.09, 0.60, 0}, {-0.11, 0.72, 0}, {-0.14, 0.84, 0}}, false},
                {{{-0.12, 0.47, 0}, {0.12, 0.47, 0}}, true}}};
     case kSmileFolds:
-      return {"smile_folds.png", 0.18, 2.4,
-              {{{{-0.31, -0.28, 0}, {-0.40, -0.50, 0}, {-0.47, -0.72, 0}, {-0.52, -0.92, 0}}, false}}};
+      // A soft shadow from above the nose wing round the mouth corner, a
+      // little outside it, ending level with the corner: a thin dark line
+      // reads as a crack in the skin once the corner moves.
+      return {"smile_folds.png", 0.13, 3.6,
+              {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
+    case kChin:
+      // The groove between the lower lip and the chin deepens, and short
+      // creases dimple the chin's skin as it bunches up; each side apart, so
+      // that a one-sided muscle keeps its own.
+      return {"chin.png", 0.08, 2.0,
+              {{{{-0.30, -1.09, 0}, {-0.15, -1.13, 0}, {-0.01, -1.14, 0}}, false},
+               {{{-0.21, -1.24, 0}, {-0.12, -1.27, 0}, {-0.03, -1.26, 0}}, false},
+               {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
     default:
       return {"eye_corners.png", 0.12, 1.3,
               {{{{-0.92, 0.44, 0}, {-1.08, 0.52, 0}}, false},
@@ -148,6 +159,10 @@ std::array<bool, 66> Landmarks(Kind kind) {
     case kSmileFolds:
       points = {VSK_FP_LEFT_NOSE_WING, VSK_FP_LEFT_NOSTRIL, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_UPPER_LIP_PEAK,
                 VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_TIP};
+      break;
+    case kChin:
+      points = {VSK_FP_LOWER_LIP_BOTTOM, VSK_FP_LEFT_LOWER_LIP, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_JAW_3,
+                VSK_FP_CHIN, VSK_FP_LOWER_INNER_LIP};
       break;
     default:
       points = {VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER, VSK_FP_LEFT_EYE_CENTRE,

@@ -24,6 +24,7 @@ enum Kind {
   kFrown,       // vertical lines between the brows and a line across the nose root: corrugator, procerus
   kSmileFolds,  // the folds from the nose wings past the mouth corners: zygomatic major
   kEyeCorners,  // the crow's feet at the outer eye corners: orbicularis oculi
+  kChin,        // the groove under the lower lip and the dimpled chin: mentalis
   kKindCount
 };
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <visagekit/feature_points.h>
+
+#include "face_grid.h"
 
 namespace datagen::linear {
 namespace {
@@ -17,6 +20,12 @@ struct Anchor {
 constexpr Anchor Point(int p) { return {p, 0, 0}; }
 constexpr Anchor Place(double x, double y) { return {-1, x, y}; }
 
+// Which lip a muscle of the mouth may move. The lips touch along the slit,
+// so a muscle that lifts the upper lip would drag the lower one along (and
+// one that lowers the lower lip the upper one) unless its field leaves the
+// other lip out.
+enum class Lip { kBoth, kUpper, kLower };
+
 struct Placement {
   const char* left;   // the left muscle's name (the middle one's for a single muscle)
   const char* right;  // the right muscle's name, nullptr for a single middle muscle
@@ -25,6 +34,10 @@ struct Placement {
   double effectiveAngle;  // angular fall-off
   double outerArea;       // reach beyond the skin end, in muscle lengths
   double gain;            // head-field weight: about the share of the length the skin end travels
+  Lip lip = Lip::kBoth;
+  // The field fades out toward the face's outline, whose shape the alpha
+  // mask draws with the skin: moving skin there dents or bulges the outline.
+  bool keepsOutline = false;
 };
 
 // Origins on the skull and insertions in the skin of an average face.
@@ -38,22 +51,34 @@ const Placement kPlacements[] = {
     {"Depressor sc L", "Depressor sc R", Place(-0.20, 0.38), Point(VSK_FP_LEFT_BROW_INNER), 0.10, 1.0, 0.3, 0.3},
     // From the nose bridge: the skin between the brows comes down.
     {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.35},
-    // From beside the nose root and below the eye: the nose wing and the upper lip rise.
-    {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Point(VSK_FP_LEFT_NOSE_WING), 0.12, 1.0, 0.5, 0.3},
-    {"Levator lab sup L", "Levator lab sup R", Place(-0.50, 0.18), Place(-0.24, -0.68), 0.15, 1.0, 0.25, 0.3},
-    // The cheekbone's muscles: the corner (major) and the upper lip (minor) go up and out.
-    {"Zygomatic maj L", "Zygomatic maj R", Place(-1.00, 0.00), kCorner, 0.18, 1.0, 0.35, 0.25},
-    {"Zygomatic min L", "Zygomatic min R", Place(-0.72, 0.12), Place(-0.30, -0.70), 0.14, 1.0, 0.3, 0.25},
+    // From beside the nose root: the nose wing and the upper lip beside it rise.
+    {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50), 0.14, 1.0, 0.5, 0.12,
+     Lip::kUpper, true},
+    // From below the eye: the upper lip rises off the upper teeth. The rise
+    // at full amount (about 0.11 at the lip's edge) stays below the top of
+    // the mouth socket, which stays where it is under a linear muscle.
+    {"Levator lab sup L", "Levator lab sup R", Place(-0.45, 0.20), Place(-0.22, -0.72), 0.16, 1.0, 0.4, 0.12,
+     Lip::kUpper, true},
+    // The cheekbone's muscles: the corner (major) and the outer upper lip
+    // (minor) go up and out.
+    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.095, Lip::kBoth, true},
+    {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4, 0.10,
+     Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
-    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.3},
-    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.25},
-    {"Depressor a.oris L", "Depressor a.oris R", Place(-0.70, -1.35), kCorner, 0.16, 1.0, 0.3, 0.25},
-    {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.25},
-    // Below the mouth: the lower lip comes down; the chin skin rises.
-    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.35, -1.38), Point(VSK_FP_LEFT_LOWER_LIP), 0.14, 1.0, 0.3, 0.3},
-    {"Mentalis L", "Mentalis R", Place(-0.12, -1.12), Place(-0.14, -1.48), 0.14, 1.0, 0.3, 0.3},
-    // From the neck: the lower face is drawn down.
-    {"Platysma L", "Platysma R", Place(-0.55, -2.10), Place(-0.55, -1.15), 0.30, 1.0, 0.3, 0.2},
+    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.2, Lip::kBoth, true},
+    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
+    {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
+    {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth, true},
+    // Below the mouth: the lower lip comes down off the lower teeth.
+    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.16, 1.0, 0.5, 0.24,
+     Lip::kLower, true},
+    // The chin's skin rises and pushes the lower lip up: the muscle pulls
+    // toward a point above the lips (its field leaves the upper lip out), so
+    // that everything between its ends goes up; it stops well inside the
+    // chin's outline.
+    {"Mentalis L", "Mentalis R", Place(-0.16, -0.55), Place(-0.16, -1.30), 0.25, 1.0, 0.15, 0.13, Lip::kLower, true},
+    // From the neck below the jaw: the lower lip and the corner go down and out.
+    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09, Lip::kLower, true},
 };
 
 const Region& Face(const GenericHead& g) { return g.heads[kCloseNeutral][kFace]; }
@@ -63,15 +88,74 @@ int VertexAt(const GenericHead& g, Anchor a, Side side) {
   return NearestFacingVertex(Face(g), side == Side::kRight ? -a.x : a.x, a.y, true);
 }
 
-HeadField Weights(const GenericHead& g, Side side, Vec3 skeleton, Vec3 skin, double outerArea,
-                  double gain, const std::string& name) {
+// The grid cell of every face vertex, by its final number.
+std::vector<GridCell> CellsByNumber(const FaceNumbering& numbering) {
+  std::vector<GridCell> cells(numbering.number.size());
+  for (size_t natural = 0; natural < numbering.number.size(); ++natural) {
+    cells[numbering.number[natural]] = grid::CellOf(int(natural));
+  }
+  return cells;
+}
+
+// The share of a lip muscle's pull a vertex takes: all of it on the
+// muscle's own side of the lip line, none on the other lip in the middle of
+// the mouth, rising toward the corners, where the lips join: the lips part
+// in the middle and stay together at the corners, whose opening a turned
+// head sees past the edge of the mouth socket.
+double LipShare(Lip lip, GridCell cell) {
+  if (lip == Lip::kBoth || (cell.row <= grid::kUpperLipRow) == (lip == Lip::kUpper)) return 1.0;
+  return SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth + 1, std::abs(cell.k));
+}
+
+double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double t = Clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy));
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The face's outline in the frontal view, from the left eye's level down
+// round the chin and up to the right eye's level: the feature points of the
+// outline, which the alpha mask's edge follows on every fitted face.
+class Outline {
+ public:
+  explicit Outline(const GenericHead& g) {
+    for (const int p : kOutlinePoints) points_.push_back(Face(g).vertices[g.map[p]]);
+  }
+  // 0 on and outside the outline, rising to 1 from kNear to kFar inside it.
+  double Fade(Vec3 v) const {
+    double d = INFINITY;
+    for (size_t i = 1; i < points_.size(); ++i) d = std::min(d, SegmentDistance(v, points_[i - 1], points_[i]));
+    return Inside(v) ? SmoothStep(kNear, kFar, d) : 0.0;
+  }
+
+ private:
+  static constexpr double kNear = 0.08, kFar = 0.35;
+  // Inside: between the outline's two sides, or above its ends.
+  bool Inside(Vec3 v) const {
+    if (v.y >= std::min(points_.front().y, points_.back().y)) return true;
+    bool inside = false;
+    for (size_t i = 0, j = points_.size() - 1; i < points_.size(); j = i++) {
+      const Vec3 a = points_[i], b = points_[j];
+      if ((a.y > v.y) != (b.y > v.y) && v.x < a.x + (v.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    }
+    return inside;
+  }
+  std::vector<Vec3> points_;
+};
+
+HeadField Weights(const GenericHead& g, const Placement& p, Side side, Vec3 skeleton, Vec3 skin,
+                  const std::string& name) {
   HeadField field{name, {}};
-  const double reach = (1.0 + outerArea) * Length(skin - skeleton);
+  const double reach = (1.0 + p.outerArea) * Length(skin - skeleton);
   const Region& face = Face(g);
+  const std::vector<GridCell> cells = CellsByNumber(g.numbering);
+  const Outline outline(g);
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    const double w = gain * SideWeight(side, v.x) * std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
+    double w = p.gain * SideWeight(side, v.x) * LipShare(p.lip, cells[i]) *
+               std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
+    if (p.keepsOutline) w *= outline.Fade(v);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
   return field;
@@ -102,7 +186,7 @@ std::optional<Muscle> Place(const GenericHead& g, const std::string& name, const
     // The engine lifts a frontalis' fixed end before it pulls; the field
     // reaches as far as the lifted muscle does.
     const Vec3 pulledTo = name.find("Frontalis") != std::string::npos ? s + Vec3{0.0, 0.25, 0.0} : s;
-    return Muscle{r, Weights(g, side, pulledTo, k, p.outerArea, p.gain, headFieldName)};
+    return Muscle{r, Weights(g, p, side, pulledTo, k, headFieldName)};
   }
   return std::nullopt;
 }

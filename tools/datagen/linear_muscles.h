@@ -10,7 +10,14 @@
 // the skin end about w of the way. The field is zero across the midline
 // (for a sided muscle), beyond the muscle's reach and on the back of the
 // head, so nothing else moves, and it fades out toward the eye sheets,
-// which the muscles do not move (eye::Exposure).
+// which the muscles do not move (eye::Exposure). A muscle of one lip leaves
+// the other lip out, and the muscles of the lower face fade out before the
+// face's outline.
+//
+// The mouth socket that backs the opening between the lips hangs on the face
+// as it was before the linear muscles, which move the face alone: a lip
+// muscle at full amount keeps the lips inside the socket's outline, or the
+// background would show between them.
 //
 // Ends and nodes are picked on the neutral face by role: a feature point's
 // vertex, or the front-facing vertex nearest to a place on the face.

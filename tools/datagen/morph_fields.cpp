@@ -137,6 +137,12 @@ Vec3 Gather(const MouthFrame& m, Vec3 p, double amount) {
   return {-0.22 * amount * m.Across(p) * m.Around(p), 0.0, 0.10 * amount * m.Lips(p)};
 }
 
+// Lips press together and roll in a little: each closes toward the lip line.
+Vec3 Press(const MouthFrame& m, Vec3 p, double amount) {
+  const double lips = m.Lips(p);
+  return Vec3{0.0, -0.3 * (p.y - m.centre.y) * lips, -0.03 * lips} * amount;
+}
+
 }  // namespace
 
 DeformationFile JawOpen(const GenericHead& g, const std::string& name) {
@@ -218,7 +224,9 @@ DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& n
 
 DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& name) {
   const MouthFrame mouth = MouthOf(g);
-  return FaceField(g, name, [&](Vec3 p) { return Gather(mouth, p, 0.6) * (SideWeight(side, p.x) * kTripled); });
+  return FaceField(g, name, [&](Vec3 p) {
+    return (Gather(mouth, p, 1.0) + Press(mouth, p, 0.4)) * (SideWeight(side, p.x) * kTripled);
+  });
 }
 
 DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::string& name) {

@@ -54,8 +54,9 @@ DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double
 // the eye and the cheek below rises (a third of the movement).
 DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name);
 
-// The orbicularis oris on one side purses that half of the lips (a third of
-// the movement).
+// The orbicularis oris on one side tightens that half of the lips: they
+// gather toward the middle, press together and push forward (a third of the
+// movement).
 DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& name);
 
 // A phoneme's mouth.

@@ -102,13 +102,21 @@ std::optional<Morph> MorphOf(const GenericHead& g, const std::string& name) {
   return std::nullopt;
 }
 
-// The wrinkle picture a definition blends in, if any.
-std::optional<furrow::Kind> FurrowOf(const std::string& name) {
+// The wrinkle picture a definition blends in, if any, and its weight.
+struct Furrows {
+  furrow::Kind kind;
+  double contrast = 1.0;
+};
+
+std::optional<Furrows> FurrowOf(const std::string& name) {
   const auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
-  if (starts("Frontalis")) return furrow::kForehead;
-  if (starts("Corrugator") || name == "Procerus") return furrow::kFrown;
-  if (starts("Zygomatic maj")) return furrow::kSmileFolds;
-  if (starts("Orb oculi")) return furrow::kEyeCorners;
+  if (starts("Frontalis")) return Furrows{furrow::kForehead};
+  if (starts("Corrugator") || name == "Procerus") return Furrows{furrow::kFrown};
+  if (starts("Zygomatic maj")) return Furrows{furrow::kSmileFolds};
+  // The minor lifts the lip beside the fold and deepens it less.
+  if (starts("Zygomatic min")) return Furrows{furrow::kSmileFolds, 0.6};
+  if (starts("Orb oculi")) return Furrows{furrow::kEyeCorners};
+  if (starts("Mentalis")) return Furrows{furrow::kChin};
   return std::nullopt;
 }
 
@@ -145,10 +153,10 @@ MuscleSet BuildMuscleSet(const GenericHead& generic) {
     } else {
       record.name = name;  // acts on nothing: the check refuses it
     }
-    if (const auto kind = FurrowOf(name)) {
-      record.furrows = set.furrows[*kind].name;
-      record.contrastFurrows = 1.0;
-      record.warpLandmarks = furrow::Landmarks(*kind);
+    if (const auto furrows = FurrowOf(name)) {
+      record.furrows = set.furrows[furrows->kind].name;
+      record.contrastFurrows = furrows->contrast;
+      record.warpLandmarks = furrow::Landmarks(furrows->kind);
     }
     set.records.push_back(std::move(record));
   }

@@ -5,6 +5,7 @@
 
 #include <visagekit/feature_points.h>
 
+#include "feature_vertices.h"
 #include "teeth_regions.h"
 
 namespace datagen {
@@ -23,14 +24,8 @@ constexpr double kFeatherSides = 26.0;
 // The face's outline: down the left side to the chin and up the right side,
 // then an arc over the forehead back to the start.
 std::vector<GridPoint> FaceOutline(const std::vector<GridPoint>& grid) {
-  static const int kOrder[] = {
-      VSK_FP_LEFT_OUTLINE_1,  VSK_FP_LEFT_OUTLINE_2,  VSK_FP_LEFT_OUTLINE_3,  VSK_FP_LEFT_OUTLINE_4,
-      VSK_FP_LEFT_OUTLINE_5,  VSK_FP_LEFT_JAW_1,      VSK_FP_LEFT_JAW_2,      VSK_FP_LEFT_JAW_3,
-      VSK_FP_CHIN,            VSK_FP_RIGHT_JAW_3,     VSK_FP_RIGHT_JAW_2,     VSK_FP_RIGHT_JAW_1,
-      VSK_FP_RIGHT_OUTLINE_5, VSK_FP_RIGHT_OUTLINE_4, VSK_FP_RIGHT_OUTLINE_3, VSK_FP_RIGHT_OUTLINE_2,
-      VSK_FP_RIGHT_OUTLINE_1};
   std::vector<GridPoint> outline;
-  for (int p : kOrder) outline.push_back(grid[p]);
+  for (int p : kOutlinePoints) outline.push_back(grid[p]);
   const GridPoint left = grid[VSK_FP_LEFT_OUTLINE_1], right = grid[VSK_FP_RIGHT_OUTLINE_1];
   const double eyes = grid[VSK_FP_RIGHT_EYE_CENTRE].x - grid[VSK_FP_LEFT_EYE_CENTRE].x;
   const double browTop = std::min(grid[VSK_FP_LEFT_BROW_MIDDLE].y, grid[VSK_FP_RIGHT_BROW_MIDDLE].y);
