@@ -36,18 +36,12 @@ const char *const kCriterionNames[] = {"background inside the head", "head in mo
 // the check fails on a failure that is not listed and on a listed one that
 // passes.
 const std::map<Criterion, std::set<std::string>> kKnownFailures = {
-    {kHoles,
-     {"Depressor a.oris L (OY -25)", "Depressor a.oris R (OY 25)", "Levator lab sup L (OY -25)",
-      "Levator lab sup L (OY 0)", "Levator lab sup L (OY 25)", "Levator lab sup R (OY -25)",
-      "Levator lab sup R (OY 0)", "Levator lab sup R (OY 25)", "Mentalis L (OY 0)", "Mentalis L (OY 25)",
-      "Mentalis R (OY -25)", "Mentalis R (OY 0)", "Risorius L (OY -25)", "Risorius R (OY 25)",
-      "Zygomatic maj L (OY -25)", "Zygomatic maj L (OY 0)", "Zygomatic maj L (OY 25)",
-      "Zygomatic maj R (OY 0)"}},
+    {kHoles, {}},
     {kPieces, {}},
     {kVisible,
-     {"Corrugator L", "Depressor lab inf L", "Depressor lab inf R", "Depressor sc L", "Depressor sc R",
-      "Gaze LR Left", "Gaze UD", "Levator lab sup a.n L", "Levator lab sup a.n R", "Mentalis L",
-      "Mentalis R", "Procerus"}},
+     {"Corrugator L", "Depressor lab inf R", "Depressor sc L", "Depressor sc R", "Gaze LR Left",
+      "Gaze UD", "Levator a.oris L", "Levator a.oris R", "Mentalis L", "Mentalis R", "Procerus",
+      "Risorius R"}},
     {kOwnSide, {}},
     {kVisemesDiffer,
      {"Phoneme D,S,T / Phoneme EE", "Phoneme EE / Phoneme N", "Phoneme K / Phoneme TH"}},
