@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "effect_host/services.h"
@@ -14,20 +15,16 @@ constexpr const char *kSettingKeys[] = {
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin",
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Corvane\\MasquerPlugin",
 };
-// A settings value is read whole, however long; beyond this it is not a
-// folder name and counts as absent.
-constexpr size_t kMaxSettingBytes = size_t{1} << 20;
+// The setting is read into a buffer of this many bytes, terminator
+// included; a longer value counts as absent.
+constexpr size_t kSettingBytes = 1024;
 
-// The string value "path" of `key`, or empty when it is missing, not a
-// string, or absurdly long.
-std::string ReadPathSetting(const char *key) {
-  for (size_t size = 1024; size <= kMaxSettingBytes; size *= 4) {
-    std::vector<char> text(size);
-    int32_t status = EHS_ReadSettingString(key, "path", text.data(), text.size());
-    if (status == EHS_OK) return std::string(text.data());
-    if (status != EHS_ERR_TOO_LONG) return {};
-  }
-  return {};
+// The string value "path" of `key` as it stands (empty text included), or
+// nothing when it is missing, not a string, or longer than the buffer.
+std::optional<std::string> ReadPathSetting(const char *key) {
+  std::vector<char> text(kSettingBytes);
+  if (EHS_ReadSettingString(key, "path", text.data(), text.size()) != EHS_OK) return std::nullopt;
+  return std::string(text.data());
 }
 
 // "data" beside the folder of the plug-in's own file: build/data for
@@ -48,8 +45,7 @@ std::string DataBesidePlugin() {
 
 std::string ReadDataFolder() {
   for (const char *key : kSettingKeys) {
-    std::string folder = ReadPathSetting(key);
-    if (!folder.empty()) return folder;
+    if (std::optional<std::string> folder = ReadPathSetting(key)) return *folder;
   }
   std::string beside = DataBesidePlugin();
   return beside.empty() ? std::string(EHS_DefaultDataFolder()) : beside;

@@ -1,7 +1,8 @@
 // The data folder: the string value "path" of the settings key
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Corvane\MasquerPlugin", else of
-// "...\Wow6432Node\Corvane\MasquerPlugin" (a value of another type counts
-// as absent), else the generated data folder "data" beside the folder that
+// "...\Wow6432Node\Corvane\MasquerPlugin" (a value of another type, or
+// one longer than 1023 bytes, counts as absent; an empty one is used as it
+// stands), else the generated data folder "data" beside the folder that
 // holds the plug-in's own file (build/data for build/bin/Masquer.so), else
 // the build's default. Paths below it are joined with '/'; nothing is cut.
 #pragma once

@@ -41,6 +41,7 @@ extern "C" __attribute__((visibility("default"))) PF_Err EntryPointFunc(
     PF_LayerDef *output, void *extra) {
   using namespace masquer;
   try {
+    ClearFailureNote();
     return Dispatch(cmd, in_data, out_data, params, output, extra);
   } catch (const SuiteMissing &) {
     ReportMessage(in_data, out_data, "%s", kMsgSuiteAcquire);

@@ -1,13 +1,16 @@
 #include "export_frames.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "export_codes.h"
 #include "flatten.h"
 #include "frame_pipeline.h"
 #include "layer_capture.h"
 #include "layer_fit.h"
+#include "messages.h"
 #include "param_at_frame.h"
 #include "param_indices.h"
 #include "plugin_state.h"
@@ -15,12 +18,29 @@
 namespace masquer {
 namespace {
 
-// One axis's scale: 1 when the wanted size is the layer's own (or when
-// the layer has no size to scale from).
-double AxisScale(double wanted, int32_t layerSize) {
+// The sliders' range of "Template Width" and "Template Height".
+constexpr double kMinTemplateSide = 1, kMaxTemplateSide = 10000;
+
+// One axis's scale and size: scale 1 when the wanted size is the layer's
+// own. False when the wanted size lies outside the sliders' range (or is no
+// number) or the layer has no size.
+bool AxisScale(double wanted, int32_t layerSize, double *scale, int32_t *size) {
   const double whole = std::trunc(wanted);
-  if (whole == layerSize || layerSize <= 0) return 1.0;
-  return (whole + 1e-4) / layerSize;
+  if (!(whole >= kMinTemplateSide && whole <= kMaxTemplateSide) || layerSize <= 0) return false;
+  *scale = whole == layerSize ? 1.0 : (whole + 1e-4) / layerSize;
+  *size = static_cast<int32_t>(layerSize * *scale);
+  return true;
+}
+
+// What is wrong with a wanted size, for the failure's note.
+std::string SizeProblem(const char *field, double wanted, int32_t layerSize) {
+  char text[160];
+  if (layerSize <= 0) {
+    std::snprintf(text, sizeof text, "the input layer has no size to scale to \"%s\"", field);
+  } else {
+    std::snprintf(text, sizeof text, "\"%s\" is %g: it must be 1 to 10000", field, wanted);
+  }
+  return text;
 }
 
 // A bottom or top layer at frame f, with the capture attempts, scaled to
@@ -54,26 +74,36 @@ int32_t ReadPoseAtFrame(const PF_InData *in_data, int32_t f, PoseValues *pose) {
 
 }  // namespace
 
-ExportGeometry ComputeExportGeometry(PF_ParamList params) {
+int32_t ComputeExportGeometry(PF_ParamList params, ExportGeometry *geometry) {
   const TPluginState &state = State();
   ExportGeometry g;
-  g.sx = AxisScale(params[kParamTemplateWidth]->u.fs_d.value, state.layerWidth);
-  g.sy = AxisScale(params[kParamTemplateHeight]->u.fs_d.value, state.layerHeight);
-  g.width = static_cast<int32_t>(state.layerWidth * g.sx);
-  g.height = static_cast<int32_t>(state.layerHeight * g.sy);
-  return g;
+  const double width = params[kParamTemplateWidth]->u.fs_d.value;
+  const double height = params[kParamTemplateHeight]->u.fs_d.value;
+  if (!AxisScale(width, state.layerWidth, &g.sx, &g.width)) {
+    NoteFailure(SizeProblem("Template Width", width, state.layerWidth));
+    return kExportBadSize;
+  }
+  if (!AxisScale(height, state.layerHeight, &g.sy, &g.height)) {
+    NoteFailure(SizeProblem("Template Height", height, state.layerHeight));
+    return kExportBadSize;
+  }
+  *geometry = g;
+  return 0;
 }
 
 int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, ExportTiming *timing) {
-  if (in_data->time_step == 0) return kExportBadTiming;
+  if (in_data->time_step == 0) {
+    NoteFailure("the composition's time step is 0");
+    return kExportBadTiming;
+  }
   const int64_t step = in_data->time_step;
   timing->frameCount = static_cast<int32_t>(std::llabs(in_data->total_time / step));
   timing->fps = static_cast<int32_t>(std::llabs(static_cast<int64_t>(in_data->time_scale) / step));
-  const double wanted = std::trunc(params[kParamTemplateStartFrame]->u.fs_d.value);
-  int64_t start = static_cast<int64_t>(wanted);
-  if (start >= timing->frameCount) start = timing->frameCount - 1;
-  if (start < 0) start = 0;
-  timing->start = static_cast<int32_t>(start);
+  // Held to 0..n-1 in double first: the slider may hold any value.
+  double wanted = std::trunc(params[kParamTemplateStartFrame]->u.fs_d.value);
+  if (!(wanted < timing->frameCount)) wanted = timing->frameCount - 1.0;
+  if (!(wanted >= 0)) wanted = 0;
+  timing->start = static_cast<int32_t>(wanted);
   return 0;
 }
 

@@ -28,8 +28,10 @@ struct ExportGeometry {
 };
 
 // From "Template Width", "Template Height" and the plug-in state's layer
-// size (ReadInputLayerSize must have run).
-ExportGeometry ComputeExportGeometry(PF_ParamList params);
+// size (ReadInputLayerSize must have run). 0, or kExportBadSize when a
+// wanted size is not a number of 1 to 10000 (the sliders' range) or the
+// layer has no size; no value is converted before it is known to fit.
+int32_t ComputeExportGeometry(PF_ParamList params, ExportGeometry *geometry);
 
 struct ExportTiming {
   int32_t frameCount = 0;  // n
@@ -38,7 +40,8 @@ struct ExportTiming {
 };
 
 // 0, or kExportBadTiming (-14) when time_step is 0, so that neither a frame
-// count nor a frame rate exists.
+// count nor a frame rate exists. The start frame is held to 0..n-1 before it
+// is converted, whatever the slider holds (a NaN counts as 0).
 int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, ExportTiming *timing);
 
 // Renders effect frame f of n at the export size into *frame, flattened on

@@ -27,8 +27,14 @@ inline constexpr const char *kToolOutputName = "masquer-previewtmp.gif";
 // Renders the n frames from timing.start into `dir` and runs Flipreel on
 // them, leaving dir/"masquer-previewtmp.gif". 0; -1 for a failed check-out
 // or check-in; the library code of a frame that cannot be rendered or
-// saved; kExportBadTiming for a frame rate of 0; the codes of RunFlipreel
-// (-11 the tool cannot be started, -12 it failed). Needs modelReady.
+// saved; kExportBadTiming for a frame rate of 0; kExportBadSize for a
+// template size outside 1..10000; the codes of RunFlipreel (-11 the tool
+// cannot be started, -12 it failed). Each failure notes what is wrong for
+// the message (messages.h). Needs modelReady.
+//
+// A loop that fails ends the export there: the tool is not run on the
+// frames written before, so its own failure (-11 when it is missing) never
+// hides the frame's code, which tells what really went wrong.
 int32_t MakePreviewGIF(const PF_InData *in_data, PF_ParamList params, const PrivateTempDir &dir,
                        const ExportTiming &timing);
 

@@ -1,5 +1,6 @@
 // Global Setup and Global Setdown: the libraries started and stopped, the
 // muscle and expression definitions loaded and released.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -49,6 +50,15 @@ void ReleaseDefinitions(TPluginState &state) {
   state.expressionCount = 0;
 }
 
+// The avatar library's account of the data file that failed its last
+// start-up call, as the note of the failure's message.
+void NoteDataFailure() {
+  std::string text(1024, '\0');
+  const int32_t length = VSK_GetLastDataFailure(text.data(), static_cast<int32_t>(text.size()));
+  text.resize(static_cast<size_t>(std::clamp<int32_t>(length, 0, static_cast<int32_t>(text.size()) - 1)));
+  NoteFailure(text);
+}
+
 // What an earlier Global Setup in this process left behind is released
 // first, so a setup always starts from the state at load.
 void ResetState(TPluginState &state) {
@@ -95,13 +105,15 @@ PF_Err GlobalSetup(PF_InData *in_data, PF_OutData *out_data) {
   VSK_SetFaceDetectionThreshold(5);
   code = VSK_InitAvatars(DataPath(state.dataFolder, "Sculpt_res/").c_str(), kRenderSize);
   if (code != 0) {
-    ReportMessage(in_data, out_data, "InitAvatars failed with code %d", code);
+    NoteDataFailure();
+    ReportFailure(in_data, out_data, "InitAvatars failed with code %d", code);
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   }
   code = VSK_LoadExpressionDefinition(DataPath(state.dataFolder, "muscles/muscles.xml").c_str(),
                                       &state.expressionDefs, &state.expressionCount);
   if (code != 0) {
-    ReportMessage(in_data, out_data, "LoadExpressionDefinition failed with code %d", code);
+    NoteDataFailure();
+    ReportFailure(in_data, out_data, "LoadExpressionDefinition failed with code %d", code);
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   }
   if (state.expressionCount != kExpressionDefinitionCount) {

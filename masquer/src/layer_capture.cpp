@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "messages.h"
 #include "plugin_state.h"
 
 namespace masquer {
@@ -13,9 +14,11 @@ namespace {
 bool FitsTime(int64_t time) { return time >= INT32_MIN && time <= INT32_MAX; }
 
 // One check-out of parameter `index` at `time` into an RGBA buffer; the
-// parameter is checked in on every path.
+// parameter is checked in on every path and the check-in's own result goes
+// to *checkin (PF_Err_NONE when the check-out failed first).
 int32_t CheckoutBufferAtTime(int32_t index, const PF_InData *in_data, int64_t time,
-                             common::TPixelBuffer &out) {
+                             common::TPixelBuffer &out, PF_Err *checkin) {
+  *checkin = PF_Err_NONE;
   if (!FitsTime(time)) return PF_Err_BAD_CALLBACK_PARAM;
   PF_ParamDef param;
   std::memset(&param, 0, sizeof param);
@@ -28,17 +31,17 @@ int32_t CheckoutBufferAtTime(int32_t index, const PF_InData *in_data, int64_t ti
     else
       result = WorldToBuffer(param.u.ld.world, out);
   }
-  PF_Err checkin = in_data->inter.checkin_param(in_data->effect_ref, &param);
-  if (result == PF_Err_NONE && checkin != PF_Err_NONE) {
-    out = common::TPixelBuffer{};
-    result = checkin;
-  }
+  const PF_Err in = in_data->inter.checkin_param(in_data->effect_ref, &param);
+  if (result == PF_Err_NONE) *checkin = in;
   return result;
 }
 
+// A layer as an image: the pixels are ours once copied, so a failed
+// check-in after a good check-out does not fail the capture.
 int32_t CheckoutImageAtTime(int32_t index, const PF_InData *in_data, int64_t time, common::TFaceImage &out) {
   common::TPixelBuffer buffer;
-  int32_t err = CheckoutBufferAtTime(index, in_data, time, buffer);
+  PF_Err checkin = PF_Err_NONE;
+  int32_t err = CheckoutBufferAtTime(index, in_data, time, buffer, &checkin);
   if (err != 0) return err;
   VSK_IMAGEHANDLE handle = VSK_NO_IMAGE;
   common::CheckImageResult(common::PixelBufferToImage(buffer, &handle));
@@ -104,7 +107,12 @@ int32_t CheckoutLayerImageAt(int32_t layerIndex, const PF_InData *in_data, int32
 
 int32_t CheckoutLayerBuffer(int32_t layerIndex, const PF_InData *in_data, int32_t frame,
                             int32_t frameCount, common::TPixelBuffer &out) {
-  return CheckoutBufferAtTime(layerIndex, in_data, TimeOfFrame(in_data, frame, frameCount), out);
+  PF_Err checkin = PF_Err_NONE;
+  const int32_t err =
+      CheckoutBufferAtTime(layerIndex, in_data, TimeOfFrame(in_data, frame, frameCount), out, &checkin);
+  if (err != 0) return err;
+  if (checkin != PF_Err_NONE) out = common::TPixelBuffer{};
+  return checkin;
 }
 
 int32_t ReadInputLayerSize(const PF_InData *in_data) {
@@ -113,6 +121,7 @@ int32_t ReadInputLayerSize(const PF_InData *in_data) {
   if (in_data->inter.checkout_param(in_data->effect_ref, 0, 0, in_data->time_step,
                                     in_data->time_scale, &param) != PF_Err_NONE) {
     in_data->inter.checkin_param(in_data->effect_ref, &param);
+    NoteFailure("the host refused the input layer's check-out");
     return -1;
   }
   TPluginState &state = State();

@@ -9,10 +9,12 @@
 //   (frame - frameCount) x time_step, that is frame `frame` of an effect
 //   duration of frameCount frames whose last frame ends at total_time.
 //
-// Results: 0; the host's error when the check-out or check-in fails; -1 when
-// the parameter holds no pixels (no layer chosen); PF_Err_BAD_CALLBACK_PARAM
-// for a world whose row bytes are shorter than width x 4, or a time outside
-// the host's 32-bit range.
+// Results: 0; the host's error when the check-out fails; -1 when the
+// parameter holds no pixels (no layer chosen); PF_Err_BAD_CALLBACK_PARAM for
+// a world whose row bytes are shorter than width x 4, or a time outside the
+// host's 32-bit range. A failed check-in after a good check-out fails only
+// CheckoutLayerBuffer (the buffer is freed, the host's error returned); the
+// image captures keep their copy of the pixels and return 0.
 #pragma once
 
 #include <cstdint>

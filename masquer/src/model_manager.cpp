@@ -111,18 +111,22 @@ int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::stri
   return 0;
 }
 
+bool ReadGridPoints(PF_ParamList params, TPointf points[VSK_FEATURE_POINT_COUNT]) {
+  bool any = false;
+  for (int32_t k = 0; k < kGridPointCount; ++k) {
+    points[k].x = static_cast<float>(params[GridPointX(k)]->u.fs_d.value);
+    points[k].y = static_cast<float>(params[GridPointY(k)]->u.fs_d.value);
+    any = any || points[k].x != 0 || points[k].y != 0;
+  }
+  return any;
+}
+
 int32_t SetAlphaChannelFromGrid(const PF_InData *in_data, PF_ParamList params) {
   TPluginState &state = State();
   common::TFaceImage alpha;
   if (CheckoutLayerImage(kParamFaceAlphaLayer, in_data, 0, alpha) != 0) return 0;
   TPointf points[kGridPointCount];
-  bool allZero = true;
-  for (int32_t k = 0; k < kGridPointCount; ++k) {
-    points[k].x = static_cast<float>(params[GridPointX(k)]->u.fs_d.value);
-    points[k].y = static_cast<float>(params[GridPointY(k)]->u.fs_d.value);
-    allZero = allZero && points[k].x == 0 && points[k].y == 0;
-  }
-  if (allZero) return 0;
+  if (!ReadGridPoints(params, points)) return 0;
   int32_t code = VSK_SetAvatarAlphaChannelFromBuffer(state.workingModel, alpha.Handle(), points);
   if (code != 0) return code;
   return VSK_SetAvatarAlphaChannelFromBuffer(state.pristineModel, alpha.Handle(), points);

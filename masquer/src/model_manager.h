@@ -11,6 +11,7 @@
 #include <string>
 
 #include "effect_host/effect_api.h"
+#include "puppet_lib/puppet_lib.h"
 
 namespace masquer {
 
@@ -27,6 +28,11 @@ int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::stri
 // placed by the 66 grid points; nothing when the layer cannot be captured or
 // every grid value is 0. 0 or the avatar library's code. Needs modelReady.
 int32_t SetAlphaChannelFromGrid(const PF_InData *in_data, PF_ParamList params);
+
+// The 66 "Grid" points (parameters 97 + 2k, 98 + 2k), each value narrowed
+// to the 32-bit float the masks take. True when any coordinate of the
+// narrowed points is not 0: a value too small for a float counts as 0.
+bool ReadGridPoints(PF_ParamList params, TPointf points[VSK_FEATURE_POINT_COUNT]);
 
 // Rebuilds the working model from the pristine one and, when
 // correctionActive, moves its texture half way towards "Correction color",

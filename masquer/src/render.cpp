@@ -94,6 +94,9 @@ bool DrawFrame(const PF_InData *in_data, PF_ParamList params, PF_LayerDef *outpu
 }  // namespace
 
 PF_Err Render(PF_InData *in_data, PF_OutData *out_data, PF_ParamList params, PF_LayerDef *output) {
+  // A Render without its worlds has nothing to draw into or from.
+  if (output == nullptr || params == nullptr || params[kParamInputLayer] == nullptr)
+    return PF_Err_BAD_CALLBACK_PARAM;
   TPluginState &state = State();
   SuiteHandler suites(in_data);
   std::string project;

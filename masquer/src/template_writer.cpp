@@ -13,6 +13,8 @@
 #include "export_frames.h"
 #include "gif_export.h"
 #include "layer_capture.h"
+#include "messages.h"
+#include "model_manager.h"
 #include "param_at_frame.h"
 #include "param_indices.h"
 #include "plugin_state.h"
@@ -81,9 +83,8 @@ int32_t WritePoseSeries(const TemplateJob &job, const std::string &name, int32_t
 }
 
 int32_t WriteAlpha(const TemplateJob &job) {
-  bool anyPoint = false;
-  for (int32_t k = 0; k < kGridPointCount; ++k)
-    anyPoint = anyPoint || job.params[GridPointX(k)]->u.fs_d.value != 0 || job.params[GridPointY(k)]->u.fs_d.value != 0;
+  TPointf points[kGridPointCount];
+  const bool anyPoint = ReadGridPoints(job.params, points);
   common::TFaceImage alpha;
   if (CheckoutLayerImage(kParamFaceAlphaLayer, job.in, 0, alpha) != 0 || !anyPoint) return 0;
   const std::string png = job.dir.File("masquertmp.png");
@@ -91,10 +92,10 @@ int32_t WriteAlpha(const TemplateJob &job) {
   if (r == 0) r = job.zip.AddFile("alpha.png", png, job.buffer, kCopyBufferSize, kExportEntryFailed);
   if (r != 0) return r;
   std::string grid = std::to_string(kGridPointCount) + "\r\n";
-  for (int32_t k = 0; k < kGridPointCount; ++k) {
-    AppendFixed(grid, static_cast<float>(job.params[GridPointX(k)]->u.fs_d.value));
+  for (const TPointf &p : points) {
+    AppendFixed(grid, p.x);
     grid += ' ';
-    AppendFixed(grid, static_cast<float>(job.params[GridPointY(k)]->u.fs_d.value));
+    AppendFixed(grid, p.y);
     grid += "\r\n";
   }
   return job.zip.AddText("alpha.grd", grid);
@@ -219,20 +220,35 @@ int32_t SaveTemplate(const PF_InData *in_data, PF_ParamList params, const std::s
   ExportTiming timing;
   r = ComputeExportTiming(in_data, params, &timing);
   if (r != 0) return r;
-  const ExportGeometry geometry = ComputeExportGeometry(params);
+  ExportGeometry geometry;
+  r = ComputeExportGeometry(params, &geometry);
+  if (r != 0) return r;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBufferSize]);
   if (!buffer) return kExportNoMemory;
   std::string target;
   r = TemplateArchivePath(chosen, &target);
-  if (r != 0) return r;
+  if (r != 0) {
+    NoteFailure("the chosen path holds more than 255 characters: " + chosen);
+    return r;
+  }
   const std::tm stamp = UtcNow();
   PrivateTempDir dir;
-  if (!dir.ok()) return kExportCannotCreate;
+  if (!dir.ok()) {
+    NoteFailure("no private working folder can be made in " + HostTempFolder());
+    return kExportCannotCreate;
+  }
   ZipArchiveWriter zip(target, stamp);
   r = zip.Open();
-  if (r != 0) return r;
+  if (r != 0) {
+    NoteFailure("the archive cannot be created beside " + target);
+    return r;
+  }
   r = WriteEntries(TemplateJob{in_data, params, zip, dir, geometry, timing, buffer.get()});
-  return r != 0 ? r : zip.Commit();
+  if (r == 0) r = zip.Commit();
+  if (r == kExportEntryFailed || r == kExportCannotCreate) {
+    NoteFailure("the archive " + target + " was not written whole; what was there before stays");
+  }
+  return r;
 }
 
 }  // namespace masquer

@@ -52,9 +52,12 @@ void UpdateCorrection(const PF_InData *in_data, PF_OutData *out_data, PF_ParamLi
 }
 
 PF_Err ExportGif(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {
+  // Without a model nothing is exported; the user learns why.
+  if (!State().modelReady)
+    ReportMessage(in_data, out_data, "%s", kMsgNothingToExport);
   int64_t size = 0;
   const int32_t r = ShowPreviewGIF(in_data, params, &size);
-  if (r != 0) ReportMessage(in_data, out_data, "ShowPreviewGIF failed with error %d", r);
+  if (r != 0) ReportFailure(in_data, out_data, "ShowPreviewGIF failed with error %d", r);
   ResetButton(params[kParamExportGif]);
   return r;
 }
@@ -66,7 +69,7 @@ PF_Err SaveTemplateFromDialog(const PF_InData *in_data, PF_OutData *out_data, PF
   char path[4096] = "";
   if (EHS_ShowFileDialog(&dialog, path, sizeof path) != 1) return 0;
   const int32_t r = SaveTemplate(in_data, params, path);
-  if (r != 0) ReportMessage(in_data, out_data, "SaveTemplate failed with error %d", r);
+  if (r != 0) ReportFailure(in_data, out_data, "SaveTemplate failed with error %d", r);
   return r;
 }
 

@@ -6,38 +6,16 @@
 
 #include "common/file_contents.h"
 #include "common/grid_file.h"
-#include "common/text_scanner.h"
 #include "library_state.h"
 
 namespace puppet {
 
 namespace {
 
-// The count at the head of a grid or head-field file, when it is one the
-// reader may allocate for.
-std::optional<size_t> ReadCount(common::TextScanner &in) {
-  const std::optional<int64_t> count = in.ReadDecimal();
-  if (!count || *count < 0 || *count > kMaxFileEntries) return std::nullopt;
-  return static_cast<size_t>(*count);
-}
-
 // trunc(v) as int32, when v lies in int32 range.
 std::optional<int32_t> TruncToInt(float v) {
   if (!(v > -2147483904.0f && v < 2147483648.0f)) return std::nullopt;
   return static_cast<int32_t>(v);
-}
-
-// Reads `count` pairs of reals after the count and passes each to `keep`,
-// which answers false to reject it. False when the file ends early or a
-// value is rejected.
-template <typename Keep>
-bool ReadPairs(common::TextScanner &in, size_t count, Keep keep) {
-  for (size_t i = 0; i < count; ++i) {
-    const std::optional<float> a = in.ReadFloat();
-    const std::optional<float> b = a ? in.ReadFloat() : std::nullopt;
-    if (!b || !keep(*a, *b)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -60,20 +38,22 @@ int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t 
 }
 
 int32_t ReadHeadFieldFile(const std::string &path, std::vector<THeadFieldPair> &out) {
-  const std::optional<std::string> text = common::ReadFileContents(path);
-  if (!text) return -1;
-  common::TextScanner in(*text);
-  const std::optional<size_t> count = ReadCount(in);
-  if (!count) return -2;
-  std::vector<THeadFieldPair> pairs;
-  pairs.reserve(*count);
-  const bool complete = ReadPairs(in, *count, [&](float index, float value) {
-    pairs.emplace_back(index, value);
-    return true;
-  });
-  if (!complete) return -2;
-  out = std::move(pairs);
+  // A head field has the grid format: a count, then that many pairs.
+  std::vector<float> pairs;
+  switch (common::ReadGridFile(path, 0, kMaxFileEntries, pairs)) {
+    case common::GridStatus::kCannotOpen: return -1;
+    case common::GridStatus::kMalformed: return -2;
+    case common::GridStatus::kOk: break;
+  }
+  out.resize(pairs.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = {pairs[2 * i], pairs[2 * i + 1]};
   return 0;
+}
+
+std::string DataFileTrouble(const std::string &path, const std::string &otherwise) {
+  const common::DataFileKind kind = common::ExamineDataFile(path);
+  if (kind == common::DataFileKind::kRegular) return otherwise;
+  return common::DataFileProblem(kind);
 }
 
 std::string JoinPath(const std::string &folder, const std::string &name) {

@@ -31,9 +31,15 @@ int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t 
 
 // Reads a head-field file: a count, then that many (index, value) pairs of
 // reals, kept as read. Returns 0; -1 when the file cannot be opened; -2 when
-// the count is negative or too large or a pair is missing or not finite.
-// `out` is untouched unless the result is 0.
+// the count or a number is not a whole token ("66.5", "0x10"), the count is
+// negative or too large, or a pair is missing or not finite. `out` is
+// untouched unless the result is 0.
 int32_t ReadHeadFieldFile(const std::string &path, std::vector<THeadFieldPair> &out);
+
+// What keeps `path` from being read as a data file ("not found", "not a
+// regular file", "far larger than any data file"), or `otherwise` when it
+// is a regular file that a reader still refused.
+std::string DataFileTrouble(const std::string &path, const std::string &otherwise);
 
 // `folder` and `name` joined by one '/': nothing is added when the folder
 // already ends with '/' or '\', and an empty folder leaves the name alone.

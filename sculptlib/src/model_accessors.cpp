@@ -41,6 +41,18 @@ SCULPT_API int32_t VSK_GetModelNumRegions(TModelHandle model, int32_t *n) {
   return SCULPT_OK;
 }
 
+SCULPT_API int32_t VSK_GetBaseHeadNumVertices(int32_t region, int32_t *n) {
+  if (n == nullptr) return SCULPT_ERR_ARGUMENT;
+  int32_t fewest = -1;
+  for (const auto &base : State().expressionBaseModels) {
+    if (base == nullptr || !base->HasRegion(region)) return SCULPT_ERR_ARGUMENT;
+    const auto count = static_cast<int32_t>(base->regions[region].vertices.size());
+    fewest = fewest < 0 ? count : std::min(fewest, count);
+  }
+  *n = fewest;
+  return SCULPT_OK;
+}
+
 SCULPT_API int32_t VSK_GetModelNumVertices(TModelHandle model, int32_t region, int32_t *n) {
   return OnRegion(model, region, n,
                   [&](const TRegion &r) { *n = static_cast<int32_t>(r.vertices.size()); });

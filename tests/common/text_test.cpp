@@ -1,6 +1,7 @@
 // The shared text readers: number syntax, whole files, and the .grd grid
 // format with its malformed forms.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdio>
@@ -93,6 +94,30 @@ TEST(ReadFileContents, WholeFileEmptyFileAndWhatCannotBeRead) {
   EXPECT_EQ(ReadFileContents(path.parent_path().string()), std::nullopt);  // a folder
   EXPECT_EQ(ReadFileContents((path.parent_path() / "none").string()), std::nullopt);
   std::filesystem::remove_all(path.parent_path());
+}
+
+TEST(ReadFileContents, OnlyRegularFilesWithinTheLimitAreRead) {
+  // A named pipe without a writer would block an open that waits; a device
+  // such as /dev/zero never ends; a file above the limit is no data file.
+  const auto fifo = Scratch("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto zero = Scratch("zero");
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const auto big = Scratch("big.bin");
+  std::ofstream(big, std::ios::binary) << std::string(100, 'x');
+  const auto link = Scratch("link.bin");
+  std::filesystem::create_symlink(big, link);
+  EXPECT_EQ(ReadFileContents(fifo.string()), std::nullopt);
+  EXPECT_EQ(ReadFileContents(zero.string()), std::nullopt);
+  EXPECT_EQ(ReadFileContents(big.string(), 99), std::nullopt);
+  EXPECT_EQ(ReadFileContents(link.string(), 100), std::string(100, 'x'));  // links are followed
+  EXPECT_EQ(ExamineDataFile(fifo.string()), DataFileKind::kNotRegular);
+  EXPECT_EQ(ExamineDataFile(zero.string()), DataFileKind::kNotRegular);
+  EXPECT_EQ(ExamineDataFile(fifo.parent_path().string()), DataFileKind::kNotRegular);
+  EXPECT_EQ(ExamineDataFile(big.string(), 99), DataFileKind::kTooLarge);
+  EXPECT_EQ(ExamineDataFile(link.string()), DataFileKind::kRegular);
+  EXPECT_EQ(ExamineDataFile(Scratch("none").string()), DataFileKind::kMissing);
+  std::filesystem::remove_all(fifo.parent_path());
 }
 
 TEST(ParseGrid, SoundGridsAndEveryMalformedForm) {

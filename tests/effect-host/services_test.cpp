@@ -124,7 +124,7 @@ TEST(Dialogs, DefaultsCancelAndHandlersAnswerWithinTheDialogsRules) {
   EHS_SetHostHandlers(nullptr);
   EXPECT_EQ(EHS_ShowFileDialog(&open, path, sizeof path), 0);
   EXPECT_EQ(EHS_AskYesNo(nullptr, "?", "c"), 0);
-  EXPECT_EQ(EHS_OpenInViewer("/x"), EHS_OK);
+  EXPECT_EQ(EHS_OpenInViewer(nullptr, "/x"), EHS_OK);
 
   static std::string answer;
   EHS_HostHandlers h{};
@@ -155,7 +155,7 @@ TEST(Dialogs, DefaultsCancelAndHandlersAnswerWithinTheDialogsRules) {
   answer = "/bin/sh";
   EXPECT_EQ(EHS_ShowFileDialog(&open, path, 4), 0) << "an answer that does not fit is a cancel";
   EXPECT_EQ(EHS_AskYesNo(nullptr, "?", "c"), 1);
-  EXPECT_EQ(EHS_OpenInViewer("/x"), 9);
+  EXPECT_EQ(EHS_OpenInViewer(nullptr, "/x"), 9);
   EHS_SetHostHandlers(nullptr);
 }
 

@@ -286,7 +286,7 @@ PF_Err UserChangedParam(PF_InData *in, PF_OutData *out, PF_ParamDef **params, co
   char path[260];
   int32_t chosen = EHS_ShowFileDialog(&save, path, sizeof path);
   Log("save chosen=%d path=%s", chosen, chosen == 1 ? path : "");
-  if (chosen == 1) Log("viewer=%d", EHS_OpenInViewer(path));
+  if (chosen == 1) Log("viewer=%d", EHS_OpenInViewer(window, path));
   UseMemory(in, out);
   return err;
 }

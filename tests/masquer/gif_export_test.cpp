@@ -2,6 +2,7 @@
 // with the real libraries and Flipreel. Model builds are few: one scene
 // serves the export, its repeat under another thread count and the
 // template; one more run of masquer-host covers the faults of the tool.
+#include <gmock/gmock.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -67,8 +68,13 @@ TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
   ASSERT_EQ(session_->Render(kStart, &rendered), 0);  // builds the model
   ASSERT_TRUE(session_->state().messages.empty()) << lines_;
 
-  // The export: one GIF in the temporary folder, named by its size, shown.
+  // The export: one GIF in the temporary folder, named by its size, shown
+  // as the host's main window's child (the window asked of the utility
+  // suite).
+  const auto utility = [&] { return session_->state().acquired["AEGP Utility Suite 11"]; };
+  const int32_t utilityBefore = utility();
   ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0) << lines_;
+  EXPECT_EQ(utility(), utilityBefore + 1);
   EXPECT_EQ(Value("Export to GIF..."), 0);
   const auto &shown = session_->state().viewer_paths;
   ASSERT_EQ(shown.size(), 1u);
@@ -152,14 +158,17 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
     std::string message;
   };
   const FailureCase cases[] = {
-      {"missing tool", nullptr, "Export to GIF...", 8, "ShowPreviewGIF failed with error -11"},
+      {"missing tool", nullptr, "Export to GIF...", 8,
+       "ShowPreviewGIF failed with error -11\nFlipreel cannot be started: " + bin + "Flipreel"},
       {"tool exits with 2", "#!/bin/sh\necho GIFException: failed\nexit 2\n", "Export to GIF...", 8,
-       "ShowPreviewGIF failed with error -12"},
-      {"tool writes nothing", "#!/bin/sh\nexit 0\n", "Export to GIF...", 8, "ShowPreviewGIF failed with error -12"},
+       "ShowPreviewGIF failed with error -12\nFlipreel ended with status 2: " + bin + "Flipreel"},
+      {"tool writes nothing", "#!/bin/sh\nexit 0\n", "Export to GIF...", 8,
+       "ShowPreviewGIF failed with error -12\nFlipreel wrote no GIF at "},
       {"frame rate 0", "#!/bin/sh\nexit 0\n", "Export to GIF...", {{"scale", 1}, {"step", 2}},
-       "ShowPreviewGIF failed with error -14"},
+       "ShowPreviewGIF failed with error -14\nthe composition's frame rate is below one frame a second"},
       // The archive fails at its last entry: the file saved before stays.
-      {"template without its tool", nullptr, "Save Template...", 8, "SaveTemplate failed with error -11"},
+      {"template without its tool", nullptr, "Save Template...", 8,
+       "SaveTemplate failed with error -11\nFlipreel cannot be started: " + bin + "Flipreel"},
   };
   for (const FailureCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,6 +194,36 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
   EXPECT_EQ(left.count("kept.zip"), 1u);
   EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string &n) { return n.rfind("kept.zip.", 0) == 0; }), 0);
   unsetenv("LD_LIBRARY_PATH");
+}
+
+// Slider values far outside their range, as a host may hand them over: the
+// start frame is held to the duration before it is converted, a template
+// size is refused naming the field. Before any render there is no model,
+// and the user is told so.
+TEST_F(GifExport, OutOfRangeSlidersAreHeldOrRefusedBeforeAnyConversion) {
+  UseAnimatedScene();
+  doc_["composition"]["duration"] = 2;
+  Start();
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0);
+  EXPECT_TRUE(session_->state().viewer_paths.empty());
+  ASSERT_EQ(session_->state().messages.size(), 1u);
+  EXPECT_THAT(session_->state().messages[0], ::testing::HasSubstr("no face model to export yet"));
+
+  ASSERT_EQ(session_->Render(0), 0);
+  auto &streams = session_->state().streams;
+  streams[Index("Start template from frame")].SetConstant(mqhost::StreamValue{1e300});
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0) << lines_;
+  EXPECT_EQ(session_->state().viewer_paths.size(), 1u);
+  for (const char *field : {"Template Width", "Template Height"}) {
+    SCOPED_TRACE(field);
+    const int32_t index = Index(field);
+    const mqhost::StreamValue kept = streams[index].At(0);
+    streams[index].SetConstant(mqhost::StreamValue{1e300});
+    EXPECT_EQ(session_->Press(Index("Export to GIF..."), 0), -16);
+    EXPECT_EQ(session_->state().messages.back(), "ShowPreviewGIF failed with error -16\n\"" +
+                                                     std::string(field) + "\" is 1e+300: it must be 1 to 10000");
+    streams[index].SetConstant(kept);
+  }
 }
 
 }  // namespace

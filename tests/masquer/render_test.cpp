@@ -203,6 +203,14 @@ TEST_F(MasquerFixture, FramesAreTheSameInEveryRunAndWithAnyThreadCount) {
   EXPECT_NE(std::memcmp(&runs[0][(20 * 512 + 20) * 4], Px(gradient, 20, 20), 3), 0);
 }
 
+TEST_F(MasquerFixture, ARenderWithoutItsOutputWorldIsRefused) {
+  HostSession &s = Start();
+  EXPECT_EQ(s.Send(PF_Cmd_RENDER, 0), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(s.Render(0), PF_Err_NONE);  // and the next one draws
+  s.Finish();
+  EXPECT_EQ(lines_.find("host:"), std::string::npos) << lines_;
+}
+
 TEST_F(MasquerFixture, PhotoWithoutAFacePassesTheInputThroughWithOneMessage) {
   doc_["layers"][0]["file"] = SourcePath("samples/no-face.png");
   HostSession &s = Start();

@@ -1,6 +1,7 @@
 // Start-up and shut-down: the data folder from the settings, the failures
 // of Global Setup with their messages, missing host suites, the descriptor.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,10 +25,9 @@ TEST_F(MasquerFixture, GlobalSetupFailsWithTheStepsMessage) {
     int records;  // -1: no muscles file; -2: no data folder at all
     std::string expected;
   };
-  const std::string longName(5000, 'd');
+  // (A setting too long to be a folder counts as absent: see the next test.)
   const Case cases[] = {
       {"missing folder", -2, "Data folder not found: "},
-      {"over-long folder", -3, "Data folder path is too long: /tmp/"},
       {"no muscles file", -1, "LoadExpressionDefinition failed with code -1"},
       {"58 definitions", 58, "ExpressionDefinition count in muscles.xml is wrong"},
       {"60 definitions", 60, "ExpressionDefinition count in muscles.xml is wrong"},
@@ -35,9 +35,7 @@ TEST_F(MasquerFixture, GlobalSetupFailsWithTheStepsMessage) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_ + "/data");
-    std::string folder = c.records == -2   ? dir_ + "/nowhere"
-                         : c.records == -3 ? dir_ + "/" + longName
-                                           : MakeDataFolder(dir_, c.records);
+    std::string folder = c.records == -2 ? dir_ + "/nowhere" : MakeDataFolder(dir_, c.records);
     WriteSettings(kKey1 + "\"path\"=\"" + folder + "\"\n");
     HostSession &s = Open();
     try {
@@ -58,35 +56,119 @@ TEST_F(MasquerFixture, GlobalSetupFailsWithTheStepsMessage) {
 TEST_F(MasquerFixture, DataFolderComesFromTheFirstKeyHoldingAString) {
   // The folder named by the settings holds 58 definitions, so a setup that
   // reads it fails with the count message; the folder beside the plug-in
-  // holds all 59.
+  // holds all 59. An empty value is a folder name like any other (and names
+  // no folder); one longer than 1023 bytes counts as absent.
   const std::string named = "\"path\"=\"" + MakeDataFolder(dir_, 58) + "\"\n";
   const std::string number = "\"path\"=dword:00000001\n";
   const std::string elsewhere = "\"path\"=\"" + dir_ + "/nowhere\"\n";
+  const std::string empty = "\"path\"=\"\"\n";
+  const std::string overlong = "\"path\"=\"/" + std::string(1023, 'x') + "\"\n";
+  const std::string countWrong = "ExpressionDefinition count in muscles.xml is wrong";
   struct Case {
     std::string settings;
-    bool usesNamed;
+    std::string message;  // "": the setup succeeds
   };
   const Case cases[] = {
-      {kKey1 + number + kKey2 + named, true},
-      {kKey2 + named, true},
-      {kKey1 + named + kKey2 + elsewhere, true},
-      {kKey1 + number, false},
-      {"", false},
+      {kKey1 + number + kKey2 + named, countWrong},
+      {kKey2 + named, countWrong},
+      {kKey1 + named + kKey2 + elsewhere, countWrong},
+      {kKey1 + overlong + kKey2 + named, countWrong},
+      {kKey1 + empty + kKey2 + named, "Data folder not found: "},
+      {kKey1 + number, ""},
+      {"", ""},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.settings);
+    SCOPED_TRACE(c.settings.substr(0, 200));
     WriteSettings(c.settings);
     HostSession &s = Open();
-    if (c.usesNamed) {
+    if (!c.message.empty()) {
       EXPECT_THROW(s.Start(), std::runtime_error);
       ASSERT_EQ(s.state().messages.size(), 1u);
-      EXPECT_EQ(s.state().messages[0], "ExpressionDefinition count in muscles.xml is wrong");
+      EXPECT_EQ(s.state().messages[0], c.message);
     } else {
       s.Start();
       EXPECT_TRUE(s.state().messages.empty());
     }
     session_.reset();
   }
+}
+
+// A copy of the generated data folder (a link per file) with the file at
+// `relative` written anew: `text`, or a named pipe for "FIFO".
+std::string DataFolderWith(const std::string &dir, const std::string &relative, const std::string &text) {
+  const fs::path data = dir + "/data", real = MASQUER_DATA_DIR;
+  for (const auto &entry : fs::recursive_directory_iterator(real)) {
+    const fs::path target = data / fs::relative(entry.path(), real);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::create_symlink(entry.path(), target);
+    }
+  }
+  fs::remove(data / relative);
+  if (text == "FIFO") {
+    EXPECT_EQ(::mkfifo((data / relative).c_str(), 0600), 0);
+  } else {
+    std::ofstream(data / relative, std::ios::binary) << text;
+  }
+  return data.string();
+}
+
+std::string GeneratedText(const std::string &relative) {
+  std::ifstream in(std::string(MASQUER_DATA_DIR) + "/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Damaged data files fail Global Setup with the step's own text and, on a
+// line of its own, the file and what is wrong with it; the setup neither
+// blocks on a named pipe nor takes a damaged file as sound.
+TEST_F(MasquerFixture, DamagedDataFilesFailStartUpNamingTheFile) {
+  std::string muscles = GeneratedText("muscles/muscles.xml");
+  const size_t name = muscles.find("<name>") + 6;
+  std::string longName = muscles;
+  longName.insert(name, std::string(200, 'n'));
+  std::string frontal = "66\n";
+  for (int i = 0; i < 66; ++i) frontal += "200.0 200.0\n";
+  struct Case {
+    const char *file;
+    std::string text;
+    std::string step;    // the step's own text
+    std::string detail;  // after the file's path
+  };
+  const Case cases[] = {
+      {"muscles/muscles.xml", longName, "LoadExpressionDefinition failed with code -1",
+       ": line 4: <name> holds more than 99 characters"},
+      {"muscles/muscles.xml", muscles.substr(0, muscles.rfind("<outerArea>")),
+       "LoadExpressionDefinition failed with code -1", ": line "},
+      {"muscles/muscles.xml", "FIFO", "LoadExpressionDefinition failed with code -1", ": not a regular file"},
+      {"Sculpt_res/frontal.grd", frontal, "InitAvatars failed with code -2",
+       ": the two eye centres coincide (a degenerate grid)"},
+      {"Sculpt_res/field_Zygomatic_maj_L.txt", "66.5\n1 1\n", "LoadExpressionDefinition failed with code -2",
+       ": not a head field"},
+      {"Sculpt_res/expr/Jaw_open.dat", "", "LoadExpressionDefinition failed with code -1",
+       ": no vertices in region 0"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.detail);
+    fs::remove_all(dir_ + "/data");
+    const std::string data = DataFolderWith(dir_, c.file, c.text);
+    WriteSettings(kKey1 + "\"path\"=\"" + data + "\"\n");
+    HostSession &s = Open();
+    EXPECT_THROW(s.Start(), std::runtime_error);
+    ASSERT_EQ(s.state().messages.size(), 1u);
+    const std::string expected = c.step + "\n" + data + "/" + c.file + c.detail;
+    EXPECT_EQ(s.state().messages[0].substr(0, expected.size()), expected);
+    session_.reset();
+  }
+  // A frontal grid of 67 points is read as its first 66: the start-up and
+  // the model build succeed.
+  fs::remove_all(dir_ + "/data");
+  std::string frontal67 = GeneratedText("Sculpt_res/frontal.grd");
+  frontal67.replace(0, 2, "67");
+  WriteSettings(kKey1 + "\"path\"=\"" + DataFolderWith(dir_, "Sculpt_res/frontal.grd", frontal67 + "1 2\n") + "\"\n");
+  HostSession &s = Start();
+  EXPECT_EQ(s.Render(0), PF_Err_NONE);
+  EXPECT_TRUE(s.state().messages.empty());
 }
 
 TEST_F(MasquerFixture, ReportsVersionFlagsAndRegistration) {
@@ -115,7 +197,7 @@ TEST_F(MasquerFixture, EditingHostGetsOnlyBgraPixels) {
   doc_["host"] = {{"appl_id", "PPro"}};
   HostSession &s = Start();
   EXPECT_EQ(s.state().pixel_format_clears, 1);
-  EXPECT_EQ(s.state().pixel_formats, std::vector<int32_t>{PrPixelFormat_BGRA_4444_8u});
+  EXPECT_EQ(s.state().pixel_formats, std::vector<int32_t>{0x61726762});  // 'bgra', 'b' lowest
 }
 
 TEST_F(MasquerFixture, MissingSuiteGives516AndItsMessage) {

@@ -47,22 +47,25 @@ class TemplateArchive : public ActionsFixture {
 
 TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
   struct SwitchCase {
-    bool baby, teeth, correction, grid;
+    bool baby, teeth, correction;
+    double point40y;  // the grid's one value; 1e-50 is 0 as the float a mask takes
+    bool grid;        // alpha entries expected
   };
   const SwitchCase cases[] = {
-      {false, false, false, false}, {true, false, false, false}, {false, true, true, false},
-      {true, true, true, true},     {false, false, false, true},
+      {false, false, false, 0.0, false}, {true, false, false, 0.0, false},
+      {false, true, true, 0.0, false},   {true, true, true, 0.5, true},
+      {false, false, false, 0.5, true},  {false, false, false, 1e-50, false},
   };
   mqhost::SavePng(folder_ + "small.png", Pattern(20, 10));
   doc_["layers"] = {{{"name", "small"}, {"file", "small.png"}}};
   doc_["effect"]["layer"] = "small";
   for (const SwitchCase &c : cases) {
     SCOPED_TRACE(::testing::Message() << "baby " << c.baby << " teeth " << c.teeth << " correction "
-                                    << c.correction << " grid " << c.grid);
+                                    << c.correction << " grid " << c.point40y);
     doc_["effect"]["params"] = {{"Template Width", 20},  {"Template Height", 10}, {"Bottom Layer", "small"},
                                 {"Baby face", c.baby},   {"Don't replace teeth", c.teeth},
                                 {"Apply Correction Color", c.correction}, {"Correction color", {255, 220, 200}},
-                                {"Face Alpha Layer", "small"}, {"Point40 Y", c.grid ? 0.5 : 0.0},
+                                {"Face Alpha Layer", "small"}, {"Point40 Y", c.point40y},
                                 {"Jaw open", {{"keys", {{0, 0}, {2, 50}}}}}};
     ASSERT_EQ(Save(folder_ + "t"), 0);
     const std::string archive = folder_ + "t.zip";

@@ -138,6 +138,8 @@ TEST_F(BuilderLogic, TeethFlagsAndBabyGrid) {
 // The hook under test: what it was given, and what it answers.
 struct HookRecord {
   int32_t result = 0;
+  bool handsNoImage = false;        // leaves *outImage as it found it (-1)
+  VSK_IMAGEHANDLE image = VSK_NO_IMAGE;  // else hands back this handle, when not -1
   int32_t count = 0;
   int32_t renderingWidth = 0;
   TPointi firstPoint{};
@@ -148,7 +150,10 @@ int32_t RecordingHook(VSK_IMAGEHANDLE rendering, const TPointi *points, int32_t 
   hookRecord.count = count;
   VSK_GetImageWidth(rendering, &hookRecord.renderingWidth);
   hookRecord.firstPoint = points[0];
-  *outImage = puppet_test::MakeImage(40, 30, {1, 2, 3, 255});
+  if (!hookRecord.handsNoImage) {
+    *outImage = hookRecord.image != VSK_NO_IMAGE ? hookRecord.image
+                                                 : puppet_test::MakeImage(40, 30, {1, 2, 3, 255});
+  }
   outPoints[0] = {111, 222};
   return hookRecord.result;
 }
@@ -164,6 +169,28 @@ TEST_F(BuilderLogic, HookReplacesTheRenderingAndItsPoints) {
   EXPECT_EQ(World().lastFitPoints[0].x, 111);
   EXPECT_EQ(World().lastFitPoints[0].y, 222);
   EXPECT_EQ(World().liveModels, std::set<int32_t>{model});
+}
+
+TEST_F(BuilderLogic, AHookThatBreaksItsImageContractGetsTheResultOfItsOwnAnswer) {
+  // Succeeding without an image: the rendering stays, the points are taken.
+  hookRecord = HookRecord{};
+  hookRecord.handsNoImage = true;
+  TModelHandle model = -5;
+  ASSERT_EQ(VSK_CreateAvatarModelEx(&model, photo_, points_, 66, true, false, RecordingHook), 0);
+  EXPECT_EQ(World().lastFitPhotoWidth, 16);
+  EXPECT_EQ(World().lastFitPoints[0].x, 111);
+  VSK_FreeModel(model);
+  // Failing with no image, or with a handle that names no image: -103.
+  for (const VSK_IMAGEHANDLE handed : {VSK_NO_IMAGE, 987654}) {
+    puppet_fake::Reset();
+    hookRecord = HookRecord{};
+    hookRecord.result = -3;
+    hookRecord.handsNoImage = handed == VSK_NO_IMAGE;
+    hookRecord.image = handed;
+    EXPECT_EQ(VSK_CreateAvatarModelEx(&model, photo_, points_, 66, true, false, RecordingHook), -103)
+        << handed;
+    EXPECT_TRUE(World().liveModels.empty());
+  }
 }
 
 TEST_F(BuilderLogic, FailuresFreeEveryModelAndLeaveMinusOne) {

@@ -1,6 +1,7 @@
 // VSK_LoadExpressionDefinition and its release exports on small data
 // folders, with the real Sculptlib and visagekit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -16,11 +17,25 @@ namespace {
 namespace fs = std::filesystem;
 using puppet_test::FixtureRecord;
 
+// The generated head's region-0 vertex count, with Sculptlib started on the
+// generated data (its base heads bound the records' vertex indices).
+int32_t HeadVertexCount() {
+  static const int32_t count = [] {
+    int32_t n = 0;
+    EXPECT_EQ(VSK_InitSculpt(puppet_test::SculptRes().c_str()), 0);
+    EXPECT_EQ(VSK_GetBaseHeadNumVertices(0, &n), 0);
+    return n;
+  }();
+  return count;
+}
+
 // A data folder <scratch>/Sculpt_res/ with expr/ and ../furrows/, made the
-// library's data path. The deformation models have three face vertices.
+// library's data path. The deformation models have three face vertices,
+// fewer than the head they act on.
 class DefinitionFolder {
  public:
   DefinitionFolder() : root_(puppet_test::ScratchFolder()), res_(root_ / "Sculpt_res") {
+    EXPECT_GT(HeadVertexCount(), 3);
     LibraryForInit().DataPath = res_.string();  // no trailing separator
     puppet_test::WriteExpressionFile(res_ / "expr/jaw.bin",
                                      {{{2, 1, 1}, {4, 2, 2}, {6, 3, 3}}, {{8, 1, 1}}, {}});
@@ -186,8 +201,49 @@ TEST(LoadDefinitions, AFailedLoadHandsOutNothingAndReleasesWhatItLoaded) {
       {"name with a backslash", -1,
        [](const DefinitionFolder &, Records &r) { r[4].name = "a\\b"; }},
       {"name with two dots", -1, [](const DefinitionFolder &, Records &r) { r[4].name = ".."; }},
-      {"skin end past the deformation models' face", -1,
-       [](const DefinitionFolder &, Records &r) { r[3].skin = "3"; }},
+      {"skin end past the head", -1,
+       [](const DefinitionFolder &, Records &r) { r[3].skin = std::to_string(HeadVertexCount()); }},
+      {"file name leaving expr/", -1,
+       [](const DefinitionFolder &, Records &r) { r[1].deformation = "../alpha.png"; }},
+      {"head field named outside the folder", -1,
+       [](const DefinitionFolder &, Records &r) { r[4].headField = "../../../proc/self/cmdline"; }},
+      {"furrow image named with a backslash", -1,
+       [](const DefinitionFolder &, Records &r) { r[2].furrows = "a\\smile.png"; }},
+      {"name of 200 characters", -1,
+       [](const DefinitionFolder &, Records &r) { r[4].name = std::string(200, 'n'); }},
+      {"nameless record", -1, [](const DefinitionFolder &, Records &r) { r[4].name.clear(); }},
+      {"head-field count 66.5", -2,
+       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "3.5\n0 1\n1 1\n2 1\n"); }},
+      {"head-field count 0x10", -2,
+       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "0x10\n0 1\n"); }},
+      {"head-field count 3.4e38", -2,
+       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "3.4e38\n0 1\n"); }},
+      {"head-field weight 3.4e38", -2,
+       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "1\n0 3.4e38\n"); }},
+      {"empty deformation file", -1,
+       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "expr/jaw.bin", ""); }},
+      {"deformation without face vertices", -1,
+       [](const DefinitionFolder &f, Records &) { puppet_test::WriteExpressionFile(f.Res() / "expr/jaw.bin", {{}}); }},
+      {"deformation of huge floats", -2,
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteExpressionFile(f.Res() / "expr/jaw_neg.bin", {{{3.4e38f, 0, 0}}});
+       }},
+      {"deformation with more vertices than the head", -1,
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteExpressionFile(
+             f.Res() / "expr/jaw.bin",
+             {std::vector<TVector3f>(static_cast<size_t>(HeadVertexCount()) + 1, TVector3f{})});
+       }},
+      {"deformation file a named pipe", -1,
+       [](const DefinitionFolder &f, Records &) {
+         fs::remove(f.Res() / "expr/jaw.bin");
+         ASSERT_EQ(::mkfifo((f.Res() / "expr/jaw.bin").c_str(), 0600), 0);
+       }},
+      {"furrow image a named pipe", -1,
+       [](const DefinitionFolder &f, Records &) {
+         fs::remove(f.Root() / "furrows/smile.png");
+         ASSERT_EQ(::mkfifo((f.Root() / "furrows/smile.png").c_str(), 0600), 0);
+       }},
       {"negative side node", -1,
        [](const DefinitionFolder &, Records &r) { r[4].nodeCW = "-1"; }},
   };
@@ -234,20 +290,92 @@ TEST(LoadDefinitions, AMissingFileOrNullArgumentFails) {
   EXPECT_EQ(definitions, nullptr);
 }
 
-// Without any deformation model the vertex indices are bounded by the head
-// field's length.
-TEST(LoadDefinitions, WithoutDeformationModelsIndicesStayBelowTheHeadFieldLength) {
+// The vertex indices are bounded by the head the records act on, not by the
+// deformation models, which may cover fewer vertices.
+TEST(LoadDefinitions, IndicesStayBelowTheHeadsVertexCount) {
   DefinitionFolder folder;
-  FixtureRecord r;
-  r.skeleton = "9999";
-  std::string xml = folder.Write({r});
+  std::vector<FixtureRecord> records = folder.Records();
+  records[0].skin = std::to_string(HeadVertexCount() - 1);
+  std::string xml = folder.Write(records);
   void *definitions = nullptr;
   int32_t count = 0;
   ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), 0);
   EXPECT_EQ(VSK_FreeExpressionDefinition(definitions, count), 0);
-  r.skeleton = "10000";
-  xml = folder.Write({r});
+  records[0].skin = std::to_string(HeadVertexCount());
+  xml = folder.Write(records);
   EXPECT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
+}
+
+// The load names the file and the fault for the caller's message.
+TEST(LoadDefinitions, AFailureNamesItsFileAndWhatIsWrong) {
+  DefinitionFolder folder;
+  std::vector<FixtureRecord> records = folder.Records();
+  records[1].name = std::string(150, 'n');
+  std::string xml = folder.Write(records);
+  void *definitions = nullptr;
+  int32_t count = 0;
+  const auto lastFailure = [] {
+    char text[512];
+    const int32_t length = VSK_GetLastDataFailure(text, sizeof text);
+    EXPECT_EQ(length, static_cast<int32_t>(std::strlen(text)));
+    return std::string(text);
+  };
+  // The second record's name: after the 2 header lines and the first
+  // record's lines.
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
+  const int nameLine = 2 + 18 + 2;  // header, record 0 (no landmarks), opening line, name
+  EXPECT_EQ(lastFailure(), xml + ": line " + std::to_string(nameLine) +
+                               ": <name> holds more than 99 characters");
+  // A file cut inside its last record.
+  std::string text = puppet_test::MuscleXml(folder.Records());
+  puppet_test::WriteText(xml, text.substr(0, text.rfind("    <outerArea>")));
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
+  EXPECT_NE(lastFailure().find("the file ends inside a record"), std::string::npos) << lastFailure();
+  // Blank lines in place of records read as nameless records.
+  puppet_test::WriteText(xml, "<?xml?>\n<ArrayOfMuscleDefinition>\n\n\n\n\n");
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
+  EXPECT_EQ(lastFailure(), xml + ": line 4: <name> expected");
+  // A loader's file, and the folder's own data files.
+  xml = folder.Write(folder.Records());
+  puppet_test::WriteText(folder.Res() / "smile.hf", "0x10\n");
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -2);
+  EXPECT_EQ(lastFailure().rfind((folder.Res() / "smile.hf").string() + ": not a head field", 0), 0u)
+      << lastFailure();
+  // A success forgets the failure; a short buffer is cut, the length whole.
+  puppet_test::WriteText(folder.Res() / "smile.hf", "1\n0 1\n");
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), 0);
+  EXPECT_EQ(lastFailure(), "");
+  EXPECT_EQ(VSK_FreeExpressionDefinition(definitions, count), 0);
+  fs::remove(xml);
+  ASSERT_EQ(::mkfifo(xml.c_str(), 0600), 0);  // read, it would block the start-up
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
+  char shortText[8];
+  EXPECT_EQ(VSK_GetLastDataFailure(shortText, sizeof shortText),
+            static_cast<int32_t>((xml + ": not a regular file").size()));
+  EXPECT_EQ(std::string(shortText), xml.substr(0, 7));
+}
+
+// A record that names only a negative deformation holds no model: handle 0
+// (a real model) is neither retargeted nor freed for it.
+TEST(LoadDefinitions, ANegativeFileAloneLeavesNoModelBehindTheRecord) {
+  DefinitionFolder folder;
+  FixtureRecord eyelid;
+  eyelid.name = "Eyelid L";
+  eyelid.deformationNegative = "jaw_neg.bin";
+  const std::string xml = folder.Write({eyelid});
+  int32_t regions = 0;
+  TModelHandle zero = -1;
+  if (VSK_GetModelNumRegions(0, &regions) != 0) ASSERT_EQ(VSK_InitModel(&zero, 1), 0);
+  ASSERT_EQ(VSK_GetModelNumRegions(0, &regions), 0);
+  void *definitions = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), 0);
+  const auto *records = static_cast<const MuscleDefinition *>(definitions);
+  EXPECT_EQ(records[0].deformation, PUPPET_NO_MODEL);
+  EXPECT_EQ(records[0].deformationNegative, PUPPET_NO_MODEL);
+  EXPECT_EQ(VSK_FreeExpressionDefinition(definitions, count), 0);
+  EXPECT_EQ(VSK_GetModelNumRegions(0, &regions), 0);  // model 0 lives on
+  if (zero == 0) VSK_FreeModel(zero);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST(MuscleFile, ReadsEveryFieldByPosition) {
   EXPECT_EQ(d.warpLandmarks[0], 1);
   EXPECT_EQ(d.warpLandmarks[1], 0);
   EXPECT_EQ(d.warpLandmarks[65], 1);
-  EXPECT_EQ(d.deformation, 0);
+  EXPECT_EQ(d.deformation, PUPPET_NO_MODEL);  // not loaded: no model, not model 0
+  EXPECT_EQ(d.deformationNegative, PUPPET_NO_MODEL);
   EXPECT_EQ(d.headField[0], 0.0f);
   // The second record starts zero-filled again.
   EXPECT_STREQ(records[1].name, "Muscle");

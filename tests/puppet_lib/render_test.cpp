@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "puppet_lib/puppet_lib.h"
@@ -100,8 +102,11 @@ TEST(PlaceAvatar, ConstantsAndOrderOfOperations) {
     EXPECT_EQ(p.px, c.px);
     EXPECT_EQ(p.py, c.py);
   }
-  // Positions far outside the output stay defined.
+  // Positions far outside the output, or no number at all, stay defined.
   EXPECT_EQ(PlaceAvatar(1e20f, -1e20f, 100.0f, 512).px, 1 << 30);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(PlaceAvatar(nan, nan, 100.0f, 512).px, 0);
+  EXPECT_EQ(PlaceAvatar(10.0f, 10.0f, nan, 512).py, 0);
 }
 
 class Renderer : public ::testing::Test {
@@ -189,6 +194,15 @@ TEST_F(Renderer, FailuresLeaveTheOutputAlone) {
   }
   EXPECT_EQ(VSK_RenderAvatar(-3, 0, 0, 100, empty_, empty_, out, 10, 10, false),
             SCULPT_ERR_BAD_HANDLE);
+  // A position or size that is no number draws nothing (it would reach a
+  // float-to-int conversion).
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (auto [x, y, size] : {std::tuple{nan, 0.0f, 100.0f}, {0.0f, nan, 100.0f},
+                            {0.0f, 0.0f, nan}, {inf, 0.0f, 100.0f}, {0.0f, 0.0f, inf}}) {
+    EXPECT_EQ(VSK_RenderAvatar(Sample().avatar, x, y, size, empty_, empty_, out, 10, 10, false), -1)
+        << x << " " << y << " " << size;
+  }
   EXPECT_EQ(Pixels(out), std::vector<uint8_t>(36, 9));
   VSK_FreeImage(out);
 }

@@ -1,6 +1,5 @@
 #include "lab_tables.h"
 
-
 #include <sys/mman.h>
 
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <new>
 #include <cstring>
 #include <utility>
+
+#include "common/file_contents.h"
 
 namespace vnr {
 namespace {
@@ -44,8 +45,10 @@ TLabTables &Tables() {
   return tables;
 }
 
-// Reads one whole table; null unless the file holds exactly its size.
+// Reads one whole table; null unless the file holds exactly its size. A
+// named pipe or a device in its place is not opened (a pipe would block).
 TTableMemory ReadTable(const std::string &path) {
+  if (common::ExamineDataFile(path, kLabTableBytes) != common::DataFileKind::kRegular) return nullptr;
   std::FILE *f = std::fopen(path.c_str(), "rb");
   if (!f) return nullptr;
   TTableMemory table = AllocateTable();

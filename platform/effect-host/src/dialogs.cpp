@@ -80,7 +80,7 @@ extern "C" int32_t EHS_AskYesNo(void *, const char *text, const char *caption) {
   return h.ask_yes_no(h.context, text ? text : "", caption ? caption : "") == 1 ? 1 : 0;
 }
 
-extern "C" int32_t EHS_OpenInViewer(const char *path) {
+extern "C" int32_t EHS_OpenInViewer(void *, const char *path) {
   if (!path) return EHS_ERR_BAD_ARG;
   EHS_HostHandlers h = Handlers();
   if (!h.open_in_viewer) return EHS_OK;

@@ -65,11 +65,17 @@ extern "C" {
    at most 99 characters are read into one. */
 #define MUSCLE_NAME_SIZE 128
 
+/* A deformation handle of a record that holds no model: its file is not
+   named (the negative file counts only beside a positive one) or was not
+   loaded. Handle 0 is a real model. */
+#define PUPPET_NO_MODEL (-1)
+
 /* One muscle or expression of muscles.xml, with the data it names. The
    records of an expression definition follow one another without gaps; a
    caller steps through the array by sizeof(MuscleDefinition) and reads
-   `name`. Every record starts zero-filled with furrowImage -1; a handle
-   field means something only when its file name is non-empty. */
+   `name`. Every record starts zero-filled with furrowImage -1 and both
+   deformation handles PUPPET_NO_MODEL; a handle field means something only
+   when its file name is non-empty and the handle is not the "none" value. */
 typedef struct MuscleDefinition {
   char name[MUSCLE_NAME_SIZE];                     /* the key matched to the plug-in's slider names */
   char fnameDeformation[MUSCLE_NAME_SIZE];         /* expr/ file for positive amounts */
@@ -120,6 +126,14 @@ typedef int32_t (*TAvatarModelHook)(VSK_IMAGEHANDLE frontalRendering, const TPoi
    that cannot be opened, -2 for one with fewer than 66 points. What earlier
    steps started stays started. */
 PUPPET_API int32_t VSK_InitAvatars(const char *dataPath, int32_t renderSize);
+
+/* What is wrong, and with which data file, for the last failure of
+   VSK_InitAvatars or VSK_LoadExpressionDefinition: "<path>: <what>" (the
+   path as the library formed it, a line number where the file has lines),
+   or "" when the last call succeeded or failed without a file to name.
+   Copies at most size - 1 bytes and a terminator into text (nothing for a
+   null text or a size of 0); returns the whole text's length. */
+PUPPET_API int32_t VSK_GetLastDataFailure(char *text, int32_t size);
 
 /* ---- Avatar model builder ---------------------------------------------- */
 
@@ -173,10 +187,20 @@ PUPPET_API int32_t VSK_GetAvatarColorCorrection(TModelHandle model, int32_t L, i
 /* Reads the muscles file (root element ArrayOfMuscleDefinition, one element
    per line) and everything its records name, and hands out a new array of
    MuscleDefinition records and its count. Returns 0; -1 when the file cannot
-   be opened or a record is malformed (a vertex index outside region 0 of the
-   model it acts on, a name holding '/', '\' or ".."); the loaders' -1, -2 or
-   visagekit code. Nothing is handed out, and nothing stays loaded, on
-   failure. */
+   be opened or is damaged (see below); the loaders' -1, -2 or visagekit
+   code. Nothing is handed out, and nothing stays loaded, on failure; the
+   file and the fault are told by VSK_GetLastDataFailure.
+   Damaged, refused with -1: a line of the muscles file out of its place (a
+   field line without its tag, a number line without a number, a record
+   without a name, a text above 99 characters, a file that ends inside a
+   record); a file name holding '/', '\' or ".." (or a record name: names
+   become template entries); a vertex index outside region 0 of the head.
+   Refused by the loaders: a data file that is not a regular file or is far
+   larger than any data file; a deformation file without vertices in region
+   0, with more vertices in a region than the head has, or with a
+   displacement above 100 model units (the head is a few units across); a
+   head-field file whose count or numbers are not whole tokens, or with a
+   weight above 100 in magnitude. */
 PUPPET_API int32_t VSK_LoadExpressionDefinition(const char *xmlPath, void **outDefinitions,
                                                 int32_t *outCount);
 
@@ -228,8 +252,8 @@ PUPPET_API int32_t VSK_SetAvatarExpression(TModelHandle model, const void *defin
    at width x height (32-bit RGBA; the handle is kept). Empty background or
    foreground images are skipped; smaller ones repeat their edge pixels.
    Returns 0; -1 when width or height is 0 or negative, an output side is
-   above 32768 or the output above 2^28 pixels, or the library is not
-   started; the renderer's code; a visagekit code when an image cannot be
+   above 32768 or the output above 2^28 pixels, x, y or scalePercent is not
+   a finite number, or the library is not started; the renderer's code; a visagekit code when an image cannot be
    read or written. */
 PUPPET_API int32_t VSK_RenderAvatar(TModelHandle model, float x, float y, float scalePercent,
                                     VSK_IMAGEHANDLE background, VSK_IMAGEHANDLE foreground,

@@ -19,13 +19,22 @@ namespace {
 
 using TPoints = std::array<TPointi, VSK_FEATURE_POINT_COUNT>;
 
+// trunc(v) as int32, held to the int32 range (the sums below stay far
+// inside it for any grid VSK_InitAvatars accepts; a projection far off the
+// rendering must still convert defined).
+int32_t TruncHeld(float v) {
+  constexpr float kLow = -2147483648.0f, kHigh = 2147483520.0f;  // floats inside int32
+  if (!(v >= kLow)) return v != v ? 0 : INT32_MIN;
+  return v > kHigh ? static_cast<int32_t>(kHigh) : static_cast<int32_t>(v);
+}
+
 // Moves centre-relative points into the rendering's pixels:
 // v := trunc(float(v) + S x 0.5) for every coordinate.
 void ToRenderingPixels(TPoints &points, int32_t renderSize) {
   const float half = static_cast<float>(renderSize) * 0.5f;
   for (TPointi &p : points) {
-    p.x = static_cast<int32_t>(static_cast<float>(p.x) + half);
-    p.y = static_cast<int32_t>(static_cast<float>(p.y) + half);
+    p.x = TruncHeld(static_cast<float>(p.x) + half);
+    p.y = TruncHeld(static_cast<float>(p.y) + half);
   }
 }
 
@@ -65,14 +74,19 @@ int32_t RenderFrontal(TOwnedModel &model, VSK_IMAGEHANDLE photo, const TPointi *
 }
 
 // Hands the rendering and its points to the hook, which may replace both.
+// The image the hook hands back is released whatever it is; a failing hook
+// gives its result - 100, and a hook that succeeds without a usable image
+// leaves the rendering as it was (its copy fails and changes nothing) while
+// its points are taken. Neither breach of the contract turns into a
+// face-library code of its own.
 int32_t RunHook(TAvatarModelHook hook, common::TFaceImage &rendering, TPoints &target) {
   TPoints hookPoints = target;
   VSK_IMAGEHANDLE hookImage = VSK_NO_IMAGE;
   const int32_t r = hook(rendering.Handle(), target.data(), static_cast<int32_t>(target.size()),
                          &hookImage, hookPoints.data());
-  const common::TFaceImage replacement = common::TFaceImage::Adopt(hookImage);
+  if (r >= 0) VSK_CopyImage(hookImage, rendering.Handle());
+  if (hookImage != VSK_NO_IMAGE) VSK_FreeImage(hookImage);
   if (r < 0) return HookFailure(r);
-  common::CheckImageResult(VSK_CopyImage(replacement.Handle(), rendering.Handle()));
   rendering.RefreshSize();
   target = hookPoints;
   return PUPPET_OK;

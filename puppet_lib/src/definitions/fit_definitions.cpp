@@ -85,8 +85,10 @@ void AdjustEyelidDeformations(TModelHandle model, const MuscleDefinition *record
   for (int32_t i = 0; i < count; ++i) {
     const MuscleDefinition &record = records[i];
     if (!NameContains(record, "Eyelid")) continue;
-    if (HasText(record.fnameDeformation)) eyelids.push_back(record.deformation);
-    if (HasText(record.fnameDeformationNegative)) eyelids.push_back(record.deformationNegative);
+    if (HoldsModel(record.fnameDeformation, record.deformation)) eyelids.push_back(record.deformation);
+    if (HoldsModel(record.fnameDeformationNegative, record.deformationNegative)) {
+      eyelids.push_back(record.deformationNegative);
+    }
   }
   const int64_t total = static_cast<int64_t>(eyelids.size());
 #pragma omp parallel for schedule(static, 1)

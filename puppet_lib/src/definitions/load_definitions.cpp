@@ -13,6 +13,8 @@
 #include "definitions/muscle_file.h"
 #include "definitions/muscle_record.h"
 #include "common/export_guard.h"
+#include "data_files.h"
+#include "failure_note.h"
 #include "owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "sculptlib/sculptlib.h"
@@ -100,49 +102,69 @@ int32_t RegionZeroVertexCount(TModelHandle model) {
   return VSK_GetModelNumVertices(model, 0, &count) < 0 ? 0 : count;
 }
 
-// The region-0 vertex count of the generic head that every deformation model
-// is made for: the largest among the loaded ones. A set without deformation
-// models is bounded by the head field's length, which no head can exceed.
-int32_t GenericVertexCount(const std::vector<TOwnedModel> &models) {
-  int32_t largest = 0;
-  for (const TOwnedModel &model : models) {
-    largest = std::max(largest, RegionZeroVertexCount(model.Get()));
-  }
-  return largest > 0 ? std::min(largest, HEAD_FIELD_SIZE) : HEAD_FIELD_SIZE;
+// The region-0 vertex count of every face the definitions will act on: that
+// of the head Sculptlib fits (a deformation file may cover fewer vertices).
+// Before Sculptlib is started no head is known, and the head field's length
+// bounds the indices.
+int32_t FaceVertexCount() {
+  int32_t count = 0;
+  if (VSK_GetBaseHeadNumVertices(0, &count) != 0 || count <= 0) return HEAD_FIELD_SIZE;
+  return count;
 }
 
-// A record's vertex indices must name vertices of the generic head, and a
+// A record's vertex indices must name vertices of the face, and a
 // deformation weighted by a head field must not have more region-0 vertices
 // than the field has weights.
 int32_t CheckRecordsAgainstModels(const std::vector<MuscleDefinition> &records,
-                                  const std::vector<TOwnedModel> &models) {
-  const int32_t vertexCount = GenericVertexCount(models);
+                                  const std::string &xmlPath) {
+  const int32_t vertexCount = FaceVertexCount();
   for (const MuscleDefinition &record : records) {
-    if (!VertexIndicesInside(record, vertexCount)) return PUPPET_ERR_FAILED;
+    const std::string name(FieldText(record.name));
+    if (!VertexIndicesInside(record, vertexCount)) {
+      return Fail(PUPPET_ERR_FAILED, xmlPath,
+                  "record \"" + name + "\" names a vertex outside the head's " +
+                      std::to_string(vertexCount));
+    }
     if (!HasText(record.fnameHeadField) || !HasText(record.fnameDeformation)) continue;
-    if (RegionZeroVertexCount(record.deformation) > HEAD_FIELD_SIZE) return PUPPET_ERR_FAILED;
-    if (HasText(record.fnameDeformationNegative) &&
-        RegionZeroVertexCount(record.deformationNegative) > HEAD_FIELD_SIZE) {
-      return PUPPET_ERR_FAILED;
+    if (RegionZeroVertexCount(record.deformation) > HEAD_FIELD_SIZE ||
+        (HasText(record.fnameDeformationNegative) &&
+         RegionZeroVertexCount(record.deformationNegative) > HEAD_FIELD_SIZE)) {
+      return Fail(PUPPET_ERR_FAILED, xmlPath,
+                  "record \"" + name + "\" weights a deformation of more vertices than a head "
+                  "field holds");
     }
   }
   return PUPPET_OK;
 }
 
 int32_t LoadExpressionDefinition(const char *xmlPath, void **outDefinitions, int32_t *outCount) {
+  ClearFailure();
   if (xmlPath == nullptr || outDefinitions == nullptr || outCount == nullptr) {
     return PUPPET_ERR_FAILED;
   }
+  const std::string path(xmlPath);
   std::vector<MuscleDefinition> records;
-  if (ReadMuscleDefinitions(std::string(xmlPath), records) != PUPPET_OK) return PUPPET_ERR_FAILED;
-  if (!std::all_of(records.begin(), records.end(), IsSafeMuscleName)) return PUPPET_ERR_FAILED;
+  TMuscleFileDamage damage;
+  if (ReadMuscleDefinitions(path, records, &damage) != PUPPET_OK) {
+    return Fail(PUPPET_ERR_FAILED, path, DataFileTrouble(path, "cannot be read"));
+  }
+  if (damage.line != 0) {
+    return Fail(PUPPET_ERR_FAILED, path, "line " + std::to_string(damage.line) + ": " + damage.what);
+  }
+  for (const MuscleDefinition &record : records) {
+    if (!IsSafeMuscleName(record)) {
+      return Fail(PUPPET_ERR_FAILED, path,
+                  "record name \"" + std::string(FieldText(record.name)) +
+                      "\" holds '/', '\\' or \"..\"");
+    }
+  }
 
   PendingLoad pending(records);
   int32_t status = LoadAllFurrows(records);
   if (status < 0) return status;
   status = LoadModelsAndHeadFields(records, pending.Models());
   if (status < 0) return status;
-  status = CheckRecordsAgainstModels(records, pending.Models());
+  status = CheckRecordsAgainstModels(records, path);
   if (status < 0) return status;
 
   auto array = std::make_unique<MuscleDefinition[]>(records.size());
@@ -155,9 +177,12 @@ int32_t LoadExpressionDefinition(const char *xmlPath, void **outDefinitions, int
 
 void FreeRecordData(MuscleDefinition &record) {
   if (HasText(record.fnameFurrows)) VSK_FreeImage(record.furrowImage);
-  if (HasText(record.fnameDeformation)) VSK_FreeModel(record.deformation);
-  if (HasText(record.fnameDeformationNegative)) VSK_FreeModel(record.deformationNegative);
+  if (HoldsModel(record.fnameDeformation, record.deformation)) VSK_FreeModel(record.deformation);
+  if (HoldsModel(record.fnameDeformationNegative, record.deformationNegative)) {
+    VSK_FreeModel(record.deformationNegative);
+  }
   record.furrowImage = VSK_NO_IMAGE;
+  record.deformation = record.deformationNegative = PUPPET_NO_MODEL;
 }
 
 }  // namespace

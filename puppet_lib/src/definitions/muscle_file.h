@@ -33,22 +33,42 @@
 // up to it matches (the text after it is not checked, as a scan format
 // does); a line that does not match leaves its field zero. Texts take 1 to
 // 99 characters up to the next '<'; numbers are read without the locale.
+//
+// Damage: the reader takes what it can, as above, and also notes the first
+// place where the file is not what its writer makes: a field line without
+// its opening tag, a number line without a number, a record without a
+// name, a text longer than 99 characters, a file name holding '/', '\' or
+// "..", a file that ends inside a record. The loader refuses a damaged
+// file.
 #pragma once
 
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
 
-// Appends one record per <MuscleDefinition> of the stream to `records`. Each
-// record starts zero-filled with furrowImage -1; no file is loaded here.
-void ReadMuscleDefinitions(std::istream &in, std::vector<MuscleDefinition> &records);
+// Where a muscles file is damaged: its line (from 1; 0 for no damage) and
+// what is wrong there.
+struct TMuscleFileDamage {
+  int64_t line = 0;
+  std::string what;
+};
 
-// The same for the file at `path`. Returns 0, or -1 when it cannot be opened.
-int32_t ReadMuscleDefinitions(const std::string &path, std::vector<MuscleDefinition> &records);
+// Appends one record per <MuscleDefinition> of the stream to `records`. Each
+// record starts zero-filled with furrowImage -1 and both deformation handles
+// PUPPET_NO_MODEL; no file is loaded here. The first damage goes to *damage
+// when given.
+void ReadMuscleDefinitions(std::istream &in, std::vector<MuscleDefinition> &records,
+                           TMuscleFileDamage *damage = nullptr);
+
+// The same for the file at `path` (a regular file of a data file's size).
+// Returns 0, or -1 when it cannot be read.
+int32_t ReadMuscleDefinitions(const std::string &path, std::vector<MuscleDefinition> &records,
+                              TMuscleFileDamage *damage = nullptr);
 
 }  // namespace puppet

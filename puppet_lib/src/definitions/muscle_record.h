@@ -27,12 +27,23 @@ inline bool NameContains(const MuscleDefinition &record, std::string_view part) 
   return FieldText(record.name).find(part) != std::string_view::npos;
 }
 
-// Names become entry names of saved templates, so a name that could climb
-// out of its folder there is refused at load.
-inline bool IsSafeMuscleName(const MuscleDefinition &record) {
-  const std::string_view name = FieldText(record.name);
+// A name that stays in its folder: no '/', '\\' or "..". The file names of
+// a record are joined to their folders, and its name becomes an entry name
+// of saved templates, so each must be one.
+inline bool IsPlainFileName(std::string_view name) {
   return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
          name.find("..") == std::string_view::npos;
+}
+
+inline bool IsSafeMuscleName(const MuscleDefinition &record) {
+  return IsPlainFileName(FieldText(record.name));
+}
+
+// True when a deformation handle field holds a model: its file is named and
+// the handle is not PUPPET_NO_MODEL (a negative file named without a
+// positive one is never loaded).
+inline bool HoldsModel(const char (&fileName)[MUSCLE_NAME_SIZE], TModelHandle handle) {
+  return HasText(fileName) && handle >= 0;
 }
 
 // True when the four region-0 vertex indices of the record (fixed end, skin

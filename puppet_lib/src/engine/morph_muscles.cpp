@@ -22,6 +22,8 @@ void ApplyMorphMuscles(TModelHandle model, const TExpressionInput &input) {
     } else {
       continue;
     }
+    // A record of a caller's own making may name a file it never loaded.
+    if (morph < 0) continue;
 
     // 2. and 3. The weight.
     float weight = std::fabs(amount);

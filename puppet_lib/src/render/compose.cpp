@@ -9,8 +9,10 @@ namespace puppet {
 
 namespace {
 
+// A NaN (which passes any clamp) is held to 0.
 int32_t TruncHeld(float v) {
   constexpr float kLimit = 1073741824.0f;  // 2^30
+  if (std::isnan(v)) return 0;
   return static_cast<int32_t>(std::clamp(std::trunc(v), -kLimit, kLimit));
 }
 

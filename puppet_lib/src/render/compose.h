@@ -17,7 +17,8 @@ struct TPlacement {
 // In 32-bit floats, in this order: k := 221.97694 / S x (scalePercent / 100);
 // h := S x k x 0.5; bx := x - h + 1e-5 - k x 0.25370312 / 1.1098847;
 // by := y - h + 1e-5 + k x 10.025985 / 1.1098847; px, py := trunc(b + 1),
-// held inside +-2^30 so that positions far off the output stay defined.
+// held inside +-2^30 (a NaN as 0) so that positions far off the output stay
+// defined.
 TPlacement PlaceAvatar(float x, float y, float scalePercent, int32_t renderSize);
 
 // Composites the RGBA pixel src over dst in 32-bit floats: sa = src.A / 255,

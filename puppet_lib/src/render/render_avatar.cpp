@@ -1,6 +1,7 @@
 // VSK_RenderAvatar: render the model, scale it, place it at a sub-pixel
 // position and compose background, avatar and foreground over white.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/export_guard.h"
@@ -75,6 +76,10 @@ int32_t RenderAvatar(TModelHandle model, float x, float y, float scalePercent,
                      VSK_IMAGEHANDLE background, VSK_IMAGEHANDLE foreground,
                      VSK_IMAGEHANDLE output, int32_t width, int32_t height, bool transparent) {
   if (!OutputSizeFits(width, height)) return PUPPET_ERR_FAILED;
+  // A position or scale that is no number places nothing.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(scalePercent)) {
+    return PUPPET_ERR_FAILED;
+  }
   const int32_t renderSize = Library().RenderSize;
   if (renderSize <= 0) return PUPPET_ERR_FAILED;
   common::TFaceImage rendering;

@@ -211,6 +211,12 @@ SCULPT_API int32_t VSK_FinalizeSculpt(void);
 SCULPT_API int32_t VSK_GetModel3DPoints(TModelHandle model, TVector3f *out);
 SCULPT_API int32_t VSK_GetModelNumRegions(TModelHandle model, int32_t *n);
 SCULPT_API int32_t VSK_GetModelNumVertices(TModelHandle model, int32_t region, int32_t *n);
+/* The vertex count of region `region` that every fitted model has at least:
+   the fewest among the four base heads read by VSK_InitSculpt (a fit takes
+   its mesh from one of them). SCULPT_ERR_ARGUMENT for a null n, before
+   VSK_InitSculpt, or for a region a base head lacks. Reads shared state:
+   must not overlap VSK_InitSculpt. */
+SCULPT_API int32_t VSK_GetBaseHeadNumVertices(int32_t region, int32_t *n);
 /* out: one entry per vertex of the region. */
 SCULPT_API int32_t VSK_GetModelRegionVertices(TModelHandle model, int32_t region, TVector3f *out);
 /* in: one entry per vertex of the region; replaces the vertices. */

@@ -53,8 +53,10 @@ enum {
 #define PF_APPL_ID_PPRO PF_FOURCC('P', 'P', 'r', 'o') /* an editing host: pixel formats negotiable */
 #define PF_APPL_ID_PRMR PF_FOURCC('P', 'r', 'M', 'r') /* a host without an options button */
 
-/* Pixel format codes for the pixel format suite. */
-#define PrPixelFormat_BGRA_4444_8u PF_FOURCC('b', 'g', 'r', 'a')
+/* Pixel format codes for the pixel format suite. Unlike the application
+   ids, an editing host's pixel formats hold their four characters in memory
+   order, the first in the lowest byte: 'bgra' is 0x61726762. */
+#define PrPixelFormat_BGRA_4444_8u ((int32_t)0x61726762)
 
 /* ------------------------------------------------------------------ */
 /* Commands                                                           */

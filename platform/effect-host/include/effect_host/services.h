@@ -121,9 +121,10 @@ EHS_API int32_t EHS_ShowFileDialog(const EHS_FileDialog *dialog, char *path, siz
 /* Asks a yes/no question; 1 for yes, 0 for no. */
 EHS_API int32_t EHS_AskYesNo(void *owner, const char *text, const char *caption);
 
-/* Opens a file in the user's viewer, as the host program decides; EHS_OK,
-   or the handler's non-zero result. */
-EHS_API int32_t EHS_OpenInViewer(const char *path);
+/* Opens a file in the user's viewer, owned by `owner` (the host's main
+   window, or NULL), as the host program decides; EHS_OK, or the handler's
+   non-zero result. */
+EHS_API int32_t EHS_OpenInViewer(void *owner, const char *path);
 
 /* ------------------------------------------------------------------ */
 /* Folders and processes                                               */
