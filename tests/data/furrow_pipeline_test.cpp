@@ -1,7 +1,9 @@
 // The wrinkle pictures as the avatar library prepares them for a face: cut
 // into a frame of the texture's size around their grid, turned into Lab
-// through the table, and for a left or right muscle faded to its half. Both
-// sides are drawn, and the half a side keeps still holds its furrows.
+// through the table, and for a left or right muscle faded to its half. A
+// picture holds both sides' furrows, or (named "..._L.png" or "..._R.png")
+// only its own side's, so that the other side's never show through the
+// halving's fade; the half a side keeps still holds its furrows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,9 +54,12 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
   for (const MuscleDefinition& d : *defs) {
     if (!d.furrows.empty()) pictures.insert(d.furrows);
   }
-  ASSERT_EQ(pictures.size(), 5u);
+  ASSERT_EQ(pictures.size(), 10u);
   for (const std::string& name : pictures) {
     SCOPED_TRACE(name);
+    const auto endsWith = [&](const char* tail) { return name.size() > 6 && name.compare(name.size() - 6, 6, tail) == 0; };
+    // Sides that hold furrows: 0 left, 1 right.
+    std::vector<int> drawn = endsWith("_L.png") ? std::vector<int>{0} : endsWith("_R.png") ? std::vector<int>{1} : std::vector<int>{0, 1};
     VSK_IMAGEHANDLE picture = VSK_NO_IMAGE, frame = VSK_NO_IMAGE;
     ASSERT_EQ(VSK_LoadImageFromFileWithAlpha(&picture, (Folder() + "../furrows/" + name).c_str()), VSK_OK);
     const auto grid = ReadGrid("../furrows/" + name.substr(0, name.rfind('.')) + ".grd");
@@ -64,9 +69,14 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
     ASSERT_EQ(VSK_ExtractFaceFrame(picture, points, &frame, framePoints, kTexture, kTexture), SCULPT_OK);
     VNR_RGBToLab_C4RI_buf(frame);
     const Darkest both = DarkestOf(frame);
-    EXPECT_LT(both.half[0], 115) << "furrows on the left";
-    EXPECT_LT(both.half[1], 115) << "furrows on the right";
     for (const int side : {0, 1}) {
+      if (std::count(drawn.begin(), drawn.end(), side)) {
+        EXPECT_LT(both.half[side], 115) << "furrows on side " << side;
+      } else {
+        EXPECT_GE(both.beyondFade[side], 127) << "no furrow on side " << side;
+      }
+    }
+    for (const int side : drawn) {
       VSK_IMAGEHANDLE half = VSK_NO_IMAGE;
       VSK_CreateEmptyImage(&half);
       VSK_CopyImage(frame, half);

@@ -183,7 +183,7 @@ const Action kActions[] = {
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_BROW_2).y, 0.0f);
      }},
     {"Corrugator L", 1, [](const Motion& m) {
-       const TVector3f b = m.Moved(VSK_FP_LEFT_BROW_MIDDLE);
+       const TVector3f b = m.Moved(VSK_FP_LEFT_BROW_4);
        EXPECT_GT(b.x, 0.02f) << "inward, toward the midline";
        EXPECT_LT(b.y, -0.01f) << "and down";
      }},
@@ -233,7 +233,10 @@ const Action kActions[] = {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, 0.005f) << "the lower lip is pushed up";
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f);
      }},
-    {"Depressor sc L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.02f); }},
+    {"Depressor sc L", 1, [](const Motion& m) {
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.08f);
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_4).y, -0.005f) << "the inner part of the brow, not a point";
+     }},
     {"Procerus", 1, [](const Motion& m) {
        EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.01f);
        EXPECT_NEAR(m.Moved(VSK_FP_LEFT_BROW_INNER).y, m.Moved(VSK_FP_RIGHT_BROW_INNER).y, 1e-3f) << "both sides alike";
@@ -267,6 +270,30 @@ TEST_F(MuscleActions, DefinitionsDoWhatTheirAnatomySays) {
   for (const Action& a : kActions) {
     SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(a.amount));
     a.check(MotionOf(a.name, a.amount));
+  }
+}
+
+// The brow muscles move the brows and the skin near them only: nothing a
+// third of a unit above the highest brow point moves (the hair of many faces
+// starts there), and the upper lids stay.
+TEST_F(MuscleActions, BrowMusclesLeaveTheUpperForeheadAndTheLidsStill) {
+  const Vertices face = RegionOf(neutral_, 0);
+  float browTop = -1e9f;
+  for (const int p : {VSK_FP_LEFT_BROW_MIDDLE, VSK_FP_RIGHT_BROW_MIDDLE, VSK_FP_LEFT_BROW_2, VSK_FP_RIGHT_BROW_4}) {
+    browTop = std::max(browTop, face[map_[p]].y);
+  }
+  for (const char* name : {"Frontalis LL", "Frontalis L", "Frontalis R", "Frontalis RR", "Corrugator L",
+                           "Corrugator R", "Depressor sc L", "Depressor sc R", "Procerus"}) {
+    SCOPED_TRACE(name);
+    const Motion m = MotionOf(name, 1);
+    for (size_t i = 0; i < face.size(); ++i) {
+      if (face[i].y > browTop + 0.3f) ASSERT_LE(Dist(m.after[0][i], face[i]), kMoved) << "vertex " << i;
+    }
+    for (const int lid : {VSK_FP_LEFT_UPPER_LID_INNER, VSK_FP_LEFT_UPPER_LID_OUTER, VSK_FP_RIGHT_UPPER_LID_INNER,
+                          VSK_FP_RIGHT_UPPER_LID_OUTER}) {
+      const TVector3f moved = m.Moved(lid);
+      EXPECT_LT(std::hypot(moved.x, moved.y), 0.01f) << "lid point " << lid;
+    }
   }
 }
 

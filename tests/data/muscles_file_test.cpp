@@ -195,7 +195,9 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
     EXPECT_LT(darkest, 110);
     EXPECT_GE(darkest, 28);
   }
-  EXPECT_EQ(seen.size(), 5u);
+  // Forehead (outer and inner) and frown, one per side; the nose root, the
+  // smile folds and the eye corners.
+  EXPECT_EQ(seen.size(), 10u);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "builtin_animation.h"
 #include "masquer_fixture.h"
+#include "puppet_lib/puppet_lib.h"
+#include "visagekit/feature_points.h"
+#include "visagekit/visagekit.h"
 
 namespace masquer::testing {
 namespace {
@@ -128,6 +132,28 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
     for (int x = 0; x < 512; x += 13) ASSERT_EQ(std::memcmp(&again.rgba[(y * 520 + x) * 4], Px(input, x, y), 4), 0);
   s.Finish();
   EXPECT_EQ(lines_.find("host:"), std::string::npos) << lines_;
+}
+
+// The host's built-in animation (masquer-host --photo) puts the head on the
+// sample's own face; at the top of its smile (frame 8, before the jaw
+// opens) the head differs from the rest frame below the photo's eyes.
+TEST_F(MasquerFixture, TheBuiltInAnimationSmiles) {
+  const std::string photo = SourcePath("samples/astronaut.png");
+  session_ = std::make_unique<HostSession>(mqhost::BuiltinAnimation(photo, 512, 512, MASQUER_PLUGIN_PATH),
+                                           [this](const std::string &l) { lines_ += l + "\n"; });
+  session_->Start();
+  Image rest, smile;
+  ASSERT_EQ(session_->Render(0, &rest), PF_Err_NONE);
+  ASSERT_EQ(session_->Render(8, &smile), PF_Err_NONE);
+  EXPECT_TRUE(session_->state().messages.empty()) << lines_;
+  const Box moved = Differences(rest, smile, 8);
+  EXPECT_GT(moved.pixels, 300) << "the smile changes the face";
+  VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
+  ASSERT_EQ(VSK_LoadImageFromFile(&image, photo.c_str()), VSK_OK);
+  TPointi eyes[2] = {};
+  ASSERT_EQ(VSK_DetectAvatarFeatures(image, eyes, 2), 0);
+  VSK_FreeImage(image);
+  EXPECT_GT(moved.cy, (eyes[VSK_FP_LEFT_EYE_CENTRE].y + eyes[VSK_FP_RIGHT_EYE_CENTRE].y) / 2.0);
 }
 
 TEST_F(MasquerFixture, LongThinBottomLayersCoverTheFrame) {

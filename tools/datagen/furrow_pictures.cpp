@@ -18,44 +18,72 @@ struct Line {
   bool across;               // one line across the midline, not mirrored
 };
 
-struct Style {
-  const char* name;
-  double depth;  // darkest lightness change in the groove (share of full lightness)
-  double width;  // groove's standard deviation, pixels
-  std::vector<Line> lines;
+enum class Shading {
+  kGroove,         // a dark line with a faint light rim
+  kFoldLitAbove,   // a crease, the lit bulge above it, a soft shadow below
+  kFoldLitAround,  // a crease between two lit bulges (an upright fold)
 };
 
-// A line across the forehead at height y, rising a little toward the middle.
-Line ForeheadLine(double y) {
-  Line line{{}, true};
-  for (double x = -0.85; x <= 0.851; x += 0.085) line.points.push_back({x, y + 0.03 * std::cos(x * M_PI / 1.7), 0});
+struct Style {
+  const char* name;  // without ".png"
+  double depth;      // darkest lightness change in the groove (share of full lightness)
+  double width;      // groove's standard deviation, pixels
+  std::vector<Line> lines;
+  Shading shading = Shading::kGroove;
+  bool perSide = false;  // one picture per side, each with its own side's lines
+};
+
+// A fold that follows the brow at `above` model units over it, from x0 to
+// x1 (left side), half as arched as the brow.
+Line BrowFold(const BrowLine& brow, double x0, double x1, double above) {
+  Line line{{}, false};
+  const double level = brow.HeightAt(0.5 * (x0 + x1));
+  for (double x = x0; x <= x1 + 1e-9; x += 0.04) {
+    line.points.push_back({x, 0.5 * brow.HeightAt(x) + 0.5 * level + above, 0});
+  }
   return line;
 }
 
-Style StyleOf(Kind kind) {
+// Two folds in the skin the frontalis gathers above the brow, below where
+// the hair of many faces starts (lower at the temples).
+std::vector<Line> ForeheadFolds(const BrowLine& brow, double x0, double x1, double first, double second) {
+  std::vector<Line> lines;
+  for (const double above : {first, second}) lines.push_back(BrowFold(brow, x0, x1, above));
+  return lines;
+}
+
+Style StyleOf(Kind kind, const BrowLine& brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead.png", 0.14, 1.6, {ForeheadLine(0.98), ForeheadLine(1.12), ForeheadLine(1.26)}};
+      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.055, 0.115), Shading::kFoldLitAbove, true};
+    case kForeheadInner:
+      return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.06, 0.13), Shading::kFoldLitAbove, true};
     case kFrown:
-      return {"frown.png", 0.16, 1.5,
-              {{{{-0.09, 0.60, 0}, {-0.11, 0.72, 0}, {-0.14, 0.84, 0}}, false},
-               {{{-0.12, 0.47, 0}, {0.12, 0.47, 0}}, true}}};
+      return {"frown", 0.12, 1.8,
+              {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},
+               {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
+              Shading::kFoldLitAround, true};
+    case kNoseRoot:
+      return {"nose_root", 0.07, 2.0,
+              {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
+               {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
+              Shading::kFoldLitAbove};
     case kSmileFolds:
       // A soft shadow from above the nose wing round the mouth corner, a
       // little outside it, ending level with the corner: a thin dark line
       // reads as a crack in the skin once the corner moves.
-      return {"smile_folds.png", 0.13, 3.6,
+      return {"smile_folds", 0.13, 3.6,
               {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
     case kChin:
       // The groove between the lower lip and the chin deepens, and short
       // creases dimple the chin's skin as it bunches up; each side apart, so
       // that a one-sided muscle keeps its own.
-      return {"chin.png", 0.08, 2.0,
+      return {"chin", 0.08, 2.0,
               {{{{-0.30, -1.09, 0}, {-0.15, -1.13, 0}, {-0.01, -1.14, 0}}, false},
                {{{-0.21, -1.24, 0}, {-0.12, -1.27, 0}, {-0.03, -1.26, 0}}, false},
                {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
     default:
-      return {"eye_corners.png", 0.12, 1.3,
+      return {"eye_corners", 0.12, 1.3,
               {{{{-0.92, 0.44, 0}, {-1.08, 0.52, 0}}, false},
                {{{-0.93, 0.38, 0}, {-1.10, 0.38, 0}}, false},
                {{{-0.92, 0.32, 0}, {-1.07, 0.22, 0}}, false}}};
@@ -73,14 +101,27 @@ PictureFrame FrameOfPicture() {
   return {(ProjectFrontal({kFar, -0.15, 0}, kRenderSize).x + 0.5) / kFar};
 }
 
-// Strongest groove and rim of every pixel.
+// Per pixel: the strongest groove and rim (grooves), or the sum of the
+// folds' shading (folds).
 struct Strokes {
-  std::vector<float> groove, rim;
+  std::vector<float> groove, rim, fold;
 };
 
-// Adds one polyline: the groove is a Gaussian across the line, the rim a
-// three times wider one; both fade out over the first and last quarter.
-void Stroke(Strokes& s, const std::vector<GridPoint>& pts, double sigma) {
+double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sigma)); }
+
+// The lightness change (in units of the depth) at signed distance d from a
+// fold's crease, d > 0 above it (toward the picture's top, or to the left
+// of an upright fold drawn upward).
+double FoldShade(Shading shading, double d, double sigma) {
+  const double crease = -Gauss(d, sigma);
+  if (shading == Shading::kFoldLitAround) return crease + 0.25 * Gauss(std::fabs(d) - 2.2 * sigma, 1.3 * sigma);
+  return crease + 0.3 * Gauss(d - 2.2 * sigma, 1.3 * sigma) - 0.25 * Gauss(d + 2.2 * sigma, 1.6 * sigma);
+}
+
+// Adds one polyline: a groove is a Gaussian across the line and its rim a
+// three times wider one, a fold is shaded by FoldShade; all fade out over
+// the first and last quarter of the line.
+void Stroke(Strokes& s, const std::vector<GridPoint>& pts, double sigma, Shading shading) {
   double total = 0;
   std::vector<double> at{0};
   for (size_t i = 1; i < pts.size(); ++i) at.push_back(total += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y));
@@ -89,20 +130,34 @@ void Stroke(Strokes& s, const std::vector<GridPoint>& pts, double sigma) {
   const double margin = 9 * sigma;
   for (int y = std::max(0, int(y0 - margin)); y <= std::min(kRenderSize - 1, int(y1 + margin)); ++y) {
     for (int x = std::max(0, int(x0 - margin)); x <= std::min(kRenderSize - 1, int(x1 + margin)); ++x) {
-      double best = 1e18, along = 0;
+      double best = 1e18, along = 0, side = 1;
       for (size_t i = 1; i < pts.size(); ++i) {
         const double dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
         const double len2 = dx * dx + dy * dy;
         const double t = std::clamp(((x - pts[i - 1].x) * dx + (y - pts[i - 1].y) * dy) / len2, 0.0, 1.0);
         const double d2 = std::pow(x - pts[i - 1].x - t * dx, 2) + std::pow(y - pts[i - 1].y - t * dy, 2);
-        if (d2 < best) best = d2, along = (at[i - 1] + t * std::sqrt(len2)) / total;
+        if (d2 < best) {
+          best = d2, along = (at[i - 1] + t * std::sqrt(len2)) / total;
+          side = dx * (y - pts[i - 1].y) - dy * (x - pts[i - 1].x) > 0 ? -1 : 1;
+        }
       }
       const double ends = SmoothStep(0.0, 0.25, along) * SmoothStep(1.0, 0.75, along);
       const size_t k = size_t(y) * kRenderSize + x;
+      if (shading != Shading::kGroove) {
+        s.fold[k] += float(ends * FoldShade(shading, side * std::sqrt(best), sigma));
+        continue;
+      }
       s.groove[k] = std::max(s.groove[k], float(ends * std::exp(-best / (2 * sigma * sigma))));
       s.rim[k] = std::max(s.rim[k], float(ends * std::exp(-best / (18 * sigma * sigma))));
     }
   }
+}
+
+// Whether a line is drawn, and mirrored, for a picture of `side`.
+bool DrawnFor(const Line& line, bool perSide, Side side, double mirror) {
+  if (line.across) return mirror > 0;
+  if (!perSide || side == Side::kMiddle) return true;
+  return (mirror > 0) == (side == Side::kLeft);
 }
 
 }  // namespace
@@ -114,24 +169,31 @@ std::array<uint8_t, 3> Encode(double lightnessChange, double chromaRatio) {
   return {byte(l), byte(c), byte(c)};
 }
 
-FurrowPicture Draw(Kind kind, const std::vector<GridPoint>& faceGrid) {
-  const Style style = StyleOf(kind);
+FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid, const BrowLine& brow) {
+  const Style style = StyleOf(kind, brow);
   const PictureFrame frame = FrameOfPicture();
-  Strokes strokes{std::vector<float>(kRenderSize * kRenderSize, 0.f), std::vector<float>(kRenderSize * kRenderSize, 0.f)};
+  const size_t pixels = size_t(kRenderSize) * kRenderSize;
+  Strokes strokes{std::vector<float>(pixels, 0.f), std::vector<float>(pixels, 0.f), std::vector<float>(pixels, 0.f)};
   for (const Line& line : style.lines) {
-    for (const double side : {1.0, -1.0}) {
-      if (line.across && side < 0) continue;
+    for (const double mirror : {1.0, -1.0}) {
+      if (!DrawnFor(line, style.perSide, side, mirror)) continue;
       std::vector<GridPoint> pts;
-      for (const Vec3& p : line.points) pts.push_back(frame({side * p.x, p.y, 0}));
-      Stroke(strokes, pts, style.width);
+      for (const Vec3& p : line.points) pts.push_back(frame({mirror * p.x, p.y, 0}));
+      // Drawn in the left line's direction, so that "above" stays above.
+      if (mirror < 0) std::reverse(pts.begin(), pts.end());
+      Stroke(strokes, pts, style.width, style.shading);
     }
   }
-  FurrowPicture picture{style.name, Image(kRenderSize, kRenderSize, 4), faceGrid};
+  std::string name = style.name;
+  if (style.perSide && side != Side::kMiddle) name += side == Side::kLeft ? "_L" : "_R";
+  FurrowPicture picture{name + ".png", Image(kRenderSize, kRenderSize, 4), faceGrid};
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
-  for (size_t k = 0; k < strokes.groove.size(); ++k) {
-    const double g = strokes.groove[k], rim = strokes.rim[k];
-    const std::array<uint8_t, 3> lab = Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g);
+  for (size_t k = 0; k < pixels; ++k) {
+    const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
+    const std::array<uint8_t, 3> lab = style.shading == Shading::kGroove
+                                           ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
+                                           : Encode(fold, 1.0 + 2.5 * std::max(0.0, -fold));
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {
@@ -149,10 +211,12 @@ std::array<bool, 66> Landmarks(Kind kind) {
   std::vector<int> points;
   switch (kind) {
     case kForehead:
+    case kForeheadInner:
       points = {VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_BROW_2, VSK_FP_LEFT_BROW_MIDDLE, VSK_FP_LEFT_BROW_4,
                 VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_ROOT, VSK_FP_LEFT_OUTLINE_1};
       break;
     case kFrown:
+    case kNoseRoot:
       points = {VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_BROW_4, VSK_FP_LEFT_EYE_INNER_CORNER,
                 VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_ROOT, VSK_FP_NOSE_TIP};
       break;
@@ -169,7 +233,7 @@ std::array<bool, 66> Landmarks(Kind kind) {
                 VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_OUTLINE_1, VSK_FP_LEFT_CHEEK_OUTER};
       break;
   }
-  // Both sides steer: the picture holds both sides' furrows.
+  // Both sides steer, so that either side's picture fits the face alike.
   std::array<bool, 66> flags{};
   for (const int p : points) flags[p] = flags[VSK_MIRROR_POINT[p]] = true;
   return flags;

@@ -3,33 +3,47 @@
 // as grid), in the wrinkle-mask encoding, each encoded pixel turned into
 // RGB through the Lab-to-RGB table and stored with alpha 255:
 // - byte 0, the lightness change dL (a share of full lightness, -0.36 to
-//   0.36): trunc(dL / 0.72 x 200 + 128); a furrow is a dark groove (down to
-//   about -0.16) with a faint light rim;
+//   0.36): trunc(dL / 0.72 x 200 + 128);
 // - bytes 1 and 2, the chroma ratio r (0.5 to 1.5): trunc((r / 2 - 0.5) x
-//   140 + 128); the groove is slightly more saturated (r up to 1.1).
+//   140 + 128); a groove is slightly more saturated (r up to 1.1), a fold's
+//   crease more (r = 1 + 2.5 x its darkening), so that it stays the skin's
+//   colour, not grey.
 // Where nothing is drawn the encoding is neutral (128, 128, 128).
-// Both sides of the face are drawn; the avatar library keeps the half of a
-// left or right muscle.
+// A furrow is drawn in one of two ways: a groove (a dark line with a faint
+// light rim), or a fold of skin shaded as light from above shows it: a
+// narrow dark crease, the lit bulge of skin beside it and a soft shadow
+// (on both sides for an upright fold between the brows).
+// The avatar library keeps the left half of the picture of a muscle whose
+// name ends in 'L' (and 16 texture columns past the middle), the right half
+// for 'R'. The pictures of the folds near the middle (forehead, between the
+// brows) therefore come in one picture per side, each with only its own
+// side's folds; the others hold both sides.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "brow_line.h"
 #include "muscle_set.h"
 
 namespace datagen::furrow {
 
 enum Kind {
-  kForehead,    // horizontal lines across the forehead: frontalis
-  kFrown,       // vertical lines between the brows and a line across the nose root: corrugator, procerus
-  kSmileFolds,  // the folds from the nose wings past the mouth corners: zygomatic major
-  kEyeCorners,  // the crow's feet at the outer eye corners: orbicularis oculi
-  kChin,        // the groove under the lower lip and the dimpled chin: mentalis
+  kForehead,       // folds over the outer half of the brow: lateral frontalis (per side)
+  kFrown,          // upright folds between the brows: corrugator (per side)
+  kSmileFolds,     // the folds from the nose wings past the mouth corners: zygomatic major
+  kEyeCorners,     // the crow's feet at the outer eye corners: orbicularis oculi
+  kForeheadInner,  // folds over the inner half of the brow: medial frontalis (per side)
+  kNoseRoot,       // folds across the root of the nose: procerus
+  kChin,           // the groove under the lower lip and the dimpled chin: mentalis
   kKindCount
 };
 
-// The picture (named "<kind>.png") with the face grid it is drawn on.
-FurrowPicture Draw(Kind kind, const std::vector<GridPoint>& faceGrid);
+// The picture of `kind` for a muscle of `side` (the side matters only for
+// the kinds drawn per side: "<kind>_L.png" or "<kind>_R.png", else
+// "<kind>.png"), with the face grid it is drawn on; `brow` places the
+// forehead folds.
+FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid, const BrowLine& brow);
 
 // The feature points that steer the picture onto a face: those around its
 // furrows.

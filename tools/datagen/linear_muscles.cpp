@@ -6,6 +6,7 @@
 
 #include <visagekit/feature_points.h>
 
+#include "brow_line.h"
 #include "face_grid.h"
 
 namespace datagen::linear {
@@ -19,6 +20,16 @@ struct Anchor {
 };
 constexpr Anchor Point(int p) { return {p, 0, 0}; }
 constexpr Anchor Place(double x, double y) { return {-1, x, y}; }
+
+// The part of the face a brow muscle may move, in model units above the
+// brow line (below it when negative): the field is full from `lowFull` to
+// `highFull` and fades to zero at `low` and `high`; across, full within
+// `acrossFull` of the skin end's x, zero beyond `across`. It keeps the eyes
+// below and the upper forehead, where the hair of many faces starts, still.
+struct BrowBand {
+  double low, lowFull, highFull, high;
+  double acrossFull, across;
+};
 
 // Which lip a muscle of the mouth may move. The lips touch along the slit,
 // so a muscle that lifts the upper lip would drag the lower one along (and
@@ -38,19 +49,28 @@ struct Placement {
   // The field fades out toward the face's outline, whose shape the alpha
   // mask draws with the skin: moving skin there dents or bulges the outline.
   bool keepsOutline = false;
+  const BrowBand* band = nullptr;  // a brow muscle's band; nullptr: its whole reach
 };
+
+// The frontalis lifts the brow and the skin just above it, and the band
+// above folds; the frown muscles move the brow and the skin between the
+// brows, not the lids.
+constexpr BrowBand kBrowLift{-0.22, -0.06, 0.03, 0.20, 0.10, 0.34};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.22, 0.42};
+constexpr BrowBand kDepressorBand{-0.28, -0.12, 0.08, 0.30, 0.14, 0.32};
+constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
 const Placement kPlacements[] = {
     // Lateral and medial frontalis: the outer and inner brow rise.
-    {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.22, 1.0, 0.4, 0.3},
-    {"Frontalis L", "Frontalis R", Place(-0.30, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.22, 1.0, 0.4, 0.3},
+    {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
+    {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
     // From the inner end of the brow ridge: the brow goes in and down.
-    {"Corrugator L", "Corrugator R", Place(-0.12, 0.60), Point(VSK_FP_LEFT_BROW_MIDDLE), 0.12, 1.0, 0.25, 0.35},
-    {"Depressor sc L", "Depressor sc R", Place(-0.20, 0.38), Point(VSK_FP_LEFT_BROW_INNER), 0.10, 1.0, 0.3, 0.3},
+    {"Corrugator L", "Corrugator R", Place(-0.10, 0.55), Point(VSK_FP_LEFT_BROW_4), 0.22, 1.0, 0.3, 0.35, Lip::kBoth, false, &kCorrugatorBand},
+    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.36), Point(VSK_FP_LEFT_BROW_INNER), 0.22, 1.0, 0.3, 0.35, Lip::kBoth, false, &kDepressorBand},
     // From the nose bridge: the skin between the brows comes down.
-    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.35},
+    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.25, Lip::kBoth, false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50), 0.14, 1.0, 0.5, 0.12,
      Lip::kUpper, true},
@@ -143,9 +163,19 @@ class Outline {
   std::vector<Vec3> points_;
 };
 
+// How much of the muscle's gain vertex v takes within a brow band around
+// the skin end k.
+double BandWeight(const BrowLine& brow, const BrowBand& band, Vec3 v, Vec3 k) {
+  const double above = v.y - brow.HeightAt(v.x);
+  const double across = std::fabs(v.x - k.x);
+  return SmoothStep(band.low, band.lowFull, above) * SmoothStep(band.high, band.highFull, above) *
+         SmoothStep(band.across, band.acrossFull, across);
+}
+
 HeadField Weights(const GenericHead& g, const Placement& p, Side side, Vec3 skeleton, Vec3 skin,
                   const std::string& name) {
   HeadField field{name, {}};
+  const BrowLine brow = BrowLineOf(g);
   const double reach = (1.0 + p.outerArea) * Length(skin - skeleton);
   const Region& face = Face(g);
   const std::vector<GridCell> cells = CellsByNumber(g.numbering);
@@ -156,6 +186,7 @@ HeadField Weights(const GenericHead& g, const Placement& p, Side side, Vec3 skel
     double w = p.gain * SideWeight(side, v.x) * LipShare(p.lip, cells[i]) *
                std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
     if (p.keepsOutline) w *= outline.Fade(v);
+    if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
   return field;

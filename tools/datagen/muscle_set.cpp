@@ -1,8 +1,10 @@
 #include "muscle_set.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
+#include "brow_line.h"
 #include "furrow_pictures.h"
 #include "linear_muscles.h"
 #include "morph_fields.h"
@@ -110,8 +112,10 @@ struct Furrows {
 
 std::optional<Furrows> FurrowOf(const std::string& name) {
   const auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
-  if (starts("Frontalis")) return Furrows{furrow::kForehead};
-  if (starts("Corrugator") || name == "Procerus") return Furrows{furrow::kFrown};
+  if (name == "Frontalis LL" || name == "Frontalis RR") return Furrows{furrow::kForehead};
+  if (starts("Frontalis")) return Furrows{furrow::kForeheadInner};
+  if (starts("Corrugator")) return Furrows{furrow::kFrown};
+  if (name == "Procerus") return Furrows{furrow::kNoseRoot};
   if (starts("Zygomatic maj")) return Furrows{furrow::kSmileFolds};
   // The minor lifts the lip beside the fold and deepens it less.
   if (starts("Zygomatic min")) return Furrows{furrow::kSmileFolds, 0.6};
@@ -134,7 +138,7 @@ const std::vector<std::string>& SliderNames() {
 MuscleSet BuildMuscleSet(const GenericHead& generic) {
   MuscleSet set;
   const std::vector<GridPoint> faceGrid = FacePictureGrid(generic);
-  for (int k = 0; k < furrow::kKindCount; ++k) set.furrows.push_back(furrow::Draw(furrow::Kind(k), faceGrid));
+  const BrowLine brow = BrowLineOf(generic);
   for (const std::string& name : RecordNames()) {
     MuscleRecord record;
     if (auto muscle = linear::Place(generic, name, "field_" + Slug(name) + ".txt")) {
@@ -154,7 +158,10 @@ MuscleSet BuildMuscleSet(const GenericHead& generic) {
       record.name = name;  // acts on nothing: the check refuses it
     }
     if (const auto furrows = FurrowOf(name)) {
-      record.furrows = set.furrows[furrows->kind].name;
+      FurrowPicture picture = furrow::Draw(furrows->kind, SideOf(name), faceGrid, brow);
+      record.furrows = picture.name;
+      const auto drawn = [&](const FurrowPicture& p) { return p.name == picture.name; };
+      if (std::none_of(set.furrows.begin(), set.furrows.end(), drawn)) set.furrows.push_back(std::move(picture));
       record.contrastFurrows = furrows->contrast;
       record.warpLandmarks = furrow::Landmarks(furrows->kind);
     }

@@ -25,6 +25,9 @@ constexpr double kCentreShiftX = -double(PUPPET_PLACE_SHIFT_X) / PUPPET_PLACE_SH
 constexpr double kCentreShiftY = double(PUPPET_PLACE_SHIFT_Y) / PUPPET_PLACE_SHIFT_DIVISOR;
 // "Size": the slider's range.
 constexpr double kMinSize = 10, kMaxSize = 500;
+// "Total amount" scales every muscle but the jaw, the eyelids and the gaze;
+// its default, 0, would leave the smile without effect.
+constexpr double kTotalAmount = 100;
 
 // The feature points of the face the effect builds its head from, found with
 // the detection settings the effect itself uses.
@@ -125,6 +128,7 @@ Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t ph
       {"Coords", coords},
       {"Template Width", std::max(1.0, std::floor(photo_width * scale))},
       {"Template Height", std::max(1.0, std::floor(photo_height * scale))},
+      {"Total amount", kTotalAmount},
       {"Zygomatic maj L", smile},
       {"Zygomatic maj R", smile},
       {"Jaw open", {{"keys", {{12, 0}, {21, 60}, {30, 0}}}}},

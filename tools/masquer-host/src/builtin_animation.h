@@ -38,12 +38,13 @@ std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point h
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face);
 
 // A scene of 48 frames at 24 frames a second on the photo's layer: the
-// photo is the face layer and the bottom layer; "Zygomatic maj L" and
-// "Zygomatic maj R" rise to 80 and fall (frames 0 to 16), "Jaw open" opens
-// to 60 and closes (12 to 30), "OY" turns the head to 25 degrees, to -25
-// and back (28 to 47). The GIF size ("Template Width", "Template Height")
-// is the photo's, scaled down to at most 320 pixels across. Steps: render
-// every frame, then press "Export to GIF...".
+// photo is the face layer and the bottom layer; "Total amount" is 100 (the
+// muscles act in full), "Zygomatic maj L" and "Zygomatic maj R" rise to 80
+// and fall (frames 0 to 16), "Jaw open" opens to 60 and closes (12 to 30),
+// "OY" turns the head to 25 degrees, to -25 and back (28 to 47). The GIF
+// size ("Template Width", "Template Height") is the photo's, scaled down to
+// at most 320 pixels across. Steps: render every frame, then press "Export
+// to GIF...".
 //
 // The head covers the photo's own face: the face the effect builds its head
 // from (VSK_DetectAvatarFeatures, with the effect's detection settings) gives
