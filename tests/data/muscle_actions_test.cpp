@@ -16,11 +16,9 @@
 #include <visagekit/feature_points.h>
 
 #include "contact_sheet.h"
-#include "data_readers.h"
 #include "eye_regions.h"
 #include "face_depth.h"
-#include "muscle_engine.h"
-#include "neutral_head.h"
+#include "generated_definitions.h"
 
 namespace datatest {
 namespace {
@@ -29,15 +27,7 @@ constexpr int kRender = 512;
 // A vertex moved by more than this (model units, about 0.3 mm) has moved.
 constexpr float kMoved = 0.005f;
 
-using Vertices = std::vector<TVector3f>;
 
-Vertices RegionOf(TModelHandle model, int region) {
-  int32_t n = 0;
-  VSK_GetModelNumVertices(model, region, &n);
-  Vertices v(n);
-  VSK_GetModelRegionVertices(model, region, v.data());
-  return v;
-}
 
 float Dist(TVector3f a, TVector3f b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
 
@@ -102,26 +92,12 @@ float Motion::LowerMarginRise(int region) const {
   return after[region][v].y - before[region][v].y;
 }
 
-class MuscleActions : public ::testing::Test {
+class MuscleActions : public GeneratedDefinitions<MuscleActions> {
  protected:
   static void SetUpTestSuite() {
     if (!sculpt_test::LoadGeneratedDataFolder()) return;
     VSK_BeginRendering(kRender, kRender);
-    neutral_ = sculpt_test::MakeNeutralHead().handle;
-    defs_ = new LoadedDefinitions;
-    loaded_ = defs_->Load(std::string(MASQUER_DATA_DIR) + "/");
-    const std::vector<long> pairs = ReadIntegers("grd66.txt");
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) map_[pairs[i]] = int(pairs[i + 1]);
-  }
-  static void TearDownTestSuite() {
-    delete defs_;
-    defs_ = nullptr;
-    if (neutral_ >= 0) VSK_FreeModel(neutral_);
-    neutral_ = -1;
-  }
-  void SetUp() override {
-    if (neutral_ < 0) GTEST_SKIP() << "the generated data folder is missing";
-    ASSERT_TRUE(loaded_) << "muscles.xml or a file it names cannot be loaded";
+    LoadHeadAndDefinitions();
   }
 
   // A copy of the neutral head under one definition.
@@ -139,16 +115,7 @@ class MuscleActions : public ::testing::Test {
     VSK_FreeModel(m);
     return motion;
   }
-
-  static TModelHandle neutral_;
-  static LoadedDefinitions* defs_;
-  static bool loaded_;
-  static std::array<int, 66> map_;
 };
-TModelHandle MuscleActions::neutral_ = -1;
-LoadedDefinitions* MuscleActions::defs_ = nullptr;
-bool MuscleActions::loaded_ = false;
-std::array<int, 66> MuscleActions::map_{};
 
 struct Action {
   const char* name;

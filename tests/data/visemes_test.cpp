@@ -9,14 +9,10 @@
 
 #include <visagekit/feature_points.h>
 
-#include "data_readers.h"
-#include "muscle_engine.h"
-#include "neutral_head.h"
+#include "generated_definitions.h"
 
 namespace datatest {
 namespace {
-
-using Vertices = std::vector<TVector3f>;
 
 const char* const kVisemes[] = {"Phoneme A",  "Phoneme B,M,P", "Phoneme CH", "Phoneme D,S,T", "Phoneme EE",
                                 "Phoneme EH", "Phoneme F,V",   "Phoneme I",  "Phoneme K",     "Phoneme N",
@@ -28,23 +24,11 @@ bool MayShare(const std::string& a, const std::string& b) {
   return quiet(a) && quiet(b);
 }
 
-Vertices RegionOf(TModelHandle model, int region) {
-  int32_t n = 0;
-  VSK_GetModelNumVertices(model, region, &n);
-  Vertices v(n);
-  VSK_GetModelRegionVertices(model, region, v.data());
-  return v;
-}
-
-class Visemes : public ::testing::Test {
+class Visemes : public GeneratedDefinitions<Visemes> {
  protected:
   static void SetUpTestSuite() {
     if (!sculpt_test::LoadGeneratedDataFolder()) return;
-    neutral_ = sculpt_test::MakeNeutralHead().handle;
-    defs_ = new LoadedDefinitions;
-    loaded_ = defs_->Load(std::string(MASQUER_DATA_DIR) + "/");
-    const std::vector<long> pairs = ReadIntegers("grd66.txt");
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) map_[pairs[i]] = int(pairs[i + 1]);
+    LoadHeadAndDefinitions();
     if (!loaded_) return;
     for (const char* name : kVisemes) {
       TModelHandle m = -1;
@@ -55,28 +39,10 @@ class Visemes : public ::testing::Test {
       VSK_FreeModel(m);
     }
   }
-  static void TearDownTestSuite() {
-    delete defs_;
-    defs_ = nullptr;
-    if (neutral_ >= 0) VSK_FreeModel(neutral_);
-    neutral_ = -1;
-  }
-  void SetUp() override {
-    if (neutral_ < 0) GTEST_SKIP() << "the generated data folder is missing";
-    ASSERT_TRUE(loaded_) << "muscles.xml or a file it names cannot be loaded";
-  }
   static TVector3f At(const std::string& name, int point) { return posed_[name][0][map_[point]]; }
 
-  static TModelHandle neutral_;
-  static LoadedDefinitions* defs_;
-  static bool loaded_;
-  static std::array<int, 66> map_;
   static std::map<std::string, std::array<Vertices, 3>> posed_;  // face, upper and lower teeth
 };
-TModelHandle Visemes::neutral_ = -1;
-LoadedDefinitions* Visemes::defs_ = nullptr;
-bool Visemes::loaded_ = false;
-std::array<int, 66> Visemes::map_{};
 std::map<std::string, std::array<Vertices, 3>> Visemes::posed_;
 
 // B, M, P: at each of the three inner-lip points the upper lip comes down to
