@@ -365,7 +365,9 @@ TEST(LoadDefinitions, ANegativeFileAloneLeavesNoModelBehindTheRecord) {
   const std::string xml = folder.Write({eyelid});
   int32_t regions = 0;
   TModelHandle zero = -1;
-  if (VSK_GetModelNumRegions(0, &regions) != 0) ASSERT_EQ(VSK_InitModel(&zero, 1), 0);
+  if (VSK_GetModelNumRegions(0, &regions) != 0) {
+    ASSERT_EQ(VSK_InitModel(&zero, 1), 0);
+  }
   ASSERT_EQ(VSK_GetModelNumRegions(0, &regions), 0);
   void *definitions = nullptr;
   int32_t count = 0;
