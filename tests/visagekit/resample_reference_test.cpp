@@ -59,7 +59,8 @@ TEST(ResizePlan, WeightsSumToOneAndTapsStayInside) {
   const std::pair<int32_t, int32_t> axes[] = {{1, 5},  {2, 9},   {3, 1},   {7, 1},    {64, 45},
                                               {61, 30}, {53, 14}, {33, 50}, {256, 300}, {1000, 37}};
   for (const vsk::ResizeFilters &filters : kFilterSets)
-    for (const auto &[n, m] : axes) {
+    for (const auto &axis : axes) {
+      const int32_t n = axis.first, m = axis.second;
       const vsk::AxisPlan plan = vsk::PlanAxis(n, m, filters);
       ASSERT_EQ(plan.first.size(), static_cast<size_t>(m));
       ASSERT_EQ(plan.weights.size(), static_cast<size_t>(m) * plan.taps);
