@@ -36,12 +36,8 @@ int TableBits(size_t count) {
 // Creates the temporary file beside `path` and gives it the permissions a
 // new file would get; returns its descriptor and name.
 int CreateTemporary(const std::string& path, std::string& name) {
-  name = path + ".XXXXXX";
-  const int fd = mkstemp(name.data());
+  const int fd = common::CreateTemporaryBeside(path, name);
   if (fd < 0) Fail(path, std::strerror(errno));
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   return fd;
 }
 

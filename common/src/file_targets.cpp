@@ -52,6 +52,22 @@ std::string CopyBytes(int in, int out) {
 
 }  // namespace
 
+int CreateTemporaryBeside(const std::string &target, std::string &name) {
+  name = target + ".XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return -1;
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    const int error = errno;
+    close(fd);
+    unlink(name.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 bool MayReplace(const std::string &path, std::string *reason) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return true;
@@ -66,14 +82,10 @@ std::string CopyReplacing(const std::string &source, const std::string &target) 
   Descriptor in;
   in.fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in.fd < 0) return "cannot read \"" + source + "\": " + std::strerror(errno);
-  std::string temporary = target + ".XXXXXX";
+  std::string temporary;
   Descriptor out;
-  out.fd = mkstemp(temporary.data());
+  out.fd = CreateTemporaryBeside(target, temporary);
   if (out.fd < 0) return "cannot write beside \"" + target + "\": " + std::strerror(errno);
-  // mkstemp gives 0600; the result gets the mode a new file would have.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(out.fd, 0666 & ~mask);
   std::string failure = CopyBytes(in.fd, out.fd);
   if (failure.empty() && close(out.fd) != 0) failure = std::strerror(errno);
   out.fd = -1;

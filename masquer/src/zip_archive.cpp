@@ -32,12 +32,6 @@ int CloseSynced(voidpf, voidpf stream) {
   return (std::fclose(file) == 0 && synced == 0) ? 0 : -1;
 }
 
-mode_t CreationMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 ZipArchiveWriter::ZipArchiveWriter(std::string target, const std::tm &stamp)
@@ -47,14 +41,11 @@ ZipArchiveWriter::~ZipArchiveWriter() { Abandon(); }
 
 int ZipArchiveWriter::Open() {
   if (!common::MayReplace(target_)) return kExportCannotCreate;
-  std::string pattern = target_ + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = mkstemp(name.data());
-  if (fd_ < 0) return kExportCannotCreate;
-  temp_ = name.data();
-  // mkstemp gives 0600; the archive gets the mode a new file would have.
-  if (fchmod(fd_, CreationMode()) != 0) return kExportCannotCreate;
+  fd_ = common::CreateTemporaryBeside(target_, temp_);
+  if (fd_ < 0) {
+    temp_.clear();
+    return kExportCannotCreate;
+  }
   zlib_filefunc64_def io;
   fill_fopen64_filefunc(&io);
   io.zopen64_file = OpenTakenFile;

@@ -18,6 +18,12 @@ namespace common {
 // device, not a regular file".
 bool MayReplace(const std::string &path, std::string *reason = nullptr);
 
+// A new empty file beside `target`, named target + ".XXXXXX" made unique,
+// open for writing with the mode a new file gets under the umask (mkstemp
+// alone gives 0600). Returns its descriptor and sets `name`; -1 with errno
+// set when it cannot be made.
+int CreateTemporaryBeside(const std::string &target, std::string &name);
+
 // Copies the file at `source` to `target` through a temporary file beside
 // the target, renamed over it when whole. Returns "" on success, otherwise
 // what went wrong (the target is then left as it was).
