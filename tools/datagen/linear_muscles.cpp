@@ -93,10 +93,11 @@ const Placement kPlacements[] = {
     {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.28, 1.0, 0.5, 0.32,
      Lip::kLower, true},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
-    // toward a point above the lips (its field leaves the upper lip out), so
-    // that everything between its ends goes up; it stops well inside the
-    // chin's outline.
-    {"Mentalis L", "Mentalis R", Place(-0.16, -0.55), Place(-0.16, -1.30), 0.40, 1.0, 0.15, 0.22, Lip::kLower, true},
+    // toward a point well above the lips (its field leaves the upper lip
+    // out), so that everything between its ends goes up and the lower lip,
+    // far from that point, rises nearly as much as the skin below it rather
+    // than folding under it; it stops well inside the chin's outline.
+    {"Mentalis L", "Mentalis R", Place(-0.16, -0.30), Place(-0.16, -1.30), 0.50, 1.0, 0.15, 0.17, Lip::kLower, true},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09, Lip::kLower, true},
 };
