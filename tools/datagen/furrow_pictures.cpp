@@ -59,12 +59,12 @@ Style StyleOf(Kind kind, const BrowLine& brow) {
     case kForeheadInner:
       return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.06, 0.13), Shading::kFoldLitAbove, true};
     case kFrown:
-      return {"frown", 0.12, 1.8,
+      return {"frown", 0.26, 1.5,
               {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},
                {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
               Shading::kFoldLitAround, true};
     case kNoseRoot:
-      return {"nose_root", 0.07, 2.0,
+      return {"nose_root", 0.18, 1.6,
               {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
                {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
               Shading::kFoldLitAbove};

@@ -29,7 +29,7 @@ constexpr double kLidLift = 0.09;
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
 // The share of the opening's height over which the eye stretches from the
 // margin it leaves when it looks up or down.
-constexpr double kGazeRamp = 0.6;
+constexpr double kGazeRamp = 0.35;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
