@@ -53,9 +53,10 @@ struct Placement {
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
-// above folds; the frown muscles move the brow and the skin between the
-// brows, not the lids.
-constexpr BrowBand kBrowLift{-0.22, -0.06, 0.03, 0.20, 0.10, 0.34};
+// above folds, over a height that the risen brow does not overtake (skin
+// folding over itself shows a hard edge); the brow rises whole. The frown
+// muscles move the brow and the skin between the brows, not the lids.
+constexpr BrowBand kBrowLift{-0.26, -0.12, 0.08, 0.38, 0.10, 0.34};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.30, 0.50};
 constexpr BrowBand kDepressorBand{-0.28, -0.12, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
