@@ -55,9 +55,9 @@ std::vector<Line> ForeheadFolds(const BrowLine& brow, double x0, double x1, doub
 Style StyleOf(Kind kind, const BrowLine& brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.055, 0.115), Shading::kFoldLitAbove, true};
+      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.18), Shading::kFoldLitAbove, true};
     case kForeheadInner:
-      return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.06, 0.13), Shading::kFoldLitAbove, true};
+      return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.20), Shading::kFoldLitAbove, true};
     case kFrown:
       return {"frown", 0.26, 1.5,
               {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},

@@ -26,7 +26,7 @@ constexpr double kLidOverlap = 0.1;
 // darken the whole closed lid.
 constexpr double kClosingSpread = 0.3;
 // The levator's lift of the upper lid's middle, in eye widths.
-constexpr double kLidLift = 0.09;
+constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
 // The share of the opening's height over which the eye stretches from the
