@@ -195,7 +195,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid,
     const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
     const std::array<uint8_t, 3> lab = style.shading == Shading::kGroove
                                            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
-                                           : Encode(fold, 1.0 + 2.5 * std::max(0.0, -fold));
+                                           : Encode(fold, 1.0 + 1.5 * std::max(0.0, -fold));
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {
