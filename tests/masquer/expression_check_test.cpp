@@ -38,8 +38,7 @@ const char *const kCriterionNames[] = {"background inside the head", "head in mo
 const std::map<Criterion, std::set<std::string>> kKnownFailures = {
     {kHoles, {}},
     {kPieces, {}},
-    {kVisible,
-     {"Corrugator L", "Corrugator R", "Depressor sc L", "Depressor sc R", "Gaze UD", "Procerus"}},
+    {kVisible, {}},
     {kOwnSide, {}},
     {kVisemesDiffer, {}},
 };
