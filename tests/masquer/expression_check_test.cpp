@@ -38,11 +38,9 @@ const char *const kCriterionNames[] = {"background inside the head", "head in mo
 const std::map<Criterion, std::set<std::string>> kKnownFailures = {
     {kHoles, {}},
     {kPieces, {}},
-    {kVisible,
-     {"Depressor lab inf R", "Levator a.oris L", "Mentalis L", "Mentalis R"}},
+    {kVisible, {}},
     {kOwnSide, {}},
-    {kVisemesDiffer,
-     {"Phoneme D,S,T / Phoneme EE", "Phoneme EE / Phoneme N", "Phoneme K / Phoneme TH"}},
+    {kVisemesDiffer, {}},
 };
 
 // Measures, for the sample photo's 512 x 512 frames.

@@ -85,22 +85,23 @@ const Placement kPlacements[] = {
      Lip::kUpper, true},
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
-    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.095, Lip::kBoth, true},
+    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.13, Lip::kBoth, true},
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4, 0.10,
      Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
-    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.2, Lip::kBoth, true},
+    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35, Lip::kBoth, true},
     {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth, true},
     // Below the mouth: the lower lip comes down off the lower teeth.
-    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.16, 1.0, 0.5, 0.24,
+    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.28, 1.0, 0.5, 0.32,
      Lip::kLower, true},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
-    // toward a point above the lips (its field leaves the upper lip out), so
-    // that everything between its ends goes up; it stops well inside the
-    // chin's outline.
-    {"Mentalis L", "Mentalis R", Place(-0.16, -0.55), Place(-0.16, -1.30), 0.25, 1.0, 0.15, 0.13, Lip::kLower, true},
+    // toward a point well above the lips (its field leaves the upper lip
+    // out), so that everything between its ends goes up and the lower lip,
+    // far from that point, rises nearly as much as the skin below it rather
+    // than folding under it; it stops well inside the chin's outline.
+    {"Mentalis L", "Mentalis R", Place(-0.16, -0.30), Place(-0.16, -1.30), 0.50, 1.0, 0.15, 0.17, Lip::kLower, true},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09, Lip::kLower, true},
 };
