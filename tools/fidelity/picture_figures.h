@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture_measures.h"
 #include "visagekit/feature_points.h"
 #include "visagekit/visagekit.h"
 
@@ -20,13 +21,7 @@ struct Picture {
   const uint8_t *At(int32_t x, int32_t y) const { return &rgba[4 * (size_t(y) * width + x)]; }
 };
 
-// One byte per pixel of a picture, non-zero inside.
-struct Region {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> inside;
-  bool Has(int32_t x, int32_t y) const { return inside[size_t(y) * width + x] != 0; }
-  int64_t Count() const;
-};
+using picture_measures::Region;
 
 using FacePoints = std::array<TPointi, VSK_FEATURE_POINT_COUNT>;
 
