@@ -87,6 +87,45 @@ Region FaceRegion(const FacePoints &points, int32_t width, int32_t height, int32
   return Shrink(region, shrink);
 }
 
+std::vector<Region> FaceParts(const FacePoints &points, const Region &region) {
+  const size_t n = std::size(kFacePolygon);
+  const TPointi tip = points[VSK_FP_NOSE_TIP];
+  std::vector<Region> parts;
+  for (size_t i = 0; i < n; ++i) {
+    const TPointi a = points[kFacePolygon[i]], b = points[kFacePolygon[(i + 1) % n]];
+    // Twice the signed area, by which each pixel's edge functions are
+    // scaled: a pixel is inside when all three share its sign.
+    const double area = double(a.x - tip.x) * (b.y - tip.y) - double(a.y - tip.y) * (b.x - tip.x);
+    Region part{region.width, region.height, std::vector<uint8_t>(region.inside.size(), 0)};
+    if (area != 0) {
+      const auto side = [&](TPointi p, TPointi q, int32_t x, int32_t y) {
+        return (double(q.x - p.x) * (y - p.y) - double(q.y - p.y) * (x - p.x)) * area >= 0;
+      };
+      for (int32_t y = 0; y < region.height; ++y)
+        for (int32_t x = 0; x < region.width; ++x)
+          part.inside[size_t(y) * region.width + x] =
+              region.Has(x, y) && side(tip, a, x, y) && side(a, b, x, y) && side(b, tip, x, y);
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA, const Picture &b,
+                                      const std::vector<Region> &partsOfB) {
+  std::array<double, 3> shift{};
+  double weight = 0;
+  for (size_t i = 0; i < partsOfA.size() && i < partsOfB.size(); ++i) {
+    const int64_t count = partsOfA[i].Count();
+    if (count == 0 || partsOfB[i].Count() == 0) continue;
+    const std::array<double, 3> inA = MeanColour(a, partsOfA[i]), inB = MeanColour(b, partsOfB[i]);
+    for (int c = 0; c < 3; ++c) shift[c] += double(count) * (inB[c] - inA[c]);
+    weight += double(count);
+  }
+  for (double &s : shift) s = weight > 0 ? s / weight : 0.0;
+  return shift;
+}
+
 Region RegionUnlike(const Picture &picture, std::array<uint8_t, 3> colour, int32_t shrink) {
   Region region{picture.width, picture.height,
                 std::vector<uint8_t>(size_t(picture.width) * picture.height, 0)};

@@ -36,6 +36,18 @@ VSK_IMAGEHANDLE MakeImage(const Picture &picture);
 // along the brows, filled and then shrunk by `shrink` pixels.
 Region FaceRegion(const FacePoints &points, int32_t width, int32_t height, int32_t shrink);
 
+// The face region of FaceRegion cut into parts, the same on every picture
+// of the face: the fan of triangles from the nose tip to each edge of the
+// polygon, each kept inside `region`.
+std::vector<Region> FaceParts(const FacePoints &points, const Region &region);
+
+// The mean colour shift of `b` against `a` part by part, so that both
+// weigh the same parts of the face alike whatever their shape: each part's
+// mean R, G, B in `b` minus in `a`, weighed by its pixels in `a`, over the
+// parts that hold pixels in both.
+std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA, const Picture &b,
+                                      const std::vector<Region> &partsOfB);
+
 // Pixels whose colour differs from `colour` (the head drawn over a flat
 // colour), shrunk by `shrink` pixels.
 Region RegionUnlike(const Picture &picture, std::array<uint8_t, 3> colour, int32_t shrink);
