@@ -39,11 +39,11 @@ const std::map<Criterion, std::set<std::string>> kKnownFailures = {
     {kHoles, {}},
     {kPieces, {}},
     {kVisible,
-     {"Corrugator L", "Corrugator R", "Depressor lab inf R", "Depressor sc L", "Depressor sc R", "Gaze UD",
+     {"Corrugator L", "Corrugator R", "Depressor lab inf R", "Depressor sc L", "Depressor sc R",
       "Levator a.oris L", "Mentalis L", "Mentalis R", "Procerus"}},
     {kOwnSide, {}},
     {kVisemesDiffer,
-     {"Phoneme D,S,T / Phoneme EE", "Phoneme EE / Phoneme N", "Phoneme K / Phoneme TH"}},
+     {"Phoneme D,S,T / Phoneme EE", "Phoneme K / Phoneme TH"}},
 };
 
 // Measures, for the sample photo's 512 x 512 frames.
