@@ -53,11 +53,14 @@ struct Placement {
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
-// above folds; the frown muscles move the brow and the skin between the
-// brows, not the lids.
-constexpr BrowBand kBrowLift{-0.22, -0.06, 0.03, 0.20, 0.10, 0.34};
-constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.22, 0.42};
-constexpr BrowBand kDepressorBand{-0.28, -0.12, 0.08, 0.30, 0.14, 0.32};
+// above folds, over a height that the risen brow does not overtake (skin
+// folding over itself shows a hard edge); the brow rises whole. The frown
+// muscles move the brow and the skin between the brows, not the lids; the
+// brow the depressor lowers presses the skin below it over a long fade, for
+// the same reason.
+constexpr BrowBand kBrowLift{-0.26, -0.12, 0.08, 0.38, 0.10, 0.34};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.30, 0.50};
+constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
 
 // Origins on the skull and insertions in the skin of an average face.
@@ -66,11 +69,12 @@ const Placement kPlacements[] = {
     // Lateral and medial frontalis: the outer and inner brow rise.
     {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
     {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
-    // From the inner end of the brow ridge: the brow goes in and down.
-    {"Corrugator L", "Corrugator R", Place(-0.10, 0.55), Point(VSK_FP_LEFT_BROW_4), 0.22, 1.0, 0.3, 0.35, Lip::kBoth, false, &kCorrugatorBand},
-    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.36), Point(VSK_FP_LEFT_BROW_INNER), 0.22, 1.0, 0.3, 0.35, Lip::kBoth, false, &kDepressorBand},
-    // From the nose bridge: the skin between the brows comes down.
-    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.25, Lip::kBoth, false, &kProcerusBand},
+    // Toward the nose: the brow goes in and a little down (corrugator), the
+    // inner brow down (depressor supercilii).
+    {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3, 0.35, Lip::kBoth, false, &kCorrugatorBand},
+    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75, 1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
+    // Down the nose: the skin between the brows comes down.
+    {"Procerus", nullptr, Place(0.0, -0.2), Place(0.0, 0.72), 0.44, 1.0, 0.35, 0.17, Lip::kBoth, false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50), 0.14, 1.0, 0.5, 0.12,
      Lip::kUpper, true},

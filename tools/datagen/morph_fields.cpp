@@ -15,21 +15,25 @@ namespace {
 // The engine multiplies these three morphs by 3.
 constexpr double kTripled = 1.0 / 3.0;
 // Closed lids meet at 0.15 of the opening's height over the lower margin;
-// the upper lid reaches 0.3 of the height past the lower's, over the top of
-// the lower lid, where a fit a little off the photo's margin leaves some of
-// the eye's white.
+// the upper lid reaches 0.1 of the height past the lower's, its lashes on
+// the lower lid's: further down they would draw a dark, stair-stepped line
+// across the lower lid wherever the fit leaves the photo's margin a little
+// off the sheet's.
 constexpr double kLowerLidShare = 0.15;
-constexpr double kLidOverlap = 0.3;
+constexpr double kLidOverlap = 0.1;
 // A closing lid keeps its lashes together and stretches its skin toward the
-// fold (see eye::Shape::MarginMoved).
-constexpr double kClosingSpread = 0.5;
+// fold (see eye::Shape::MarginMoved): lashes stretched over the eye would
+// darken the whole closed lid.
+constexpr double kClosingSpread = 0.3;
 // The levator's lift of the upper lid's middle, in eye widths.
-constexpr double kLidLift = 0.09;
+constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
 // The share of the opening's height over which the eye stretches from the
 // margin it leaves when it looks up or down.
-constexpr double kGazeRamp = 0.6;
+constexpr double kGazeRamp = 0.35;
+// How far under a lid (a share of the lid's height) the eye may slide.
+constexpr double kUnderLid = 0.8;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -202,6 +206,13 @@ DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double
       // Up or down: the margin ahead slides under its lid, the one behind
       // stays and the eye stretches from it; downward for a positive amount.
       to.t -= amount * SmoothStep(0.0, kGazeRamp, amount > 0 ? 1 - p.t : p.t);
+      // Near the corners the lids are low: what slides under one stays
+      // inside the sheet's outline.
+      const double opening = shape.Opening(p.s);
+      if (opening > 0) {
+        to.t = std::clamp(to.t, -kUnderLid * eye::Shape::LowerLidHeight(p.s) / opening,
+                          1 + kUnderLid * eye::Shape::UpperLidHeight(p.s) / opening);
+      }
     }
     return Towards(shape, p, to);
   });

@@ -36,8 +36,9 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name);
 // the lower one, which rises a little; the eye beneath stays.
 DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
 
-// Both upper lids (levator palpebrae) lift and the eyes open wider; the file
-// holds a third of the movement (0.03 eye widths), which the engine triples.
+// Both upper lids (levator palpebrae) lift by 0.08 eye widths in the middle
+// and the eyes open wider; the file holds a third of the movement, which the
+// engine triples.
 DeformationFile LidLift(const GenericHead& g, const std::string& name);
 
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside

@@ -15,10 +15,10 @@ namespace {
 // Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
 // negative end, so a positive amount turns the pupils toward +x (right) or
 // down. At full amount the iris moves about as far as a turn of the eyeball
-// by 25 degrees would carry it aside (in eye widths), and by a third of the
+// by 25 degrees would carry it aside (in eye widths), and by half the
 // opening's height up or down.
 constexpr double kGazeAcross = 0.17;
-constexpr double kGazeUpDown = 0.35;
+constexpr double kGazeUpDown = 0.5;
 
 const std::vector<std::string> kLeftAndMiddle = {
     "Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
