@@ -203,6 +203,9 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
 TEST_F(GifExport, OutOfRangeSlidersAreHeldOrRefusedBeforeAnyConversion) {
   UseAnimatedScene();
   doc_["composition"]["duration"] = 2;
+  mqhost::SavePng(folder_ + "strip.png", Pattern(700, 1));
+  doc_["layers"].push_back({{"name", "strip"}, {"file", "strip.png"}});
+  const double kStripLayer = 3;
   Start();
   ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0);
   EXPECT_TRUE(session_->state().viewer_paths.empty());
@@ -224,6 +227,21 @@ TEST_F(GifExport, OutOfRangeSlidersAreHeldOrRefusedBeforeAnyConversion) {
                                                      std::string(field) + "\" is 1e+300: it must be 1 to 10000");
     streams[index].SetConstant(kept);
   }
+
+  // A size within range that scales a layer past the image limits: the
+  // bottom layer is refused naming the field and both sizes; a top layer
+  // that would end larger than the frame is dropped unscaled, as its fit
+  // drops it.
+  streams[Index("Template Width")].SetConstant(mqhost::StreamValue{10000});
+  streams[Index("Bottom Layer")].SetConstant(mqhost::StreamValue{kStripLayer});
+  EXPECT_EQ(session_->Press(Index("Export to GIF..."), 0), -16);
+  EXPECT_THAT(session_->state().messages.back(),
+              ::testing::StartsWith("ShowPreviewGIF failed with error -16\n\"Template Width\" 10000 scales the "
+                                    "\"Bottom Layer\" of 700 x 1 to 36458 x 1 pixels"));
+  streams[Index("Bottom Layer")].SetConstant(mqhost::StreamValue{1});
+  streams[Index("Top Layer")].SetConstant(mqhost::StreamValue{kStripLayer});
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0) << session_->state().messages.back();
+  EXPECT_EQ(session_->state().viewer_paths.size(), 2u);
 }
 
 }  // namespace
