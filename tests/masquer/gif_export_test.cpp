@@ -196,6 +196,22 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
   unsetenv("LD_LIBRARY_PATH");
 }
 
+// masquer-host --photo FILE --gif OUT keeps the export as OUT, written whole
+// beside it first: a link at OUT is replaced itself and what it pointed to
+// stays; the preview in the temporary folder goes.
+TEST_F(GifExport, TheCommandLineKeepsTheGifAsOutAndLeavesNoPreview) {
+  const std::string photo = SamplePhoto(folder_, kSide);
+  std::ofstream(folder_ + "elsewhere") << "not ours";
+  fs::create_symlink(folder_ + "elsewhere", folder_ + "out.gif");
+  const auto run = flipreel::testkit::RunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", MASQUER_HOST_PATH,
+                                                  "--photo", photo, "--gif", folder_ + "out.gif", "--no-progress"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(fs::is_symlink(folder_ + "out.gif"));
+  EXPECT_EQ(ReadFile(folder_ + "out.gif").substr(0, 6), "GIF89a");
+  EXPECT_TRUE(ReadFile(folder_ + "elsewhere") == "not ours");  // a GIF there would flood the log
+  EXPECT_TRUE(TempFiles().empty());
+}
+
 // Slider values far outside their range, as a host may hand them over: the
 // start frame is held to the duration before it is converted, a template
 // size is refused naming the field. Before any render there is no model,

@@ -1,6 +1,7 @@
 // The template archive through masquer-host scenes without a face (no
 // model, so no preview entries; those are checked with the GIF export).
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <fstream>
@@ -255,11 +256,19 @@ TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
   EXPECT_TRUE(fs::is_directory(folder_ + "taken.zip"));
   EXPECT_TRUE(fs::is_empty(folder_ + "taken.zip"));
   EXPECT_EQ(fs::status(folder_ + "pipe.zip").type(), fs::file_type::fifo);
+  std::set<std::string> expected = {"bg.png",    "top.png", "settings.reg", "pattern.png", "tmp",
+                                    "my.folder", "taken.zip", "old.zip",    "plain.zip",   "pipe.zip"};
+  // A private node with the numbers of /dev/null, where the system lets us
+  // make one: the device itself must stay.
+  if (mknod((folder_ + "null.zip").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+    EXPECT_EQ(Save(folder_ + "null.zip"), -11);
+    EXPECT_EQ(fs::status(folder_ + "null.zip").type(), fs::file_type::character);
+    expected.insert("null.zip");
+  }
   // Nothing but the archives and the fixtures: no temporary archive left.
   std::set<std::string> left;
   for (const auto &e : fs::directory_iterator(folder_)) left.insert(e.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{"bg.png", "top.png", "settings.reg", "pattern.png", "tmp", "my.folder",
-                                         "taken.zip", "old.zip", "plain.zip", "pipe.zip"}));
+  EXPECT_EQ(left, expected);
   EXPECT_TRUE(TempFiles().empty());
 }
 

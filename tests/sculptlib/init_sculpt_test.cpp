@@ -157,7 +157,9 @@ TEST_F(InitSculpt, EachMissingFileFailsAndLeavesTheStateAsItWas) {
     // read either way, and the pipe is never waited on.
     for (const char *kind : {"missing", "folder", "pipe"}) {
       if (kind == std::string("folder")) fs::create_directory(file);
-      if (kind == std::string("pipe")) ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      if (kind == std::string("pipe")) {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      }
       const int32_t status = VSK_InitSculpt(Path().c_str());
       if (c.visagekitCode) {
         EXPECT_EQ(status, VSK_ERR_FILE) << kind;
