@@ -198,18 +198,36 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
 
 // masquer-host --photo FILE --gif OUT keeps the export as OUT, written whole
 // beside it first: a link at OUT is replaced itself and what it pointed to
-// stays; the preview in the temporary folder goes.
+// stays; the preview in the temporary folder goes. OUT's folder is made
+// before the run, and an OUT that no file may replace fails it at once.
 TEST_F(GifExport, TheCommandLineKeepsTheGifAsOutAndLeavesNoPreview) {
   const std::string photo = SamplePhoto(folder_, kSide);
   std::ofstream(folder_ + "elsewhere") << "not ours";
   fs::create_symlink(folder_ + "elsewhere", folder_ + "out.gif");
-  const auto run = flipreel::testkit::RunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", MASQUER_HOST_PATH,
-                                                  "--photo", photo, "--gif", folder_ + "out.gif", "--no-progress"});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  fs::create_directory(folder_ + "taken.gif");
+  struct CliCase {
+    std::string photo, out;
+    int exitCode;
+    std::string message;
+  };
+  const CliCase cases[] = {
+      {photo, folder_ + "out.gif", 0, "masquer-host: wrote " + folder_ + "out.gif"},
+      {SourcePath("samples/no-face.png"), folder_ + "made/deeper/out.gif", 1, "the effect exported no GIF"},
+      {photo, folder_ + "taken.gif", 1, "\"" + folder_ + "taken.gif\" is a folder, not a regular file"},
+  };
+  for (const CliCase &c : cases) {
+    SCOPED_TRACE(c.out);
+    const auto run = flipreel::testkit::RunProgram(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", MASQUER_HOST_PATH, "--photo", c.photo, "--gif", c.out, "--no-progress"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_TRUE(TempFiles().empty());
+  }
   EXPECT_FALSE(fs::is_symlink(folder_ + "out.gif"));
   EXPECT_EQ(ReadFile(folder_ + "out.gif").substr(0, 6), "GIF89a");
   EXPECT_TRUE(ReadFile(folder_ + "elsewhere") == "not ours");  // a GIF there would flood the log
-  EXPECT_TRUE(TempFiles().empty());
+  EXPECT_TRUE(fs::is_directory(folder_ + "made/deeper"));
+  EXPECT_TRUE(fs::is_empty(folder_ + "taken.gif"));
 }
 
 // Slider values far outside their range, as a host may hand them over: the
