@@ -197,6 +197,10 @@ VSK_API int32_t VSK_SaveImageToBuffer(VSK_IMAGEHANDLE image, uint8_t *buffer, VS
    A file cut short or with corrupt compressed data is malformed, and a file
    whose data is too short for the size its header claims is refused before
    the image is made.
+   Only a regular file (symbolic links followed) is read: a folder, a device
+   such as /dev/zero, a named pipe (never waited on) or a socket is
+   VSK_ERR_FILE, and a file larger than any image within the limits can be
+   (1 GiB and 1 MiB) is VSK_ERR_FORMAT before anything is read.
    Status: VSK_ERR_FILE when the file cannot be opened, read or written;
    VSK_ERR_FORMAT for unknown or malformed content or another extension;
    VSK_ERR_EMPTY_IMAGE when saving a 0 x 0 image. */
