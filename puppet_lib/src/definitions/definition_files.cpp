@@ -49,13 +49,13 @@ std::string DeformationProblem(TModelHandle model) {
 // Loads one deformation file into a new model; the model is listed in
 // `created` as soon as it exists. `code` is the failure's result.
 int32_t LoadDeformationModel(const char (&fileName)[MUSCLE_NAME_SIZE], TModelHandle &out,
-                             std::vector<TOwnedModel> &created, int32_t code) {
+                             std::vector<common::TOwnedModel> &created, int32_t code) {
   const std::string path = MakeDataFilePath("expr/" + std::string(FieldText(fileName)));
   const common::DataFileKind kind = common::ExamineDataFile(path);
   if (kind != common::DataFileKind::kRegular) {
     return Fail(code, path, common::DataFileProblem(kind));
   }
-  TOwnedModel &owned = created.emplace_back();
+  common::TOwnedModel &owned = created.emplace_back();
   if (owned.Init(0) < 0) return Fail(code, path, "no model can be made for it");
   const TModelHandle model = owned.Get();
   if (const int32_t r = VSK_LoadExpressionToModel(model, path.c_str()); r < 0) {
@@ -117,7 +117,7 @@ int32_t LoadFurrows(MuscleDefinition &record) {
   return PUPPET_OK;
 }
 
-int32_t LoadDeformations(MuscleDefinition &record, std::vector<TOwnedModel> &created) {
+int32_t LoadDeformations(MuscleDefinition &record, std::vector<common::TOwnedModel> &created) {
   if (!HasText(record.fnameDeformation)) return PUPPET_OK;
   if (const int32_t r = LoadDeformationModel(record.fnameDeformation, record.deformation, created,
                                              PUPPET_ERR_FAILED);
