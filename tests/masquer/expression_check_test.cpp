@@ -38,12 +38,9 @@ const char *const kCriterionNames[] = {"background inside the head", "head in mo
 const std::map<Criterion, std::set<std::string>> kKnownFailures = {
     {kHoles, {}},
     {kPieces, {}},
-    {kVisible,
-     {"Corrugator L", "Corrugator R", "Depressor lab inf R", "Depressor sc L", "Depressor sc R", "Gaze UD",
-      "Levator a.oris L", "Mentalis L", "Mentalis R", "Procerus"}},
+    {kVisible, {}},
     {kOwnSide, {}},
-    {kVisemesDiffer,
-     {"Phoneme D,S,T / Phoneme EE", "Phoneme EE / Phoneme N", "Phoneme K / Phoneme TH"}},
+    {kVisemesDiffer, {}},
 };
 
 // Measures, for the sample photo's 512 x 512 frames.

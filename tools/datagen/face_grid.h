@@ -62,9 +62,12 @@ double Elevation(int row, int k);
 // It runs kMouthRingRows rows above and below the rim and kMouthRingColumns
 // columns beyond the corners: the renderer closes the opening with a fan
 // pushed back along the model's z, which slides sideways against the lips
-// when the head turns, so it must be larger than the opening it closes.
+// when the head turns, so it must be larger than the opening it closes: by
+// as far as it slides at a turn of 30 degrees, or past the far corner of an
+// open mouth one would see the inside of the far cheek, whose texture
+// fades out at the outline.
 inline constexpr int kMouthRingRows = 2;
-inline constexpr int kMouthRingColumns = 1;
+inline constexpr int kMouthRingColumns = 5;
 std::vector<GridCell> MouthRing();
 
 }  // namespace grid

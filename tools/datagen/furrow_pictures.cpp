@@ -55,16 +55,16 @@ std::vector<Line> ForeheadFolds(const BrowLine& brow, double x0, double x1, doub
 Style StyleOf(Kind kind, const BrowLine& brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.055, 0.115), Shading::kFoldLitAbove, true};
+      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.18), Shading::kFoldLitAbove, true};
     case kForeheadInner:
-      return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.06, 0.13), Shading::kFoldLitAbove, true};
+      return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.20), Shading::kFoldLitAbove, true};
     case kFrown:
-      return {"frown", 0.12, 1.8,
+      return {"frown", 0.2, 1.5,
               {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},
                {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
               Shading::kFoldLitAround, true};
     case kNoseRoot:
-      return {"nose_root", 0.07, 2.0,
+      return {"nose_root", 0.12, 1.6,
               {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
                {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
               Shading::kFoldLitAbove};
@@ -83,10 +83,12 @@ Style StyleOf(Kind kind, const BrowLine& brow) {
                {{{-0.21, -1.24, 0}, {-0.12, -1.27, 0}, {-0.03, -1.26, 0}}, false},
                {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
     default:
+      // The crow's feet end well inside the face's outline, which on a narrow
+      // face lies little beyond the eye.
       return {"eye_corners", 0.12, 1.3,
-              {{{{-0.92, 0.44, 0}, {-1.08, 0.52, 0}}, false},
-               {{{-0.93, 0.38, 0}, {-1.10, 0.38, 0}}, false},
-               {{{-0.92, 0.32, 0}, {-1.07, 0.22, 0}}, false}}};
+              {{{{-0.90, 0.44, 0}, {-1.02, 0.50, 0}}, false},
+               {{{-0.91, 0.38, 0}, {-1.03, 0.38, 0}}, false},
+               {{{-0.90, 0.32, 0}, {-1.01, 0.25, 0}}, false}}};
   }
 }
 
@@ -193,7 +195,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid,
     const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
     const std::array<uint8_t, 3> lab = style.shading == Shading::kGroove
                                            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
-                                           : Encode(fold, 1.0 + 2.5 * std::max(0.0, -fold));
+                                           : Encode(fold, 1.0 + 1.5 * std::max(0.0, -fold));
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {

@@ -6,8 +6,8 @@
 //   0.36): trunc(dL / 0.72 x 200 + 128);
 // - bytes 1 and 2, the chroma ratio r (0.5 to 1.5): trunc((r / 2 - 0.5) x
 //   140 + 128); a groove is slightly more saturated (r up to 1.1), a fold's
-//   crease more (r = 1 + 2.5 x its darkening), so that it stays the skin's
-//   colour, not grey.
+//   crease more (r = 1 + 1.5 x its darkening), so that it stays the skin's
+//   colour, neither grey nor, on dark skin, red.
 // Where nothing is drawn the encoding is neutral (128, 128, 128).
 // A furrow is drawn in one of two ways: a groove (a dark line with a faint
 // light rim), or a fold of skin shaded as light from above shows it: a

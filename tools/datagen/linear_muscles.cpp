@@ -53,11 +53,14 @@ struct Placement {
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
-// above folds; the frown muscles move the brow and the skin between the
-// brows, not the lids.
-constexpr BrowBand kBrowLift{-0.22, -0.06, 0.03, 0.20, 0.10, 0.34};
-constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.22, 0.42};
-constexpr BrowBand kDepressorBand{-0.28, -0.12, 0.08, 0.30, 0.14, 0.32};
+// above folds, over a height that the risen brow does not overtake (skin
+// folding over itself shows a hard edge); the brow rises whole. The frown
+// muscles move the brow and the skin between the brows, not the lids; the
+// brow the depressor lowers presses the skin below it over a long fade, for
+// the same reason.
+constexpr BrowBand kBrowLift{-0.26, -0.12, 0.08, 0.38, 0.10, 0.34};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.30, 0.50};
+constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
 
 // Origins on the skull and insertions in the skin of an average face.
@@ -66,11 +69,12 @@ const Placement kPlacements[] = {
     // Lateral and medial frontalis: the outer and inner brow rise.
     {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
     {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
-    // From the inner end of the brow ridge: the brow goes in and down.
-    {"Corrugator L", "Corrugator R", Place(-0.10, 0.55), Point(VSK_FP_LEFT_BROW_4), 0.22, 1.0, 0.3, 0.35, Lip::kBoth, false, &kCorrugatorBand},
-    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.36), Point(VSK_FP_LEFT_BROW_INNER), 0.22, 1.0, 0.3, 0.35, Lip::kBoth, false, &kDepressorBand},
-    // From the nose bridge: the skin between the brows comes down.
-    {"Procerus", nullptr, Place(0.0, 0.12), Place(0.0, 0.72), 0.30, 1.0, 0.35, 0.25, Lip::kBoth, false, &kProcerusBand},
+    // Toward the nose: the brow goes in and a little down (corrugator), the
+    // inner brow down (depressor supercilii).
+    {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3, 0.35, Lip::kBoth, false, &kCorrugatorBand},
+    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75, 1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
+    // Down the nose: the skin between the brows comes down.
+    {"Procerus", nullptr, Place(0.0, -0.2), Place(0.0, 0.72), 0.44, 1.0, 0.35, 0.17, Lip::kBoth, false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50), 0.14, 1.0, 0.5, 0.12,
      Lip::kUpper, true},
@@ -81,22 +85,23 @@ const Placement kPlacements[] = {
      Lip::kUpper, true},
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
-    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.095, Lip::kBoth, true},
+    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.13, Lip::kBoth, true},
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4, 0.10,
      Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
-    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.2, Lip::kBoth, true},
+    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35, Lip::kBoth, true},
     {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth, true},
     // Below the mouth: the lower lip comes down off the lower teeth.
-    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.16, 1.0, 0.5, 0.24,
+    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.28, 1.0, 0.5, 0.32,
      Lip::kLower, true},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
-    // toward a point above the lips (its field leaves the upper lip out), so
-    // that everything between its ends goes up; it stops well inside the
-    // chin's outline.
-    {"Mentalis L", "Mentalis R", Place(-0.16, -0.55), Place(-0.16, -1.30), 0.25, 1.0, 0.15, 0.13, Lip::kLower, true},
+    // toward a point well above the lips (its field leaves the upper lip
+    // out), so that everything between its ends goes up and the lower lip,
+    // far from that point, rises nearly as much as the skin below it rather
+    // than folding under it; it stops well inside the chin's outline.
+    {"Mentalis L", "Mentalis R", Place(-0.16, -0.30), Place(-0.16, -1.30), 0.50, 1.0, 0.15, 0.17, Lip::kLower, true},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09, Lip::kLower, true},
 };

@@ -7,7 +7,10 @@
 // contraction): at full amount the skin end would travel the whole muscle
 // length onto the skeleton end, so the head field's weight (the muscle's
 // gain, at most 0.35) sets how far the skin really goes: a weight w moves
-// the skin end about w of the way. The field is zero across the midline
+// the skin end about w of the way, and skin near the skeleton end about
+// 1.5 w of its distance to it, so that a larger gain gathers that skin into
+// a point. A brow muscle that has to move the brow far has its skeleton end
+// far from the brow. The field is zero across the midline
 // (for a sided muscle), beyond the muscle's reach and on the back of the
 // head, so nothing else moves, and it fades out toward the eye sheets,
 // which the muscles do not move (eye::Exposure). A muscle of one lip leaves

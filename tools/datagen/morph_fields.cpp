@@ -15,21 +15,25 @@ namespace {
 // The engine multiplies these three morphs by 3.
 constexpr double kTripled = 1.0 / 3.0;
 // Closed lids meet at 0.15 of the opening's height over the lower margin;
-// the upper lid reaches 0.3 of the height past the lower's, over the top of
-// the lower lid, where a fit a little off the photo's margin leaves some of
-// the eye's white.
+// the upper lid reaches 0.1 of the height past the lower's, its lashes on
+// the lower lid's: further down they would draw a dark, stair-stepped line
+// across the lower lid wherever the fit leaves the photo's margin a little
+// off the sheet's.
 constexpr double kLowerLidShare = 0.15;
-constexpr double kLidOverlap = 0.3;
+constexpr double kLidOverlap = 0.1;
 // A closing lid keeps its lashes together and stretches its skin toward the
-// fold (see eye::Shape::MarginMoved).
-constexpr double kClosingSpread = 0.5;
+// fold (see eye::Shape::MarginMoved): lashes stretched over the eye would
+// darken the whole closed lid.
+constexpr double kClosingSpread = 0.3;
 // The levator's lift of the upper lid's middle, in eye widths.
-constexpr double kLidLift = 0.09;
+constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
 // The share of the opening's height over which the eye stretches from the
 // margin it leaves when it looks up or down.
-constexpr double kGazeRamp = 0.6;
+constexpr double kGazeRamp = 0.35;
+// How far under a lid (a share of the lid's height) the eye may slide.
+constexpr double kUnderLid = 0.8;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -123,6 +127,13 @@ struct MouthFrame {
   double Lips(Vec3 p) const {
     return p.z < 0 ? 0.0 : Bump((p.x - centre.x) / (1.2 * halfWidth), (p.y - centre.y) / 0.25);
   }
+  // Weight of the lips out to past the corners, nearly flat over the mouth:
+  // what the corners do, the whole lip does.
+  double Mouth(Vec3 p) const {
+    if (p.z < 0) return 0.0;
+    const double u = (p.x - centre.x) / (2.0 * halfWidth), v = (p.y - centre.y) / 0.45;
+    return std::max(0.0, 1.0 - u * u - v * v);
+  }
   double Across(Vec3 p) const { return std::clamp((p.x - centre.x) / halfWidth, -1.2, 1.2); }
 };
 
@@ -202,6 +213,13 @@ DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double
       // Up or down: the margin ahead slides under its lid, the one behind
       // stays and the eye stretches from it; downward for a positive amount.
       to.t -= amount * SmoothStep(0.0, kGazeRamp, amount > 0 ? 1 - p.t : p.t);
+      // Near the corners the lids are low: what slides under one stays
+      // inside the sheet's outline.
+      const double opening = shape.Opening(p.s);
+      if (opening > 0) {
+        to.t = std::clamp(to.t, -kUnderLid * eye::Shape::LowerLidHeight(p.s) / opening,
+                          1 + kUnderLid * eye::Shape::UpperLidHeight(p.s) / opening);
+      }
     }
     return Towards(shape, p, to);
   });
@@ -244,13 +262,19 @@ DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::
     const double onMouth = 1.0 - SmoothStep(0.85, 1.15, std::abs(across));
     const double upperEdge = above * onMouth * SmoothStep(0.16, 0.0, p.y - upperRim);
     const double lowerEdge = below * onMouth * SmoothStep(0.16, 0.0, lowerRim - p.y);
-    // The rims part into a ring: a circle's profile, full across the middle
-    // and steep at the corners, so that a rounded mouth opens into an O and
-    // not a V on a face whose lower lip already sags in the middle.
-    const double ring = std::sqrt(std::max(0.0, 1.0 - across * across));
-    Vec3 d{0.10 * shape.width * across * m.Around(p), 0.0, -0.02 * shape.width * std::abs(across) * lips};
-    d = d + Gather(m, p, shape.round);
-    d = d + Vec3{0.0, 0.05 * ring * (upperEdge - lowerEdge), 0.0} * shape.round;
+    // The rims part into a ring: a profile flatter than a circle's, full
+    // across most of the mouth and steep at the corners, so that a rounded
+    // mouth, whose gathering makes the lips' own curve steeper, opens into
+    // an O and not a V on a face whose lower lip already sags in the middle.
+    const double ring = std::sqrt(std::max(0.0, 1.0 - std::pow(across, 4)));
+    // Spread lips: the corners go out and a little up. Rounded lips: the
+    // corners come in and down to the middle's height, so that a mouth
+    // curved by a smile rounds into an O and not a point.
+    const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
+    Vec3 d{0.10 * shape.width * across * mouth, 0.02 * shape.width * corner * mouth,
+           -0.02 * shape.width * std::abs(across) * lips};
+    d = d + Vec3{-0.18 * across * mouth, -0.06 * corner * mouth, 0.10 * lips} * shape.round;
+    d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
     d = d + Vec3{0.0, 0.075 * lowerEdge, -0.11 * lowerEdge} * shape.tuck;
@@ -263,7 +287,7 @@ DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::
   for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
     const int row = int(i - teeth::kStripVertices) / teeth::kTongueColumns;
     const double front = 1.0 - row / (teeth::kTongueRows - 1.0);
-    lower[i] = lower[i] + Vec3{0.0, 0.11 * front, 0.17 * front * front} * shape.tongue;
+    lower[i] = lower[i] + Vec3{0.0, 0.15 * front, 0.20 * front * front} * shape.tongue;
   }
   return file;
 }

@@ -19,8 +19,8 @@ namespace datagen::morph {
 // 0 (none) to about 1 (full).
 struct MouthShape {
   double jaw = 0;       // the jaw drops as in JawOpen (negative: it closes up)
-  double width = 0;     // the corners move apart (spread lips)
-  double round = 0;     // the lips gather toward the middle, push forward and part into a ring
+  double width = 0;     // the corners move apart and a little up (spread lips)
+  double round = 0;     // the corners come in and down, the lips push forward and part into a ring
   double upperLip = 0;  // the upper lip lifts off the upper teeth
   double lowerLip = 0;  // the lower lip drops off the lower teeth
   double tuck = 0;      // the lower lip rolls up and back under the upper teeth
@@ -36,8 +36,9 @@ DeformationFile JawOpen(const GenericHead& g, const std::string& name);
 // the lower one, which rises a little; the eye beneath stays.
 DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
 
-// Both upper lids (levator palpebrae) lift and the eyes open wider; the file
-// holds a third of the movement (0.03 eye widths), which the engine triples.
+// Both upper lids (levator palpebrae) lift by 0.08 eye widths in the middle
+// and the eyes open wider; the file holds a third of the movement, which the
+// engine triples.
 DeformationFile LidLift(const GenericHead& g, const std::string& name);
 
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside

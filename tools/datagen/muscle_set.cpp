@@ -15,10 +15,10 @@ namespace {
 // Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
 // negative end, so a positive amount turns the pupils toward +x (right) or
 // down. At full amount the iris moves about as far as a turn of the eyeball
-// by 25 degrees would carry it aside (in eye widths), and by a third of the
+// by 25 degrees would carry it aside (in eye widths), and by half the
 // opening's height up or down.
 constexpr double kGazeAcross = 0.17;
-constexpr double kGazeUpDown = 0.35;
+constexpr double kGazeUpDown = 0.5;
 
 const std::vector<std::string> kLeftAndMiddle = {
     "Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
@@ -60,17 +60,17 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme A", {.jaw = 0.8, .width = 0.35, .upperLip = 0.2}},
     {"Phoneme B,M,P", {.jaw = -0.12, .press = 1.0}},
     {"Phoneme CH", {.jaw = 0.06, .round = 0.55, .upperLip = 0.5, .lowerLip = 0.4}},
-    {"Phoneme D,S,T", {.jaw = 0.08, .width = 0.3, .upperLip = 0.4, .lowerLip = 0.3}},
-    {"Phoneme EE", {.jaw = 0.06, .width = 1.0, .upperLip = 0.4, .lowerLip = 0.4}},
+    {"Phoneme D,S,T", {.jaw = 0.08, .width = 0.2, .upperLip = 0.4, .lowerLip = 0.5}},
+    {"Phoneme EE", {.jaw = 0.04, .width = 1.5, .upperLip = 0.3, .lowerLip = 0.3}},
     {"Phoneme EH", {.jaw = 0.45, .width = 0.6, .upperLip = 0.2}},
     {"Phoneme F,V", {.jaw = 0.05, .upperLip = 0.3, .tuck = 1.0}},
     {"Phoneme I", {.jaw = 0.35, .width = 0.3}},
     {"Phoneme K", {.jaw = 0.22, .width = 0.15, .upperLip = 0.15}},
-    {"Phoneme N", {.jaw = 0.15, .width = 0.1, .upperLip = 0.2}},
-    {"Phoneme O", {.jaw = 0.5, .round = 0.8}},
+    {"Phoneme N", {.jaw = 0.12, .width = 0.1, .upperLip = 0.3, .lowerLip = 0.3}},
+    {"Phoneme O", {.jaw = 0.5, .round = 0.9}},
     {"Phoneme U", {.jaw = 0.12, .round = 1.1}},
     {"Phoneme R", {.jaw = 0.15, .round = 0.45, .upperLip = 0.3}},
-    {"Phoneme TH", {.jaw = 0.25, .width = 0.15, .upperLip = 0.2, .tongue = 1.0}},
+    {"Phoneme TH", {.jaw = 0.3, .width = 0.15, .upperLip = 0.25, .tongue = 1.0}},
     {"Phoneme W", {.jaw = 0.04, .round = 1.4, .press = 0.25}},
 };
 

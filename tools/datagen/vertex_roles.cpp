@@ -20,7 +20,7 @@ std::vector<Role> RoleCells() {
   // the ring's fan, and only the socket can fill what it hides. The fan sits
   // behind the lips and slides sideways against them when the head turns,
   // and a smile or a raised upper lip moves the ring with the lips.
-  const int corner = kMouthHalfWidth + kMouthRingColumns + 2, side = kMouthHalfWidth;
+  const int corner = kMouthHalfWidth + kMouthRingColumns + 4, side = kMouthHalfWidth;
   const int above = up - kMouthRingRows - 2, below = low + kMouthRingRows + 2;
   const auto& ring = roles::kSocketRing;
   return {{{up, 0}, roles::kUpperInnerLip},      {{low, 0}, roles::kLowerInnerLip},
