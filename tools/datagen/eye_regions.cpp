@@ -103,10 +103,10 @@ Vec3 Shape::Point(const Place& p) const {
   return at;
 }
 
-Place Shape::MarginMoved(const Place& p, double dm, double k) const {
+Place Shape::MarginMoved(const Place& p, double dm, double keep, double stay) const {
   const double height = p.part == kUpperLid ? UpperLidHeight(p.s) : LowerLidHeight(p.s);
   if (p.part == kOpening || height <= 0) return p;
-  const double dt = std::pow(std::max(0.0, 1 - p.t), k) * dm / height;
+  const double dt = std::clamp((stay - p.t) / (stay - keep), 0.0, 1.0) * dm / height;
   return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt};
 }
 

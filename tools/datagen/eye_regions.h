@@ -91,10 +91,12 @@ struct Shape {
   // a lid that draws back uncovers more of the eye.
   Vec3 OpeningPoint(double s, double h) const;
   // A lid's place once its margin has moved by dm eye widths (upward
-  // positive) and the outline stayed: a row at t moves by dm (1 - t)^k, so
-  // k = 1 spreads the rows evenly and a smaller k keeps the rows at the
-  // margin (the lashes) together and stretches the skin toward the outline.
-  Place MarginMoved(const Place& p, double dm, double k = 1) const;
+  // positive): the rows up to t = keep move with the margin, those from
+  // t = stay on stay, and the rows between stretch. keep 0 and stay 1
+  // spread the rows evenly; a closing lid keeps its lashes together and
+  // its fold (the photo's crease) in place, and stretches only the skin
+  // between them.
+  Place MarginMoved(const Place& p, double dm, double keep = 0, double stay = 1) const;
   // The eye centre of the feature point.
   Vec3 Centre() const;
 

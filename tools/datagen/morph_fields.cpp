@@ -21,10 +21,12 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing lid keeps its lashes together and stretches its skin toward the
-// fold (see eye::Shape::MarginMoved): lashes stretched over the eye would
-// darken the whole closed lid.
-constexpr double kClosingSpread = 0.3;
+// A closing lid moves its first row of quads (the lashes) whole and keeps
+// its rows from halfway up in place (see eye::Shape::MarginMoved): only the
+// second row, the bare lid just over the lashes, stretches over the eye.
+// Lashes stretched over the eye would darken the whole closed lid, and the
+// rows at the fold would draw the photo's crease across it.
+constexpr double kClosingKeep = 1.0 / (eye::kUpperLidRows - 1), kClosingStay = 2.0 / (eye::kUpperLidRows - 1);
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
@@ -180,7 +182,7 @@ DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& 
     const double opening = shape.Opening(p.s);
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening : kLowerLidShare * opening;
-    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread));
+    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingKeep, kClosingStay));
   });
   return file;
 }
