@@ -1,13 +1,14 @@
 // visagekit's image work beside OpenCV on one thread: the resize of a
 // 512 x 512 RGBA rendering, as the avatar renderer scales its head
-// rendering, shrunk to 0.7 (visagekit's Catmull-Rom widened by the shrink;
-// peer: OpenCV's area resize) and grown to 1.5 (visagekit's Catmull-Rom;
-// peers: OpenCV's cubic and Lanczos-4 resize), and the rotation that levels
-// a picture's eyes (an RGB photo or an RGBA rendering), by 3 degrees about
-// its centre (visagekit's Catmull-Rom over 4 x 4 pixels; peer: a cubic
-// warpAffine with replicated borders). The arithmetic differs (visagekit
-// works in double precision, OpenCV in fixed point), so the ratios show
-// how far the schedule is from a well-tuned peer.
+// rendering, shrunk to 0.7 (visagekit's cubic, Keys' with a = -0.75,
+// widened by the shrink; peer: OpenCV's area resize) and grown to 1.5
+// (visagekit's cubic; peers: OpenCV's cubic, the same a, and Lanczos-4
+// resize), and the rotation that levels a picture's eyes (an RGB photo or
+// an RGBA rendering), by 3 degrees about its centre (visagekit's cubic over
+// 4 x 4 pixels; peer: a cubic warpAffine with replicated borders). The
+// arithmetic differs (visagekit works in double precision, OpenCV in fixed
+// point), so the ratios show how far the schedule is from a well-tuned
+// peer.
 #include <opencv2/imgproc.hpp>
 
 #include "side_by_side.h"

@@ -14,7 +14,7 @@ enum ExportCode : int {
   kExportNoPreviewGif = -13,    // the preview GIF cannot be opened for the archive
   kExportBadTiming = -14,       // time step or frame rate 0: no frame count or delay can be formed
   kExportPathTooLong = -15,     // the chosen template path is longer than the writer holds
-  kExportBadSize = -16,         // "Template Width" or "Template Height" outside 1..10000
+  kExportBadSize = -16,         // a template size outside 1..10000, or scaling a layer past the image limits
 };
 
 }  // namespace masquer

@@ -1,5 +1,6 @@
 #include "export_frames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "messages.h"
 #include "param_at_frame.h"
 #include "param_indices.h"
+#include "param_table.h"
 #include "plugin_state.h"
 
 namespace masquer {
@@ -43,14 +45,42 @@ std::string SizeProblem(const char *field, double wanted, int32_t layerSize) {
   return text;
 }
 
-// A bottom or top layer at frame f, with the capture attempts, scaled to
-// the export size; empty when it cannot be captured.
-common::TFaceImage CaptureScaled(const PF_InData *in_data, int32_t layer, int32_t f, int32_t n,
-                         const ExportGeometry &geometry) {
-  common::TFaceImage image = CaptureWithAttempts(
+// The face library's limits on an image (visagekit.h).
+constexpr int64_t kMaxImageSide = 32768, kMaxImagePixels = int64_t{1} << 28;
+
+struct ScaledSize {
+  int64_t width = 0, height = 0;
+};
+
+// The size the face library's resize gives an image for the export's
+// factors: round(side x factor), at least 1. The factors are at most
+// 10000.0001 (a wanted size of at most 10000 over a layer of at least one
+// pixel), so the product of an int32 side stays far inside an int64.
+ScaledSize ScaledLayerSize(const common::TFaceImage &image, const ExportGeometry &geometry) {
+  return {std::max<int64_t>(1, std::llround(image.Width() * geometry.sx)),
+          std::max<int64_t>(1, std::llround(image.Height() * geometry.sy))};
+}
+
+// Names the template field that makes a scaled layer too large: the width
+// or the height for a side past the limit, both for too many pixels.
+std::string TooLargeNote(int32_t layerIndex, const ExportGeometry &geometry, const common::TFaceImage &image,
+                         ScaledSize scaled) {
+  const bool wide = scaled.width > kMaxImageSide, tall = scaled.height > kMaxImageSide;
+  const std::string width = "\"Template Width\" " + std::to_string(geometry.width);
+  const std::string height = "\"Template Height\" " + std::to_string(geometry.height);
+  const std::string fields = wide == tall ? width + " and " + height : wide ? width : height;
+  return fields + " scale" + (wide == tall ? "" : "s") + " the \"" + ParamTable()[layerIndex - 1].name + "\" of " +
+         std::to_string(image.Width()) + " x " + std::to_string(image.Height()) + " to " +
+         std::to_string(scaled.width) + " x " + std::to_string(scaled.height) +
+         " pixels: an image holds at most " + std::to_string(kMaxImageSide) + " pixels a side and " +
+         std::to_string(kMaxImagePixels) + " in all";
+}
+
+// A bottom or top layer at frame f, with the capture attempts; empty when it
+// cannot be captured.
+common::TFaceImage CaptureAt(const PF_InData *in_data, int32_t layer, int32_t f, int32_t n) {
+  return CaptureWithAttempts(
       [&](common::TFaceImage &out) { return CheckoutLayerImageAt(layer, in_data, f, n, out); });
-  if (!image.Empty() && (geometry.sx != 1.0 || geometry.sy != 1.0)) image = image.ResizeXY(geometry.sx, geometry.sy);
-  return image;
 }
 
 int32_t ReadPoseAtFrame(const PF_InData *in_data, int32_t f, PoseValues *pose) {
@@ -73,6 +103,18 @@ int32_t ReadPoseAtFrame(const PF_InData *in_data, int32_t f, PoseValues *pose) {
 }
 
 }  // namespace
+
+int32_t ScaleLayerForExport(int32_t layerIndex, const ExportGeometry &geometry, common::TFaceImage *image) {
+  if (image->Empty() || (geometry.sx == 1.0 && geometry.sy == 1.0)) return 0;
+  const ScaledSize scaled = ScaledLayerSize(*image, geometry);
+  if (scaled.width > kMaxImageSide || scaled.height > kMaxImageSide ||
+      scaled.width * scaled.height > kMaxImagePixels) {
+    NoteFailure(TooLargeNote(layerIndex, geometry, *image, scaled));
+    return kExportBadSize;
+  }
+  *image = image->ResizeXY(geometry.sx, geometry.sy);
+  return 0;
+}
 
 int32_t ComputeExportGeometry(PF_ParamList params, ExportGeometry *geometry) {
   const TPluginState &state = State();
@@ -109,16 +151,24 @@ int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, Expor
 
 int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geometry, int32_t f,
                           int32_t n, common::TFaceImage *frame) {
-  common::TFaceImage bottom =
-      FitBottomLayer(CaptureScaled(in_data, kParamBottomLayer, f, n, geometry), geometry.width, geometry.height);
-  common::TFaceImage top = FitTopLayer(CaptureScaled(in_data, kParamTopLayer, f, n, geometry), geometry.width, geometry.height);
+  common::TFaceImage bottom = CaptureAt(in_data, kParamBottomLayer, f, n);
+  int32_t r = ScaleLayerForExport(kParamBottomLayer, geometry, &bottom);
+  if (r != 0) return r;
+  bottom = FitBottomLayer(std::move(bottom), geometry.width, geometry.height);
+  // The top layer's fit drops a layer larger than the frame: one that its
+  // scaling would make larger is dropped unscaled, whatever size it reaches.
+  common::TFaceImage top = CaptureAt(in_data, kParamTopLayer, f, n);
+  const ScaledSize scaledTop = ScaledLayerSize(top, geometry);
+  if (scaledTop.width > geometry.width || scaledTop.height > geometry.height) top = common::TFaceImage();
+  r = ScaleLayerForExport(kParamTopLayer, geometry, &top);
+  if (r != 0) return r;
 
   FrameInputs inputs;
   inputs.width = geometry.width;
   inputs.height = geometry.height;
   double total = 0, furrow = 0;
   PoseValues pose;
-  int32_t r = WeightsFromSliders(
+  r = WeightsFromSliders(
       [&](int32_t index, double *value) { return ReadSliderAtFrame(in_data, index, f, value); }, &inputs.weights);
   if (r == 0) r = ReadSliderAtFrame(in_data, kParamTotalAmount, f, &total);
   if (r == 0) r = ReadSliderAtFrame(in_data, kParamFurrowIntensity, f, &furrow);

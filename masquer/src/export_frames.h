@@ -44,10 +44,22 @@ struct ExportTiming {
 // is converted, whatever the slider holds (a NaN counts as 0).
 int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, ExportTiming *timing);
 
+// A captured bottom or top layer scaled by the export's factors (left as it
+// is when both are exactly 1); layerIndex names the layer's parameter for
+// the note. The size is the face library's: round(side x
+// factor), at least 1. 0; kExportBadSize, with a note naming the template
+// field, the layer and both sizes, when the scaled layer would pass the
+// library's limits (32768 pixels a side, 2^28 in all): a stored template
+// holds the layer at exactly that size, so no smaller one may stand in.
+int32_t ScaleLayerForExport(int32_t layerIndex, const ExportGeometry &geometry, common::TFaceImage *image);
+
 // Renders effect frame f of n at the export size into *frame, flattened on
 // white. The working model comes back unchanged and the captured layers
-// are released on every path. 0, -1 for a failed check-out of a parameter,
-// or the failing library call's code.
+// are released on every path. A top layer that its scaling would make
+// larger than the frame is dropped unscaled (the fit drops it anyway). 0,
+// -1 for a failed check-out of a parameter, kExportBadSize for a bottom
+// layer that cannot be scaled (ScaleLayerForExport), or the failing library
+// call's code.
 int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geometry, int32_t f,
                           int32_t n, common::TFaceImage *frame);
 

@@ -28,7 +28,8 @@ inline constexpr const char *kToolOutputName = "masquer-previewtmp.gif";
 // them, leaving dir/"masquer-previewtmp.gif". 0; -1 for a failed check-out
 // or check-in; the library code of a frame that cannot be rendered or
 // saved; kExportBadTiming for a frame rate of 0; kExportBadSize for a
-// template size outside 1..10000; the codes of RunFlipreel (-11 the tool
+// template size outside 1..10000 or one that scales the bottom layer past
+// the image limits; the codes of RunFlipreel (-11 the tool
 // cannot be started, -12 it failed). Each failure notes what is wrong for
 // the message (messages.h). Needs modelReady.
 //

@@ -121,8 +121,10 @@ int32_t WriteLayerRecords(const TemplateJob &job, const std::string &name, int32
     common::TFaceImage image = CaptureWithAttempts(
         [&](common::TFaceImage &out) { return CheckoutLayerImageAt(layer, job.in, j, n, out); });
     if (image.Empty()) break;
-    if (job.geometry.sx != 1.0 || job.geometry.sy != 1.0) image = image.ResizeXY(job.geometry.sx, job.geometry.sy);
+    r = ScaleLayerForExport(layer, job.geometry, &image);
+    if (r != 0) break;
     common::TPixelBuffer pixels = image.ToPixelBuffer(VSK_MODE_RGBA32);
+    image = common::TFaceImage();  // one copy of a large layer at a time
     const int64_t bytes = static_cast<int64_t>(pixels.width) * pixels.height * 4;
     char header[kRecordHeaderSize] = {};
     std::snprintf(header, sizeof header, "%d %d %d %lld", j, pixels.width, pixels.height,

@@ -52,8 +52,10 @@ int32_t TemplateArchivePath(const std::string &chosen, std::string *path);
 // check-in; -3 no memory for the copy buffer; -5 an entry or working file
 // that cannot be written or read; -11 the archive cannot be created or put
 // in place; -13 the preview GIF cannot be opened; -14 time_step 0; -15 a
-// path too long; -16 a template size outside 1..10000; the library code of a PNG that cannot be saved or of the
-// preview's rendering; the codes of MakePreviewGIF (gif_export.h).
+// path too long; -16 a template size outside 1..10000, or one that scales a
+// layer past the image limits (the records hold every layer at the scaled
+// size); the library code of a PNG that cannot be saved or of the preview's
+// rendering; the codes of MakePreviewGIF (gif_export.h).
 int32_t SaveTemplate(const PF_InData *in_data, PF_ParamList params, const std::string &chosen);
 
 }  // namespace masquer

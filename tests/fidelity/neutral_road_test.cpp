@@ -35,6 +35,9 @@ TEST_F(NeutralRoadTest, TheFrameKeepsThePhotosSharpnessAndColours) {
   EXPECT_GE(f.sharpness, 0.80);
   EXPECT_GE(f.psnr, 17.0);
   for (double shift : f.colour) EXPECT_LE(std::abs(shift), 5.0) << "levels";
+  // Part by part the head keeps the face's colours (the shift above also
+  // holds where the head's features lie off the photo's).
+  for (double shift : f.partColour) EXPECT_LE(std::abs(shift), 3.0) << "levels, part by part";
   EXPECT_LE(std::abs(f.offset[0]), 3.0);
   EXPECT_LE(std::abs(f.offset[1]), 3.0);
 }
@@ -52,6 +55,37 @@ TEST_F(NeutralRoadTest, EveryStepKeepsTheColourAndThePlacementKeepsTheSharpness)
     for (double shift : steps[i].colour) EXPECT_LE(std::abs(shift), i < 3 ? 1.5 : 5.0) << steps[i].name;
   const StepFigures &scaled = steps[6], &placed = steps[7];
   EXPECT_NEAR(placed.sharpness, scaled.sharpness, 0.01) << placed.name;
+}
+
+// Part by part, a face moved elsewhere keeps its colour and a face made
+// brighter shows by how much, on the photo's own face and points.
+TEST_F(NeutralRoadTest, PartColourShiftSeesColourNotPlace) {
+  ASSERT_EQ(code_, 0);
+  const RoadStep &photo = road_.steps.front();
+  const int32_t w = photo.picture.width, h = photo.picture.height, dx = 5, dy = -3;
+  Picture moved = photo.picture, brighter = photo.picture;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t sx = std::clamp(x - dx, 0, w - 1), sy = std::clamp(y - dy, 0, h - 1);
+      std::copy_n(photo.picture.At(sx, sy), 4, &moved.rgba[4 * (size_t(y) * w + x)]);
+      for (int c = 0; c < 3; ++c) {
+        uint8_t &v = brighter.rgba[4 * (size_t(y) * w + x) + c];
+        v = uint8_t(std::min(255, v + 6));
+      }
+    }
+  FacePoints movedPoints = photo.points;
+  for (TPointi &p : movedPoints) p.x += dx, p.y += dy;
+  const Region face = FaceRegion(photo.points, w, h, 2), movedFace = FaceRegion(movedPoints, w, h, 2);
+  const std::vector<Region> parts = FaceParts(photo.points, face);
+  ASSERT_EQ(parts.size(), 27u);
+  int64_t inParts = 0;
+  for (const Region &part : parts) inParts += part.Count();
+  EXPECT_GT(inParts, face.Count() * 9 / 10) << "the parts cover the face";
+  for (double shift : PartColourShift(photo.picture, parts, moved, FaceParts(movedPoints, movedFace)))
+    EXPECT_NEAR(shift, 0.0, 1e-9);
+  for (double shift : PartColourShift(photo.picture, parts, brighter, parts)) EXPECT_NEAR(shift, 6.0, 0.3);
+  // The same region on the moved face holds other parts of the photo.
+  EXPECT_GT(std::abs(MeanColour(moved, face)[0] - MeanColour(photo.picture, face)[0]), 0.1);
 }
 
 // Figures that tell the regions and shifts apart on pictures made here.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "bmp_writer.h"
 #include "flipreel_tool.h"
@@ -180,13 +183,21 @@ TEST_F(FlipreelRun, AnOutputThatIsNoRegularFileIsNeverReplaced) {
   const std::string pipe = dir_ / "pipe", folder = dir_ / "folder";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::filesystem::create_directory(folder);
-  for (const std::string& target : {pipe, folder}) {
+  std::vector<std::string> targets = {pipe, folder};
+  // A private node with the numbers of /dev/full, where the system lets us
+  // make one: the device itself must stay.
+  const std::string device = dir_ / "full";
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0) targets.push_back(device);
+  for (const std::string& target : targets) {
     const testkit::ProgramResult run = Run(target, "8", "8");
     EXPECT_EQ(run.exitCode, 2) << target;
     EXPECT_EQ(run.output.rfind("EFCreateError: Cannot create file \"" + target + "\". It is ", 0), 0u) << run.output;
   }
   EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+  if (targets.size() == 3) {
+    EXPECT_EQ(std::filesystem::status(device).type(), std::filesystem::file_type::character);
+  }
 }
 
 TEST_F(FlipreelRun, FpsZeroWithoutFramesWritesAGifWithoutFrames) {

@@ -196,6 +196,40 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
   unsetenv("LD_LIBRARY_PATH");
 }
 
+// masquer-host --photo FILE --gif OUT keeps the export as OUT, written whole
+// beside it first: a link at OUT is replaced itself and what it pointed to
+// stays; the preview in the temporary folder goes. OUT's folder is made
+// before the run, and an OUT that no file may replace fails it at once.
+TEST_F(GifExport, TheCommandLineKeepsTheGifAsOutAndLeavesNoPreview) {
+  const std::string photo = SamplePhoto(folder_, kSide);
+  std::ofstream(folder_ + "elsewhere") << "not ours";
+  fs::create_symlink(folder_ + "elsewhere", folder_ + "out.gif");
+  fs::create_directory(folder_ + "taken.gif");
+  struct CliCase {
+    std::string photo, out;
+    int exitCode;
+    std::string message;
+  };
+  const CliCase cases[] = {
+      {photo, folder_ + "out.gif", 0, "masquer-host: wrote " + folder_ + "out.gif"},
+      {SourcePath("samples/no-face.png"), folder_ + "made/deeper/out.gif", 1, "the effect exported no GIF"},
+      {photo, folder_ + "taken.gif", 1, "\"" + folder_ + "taken.gif\" is a folder, not a regular file"},
+  };
+  for (const CliCase &c : cases) {
+    SCOPED_TRACE(c.out);
+    const auto run = flipreel::testkit::RunProgram(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", MASQUER_HOST_PATH, "--photo", c.photo, "--gif", c.out, "--no-progress"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_TRUE(TempFiles().empty());
+  }
+  EXPECT_FALSE(fs::is_symlink(folder_ + "out.gif"));
+  EXPECT_EQ(ReadFile(folder_ + "out.gif").substr(0, 6), "GIF89a");
+  EXPECT_TRUE(ReadFile(folder_ + "elsewhere") == "not ours");  // a GIF there would flood the log
+  EXPECT_TRUE(fs::is_directory(folder_ + "made/deeper"));
+  EXPECT_TRUE(fs::is_empty(folder_ + "taken.gif"));
+}
+
 // Slider values far outside their range, as a host may hand them over: the
 // start frame is held to the duration before it is converted, a template
 // size is refused naming the field. Before any render there is no model,
@@ -203,6 +237,9 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
 TEST_F(GifExport, OutOfRangeSlidersAreHeldOrRefusedBeforeAnyConversion) {
   UseAnimatedScene();
   doc_["composition"]["duration"] = 2;
+  mqhost::SavePng(folder_ + "strip.png", Pattern(700, 1));
+  doc_["layers"].push_back({{"name", "strip"}, {"file", "strip.png"}});
+  const double kStripLayer = 3;
   Start();
   ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0);
   EXPECT_TRUE(session_->state().viewer_paths.empty());
@@ -224,6 +261,21 @@ TEST_F(GifExport, OutOfRangeSlidersAreHeldOrRefusedBeforeAnyConversion) {
                                                      std::string(field) + "\" is 1e+300: it must be 1 to 10000");
     streams[index].SetConstant(kept);
   }
+
+  // A size within range that scales a layer past the image limits: the
+  // bottom layer is refused naming the field and both sizes; a top layer
+  // that would end larger than the frame is dropped unscaled, as its fit
+  // drops it.
+  streams[Index("Template Width")].SetConstant(mqhost::StreamValue{10000});
+  streams[Index("Bottom Layer")].SetConstant(mqhost::StreamValue{kStripLayer});
+  EXPECT_EQ(session_->Press(Index("Export to GIF..."), 0), -16);
+  EXPECT_THAT(session_->state().messages.back(),
+              ::testing::StartsWith("ShowPreviewGIF failed with error -16\n\"Template Width\" 10000 scales the "
+                                    "\"Bottom Layer\" of 700 x 1 to 36458 x 1 pixels"));
+  streams[Index("Bottom Layer")].SetConstant(mqhost::StreamValue{1});
+  streams[Index("Top Layer")].SetConstant(mqhost::StreamValue{kStripLayer});
+  ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0) << session_->state().messages.back();
+  EXPECT_EQ(session_->state().viewer_paths.size(), 2u);
 }
 
 }  // namespace

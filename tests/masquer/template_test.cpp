@@ -1,9 +1,11 @@
 // The template archive through masquer-host scenes without a face (no
 // model, so no preview entries; those are checked with the GIF export).
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "actions_fixture.h"
@@ -173,6 +175,57 @@ TEST_F(TemplateArchive, ScaledTemplateScalesPositionSizeAndLayers) {
     }
 }
 
+// The records hold every layer at the template's scale: a layer that the
+// scale takes past the image limits is refused naming the field and both
+// sizes, and the archive saved before stays; one at the limit is written.
+TEST_F(TemplateArchive, LayersScaledPastTheImageLimitsAreRefusedNamingTheField) {
+  mqhost::SavePng(folder_ + "small.png", Pattern(20, 10));
+  mqhost::SavePng(folder_ + "strip.png", Pattern(80, 1));
+  mqhost::SavePng(folder_ + "edge.png", Pattern(65, 1));
+  mqhost::SavePng(folder_ + "column.png", Pattern(1, 40));
+  mqhost::SavePng(folder_ + "square.png", Pattern(40, 20));
+  doc_["layers"] = {{{"name", "small"}, {"file", "small.png"}},   {{"name", "strip"}, {"file", "strip.png"}},
+                    {{"name", "edge"}, {"file", "edge.png"}},     {{"name", "column"}, {"file", "column.png"}},
+                    {{"name", "square"}, {"file", "square.png"}}};
+  doc_["effect"]["layer"] = "small";
+  doc_["composition"]["duration"] = 1;
+  const std::string older = "an archive saved before";
+  struct SizeCase {
+    int width, height;
+    const char *bottom, *top;
+    std::string note;  // "" when the archive is written
+  };
+  const SizeCase cases[] = {
+      {10000, 10, "strip", "small", "\"Template Width\" 10000 scales the \"Bottom Layer\" of 80 x 1 to 40000 x 1 pixels"},
+      {20, 10000, "small", "column", "\"Template Height\" 10000 scales the \"Top Layer\" of 1 x 40 to 1 x 40000 pixels"},
+      {10000, 10000, "square", "small",
+       "\"Template Width\" 10000 and \"Template Height\" 10000 scale the \"Bottom Layer\" of 40 x 20 to 20000 x 20000 pixels"},
+      {10000, 10, "edge", "small", ""},
+  };
+  for (const SizeCase &c : cases) {
+    SCOPED_TRACE(c.note);
+    std::ofstream(folder_ + "kept.zip") << older;
+    doc_["effect"]["params"] = {{"Template Width", c.width}, {"Template Height", c.height},
+                                {"Bottom Layer", c.bottom}, {"Top Layer", c.top}};
+    if (!c.note.empty()) {
+      EXPECT_EQ(Save(folder_ + "kept.zip"), -16);
+      EXPECT_NE(lines_.find("SaveTemplate failed with error -16\n" + c.note +
+                            ": an image holds at most 32768 pixels a side and 268435456 in all"),
+                std::string::npos)
+          << lines_;
+      std::ifstream kept(folder_ + "kept.zip");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), older);
+      continue;
+    }
+    ASSERT_EQ(Save(folder_ + "kept.zip"), 0) << lines_;
+    const nlohmann::json probe = ProbeZip(folder_ + "kept.zip");
+    for (const auto &e : probe["entries"]) {
+      if (e["name"] == "bottomlayer") EXPECT_EQ(Latin1(e["head"]).substr(0, 17), std::string("0 32500 1 130000\0", 17));
+    }
+  }
+  EXPECT_TRUE(TempFiles().empty());
+}
+
 TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
   fs::create_directories(folder_ + "my.folder");
   fs::create_directories(folder_ + "taken.zip");  // a folder where the archive should go
@@ -203,11 +256,19 @@ TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
   EXPECT_TRUE(fs::is_directory(folder_ + "taken.zip"));
   EXPECT_TRUE(fs::is_empty(folder_ + "taken.zip"));
   EXPECT_EQ(fs::status(folder_ + "pipe.zip").type(), fs::file_type::fifo);
+  std::set<std::string> expected = {"bg.png",    "top.png", "settings.reg", "pattern.png", "tmp",
+                                    "my.folder", "taken.zip", "old.zip",    "plain.zip",   "pipe.zip"};
+  // A private node with the numbers of /dev/null, where the system lets us
+  // make one: the device itself must stay.
+  if (mknod((folder_ + "null.zip").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+    EXPECT_EQ(Save(folder_ + "null.zip"), -11);
+    EXPECT_EQ(fs::status(folder_ + "null.zip").type(), fs::file_type::character);
+    expected.insert("null.zip");
+  }
   // Nothing but the archives and the fixtures: no temporary archive left.
   std::set<std::string> left;
   for (const auto &e : fs::directory_iterator(folder_)) left.insert(e.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{"bg.png", "top.png", "settings.reg", "pattern.png", "tmp", "my.folder",
-                                         "taken.zip", "old.zip", "plain.zip", "pipe.zip"}));
+  EXPECT_EQ(left, expected);
   EXPECT_TRUE(TempFiles().empty());
 }
 

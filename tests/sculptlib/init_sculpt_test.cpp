@@ -1,6 +1,7 @@
 // VSK_InitSculpt on a small hand-made data folder: success, and the failure
 // of each file in turn.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -152,20 +153,24 @@ TEST_F(InitSculpt, EachMissingFileFailsAndLeavesTheStateAsItWas) {
     SCOPED_TRACE(c.file);
     const fs::path file = folder_ / c.file, away = folder_ / "moved-away";
     fs::rename(file, away);
-    // Missing, or a folder in its place: the file cannot be read either way.
-    for (bool folder : {false, true}) {
-      if (folder) fs::create_directory(file);
+    // Missing, or a folder or a named pipe in its place: the file cannot be
+    // read either way, and the pipe is never waited on.
+    for (const char *kind : {"missing", "folder", "pipe"}) {
+      if (kind == std::string("folder")) fs::create_directory(file);
+      if (kind == std::string("pipe")) {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      }
       const int32_t status = VSK_InitSculpt(Path().c_str());
       if (c.visagekitCode) {
-        EXPECT_EQ(status, VSK_ERR_FILE) << folder;
+        EXPECT_EQ(status, VSK_ERR_FILE) << kind;
       } else {
-        EXPECT_EQ(status, c.status) << folder;
+        EXPECT_EQ(status, c.status) << kind;
       }
       EXPECT_EQ(State().alphaImage, alphaBefore);
       EXPECT_EQ(State().expressionBaseModels[0].get(), baseBefore);
       EXPECT_EQ(State().kernelTable.size(), kKernelTableLength);
+      fs::remove(file);
     }
-    fs::remove(file);
     fs::rename(away, file);
   }
 }

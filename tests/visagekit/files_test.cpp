@@ -1,5 +1,9 @@
 // Image files: round trips through PNG and BMP in every mode, JPEG reading,
-// and malformed files that must give an error code.
+// and malformed files or paths that are no files that must give an error
+// code.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -92,12 +96,27 @@ TEST(Files, SaveAndLoadFailures) {
   EXPECT_EQ(VSK_SaveImageToFile(image.get(), (dir + "/missing/x.png").c_str()), VSK_ERR_FILE);
   EXPECT_EQ(VSK_SaveImageToFile(empty.get(), (dir + "/empty.bmp").c_str()), VSK_ERR_EMPTY_IMAGE);
   EXPECT_EQ(VSK_SaveImageToFile(VSK_NO_IMAGE, (dir + "/none.bmp").c_str()), VSK_ERR_BAD_HANDLE);
-  VSK_IMAGEHANDLE h = VSK_NO_IMAGE;
-  EXPECT_EQ(VSK_LoadImageFromFile(&h, (dir + "/absent.png").c_str()), VSK_ERR_FILE);
-  EXPECT_EQ(VSK_LoadImageFromFile(&h, dir.c_str()), VSK_ERR_FILE);  // a folder
+
+  // Only regular files are read: a named pipe would block the reader until
+  // a writer came, /dev/zero would grow it without end. A file larger than
+  // any image within the limits is refused unread (a sparse one here).
   WriteBytes(dir + "/text.png", {'h', 'e', 'l', 'l', 'o'});
-  EXPECT_EQ(VSK_LoadImageFromFile(&h, (dir + "/text.png").c_str()), VSK_ERR_FORMAT);
-  EXPECT_EQ(h, VSK_NO_IMAGE);
+  ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("pipe.png", (dir + "/link.png").c_str()), 0);
+  WriteBytes(dir + "/huge.png", {});
+  ASSERT_EQ(truncate((dir + "/huge.png").c_str(), (off_t{1} << 30) + (1 << 20) + 1), 0);
+  const std::pair<std::string, int32_t> loads[] = {
+      {dir + "/absent.png", VSK_ERR_FILE}, {dir, VSK_ERR_FILE},  // a folder
+      {dir + "/pipe.png", VSK_ERR_FILE},   {dir + "/link.png", VSK_ERR_FILE},
+      {"/dev/zero", VSK_ERR_FILE},         {dir + "/huge.png", VSK_ERR_FORMAT},
+      {dir + "/text.png", VSK_ERR_FORMAT},
+  };
+  for (const auto &[path, status] : loads) {
+    VSK_IMAGEHANDLE h = VSK_NO_IMAGE;
+    EXPECT_EQ(VSK_LoadImageFromFile(&h, path.c_str()), status) << path;
+    EXPECT_EQ(VSK_LoadImageFromFileWithAlpha(&h, path.c_str()), status) << path;
+    EXPECT_EQ(h, VSK_NO_IMAGE) << path;
+  }
 }
 
 namespace {

@@ -92,24 +92,25 @@ TEST(Resize, OutputSizeRule) {
     EXPECT_EQ(VSK_ResizeImage(src.get(), bad, src.get()), VSK_ERR_BAD_ARGUMENT) << bad;
 }
 
-TEST(Resize, CatmullRomWidenedWhenShrinking) {
+TEST(Resize, CubicWidenedWhenShrinking) {
   struct Case {
     std::vector<uint8_t> row;
     double factor;
     std::vector<uint8_t> out;
   };
-  // Catmull-Rom: w(x) = 1.5|x|^3 - 2.5|x|^2 + 1 within one pixel,
-  // -0.5|x|^3 + 2.5|x|^2 - 4|x| + 2 from one to two; taps past the edges
-  // fall on the edge pixels.
+  // Keys' cubic with a = -0.75: w(x) = 1.25|x|^3 - 2.25|x|^2 + 1 within one
+  // pixel, -0.75|x|^3 + 3.75|x|^2 - 6|x| + 3 from one to two; taps past the
+  // edges fall on the edge pixels.
   const Case cases[] = {
-      // Centres 0.5 and 2.5, the filter twice as wide: weights 1/2, 0.4336,
-      // 0.1133, -0.0469 from the near edge, so 54.06 and 225.55.
-      {{0, 100, 200, 255}, 0.5, {54, 226}},
-      {{0, 90, 180}, 2.0 / 3.0, {25, 155}},
-      // Centres -0.25, 0.25, 0.75, 1.25: 100 w(1.25) = -7.0 (held to 0),
-      // 100 (w(0.75) + w(1.75)) = 20.3, then 79.7 and 107.0 (the cubic's
+      // Centres 0.5 and 2.5, the filter twice as wide: weights 0.4395,
+      // 0.1309, -0.0527, -0.0176 each way from the centre, so 52.19 and
+      // 228.48.
+      {{0, 100, 200, 255}, 0.5, {52, 228}},
+      {{0, 90, 180}, 2.0 / 3.0, {23, 157}},
+      // Centres -0.25, 0.25, 0.75, 1.25: 100 w(1.25) = -10.5 (held to 0),
+      // 100 (w(0.75) + w(1.75)) = 22.7, then 77.3 and 110.5 (the cubic's
       // overshoot past the edge).
-      {{0, 100}, 2.0, {0, 20, 80, 107}},
+      {{0, 100}, 2.0, {0, 23, 77, 111}},
       {{10, 20, 30}, 1.0, {10, 20, 30}},  // equal size copies
   };
   for (const Case &c : cases) {

@@ -170,13 +170,15 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
   // rows sample the replicated border), odd sizes. Then widths around the
   // eight-pixel step (tails of 1 to 7 pixels), the identity and the half
   // turn (which sample the last column and row, and the buffer's last
-  // pixel), and the narrowest images.
+  // pixel), and the narrowest images. Last, pictures wide enough for whole
+  // steps of pixels whose taps all lie inside, read a row of taps at a time
+  // where a form does so.
   const Case cases[] = {{37, 29, 3.0, 18.0, 14.0}, {40, 31, -7.5, 10.3, 20.9}, {23, 41, 90.0, 11.0, 20.0},
                         {33, 17, 181.0, 0.0, 0.0}, {16, 16, 0.0, 7.5, 7.5},    {25, 19, 30.0, -40.0, 60.0},
                         {1, 1, 45.0, 0.0, 0.0},    {9, 7, 0.0, 4.0, 3.0},      {17, 5, 180.0, 8.0, 2.0},
                         {15, 6, -2.0, 14.0, 5.0},  {8, 3, 1.0, 7.9, 2.9},      {2, 2, 10.0, 0.5, 0.5},
                         {2, 9, 250.0, 1.0, 8.0},   {1, 9, 20.0, 0.0, 4.0},     {70, 4, 2.0, 80.0, -5.0},
-                        {3, 1, 5.0, 1.0, 0.0}};
+                        {3, 1, 5.0, 1.0, 0.0},     {61, 45, 3.0, 30.0, 22.0},  {64, 40, -12.0, 31.5, 19.5}};
   std::mt19937 random(11);
   const auto widest = static_cast<int>(vsk::ProcessorRotateForm());
   for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {

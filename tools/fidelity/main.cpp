@@ -17,11 +17,13 @@ constexpr const char *kUsage =
     "it with its eyes on the photo's eyes as masquer-host's built-in animation does,\n"
     "and prints, for every step of the road from the face layer to the composited\n"
     "frame, the sharpness kept (mean luma gradient in the face region, scaled back to\n"
-    "the photo's size, over the photo's) and the mean colour's shift in levels; then\n"
-    "the frame's figures inside the head's outline: sharpness ratio, PSNR, colour\n"
-    "shift, the offset at which the frame best matches the photo, and the mean luma\n"
-    "difference on the outline's outer 2 pixels (a seam); the same\n"
-    "with the head placed on its own rendered eyes instead of the frontal grid's.\n"
+    "the photo's size, over the photo's) and the mean colour's shift in levels, over\n"
+    "the region and part by part (each part of the face against the same part);\n"
+    "then the frame's figures inside the head's outline: sharpness ratio, PSNR,\n"
+    "colour shift (also part by part), the offset at which the frame best matches\n"
+    "the photo, and the mean luma difference on the outline's outer 2 pixels (a\n"
+    "seam); the same with the head placed on its own rendered eyes instead of the\n"
+    "frontal grid's.\n"
     "options:\n"
     "  --oy DEGREES   turn the head from its rendering on (default 0)\n"
     "  --strip FILE   write the photo and the frame side by side (PNG)\n"
@@ -110,15 +112,17 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "masquer-fidelity: the road stopped (%d) after %zu steps\n", code, road.steps.size());
     return 1;
   }
-  std::printf("%-52s %6s %6s %9s %21s\n", "step", "eyes", "scale", "sharpness", "colour shift R G B");
+  std::printf("%-52s %6s %6s %9s %21s %21s\n", "step", "eyes", "scale", "sharpness", "colour shift R G B",
+              "part by part R G B");
   for (const fidelity::StepFigures &f : fidelity::MeasureSteps(road))
-    std::printf("%-52s %6.1f %6.3f %9.3f %7.1f %6.1f %6.1f\n", f.name.c_str(), f.eyeDistance, f.scale, f.sharpness,
-                f.colour[0], f.colour[1], f.colour[2]);
+    std::printf("%-52s %6.1f %6.3f %9.3f %7.1f %6.1f %6.1f %7.1f %6.1f %6.1f\n", f.name.c_str(), f.eyeDistance,
+                f.scale, f.sharpness, f.colour[0], f.colour[1], f.colour[2], f.partColour[0], f.partColour[1],
+                f.partColour[2]);
   const auto print = [](const char *label, const fidelity::FrameFigures &f) {
-    std::printf("%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f, offset %.2f %.2f, "
-                "edge %.1f\n",
-                label, f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2],
-                f.offset[0], f.offset[1], f.edge);
+    std::printf("%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f (part by part %.1f "
+                "%.1f %.1f), offset %.2f %.2f, edge %.1f\n",
+                label, f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2], f.partColour[0],
+                f.partColour[1], f.partColour[2], f.offset[0], f.offset[1], f.edge);
   };
   print("frame", road.frame);
   print("frame, head on its own eyes", road.frameOnOwnEyes);

@@ -127,6 +127,17 @@ FacePoints Placed(const RoadStep &rendering, const mqhost::HeadPlacement &place)
   return points;
 }
 
+// Where the detector sees the face's 66 points on the picture: the parts
+// of the face as they show, whatever points the step was made with, which
+// are `otherwise` where it finds no face.
+FacePoints SeenPoints(const Picture &picture, const FacePoints &otherwise) {
+  const VSK_IMAGEHANDLE image = MakeImage(picture);
+  FacePoints seen{};
+  const bool found = VSK_DetectAvatarFeatures(image, seen.data(), VSK_FEATURE_POINT_COUNT) == 0;
+  VSK_FreeImage(image);
+  return found ? seen : otherwise;
+}
+
 // The least-squares scale that moves `from` onto `to` about their
 // centroids.
 double SpreadScale(const FacePoints &from, const FacePoints &to) {
@@ -162,8 +173,8 @@ int32_t Pose(TModelHandle model, float turn) {
 // The head drawn over the photo and over flat blue with the placement, and
 // the figures of the first against the photo; `keep`, when given, keeps
 // both pictures.
-FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place, VSK_IMAGEHANDLE photoImage,
-                       const RoadStep &photoStep, NeutralRoad *keep) {
+FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place, const FacePoints &headPoints,
+                       VSK_IMAGEHANDLE photoImage, const RoadStep &photoStep, NeutralRoad *keep) {
   const Picture &photo = photoStep.picture;
   Picture overPhoto = Composite(model, place, photoImage, photo.width, photo.height);
   Picture blue = photo;
@@ -180,6 +191,8 @@ FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place, V
   f.psnr = Psnr(photo, overPhoto, outline);
   const std::array<double, 3> a = MeanColour(photo, outline), b = MeanColour(overPhoto, outline);
   for (int c = 0; c < 3; ++c) f.colour[c] = b[c] - a[c];
+  f.partColour = PartColourShift(photo, FaceParts(photoStep.points, outline), overPhoto,
+                                 FaceParts(SeenPoints(overPhoto, headPoints), outline));
   f.offset = BestShift(photo, overPhoto, Shrink(outline, 2));
   const Region head = RegionUnlike(overBlue, kBlue, 0);
   const Region rim = Without(head, Shrink(head, kEdgeWidth));
@@ -236,7 +249,7 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
                           placed});
   }
   if (code == 0) {
-    road.frame = FrameOver(model, *place, photo, road.steps.front(), &road);
+    road.frame = FrameOver(model, *place, road.steps.back().points, photo, road.steps.front(), &road);
     // The head on its own eyes: where its rendering shows them, from its
     // centre.
     const FacePoints &own = road.steps[kAvatarRenderingStep].points;
@@ -249,7 +262,9 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
     const std::optional<mqhost::HeadPlacement> onOwnEyes = mqhost::EyesOnEyes(
         face(VSK_FP_LEFT_EYE_CENTRE), face(VSK_FP_RIGHT_EYE_CENTRE),
         centred(own[VSK_FP_LEFT_EYE_CENTRE]), centred(own[VSK_FP_RIGHT_EYE_CENTRE]));
-    if (onOwnEyes) road.frameOnOwnEyes = FrameOver(model, *onOwnEyes, photo, road.steps.front(), nullptr);
+    if (onOwnEyes)
+      road.frameOnOwnEyes = FrameOver(model, *onOwnEyes, Placed(road.steps[kAvatarRenderingStep], *onOwnEyes), photo,
+                                      road.steps.front(), nullptr);
   }
   VSK_FreeModel(model);
   return code;
@@ -262,6 +277,7 @@ std::vector<StepFigures> MeasureSteps(const NeutralRoad &road) {
   const Region photoRegion = FaceRegion(photo.points, photo.picture.width, photo.picture.height, kRegionShrink);
   const double photoGradient = MeanGradient(photo.picture, photoRegion);
   const std::array<double, 3> photoColour = MeanColour(photo.picture, photoRegion);
+  const std::vector<Region> photoParts = FaceParts(photo.points, photoRegion);
   for (const RoadStep &step : road.steps) {
     const Region region = Intersect(
         FaceRegion(step.points, step.picture.width, step.picture.height, kRegionShrink),
@@ -270,6 +286,8 @@ std::vector<StepFigures> MeasureSteps(const NeutralRoad &road) {
     f.sharpness = photoGradient > 0 ? MeanGradient(step.picture, region) * f.scale / photoGradient : 0;
     const std::array<double, 3> colour = MeanColour(step.picture, region);
     for (int c = 0; c < 3; ++c) f.colour[c] = colour[c] - photoColour[c];
+    f.partColour = PartColourShift(photo.picture, photoParts, step.picture,
+                                   FaceParts(SeenPoints(step.picture, step.points), region));
     figures.push_back(f);
   }
   return figures;

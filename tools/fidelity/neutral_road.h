@@ -31,6 +31,10 @@ struct StepFigures {
   double scale = 0;
   double sharpness = 0;
   std::array<double, 3> colour{};
+  // The same part by part (PartColourShift), the step's parts where the
+  // detector sees them on its picture: what the step does to the face's
+  // colour, whatever it does to its shape and wherever its points lie.
+  std::array<double, 3> partColour{};
 };
 
 // The frame as the user sees it, against the photo, inside the head's
@@ -41,6 +45,10 @@ struct FrameFigures {
   double sharpness = 0;  // mean luma gradient, frame over photo
   double psnr = 0;       // dB, R, G, B
   std::array<double, 3> colour{};  // mean R, G, B, frame minus photo
+  // The same part by part (PartColourShift), the head's parts where the
+  // detector sees them on the frame: the head's colour against the
+  // photo's face, whatever its misfit.
+  std::array<double, 3> partColour{};
   std::array<double, 2> offset{};  // where the frame shows the photo's pixel p: p + offset
   double edge = 0;  // mean luma on the outline's outer kEdgeWidth pixels, frame minus photo
 };

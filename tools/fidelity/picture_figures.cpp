@@ -20,31 +20,33 @@ constexpr int kFacePolygon[] = {
     VSK_FP_RIGHT_BROW_INNER,  VSK_FP_LEFT_BROW_INNER,  VSK_FP_LEFT_BROW_4,
     VSK_FP_LEFT_BROW_MIDDLE,  VSK_FP_LEFT_BROW_2,      VSK_FP_LEFT_BROW_OUTER};
 
-double Luma(const uint8_t *p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; }
+picture_measures::Plane LumaOf(const Picture &picture) {
+  return picture_measures::LumaOf(picture.rgba.data(), picture.width, picture.height, 4);
+}
 
-std::vector<double> LumaPlane(const Picture &picture) {
-  std::vector<double> luma(size_t(picture.width) * picture.height);
-  for (int32_t y = 0; y < picture.height; ++y)
-    for (int32_t x = 0; x < picture.width; ++x) luma[size_t(y) * picture.width + x] = Luma(picture.At(x, y));
-  return luma;
+// The picture's R, G and B planes.
+std::array<picture_measures::Plane, 3> ColourPlanes(const Picture &picture) {
+  std::array<picture_measures::Plane, 3> planes;
+  for (int32_t c = 0; c < 3; ++c)
+    planes[c] = picture_measures::ChannelOf(picture.rgba.data(), picture.width, picture.height, 4, c);
+  return planes;
 }
 
 // Bilinear luma at (x, y), edges repeated.
-double SampleLuma(const std::vector<double> &luma, int32_t w, int32_t h, double x, double y) {
+double SampleLuma(const picture_measures::Plane &luma, double x, double y) {
+  const int32_t w = luma.width, h = luma.height;
   x = std::clamp(x, 0.0, w - 1.0);
   y = std::clamp(y, 0.0, h - 1.0);
   const int32_t x0 = std::min(int32_t(x), w - 2 < 0 ? 0 : w - 2);
   const int32_t y0 = std::min(int32_t(y), h - 2 < 0 ? 0 : h - 2);
   const int32_t x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
   const double fx = x - x0, fy = y - y0;
-  const double top = luma[size_t(y0) * w + x0] * (1 - fx) + luma[size_t(y0) * w + x1] * fx;
-  const double bottom = luma[size_t(y1) * w + x0] * (1 - fx) + luma[size_t(y1) * w + x1] * fx;
+  const double top = luma.At(x0, y0) * (1 - fx) + luma.At(x1, y0) * fx;
+  const double bottom = luma.At(x0, y1) * (1 - fx) + luma.At(x1, y1) * fx;
   return top * (1 - fy) + bottom * fy;
 }
 
 }  // namespace
-
-int64_t Region::Count() const { return std::count_if(inside.begin(), inside.end(), [](uint8_t v) { return v != 0; }); }
 
 Picture ReadPicture(VSK_IMAGEHANDLE image) {
   Picture picture;
@@ -83,6 +85,45 @@ Region FaceRegion(const FacePoints &points, int32_t width, int32_t height, int32
     }
   }
   return Shrink(region, shrink);
+}
+
+std::vector<Region> FaceParts(const FacePoints &points, const Region &region) {
+  const size_t n = std::size(kFacePolygon);
+  const TPointi tip = points[VSK_FP_NOSE_TIP];
+  std::vector<Region> parts;
+  for (size_t i = 0; i < n; ++i) {
+    const TPointi a = points[kFacePolygon[i]], b = points[kFacePolygon[(i + 1) % n]];
+    // Twice the signed area, by which each pixel's edge functions are
+    // scaled: a pixel is inside when all three share its sign.
+    const double area = double(a.x - tip.x) * (b.y - tip.y) - double(a.y - tip.y) * (b.x - tip.x);
+    Region part{region.width, region.height, std::vector<uint8_t>(region.inside.size(), 0)};
+    if (area != 0) {
+      const auto side = [&](TPointi p, TPointi q, int32_t x, int32_t y) {
+        return (double(q.x - p.x) * (y - p.y) - double(q.y - p.y) * (x - p.x)) * area >= 0;
+      };
+      for (int32_t y = 0; y < region.height; ++y)
+        for (int32_t x = 0; x < region.width; ++x)
+          part.inside[size_t(y) * region.width + x] =
+              region.Has(x, y) && side(tip, a, x, y) && side(a, b, x, y) && side(b, tip, x, y);
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA, const Picture &b,
+                                      const std::vector<Region> &partsOfB) {
+  std::array<double, 3> shift{};
+  double weight = 0;
+  for (size_t i = 0; i < partsOfA.size() && i < partsOfB.size(); ++i) {
+    const int64_t count = partsOfA[i].Count();
+    if (count == 0 || partsOfB[i].Count() == 0) continue;
+    const std::array<double, 3> inA = MeanColour(a, partsOfA[i]), inB = MeanColour(b, partsOfB[i]);
+    for (int c = 0; c < 3; ++c) shift[c] += double(count) * (inB[c] - inA[c]);
+    weight += double(count);
+  }
+  for (double &s : shift) s = weight > 0 ? s / weight : 0.0;
+  return shift;
 }
 
 Region RegionUnlike(const Picture &picture, std::array<uint8_t, 3> colour, int32_t shrink) {
@@ -131,19 +172,7 @@ Region Shrink(const Region &region, int32_t radius) {
 }
 
 double MeanGradient(const Picture &picture, const Region &region) {
-  const std::vector<double> luma = LumaPlane(picture);
-  const int32_t w = picture.width, h = picture.height;
-  double sum = 0;
-  int64_t count = 0;
-  for (int32_t y = 1; y + 1 < h; ++y)
-    for (int32_t x = 1; x + 1 < w; ++x) {
-      if (!region.Has(x, y)) continue;
-      const double gx = (luma[size_t(y) * w + x + 1] - luma[size_t(y) * w + x - 1]) / 2;
-      const double gy = (luma[size_t(y + 1) * w + x] - luma[size_t(y - 1) * w + x]) / 2;
-      sum += std::hypot(gx, gy);
-      ++count;
-    }
-  return count ? sum / double(count) : 0.0;
+  return picture_measures::MeanGradient(LumaOf(picture), region);
 }
 
 double MeanLuma(const Picture &picture, const Region &region) {
@@ -152,37 +181,18 @@ double MeanLuma(const Picture &picture, const Region &region) {
 }
 
 std::array<double, 3> MeanColour(const Picture &picture, const Region &region) {
-  std::array<double, 3> sum{};
-  int64_t count = 0;
-  for (int32_t y = 0; y < picture.height; ++y)
-    for (int32_t x = 0; x < picture.width; ++x) {
-      if (!region.Has(x, y)) continue;
-      for (int c = 0; c < 3; ++c) sum[c] += picture.At(x, y)[c];
-      ++count;
-    }
-  for (double &s : sum) s = count ? s / double(count) : 0.0;
-  return sum;
+  const std::array<picture_measures::Plane, 3> planes = ColourPlanes(picture);
+  return {picture_measures::Mean(planes[0], region), picture_measures::Mean(planes[1], region),
+          picture_measures::Mean(planes[2], region)};
 }
 
 double Psnr(const Picture &a, const Picture &b, const Region &region) {
-  double squares = 0;
-  int64_t count = 0;
-  for (int32_t y = 0; y < a.height; ++y)
-    for (int32_t x = 0; x < a.width; ++x) {
-      if (!region.Has(x, y)) continue;
-      for (int c = 0; c < 3; ++c) {
-        const double d = double(a.At(x, y)[c]) - double(b.At(x, y)[c]);
-        squares += d * d;
-      }
-      count += 3;
-    }
-  if (count == 0 || squares == 0) return 99.0;
-  return 10.0 * std::log10(255.0 * 255.0 / (squares / double(count)));
+  return picture_measures::Psnr(ColourPlanes(a), ColourPlanes(b), region);
 }
 
 std::array<double, 2> BestShift(const Picture &reference, const Picture &moved,
                                 const Region &region) {
-  const std::vector<double> ref = LumaPlane(reference), mov = LumaPlane(moved);
+  const picture_measures::Plane ref = LumaOf(reference), mov = LumaOf(moved);
   std::array<double, 2> best{0, 0};
   double bestError = std::numeric_limits<double>::max();
   for (int iy = -16; iy <= 16; ++iy)
@@ -192,8 +202,7 @@ std::array<double, 2> BestShift(const Picture &reference, const Picture &moved,
       for (int32_t y = 0; y < reference.height; ++y)
         for (int32_t x = 0; x < reference.width; ++x) {
           if (!region.Has(x, y)) continue;
-          const double d = SampleLuma(mov, moved.width, moved.height, x + dx, y + dy) -
-                           ref[size_t(y) * reference.width + x];
+          const double d = SampleLuma(mov, x + dx, y + dy) - ref.At(x, y);
           error += d * d;
         }
       if (error < bestError) bestError = error, best = {dx, dy};

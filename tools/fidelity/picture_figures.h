@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture_measures.h"
 #include "visagekit/feature_points.h"
 #include "visagekit/visagekit.h"
 
@@ -20,13 +21,7 @@ struct Picture {
   const uint8_t *At(int32_t x, int32_t y) const { return &rgba[4 * (size_t(y) * width + x)]; }
 };
 
-// One byte per pixel of a picture, non-zero inside.
-struct Region {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> inside;
-  bool Has(int32_t x, int32_t y) const { return inside[size_t(y) * width + x] != 0; }
-  int64_t Count() const;
-};
+using picture_measures::Region;
 
 using FacePoints = std::array<TPointi, VSK_FEATURE_POINT_COUNT>;
 
@@ -40,6 +35,18 @@ VSK_IMAGEHANDLE MakeImage(const Picture &picture);
 // outline from the left eye's level to the chin and up the right side, back
 // along the brows, filled and then shrunk by `shrink` pixels.
 Region FaceRegion(const FacePoints &points, int32_t width, int32_t height, int32_t shrink);
+
+// The face region of FaceRegion cut into parts, the same on every picture
+// of the face: the fan of triangles from the nose tip to each edge of the
+// polygon, each kept inside `region`.
+std::vector<Region> FaceParts(const FacePoints &points, const Region &region);
+
+// The mean colour shift of `b` against `a` part by part, so that both
+// weigh the same parts of the face alike whatever their shape: each part's
+// mean R, G, B in `b` minus in `a`, weighed by its pixels in `a`, over the
+// parts that hold pixels in both.
+std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA, const Picture &b,
+                                      const std::vector<Region> &partsOfB);
 
 // Pixels whose colour differs from `colour` (the head drawn over a flat
 // colour), shrunk by `shrink` pixels.

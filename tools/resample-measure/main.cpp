@@ -85,18 +85,22 @@ struct Step {
 };
 
 void Print(const Step &step, const Image &picture, const Image &disk) {
-  const int32_t margin = std::max(picture.width, picture.height) / 8;
-  const measure::Luma original = measure::LumaOf(picture);
-  const double gradient = measure::MeanGradient(original, margin);
+  using picture_measures::InsideMargin;
+  const picture_measures::Region inside =
+      InsideMargin(picture.width, picture.height, std::max(picture.width, picture.height) / 8);
+  const picture_measures::Plane original = measure::LumaOf(picture);
+  const double gradient = picture_measures::MeanGradient(original, inside);
   for (Filter filter : step.filters) {
     const char *name = "";
     for (const Named &n : kFilters)
       if (n.filter == filter) name = n.name;
-    const measure::Luma result = measure::LumaOf(step.run(picture, filter));
-    const measure::Luma edge = measure::LumaOf((step.probe ? step.probe : step.run)(disk, filter));
+    const picture_measures::Plane result = measure::LumaOf(step.run(picture, filter));
+    const picture_measures::Plane edge = measure::LumaOf((step.probe ? step.probe : step.run)(disk, filter));
     std::printf("| %s | %s | %.3f | %.2f | %.1f |\n", step.name.c_str(), name,
-                measure::MeanGradient(result, margin) / gradient, measure::Psnr(result, original, margin),
-                measure::Overshoot(edge, 64, 192, std::max(edge.width, edge.height) / 8));
+                picture_measures::MeanGradient(result, inside) / gradient,
+                picture_measures::Psnr({&result, 1}, {&original, 1}, inside),
+                measure::Overshoot(edge, 64, 192,
+                                   InsideMargin(edge.width, edge.height, std::max(edge.width, edge.height) / 8)));
   }
 }
 

@@ -11,7 +11,7 @@ enum class Filter : int {
   kArea,        // shrinking: each source pixel weighs by its overlap (see resize_plan.h)
   kTriangle,    // linear interpolation, half-width 1
   kCatmullRom,  // Keys' cubic with a = -0.5, half-width 2: passes through the pixels, keeps ramps straight
-  kCubic075,    // Keys' cubic with a = -0.75, half-width 2: a little sharper, more overshoot
+  kCubic075,    // Keys' cubic with a = -0.75, half-width 2: passes through the pixels, sharper, more overshoot
   kLanczos3,    // sinc(x) sinc(x / 3), half-width 3
 };
 
@@ -22,10 +22,16 @@ double FilterSupport(Filter filter);
 double FilterWeight(Filter filter, double x);
 
 // The filters the library resamples with: growing, shrinking (the filter
-// widened by the shrink factor), and rotating (one of the cubics).
-constexpr Filter kResizeGrow = Filter::kCatmullRom;
-constexpr Filter kResizeShrink = Filter::kCatmullRom;
-constexpr Filter kRotateFilter = Filter::kCatmullRom;
+// widened by the shrink factor), and rotating (one of the cubics). The
+// cubic with a = -0.75 keeps more of a face's fine texture than
+// Catmull-Rom's at each of these steps, and taken there and back it comes
+// nearer the original too (tools/resample-measure: sharper and a higher
+// PSNR on photos, for an overshoot of 11-14 levels on a hard edge of 128,
+// where Lanczos-3 gives 13-17); a photo goes through five of these steps
+// on its way to the neutral head.
+constexpr Filter kResizeGrow = Filter::kCubic075;
+constexpr Filter kResizeShrink = Filter::kCubic075;
+constexpr Filter kRotateFilter = Filter::kCubic075;
 
 constexpr bool IsCubic(Filter filter) { return filter == Filter::kCatmullRom || filter == Filter::kCubic075; }
 

@@ -2,7 +2,7 @@
 // at c + R^-1 (q - c). Pixel (i, j) sits at the point (i, j), the same
 // convention as feature points, so a point turned by R about c lands on the
 // pixel its content moved to. The sample is the cubic of kRotateFilter
-// (Catmull-Rom: it passes through the pixels, so a turn by 0 copies, and it
+// (Keys' cubic: it passes through the pixels, so a turn by 0 copies, and it
 // keeps edges and fine texture that a linear blend softens) over the 4 x 4
 // pixels around the position. Here: the plain form, a pixel at a time, whose
 // bytes the stepped forms (rotate_avx2.cpp, rotate_avx512.cpp) give too, the

@@ -4,9 +4,12 @@
 // (rotate_avx512.cpp) on 8, each including this file under its instruction
 // set and giving its own `Ops`: Gather(pixels, offsets), the 32-bit words at
 // those byte offsets, ToDouble(i), the lanes' integers as doubles (one
-// instruction, where GCC's conversion takes halves), and Max(a, b) = a > b ? a : b and Min(a, b) = a < b ?
-// a : b, one instruction each (the processor's max and min return b on a
-// NaN, as the comparisons do). Every lane does the plain form's operations
+// instruction, where GCC's conversion takes halves), and Max(a, b) = a > b ?
+// a : b and Min(a, b) = a < b ? a : b, one instruction each (the
+// processor's max and min return b on a NaN, as the comparisons do). A form
+// may also give RowTaps, a quicker way to read the 4 x 4 pixels of a block
+// whose taps all lie inside the rows (see Rows), and Store(packed, n, out)
+// for three-byte pixels. Every lane does the plain form's operations
 // (rotate.cpp) in their order and precision, so the bytes are the same.
 #pragma once
 
@@ -24,26 +27,44 @@ struct Lanes {
   typedef int32_t Int __attribute__((vector_size(4 * N)));
 };
 
-// The 32-bit word at each byte offset, the pixel's bytes from its lowest.
-// A three-byte pixel at the buffer's very end would read one byte past it:
-// in a `guarded` block the words are read at most at `lastWord` and shifted
-// down by what they were moved.
+// The taps of a block read by gathers: Row(r) gives row r, whose Tap(k)
+// is each lane's 32-bit word at its k-th column (the pixel's bytes from its
+// lowest) and Channel(word, c) its byte c as doubles. A three-byte pixel at
+// the buffer's very end would read one byte past it: `guarded` taps read
+// their words at most at `lastWord`, shifted down by what they were moved.
 template <int N, bool guarded, class Ops>
-[[gnu::always_inline]] inline typename Lanes<N>::Int Words(const uint8_t *pixels, typename Lanes<N>::Int at,
-                                                          int32_t lastWord) {
-  if constexpr (!guarded) return Ops::Gather(pixels, at);
-  const typename Lanes<N>::Int safe = at < lastWord ? at : lastWord;
-  return Ops::Gather(pixels, safe) >> ((at - safe) * 8);
-}
+struct GatheredTaps {
+  using Int = typename Lanes<N>::Int;
+  const uint8_t *pixels;
+  int32_t lastWord;
+  const Int *rowAt, *column;
+
+  struct RowOf {
+    const GatheredTaps &taps;
+    Int at;
+    [[gnu::always_inline]] Int Tap(int k) const {
+      const Int offset = at + taps.column[k];
+      if constexpr (!guarded) return Ops::Gather(taps.pixels, offset);
+      const Int safe = offset < taps.lastWord ? offset : taps.lastWord;
+      return Ops::Gather(taps.pixels, safe) >> ((offset - safe) * 8);
+    }
+    [[gnu::always_inline]] static typename Lanes<N>::Double Channel(Int word, int c) {
+      return Ops::ToDouble((word >> (8 * c)) & 255);
+    }
+  };
+  [[gnu::always_inline]] RowOf Row(int r) const { return {*this, rowAt[r]}; }
+};
 
 // Pixels of one output row from x on (n <= N of them): `packed` holds each
 // pixel's bytes in its lane, the lowest first. Three-byte pixels are
-// written as words, each word's fourth byte overwritten by the next pixel,
-// and the last one as three bytes.
-template <int N, int32_t bpp>
+// written as the form's Store writes them or as words, each word's fourth
+// byte overwritten by the next pixel, and the last one as three bytes.
+template <int N, int32_t bpp, class Ops>
 [[gnu::always_inline]] inline void Store(typename Lanes<N>::Int packed, int32_t n, uint8_t *out) {
   if constexpr (bpp == 4) {
     std::memcpy(out, &packed, static_cast<size_t>(n) * 4);
+  } else if constexpr (requires { Ops::Store(packed, n, out); }) {
+    Ops::Store(packed, n, out);
   } else {
     int32_t words[N];
     std::memcpy(words, &packed, sizeof words);
@@ -52,24 +73,22 @@ template <int N, int32_t bpp>
   }
 }
 
-// Steps 4-5 for a block whose taps start at byte offsets rowAt[r] +
-// column[k], weighed by wx and wy: `n` <= N pixels written at `out`.
-template <int N, int32_t bpp, bool guarded, class Ops>
-[[gnu::always_inline]] inline void Weigh(const uint8_t *pixels, int32_t lastWord,
-                                         const typename Lanes<N>::Int *rowAt,
-                                         const typename Lanes<N>::Int *column,
-                                         const typename Lanes<N>::Double *wx,
+// Steps 4-5 for a block whose taps `taps` reads, weighed by wx and wy: `n`
+// <= N pixels written at `out`.
+template <int N, int32_t bpp, class Ops, class Taps>
+[[gnu::always_inline]] inline void Weigh(const Taps &taps, const typename Lanes<N>::Double *wx,
                                          const typename Lanes<N>::Double *wy, int32_t n, uint8_t *out) {
   using Double = typename Lanes<N>::Double;
   using Int = typename Lanes<N>::Int;
   // 4. Each row weighed along x, then the rows down y, channel by channel.
   Double v[bpp];
   for (int r = 0; r < 4; ++r) {
+    const auto row = taps.Row(r);
     Double sum[bpp];
     for (int k = 0; k < 4; ++k) {
-      const Int word = Words<N, guarded, Ops>(pixels, rowAt[r] + column[k], lastWord);
+      const auto tap = row.Tap(k);
       for (int c = 0; c < bpp; ++c) {
-        const Double value = Ops::ToDouble((word >> (8 * c)) & 255);
+        const Double value = row.Channel(tap, c);
         sum[c] = k == 0 ? wx[0] * value : sum[c] + wx[k] * value;
       }
     }
@@ -83,7 +102,7 @@ template <int N, int32_t bpp, bool guarded, class Ops>
     const Double q = Ops::Min(Ops::Max(v[c] + 0.5, zero), zero + 255.0);
     packed |= __builtin_convertvector(q, Int) << (8 * c);
   }
-  Store<N, bpp>(packed, n, out);
+  Store<N, bpp, Ops>(packed, n, out);
 }
 
 // Output rows [y0, y1) of `src`, N pixels a step, with the cubic of
@@ -131,6 +150,20 @@ template <int N, int32_t bpp, class Ops>
       }
       const int32_t n = width - x < N ? width - x : N;
       uint8_t *at = row + static_cast<size_t>(x) * bpp;
+      // Where every lane's four columns are x0 - 1 .. x0 + 2 unclamped,
+      // a form's RowTaps reads each lane's row as one run of bytes from
+      // the first column (16 bytes, inside the buffer).
+      if constexpr (requires { Ops::template RowTaps<bpp>::kRunBytes; }) {
+        using RowTaps = typename Ops::template RowTaps<bpp>;
+        const Int fits = (x0 >= 1) & (x0 <= width - 3) &
+                         (rowAt[3] + column[0] <= lastWord + 4 - RowTaps::kRunBytes);
+        bool inside = true;
+        for (int i = 0; i < N; ++i) inside &= fits[i] != 0;
+        if (inside) {
+          Weigh<N, bpp, Ops>(RowTaps(pixels, rowAt, column[0]), wx, wy, n, at);
+          continue;
+        }
+      }
       // The last taps of a block read furthest into the buffer.
       bool guarded = false;
       if constexpr (bpp == 3) {
@@ -138,9 +171,9 @@ template <int N, int32_t bpp, class Ops>
         for (int i = 0; i < N; ++i) guarded |= last[i] > lastWord;
       }
       if (guarded)
-        Weigh<N, bpp, true, Ops>(pixels, lastWord, rowAt, column, wx, wy, n, at);
+        Weigh<N, bpp, Ops>(GatheredTaps<N, true, Ops>{pixels, lastWord, rowAt, column}, wx, wy, n, at);
       else
-        Weigh<N, bpp, false, Ops>(pixels, lastWord, rowAt, column, wx, wy, n, at);
+        Weigh<N, bpp, Ops>(GatheredTaps<N, false, Ops>{pixels, lastWord, rowAt, column}, wx, wy, n, at);
     }
   }
 }

@@ -90,7 +90,18 @@ Scene MakeScene(const Options &o) {
   return BuiltinAnimation(o.photo, photo.width, photo.height, o.plugin.empty() ? PluginBesideHost() : o.plugin);
 }
 
+// Before the run, so that it never ends on a target it cannot use: OUT's
+// folder is made, as the frames' folders are, and OUT must be a place a
+// new file may take.
+void PrepareGifTarget(const std::string &out) {
+  const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder);
+  std::string reason;
+  if (!common::MayReplace(out, &reason)) throw std::runtime_error("\"" + out + "\" " + reason);
+}
+
 void Run(const Options &o) {
+  if (!o.gif.empty()) PrepareGifTarget(o.gif);
   Scene scene = MakeScene(o);
   if (!o.plugin.empty()) scene.plugin = o.plugin;
   if (!o.frames.empty()) scene.output_frames = o.frames;

@@ -197,6 +197,10 @@ VSK_API int32_t VSK_SaveImageToBuffer(VSK_IMAGEHANDLE image, uint8_t *buffer, VS
    A file cut short or with corrupt compressed data is malformed, and a file
    whose data is too short for the size its header claims is refused before
    the image is made.
+   Only a regular file (symbolic links followed) is read: a folder, a device
+   such as /dev/zero, a named pipe (never waited on) or a socket is
+   VSK_ERR_FILE, and a file larger than any image within the limits can be
+   (1 GiB and 1 MiB) is VSK_ERR_FORMAT before anything is read.
    Status: VSK_ERR_FILE when the file cannot be opened, read or written;
    VSK_ERR_FORMAT for unknown or malformed content or another extension;
    VSK_ERR_EMPTY_IMAGE when saving a 0 x 0 image. */
@@ -209,10 +213,10 @@ VSK_API int32_t VSK_SaveImageToFile(VSK_IMAGEHANDLE image, const char *path);
    non-empty source (an empty source gives an empty image). Source pixel j
    covers [j, j + 1); output pixel i of an axis going from n to m pixels
    covers [i n/m, (i + 1) n/m) and is centred on c = (i + 0.5) n/m - 0.5 in
-   source pixels. Each axis is weighed in turn with the Catmull-Rom cubic
-   (Keys' cubic with a = -0.5: it passes through the pixels and keeps fine
-   detail, with a slight overshoot at hard edges): where the axis grows,
-   source pixel j weighs w(j - c); where it shrinks, w((j - c) m/n), the
+   source pixels. Each axis is weighed in turn with Keys' cubic with
+   a = -0.75 (it passes through the pixels and keeps fine detail, with some
+   overshoot at hard edges): where the axis grows, source pixel j weighs
+   w(j - c); where it shrinks, w((j - c) m/n), the
    cubic widened by n/m so that it averages what the output pixel covers
    (no aliasing); an axis that keeps its size is copied. The weights of an
    output pixel are divided by their sum. Edge rule: a tap before the first
@@ -247,7 +251,7 @@ VSK_API int32_t VSK_MirrorImage(VSK_IMAGEHANDLE image, bool horizontal);
    turned the same way stay on their pixels: pixel (i, j) is the point
    (i, j). Each output pixel q is the sample of src at s = c + R^-1 (q - c),
    s first clamped to the first and last pixel centres (so positions
-   outside src repeat its nearest edge pixel): the Catmull-Rom cubic over
+   outside src repeat its nearest edge pixel): Keys' cubic with a = -0.75 over
    the 4 x 4 pixels around s, rows weighed along x and then down y, taps
    past an edge reading the edge pixel; values round half up, clamped to
    0..255. A turn by 0 about a pixel centre copies. The result does not
