@@ -192,11 +192,15 @@ Region BuildEye(const Shape& shape) {
     const int a = bottom * kColumns + c, b = top * kColumns + c;
     return counterClockwise ? Quad{a, a + 1, b + 1, b} : Quad{a, b, b + 1, a + 1};
   };
-  // The fold first, its texels those of the lower lid's outline (row 0):
-  // the lower lid's quads, later, give those their texels.
+  // The fold first, its texels those of the middle half of the lower lid's
+  // outline (row 0), spread over the whole fold: near the corners the
+  // outline meets the eye. The lower lid's quads, later, give those their
+  // texels.
+  const auto source = [](int c) { return (kColumns - 1) / 4 + c / 2; };
   for (int c = 0; c + 1 < kColumns; ++c) {
+    const int a = source(c), b = source(c + 1);
     eye.quads.push_back(quad(kRows, kRows + 1, c));
-    eye.textureQuads.push_back(quad(0, 0, c));
+    eye.textureQuads.push_back(counterClockwise ? Quad{a, b, b, a} : Quad{a, a, b, b});
   }
   const int foldRow = FirstRow(kUpperLid) + kFoldRow;
   for (const Part part : {kLowerLid, kOpening, kUpperLid}) {
