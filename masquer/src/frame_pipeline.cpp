@@ -61,8 +61,8 @@ int32_t WeightsFromSliders(const SliderReader &read, std::vector<float> *weights
   weights->assign(static_cast<size_t>(std::max(state.expressionCount, 0)), 0.0f);
   for (int32_t l = 0; l < state.expressionCount; ++l) {
     const char *name = DefinitionAt(state, l).name;
-    auto it = state.MuscleSliderMap.find(std::string_view(name, strnlen(name, MUSCLE_NAME_SIZE)));
-    if (it == state.MuscleSliderMap.end()) continue;
+    auto it = state.muscleSliders.MuscleSliderMap.find(std::string_view(name, strnlen(name, MUSCLE_NAME_SIZE)));
+    if (it == state.muscleSliders.MuscleSliderMap.end()) continue;
     double value = 0;
     int32_t err = read(kParamMusclesL + it->second, &value);
     if (err != 0) return err;
@@ -76,7 +76,7 @@ int32_t RenderAvatarFrame(const FrameInputs &in, common::TFaceImage &bottom, com
   TPluginState &state = State();
   if (!state.modelReady || !PoseDrawable(in.pose) || in.width <= 0 || in.height <= 0)
     return PF_Err_BAD_CALLBACK_PARAM;
-  const TModelHandle model = state.workingModel;
+  const TModelHandle model = state.workingModel.Get();
   WorkingModelBackup backup(model);
   if (backup.status() != 0) return backup.status();
 

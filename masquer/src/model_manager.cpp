@@ -13,27 +13,14 @@
 namespace masquer {
 namespace {
 
-// The model handles one build created, so that a failure frees exactly
-// those, each once. A handle of 0 is a real handle; "created" is tracked
-// apart from the value.
-class BuiltModels {
- public:
-  explicit BuiltModels(TPluginState &state) : state_(state) {}
-  ~BuiltModels() {
-    if (keep_) return;
-    if (pristine_) VSK_FreeModel(state_.pristineModel);
-    if (working_) VSK_FreeModel(state_.workingModel);
-  }
-  void WorkingCreated() { working_ = true; }
-  void PristineCreated() { pristine_ = true; }
-  void Keep() { keep_ = true; }
-
- private:
-  TPluginState &state_;
-  bool working_ = false;
-  bool pristine_ = false;
-  bool keep_ = false;
-};
+// Frees whatever model the state holds and clears modelReady: the one way a
+// model goes, so that a failure anywhere in a build leaves no model and no
+// stale handle behind, and freeing twice frees nothing.
+void DropModels(TPluginState &state) {
+  state.modelReady = false;
+  state.workingModel.Free();
+  state.pristineModel.Free();
+}
 
 bool Checked(PF_ParamList params, int32_t index) { return params[index]->u.bd.value != 0; }
 
@@ -45,13 +32,7 @@ int32_t StepFailed(std::string *stepName, const char *name, int32_t code) {
 
 }  // namespace
 
-void FreeFaceModels() {
-  TPluginState &state = State();
-  if (!state.modelReady) return;
-  VSK_FreeModel(state.workingModel);
-  VSK_FreeModel(state.pristineModel);
-  state.modelReady = false;
-}
+void FreeFaceModels() { DropModels(State()); }
 
 int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::string *stepName) {
   TPluginState &state = State();
@@ -66,47 +47,43 @@ int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::stri
   int32_t code = VSK_DetectAvatarFeatures(face.Handle(), points, VSK_FEATURE_POINT_COUNT);
   if (code != 0) return StepFailed(stepName, "VSK_DetectAvatarFeatures", code);
 
-  BuiltModels built(state);
-  state.workingModel = state.pristineModel = 0;
-  code = VSK_CreateAvatarModelEx(&state.workingModel, face.Handle(), points,
-                                 VSK_FEATURE_POINT_COUNT, !dontReplaceTeeth, babyFace, nullptr);
-  if (code != 0) return StepFailed(stepName, "VSK_CreateAvatarModel", code);
-  built.WorkingCreated();
+  // From here on a failing step drops every model this build made.
+  const auto failed = [&](const char *name, int32_t failure) {
+    DropModels(state);
+    return StepFailed(stepName, name, failure);
+  };
+  TModelHandle created = 0;
+  code = VSK_CreateAvatarModelEx(&created, face.Handle(), points, VSK_FEATURE_POINT_COUNT,
+                                 !dontReplaceTeeth, babyFace, nullptr);
+  if (code != 0) return failed("VSK_CreateAvatarModel", code);
+  state.workingModel.Adopt(created);
 
   code = VSK_FreeExpressionDefinition(state.expressionDefs, state.expressionCount);
-  if (code != 0) return StepFailed(stepName, "VSK_FreeExpressionDefinition", code);
+  if (code != 0) return failed("VSK_FreeExpressionDefinition", code);
   state.expressionDefs = nullptr;
   state.expressionCount = 0;
   code = VSK_LoadExpressionDefinition(DataPath(state.dataFolder, "muscles/muscles.xml").c_str(),
                                       &state.expressionDefs, &state.expressionCount);
-  if (code != 0) return StepFailed(stepName, "VSK_LoadExpressionDefinition", code);
-  code = VSK_AdjustExpressionDefinition(state.workingModel, state.expressionDefs,
+  if (code != 0) return failed("VSK_LoadExpressionDefinition", code);
+  code = VSK_AdjustExpressionDefinition(state.workingModel.Get(), state.expressionDefs,
                                         state.expressionCount);
-  if (code != 0) return StepFailed(stepName, "VSK_AdjustExpressionDefinition", code);
+  if (code != 0) return failed("VSK_AdjustExpressionDefinition", code);
 
-  code = VSK_InitModel(&state.pristineModel, 1);
-  if (code != 0) return StepFailed(stepName, "VSK_InitModel", code);
-  built.PristineCreated();
-  code = VSK_CopyModel(state.workingModel, state.pristineModel);
-  if (code != 0) return StepFailed(stepName, "VSK_CopyModel", code);
+  code = state.pristineModel.Init(1);
+  if (code != 0) return failed("VSK_InitModel", code);
+  code = VSK_CopyModel(state.workingModel.Get(), state.pristineModel.Get());
+  if (code != 0) return failed("VSK_CopyModel", code);
 
-  code = VSK_SetAvatarAlphaChannel(state.workingModel, ">DEFAULT");
-  if (code != 0) return StepFailed(stepName, "VSK_SetAvatarAlphaChannel >DEFAULT", code);
-  code = VSK_SetAvatarAlphaChannel(state.pristineModel, ">DEFAULT");
-  if (code != 0) return StepFailed(stepName, "VSK_SetAvatarAlphaChannel >DEFAULT 2", code);
+  code = VSK_SetAvatarAlphaChannel(state.workingModel.Get(), ">DEFAULT");
+  if (code != 0) return failed("VSK_SetAvatarAlphaChannel >DEFAULT", code);
+  code = VSK_SetAvatarAlphaChannel(state.pristineModel.Get(), ">DEFAULT");
+  if (code != 0) return failed("VSK_SetAvatarAlphaChannel >DEFAULT 2", code);
   code = SetAlphaChannelFromGrid(in_data, params);
-  if (code != 0) return StepFailed(stepName, "VSK_SetAvatarAlphaChannelFromBuffer", code);
+  if (code != 0) return failed("VSK_SetAvatarAlphaChannelFromBuffer", code);
   if (state.correctionActive) {
     code = SetCorrectionColorInFaceModel(in_data, params);
-    if (code != 0) {
-      // A failed rebuild of the working model has freed both models itself
-      // (the correction stays on); a failed correction (switched off)
-      // leaves them to this build.
-      if (state.correctionActive) built.Keep();
-      return StepFailed(stepName, "SetCorrectionColorInFaceModel", code);
-    }
+    if (code != 0) return failed("SetCorrectionColorInFaceModel", code);
   }
-  built.Keep();
   state.modelReady = true;
   return 0;
 }
@@ -127,26 +104,20 @@ int32_t SetAlphaChannelFromGrid(const PF_InData *in_data, PF_ParamList params) {
   if (CheckoutLayerImage(kParamFaceAlphaLayer, in_data, 0, alpha) != 0) return 0;
   TPointf points[kGridPointCount];
   if (!ReadGridPoints(params, points)) return 0;
-  int32_t code = VSK_SetAvatarAlphaChannelFromBuffer(state.workingModel, alpha.Handle(), points);
+  int32_t code =
+      VSK_SetAvatarAlphaChannelFromBuffer(state.workingModel.Get(), alpha.Handle(), points);
   if (code != 0) return code;
-  return VSK_SetAvatarAlphaChannelFromBuffer(state.pristineModel, alpha.Handle(), points);
+  return VSK_SetAvatarAlphaChannelFromBuffer(state.pristineModel.Get(), alpha.Handle(), points);
 }
 
 int32_t SetCorrectionColorInFaceModel(const PF_InData *in_data, PF_ParamList params) {
   (void)in_data;
   TPluginState &state = State();
-  VSK_FreeModel(state.workingModel);
-  int32_t code = VSK_InitModel(&state.workingModel, 1);
+  // Failing to rebuild the working model takes the model away.
+  int32_t code = state.workingModel.Init(1);
+  if (code == 0) code = VSK_CopyModel(state.pristineModel.Get(), state.workingModel.Get());
   if (code != 0) {
-    state.modelReady = false;
-    VSK_FreeModel(state.pristineModel);
-    return code;
-  }
-  code = VSK_CopyModel(state.pristineModel, state.workingModel);
-  if (code != 0) {
-    state.modelReady = false;
-    VSK_FreeModel(state.workingModel);
-    VSK_FreeModel(state.pristineModel);
+    DropModels(state);
     return code;
   }
   if (!state.correctionActive) return 0;
@@ -170,7 +141,7 @@ int32_t SetCorrectionColorInFaceModel(const PF_InData *in_data, PF_ParamList par
   cc.refL = lab.data[0];
   cc.refA = lab.data[1];
   cc.refB = lab.data[2];
-  code = VSK_GetAvatarColorCorrection(state.workingModel, cc.refL, cc.refA, cc.refB, &cc.dL,
+  code = VSK_GetAvatarColorCorrection(state.workingModel.Get(), cc.refL, cc.refA, cc.refB, &cc.dL,
                                       &cc.dA, &cc.dB);
   if (code != 0) state.correctionActive = false;
   return code;
@@ -180,7 +151,7 @@ void ReloadMuscleSliderCache(PF_ParamList params) {
   TPluginState &state = State();
   for (int32_t index = kParamFirstMuscle; index <= kParamLastMuscle; ++index)
     if (IsMuscleSlider(index))
-      state.MuscleSliderCache[index - kParamFirstMuscle] = params[index]->u.fs_d.value;
+      state.muscleSliders.MuscleSliderCache[index - kParamFirstMuscle] = params[index]->u.fs_d.value;
 }
 
 int32_t RebuildFaceModel(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {

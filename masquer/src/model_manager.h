@@ -42,7 +42,8 @@ bool ReadGridPoints(PF_ParamList params, TPointf points[VSK_FEATURE_POINT_COUNT]
 // modelReady.
 int32_t SetCorrectionColorInFaceModel(const PF_InData *in_data, PF_ParamList params);
 
-// Frees both models when modelReady and clears it.
+// Frees both models and clears modelReady; the state then holds no model,
+// and a second call frees nothing.
 void FreeFaceModels();
 
 // The rebuild that Render and a face-layer change run: correctionActive

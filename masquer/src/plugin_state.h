@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace masquer {
@@ -20,6 +21,15 @@ inline constexpr int32_t kMuscleSlotCount = 59;
 inline constexpr int32_t kExpressionDefinitionCount = 59;
 // Bytes of the project name kept between renders (terminator included).
 inline constexpr size_t kProjectNameSize = 2048;
+
+// What the plug-in knows of its muscle sliders. The two members keep the
+// names the plug-in's documents give them.
+struct TMuscleSliders {
+  // Last known value of each muscle slider (slot s: parameter 26 + s).
+  std::array<double, kMuscleSlotCount> MuscleSliderCache{};
+  // Slider name to parameter index minus 25; filled by Params Setup.
+  std::map<std::string, int32_t, std::less<>> MuscleSliderMap;
+};
 
 struct TPluginState {
   // The data folder, without a trailing separator; paths below it are
@@ -39,9 +49,12 @@ struct TPluginState {
   int32_t layerHeight = -1;
   int32_t layerRowBytes = -1;
 
-  // The animated model and its untouched copy. Valid only while modelReady.
-  TModelHandle workingModel = -1;
-  TModelHandle pristineModel = -1;
+  // The animated model and its untouched copy, each owned here: freed when
+  // dropped, holding no model (not a stale handle) afterwards. Outside a
+  // build both hold a model exactly while modelReady; no caller may use them
+  // while it is false.
+  common::TOwnedModel workingModel;
+  common::TOwnedModel pristineModel;
   bool modelReady = false;
 
   // Mirrors "Apply Correction Color"; cleared when the correction cannot be
@@ -53,10 +66,7 @@ struct TPluginState {
   void *expressionDefs = nullptr;
   int32_t expressionCount = 0;
 
-  // Last known value of each muscle slider (slot s: parameter 26 + s).
-  std::array<double, kMuscleSlotCount> MuscleSliderCache{};
-  // Slider name to parameter index minus 25; filled by Params Setup.
-  std::map<std::string, int32_t, std::less<>> MuscleSliderMap;
+  TMuscleSliders muscleSliders;
 };
 
 // The process-wide instance.

@@ -105,8 +105,8 @@ int32_t WriteMuscles(const TemplateJob &job) {
   const TPluginState &state = State();
   for (int32_t i = 0; i < state.expressionCount; ++i) {
     const char *name = DefinitionAt(state, i).name;
-    auto slider = state.MuscleSliderMap.find(name);
-    if (slider == state.MuscleSliderMap.end()) continue;
+    auto slider = state.muscleSliders.MuscleSliderMap.find(name);
+    if (slider == state.muscleSliders.MuscleSliderMap.end()) continue;
     int32_t r = WriteSliderSeries(job, "muscles\\" + std::to_string(i) + " " + name, kParamMusclesL + slider->second);
     if (r != 0) return r;
   }

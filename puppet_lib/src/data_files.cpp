@@ -7,6 +7,7 @@
 #include "common/file_contents.h"
 #include "common/grid_file.h"
 #include "library_state.h"
+#include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
 
@@ -23,31 +24,31 @@ std::optional<int32_t> TruncToInt(float v) {
 int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t minimumCount) {
   std::vector<float> xy;
   switch (common::ReadGridFile(path, static_cast<int64_t>(minimumCount), kMaxFileEntries, xy)) {
-    case common::GridStatus::kCannotOpen: return -1;
-    case common::GridStatus::kMalformed: return -2;
+    case common::GridStatus::kCannotOpen: return PUPPET_ERR_FAILED;
+    case common::GridStatus::kMalformed: return PUPPET_ERR_UNUSABLE_FILE;
     case common::GridStatus::kOk: break;
   }
   std::vector<TPointi> points(xy.size() / 2);
   for (size_t i = 0; i < points.size(); ++i) {
     const std::optional<int32_t> x = TruncToInt(xy[2 * i]), y = TruncToInt(xy[2 * i + 1]);
-    if (!x || !y) return -2;
+    if (!x || !y) return PUPPET_ERR_UNUSABLE_FILE;
     points[i] = {*x, *y};
   }
   out = std::move(points);
-  return 0;
+  return PUPPET_OK;
 }
 
 int32_t ReadHeadFieldFile(const std::string &path, std::vector<THeadFieldPair> &out) {
   // A head field has the grid format: a count, then that many pairs.
   std::vector<float> pairs;
   switch (common::ReadGridFile(path, 0, kMaxFileEntries, pairs)) {
-    case common::GridStatus::kCannotOpen: return -1;
-    case common::GridStatus::kMalformed: return -2;
+    case common::GridStatus::kCannotOpen: return PUPPET_ERR_FAILED;
+    case common::GridStatus::kMalformed: return PUPPET_ERR_UNUSABLE_FILE;
     case common::GridStatus::kOk: break;
   }
   out.resize(pairs.size() / 2);
   for (size_t i = 0; i < out.size(); ++i) out[i] = {pairs[2 * i], pairs[2 * i + 1]};
-  return 0;
+  return PUPPET_OK;
 }
 
 std::string DataFileTrouble(const std::string &path, const std::string &otherwise) {

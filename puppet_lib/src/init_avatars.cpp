@@ -40,13 +40,13 @@ int32_t ReadFrontalGrid(const char *name, int32_t renderSize, std::vector<TPoint
   const int32_t r = ReadGridFile(path, read, VSK_FEATURE_POINT_COUNT);
   if (r == -1) return Fail(PUPPET_ERR_FAILED, path, DataFileTrouble(path, "cannot be opened"));
   if (r != 0) {
-    return Fail(PUPPET_ERR_SECOND, path,
+    return Fail(PUPPET_ERR_UNUSABLE_FILE, path,
                 "not a grid of at least 66 points (a count or coordinate malformed, missing or out "
                 "of range)");
   }
   read.resize(VSK_FEATURE_POINT_COUNT);
   if (const std::string problem = FrontalGridProblem(read, renderSize); !problem.empty()) {
-    return Fail(PUPPET_ERR_SECOND, path, problem);
+    return Fail(PUPPET_ERR_UNUSABLE_FILE, path, problem);
   }
   grid = std::move(read);
   return PUPPET_OK;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data_readers.h"
-#include "muscle_engine.h"
+#include "engine_definitions.h"
 #include "neutral_head.h"
 
 namespace datatest {

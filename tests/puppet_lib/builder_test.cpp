@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "data_files.h"
-#include "owned_model.h"
+#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "test_support.h"
 #include "vnr_lib/vnr_lib.h"
@@ -17,8 +17,8 @@ using puppet_test::Pixels;
 using puppet_test::Sample;
 
 // A working copy of the sample avatar.
-TOwnedModel AvatarCopy() {
-  TOwnedModel copy;
+common::TOwnedModel AvatarCopy() {
+  common::TOwnedModel copy;
   EXPECT_EQ(copy.Init(1), 0);
   EXPECT_EQ(VSK_CopyModel(Sample().avatar, copy.Get()), 0);
   return copy;
@@ -80,7 +80,7 @@ TEST(AvatarBuilder, PhotoWithoutFacePassesTheDetectorsCode) {
 
 TEST(AvatarAlpha, DefaultMaskFromTheDataFolderOnly) {
   Sample();
-  TOwnedModel byWord = AvatarCopy(), byPath = AvatarCopy(), byLowerCase = AvatarCopy();
+  common::TOwnedModel byWord = AvatarCopy(), byPath = AvatarCopy(), byLowerCase = AvatarCopy();
   const std::vector<uint8_t> before = Texture(byWord.Get());
   ASSERT_EQ(VSK_SetAvatarAlphaChannel(byWord.Get(), ">DEFAULT"), 0);
   const std::vector<uint8_t> masked = Texture(byWord.Get());
@@ -106,7 +106,7 @@ TEST(AvatarAlpha, DefaultMaskFromTheDataFolderOnly) {
 
 TEST(AvatarAlpha, MaskFromMemoryLeavesTheCallersImage) {
   Sample();
-  TOwnedModel fromFile = AvatarCopy(), fromMemory = AvatarCopy();
+  common::TOwnedModel fromFile = AvatarCopy(), fromMemory = AvatarCopy();
   ASSERT_EQ(VSK_SetAvatarAlphaChannel(fromFile.Get(), ">DEFAULT"), 0);
 
   VSK_IMAGEHANDLE alpha = VSK_NO_IMAGE;
@@ -126,7 +126,7 @@ TEST(AvatarAlpha, MaskFromMemoryLeavesTheCallersImage) {
 
 TEST(AvatarColour, TextureMovesPartWayAndTheRestIsReturned) {
   Sample();
-  TOwnedModel half = AvatarCopy(), byDefault = AvatarCopy(), whole = AvatarCopy();
+  common::TOwnedModel half = AvatarCopy(), byDefault = AvatarCopy(), whole = AvatarCopy();
   const std::vector<uint8_t> before = Texture(half.Get());
   int32_t d[3] = {}, dDefault[3] = {}, dWhole[3] = {};
   // A dark, reddish correction colour as 8-bit Lab.

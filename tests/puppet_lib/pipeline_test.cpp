@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "owned_model.h"
+#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "render/compose.h"
 #include "test_support.h"
@@ -100,7 +100,7 @@ std::vector<uint8_t> SmileFrame(int threads, std::vector<uint8_t> *neutral,
   omp_set_num_threads(threads);
   const TLayers layers;
   const TDefinitions definitions;
-  TOwnedModel working, backup;
+  common::TOwnedModel working, backup;
   EXPECT_EQ(working.Init(1), 0);
   EXPECT_EQ(VSK_CopyModel(Sample().avatar, working.Get()), 0);
   EXPECT_EQ(VSK_AdjustExpressionDefinition(working.Get(), definitions.records, definitions.count),

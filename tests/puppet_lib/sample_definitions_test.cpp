@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "owned_model.h"
+#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "test_support.h"
 
@@ -194,7 +194,7 @@ TEST(SampleDefinitions, ASmileAndAnOpenJawChangeTheAvatarAroundTheMouthOnly) {
   amounts[set.IndexOf("Jaw open")] = 1.0f;
   const std::vector<float> amountsBefore = amounts;
 
-  TOwnedModel working;
+  common::TOwnedModel working;
   ASSERT_EQ(working.Init(1), 0);
   ASSERT_EQ(VSK_CopyModel(sample.avatar, working.Get()), 0);
   // No amount: nothing changes.

@@ -18,15 +18,17 @@ const Vec3 kJawHinge{0.0, 0.05, -1.35};
 // one piece: everything below a line that runs from the lip line out and up
 // toward the hinge follows all of it, with a soft band across that line (the
 // cheek beside the mouth corner follows half), fading only far out on the
-// side of the head and down the neck. The share never changes quickly from
+// side of the head and down the neck. Toward the sides the band grows tall:
+// below it the jaw turns rigidly, which on a turned head swings the far
+// outline back, so a short band bends that outline at the mouth corners. The share never changes quickly from
 // one column to the next, so the chin keeps its round outline as it drops.
 // At the mouth the two rims of the slit part: the lower rim follows the jaw
 // fully and the upper rim stays, most in the middle, not at all at the
 // corners, where both rims keep the plain share and so stay together.
 double JawShare(GridCell cell, Vec3 p) {
   const double side = std::abs(p.x);
-  const double line = -0.80 + 0.30 * SmoothStep(0.45, 1.30, side);
-  const double band = 0.10 + 0.05 * SmoothStep(0.45, 1.30, side);
+  const double line = -0.80 + 0.25 * SmoothStep(0.45, 1.30, side);
+  const double band = 0.10 + 0.15 * SmoothStep(0.45, 1.30, side);
   double share = SmoothStep(line + band, line - band, p.y);
   share *= SmoothStep(85.0, 30.0, std::abs(grid::Azimuth(cell.k)));
   share *= SmoothStep(-72.0, -55.0, grid::Elevation(cell.row, cell.k));

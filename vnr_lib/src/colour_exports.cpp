@@ -20,9 +20,9 @@ int32_t VNR_EstimateColorCorrectionParametersK_Ex(VSK_IMAGEHANDLE ref, VSK_IMAGE
                                                   float kA, float kB, int32_t *modeL,
                                                   int32_t *modeA, int32_t *modeB) {
   return common::Guarded([&] {
-    if (!refL || !refA || !refB || !dL || !dA || !dB) return -1;
+    if (!refL || !refA || !refB || !dL || !dA || !dB) return VNR_ERR_FAILED;
     TPixelBuffer refRgb = LoadRawImage(ref, VSK_MODE_RGB24);
-    if (refRgb.Empty()) return -1;  // no reference pixel to read
+    if (refRgb.Empty()) return VNR_ERR_FAILED;  // no reference pixel to read
     TPixelBuffer faceRgba = LoadRawImage(face, VSK_MODE_RGBA32);
     TPixelBuffer faceLab = LoadRawImage(face, VSK_MODE_RGB24);
     RgbToLabByTable(refRgb.Bytes(), 1, 1);
@@ -37,14 +37,14 @@ int32_t VNR_EstimateColorCorrectionParametersK_Ex(VSK_IMAGEHANDLE ref, VSK_IMAGE
     *dL = shift.residual[0];
     *dA = shift.residual[1];
     *dB = shift.residual[2];
-    if (!shift.counted) return 0;
+    if (!shift.counted) return VNR_OK;
     if (modeL) *modeL = shift.mode[0];
     if (modeA) *modeA = shift.mode[1];
     if (modeB) *modeB = shift.mode[2];
     LabToRgbByTable(faceLab.Bytes(), faceLab.width, faceLab.height);
     PutColourBytes(faceLab, &faceRgba);
     WriteBack(faceRgba, face);
-    return 0;
+    return VNR_OK;
   });
 }
 
@@ -66,10 +66,10 @@ int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t /*refL*/, int32_t ref
   return common::Guarded([&] {
     // k scales the Gaussian's widths and enters squared: only k = 0 (no
     // width) and a k that is not finite leave the weight without meaning.
-    if (k == 0.0f || !std::isfinite(k)) return -1;
+    if (k == 0.0f || !std::isfinite(k)) return VNR_ERR_FAILED;
     // The 32-bit pixels serve both the colour bytes and the alpha kept.
     const TColourPixels source = ViewRgbaPixels(image);
-    if (source.Empty()) return -1;
+    if (source.Empty()) return VNR_ERR_FAILED;
     TPixelBuffer &frame = ThreadFrame(source.width, source.height, VSK_MODE_RGBA32);
     const int32_t d[3] = {dL, dA, dB};
     const uint8_t *toLab = RgbToLabTable(), *toRgb = LabToRgbTable();
@@ -84,7 +84,7 @@ int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t /*refL*/, int32_t ref
       LabToRgbColourBytes(frame.Bytes(), frame.PixelCount(), 4);
     }
     WriteBack(frame, image);
-    return 0;
+    return VNR_OK;
   });
 }
 
@@ -95,14 +95,14 @@ int32_t VNR_CorrectColors(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA, int
 
 int32_t VNR_EstimateLightingParameters(VSK_IMAGEHANDLE image, float *p1, float *p2) {
   return common::Guarded([&] {
-    if (!p1 || !p2) return -1;
+    if (!p1 || !p2) return VNR_ERR_FAILED;
     TPixelBuffer lab = LoadRawImage(image, VSK_MODE_RGB24);
     RgbToLabByTable(lab.Bytes(), lab.width, lab.height);
     if (!lab.Empty()) GaussBlurImageC3(lab.Bytes(), lab.Bytes(), lab.width, lab.height, 2.0f);
     const double v = 4.0 * CentralLightnessBin(lab.Bytes(), lab.width, lab.height);
     *p1 = static_cast<float>(0.5 * v);
     *p2 = static_cast<float>(0.75 * v);
-    return 0;
+    return VNR_OK;
   });
 }
 

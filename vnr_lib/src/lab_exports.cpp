@@ -27,14 +27,14 @@ int32_t ConvertImageByTable(VSK_IMAGEHANDLE image, const uint8_t *table) {
   else
     ConvertColourBytes(source.pixels, source.stride, frame.Bytes(), 3, source.PixelCount(), nullptr);
   WriteBack(frame, image);
-  return 0;
+  return VNR_OK;
 }
 
 // `out` becomes a 24-bit image of the Lab buffer converted to RGB by formula.
 int32_t WriteLabFill(TPixelBuffer &lab, VSK_IMAGEHANDLE out) {
   LabToRgbByFormulaInPlace(lab.Bytes(), lab.width, lab.height);
   WriteBack(lab, out);
-  return 0;
+  return VNR_OK;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ int32_t VNR_InitRGBLab_buf(const char *folder) {
 
 int32_t VNR_FreeRGBLab_buf(void) {
   InstallLabTables(nullptr, nullptr);
-  return 0;
+  return VNR_OK;
 }
 
 int32_t VNR_RGBToLabI_buf(VSK_IMAGEHANDLE image) {
@@ -67,16 +67,16 @@ int32_t VNR_RGBToLab_C4RI_buf(VSK_IMAGEHANDLE image) {
     else if (!source.Empty())
       std::memcpy(frame.Bytes(), source.pixels, frame.ByteCount());
     WriteBack(frame, image);
-    return 0;
+    return VNR_OK;
   });
 }
 
 int32_t VNR_GetLABAtCoords(VSK_IMAGEHANDLE image, int32_t x, int32_t y, int32_t *L, int32_t *a,
                            int32_t *b) {
   return common::Guarded([&] {
-    if (!L || !a || !b) return -1;
+    if (!L || !a || !b) return VNR_ERR_FAILED;
     TPixelBuffer rgb = LoadRawImage(image, VSK_MODE_RGB24);
-    if (rgb.Empty()) return -1;
+    if (rgb.Empty()) return VNR_ERR_FAILED;
     x = std::max(std::min(x, rgb.width - 1), 0);
     y = std::max(std::min(y, rgb.height - 1), 0);
     const uint8_t *p = rgb.Bytes() + (static_cast<size_t>(y) * rgb.width + x) * 3;
@@ -85,14 +85,14 @@ int32_t VNR_GetLABAtCoords(VSK_IMAGEHANDLE image, int32_t x, int32_t y, int32_t 
     *L = lab[0];
     *a = lab[1];
     *b = lab[2];
-    return 0;
+    return VNR_OK;
   });
 }
 
 int32_t VNR_FillImageLAB(VSK_IMAGEHANDLE out, int32_t width, int32_t height, uint8_t L, uint8_t a,
                          uint8_t b) {
   return common::Guarded([&] {
-    if (width < 1 || height < 1) return -1;
+    if (width < 1 || height < 1) return VNR_ERR_FAILED;
     TPixelBuffer lab = MakePixelBuffer(width, height, VSK_MODE_RGB24);
     for (size_t i = 0; i < lab.PixelCount(); ++i) {
       lab.data[3 * i] = L;
@@ -106,7 +106,7 @@ int32_t VNR_FillImageLAB(VSK_IMAGEHANDLE out, int32_t width, int32_t height, uin
 int32_t VNR_FillGradient(VSK_IMAGEHANDLE out, int32_t width, int32_t height, float L0, float a0,
                          float b0, float Lx, float Ly, float ax, float ay, float bx, float by) {
   return common::Guarded([&] {
-    if (width < 1 || height < 1) return -1;
+    if (width < 1 || height < 1) return VNR_ERR_FAILED;
     const float c0[3] = {L0, a0, b0}, cx[3] = {Lx, ax, bx}, cy[3] = {Ly, ay, by};
     TPixelBuffer lab = MakePixelBuffer(width, height, VSK_MODE_RGB24);
     // A side of one pixel has no span: its fraction is 0 rather than 0 / 0.

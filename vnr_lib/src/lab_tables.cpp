@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/file_contents.h"
+#include "vnr_lib/vnr_lib.h"
 
 namespace vnr {
 namespace {
@@ -82,12 +83,12 @@ void InstallLabTables(std::unique_ptr<uint8_t[]> rgbToLab, std::unique_ptr<uint8
 
 int32_t LoadLabTables(const std::string &folder) {
   TTableMemory rgbToLab = ReadTable(folder + "RGBToLAB.dat");
-  if (!rgbToLab) return -1;
+  if (!rgbToLab) return VNR_ERR_FAILED;
   TTableMemory labToRgb = ReadTable(folder + "LABToRGB.dat");
-  if (!labToRgb) return -1;
+  if (!labToRgb) return VNR_ERR_FAILED;
   Tables().rgbToLab = std::move(rgbToLab);
   Tables().labToRgb = std::move(labToRgb);
-  return 0;
+  return VNR_OK;
 }
 
 const uint8_t *RgbToLabTable() { return Tables().rgbToLab.get(); }
@@ -101,10 +102,10 @@ void ApplyTable(const uint8_t *src, size_t srcStride, uint8_t *dst, size_t dstSt
 }
 
 int32_t ConvertInPlace(uint8_t *pixels, size_t count, int32_t stride, const uint8_t *table) {
-  if (!table) return -1;
+  if (!table) return VNR_ERR_FAILED;
   ApplyTable(pixels, static_cast<size_t>(stride), pixels, static_cast<size_t>(stride), count,
              table);
-  return 0;
+  return VNR_OK;
 }
 
 }  // namespace
@@ -114,11 +115,11 @@ int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst,
   if (table) {
     ApplyTable(src, static_cast<size_t>(srcStride), dst, static_cast<size_t>(dstStride), count,
                table);
-    return 0;
+    return VNR_OK;
   }
   for (size_t i = 0; i < count; ++i)
     std::memmove(dst + static_cast<size_t>(dstStride) * i, src + static_cast<size_t>(srcStride) * i, 3);
-  return -1;
+  return VNR_ERR_FAILED;
 }
 
 namespace {
@@ -162,9 +163,9 @@ void ConvertToRgbByTable(const uint8_t *src, int32_t srcStride, uint8_t *dst, si
 
 int32_t ConvertByTable(const uint8_t *src, uint8_t *dst, int32_t width, int32_t height,
                        const uint8_t *table) {
-  if (!table) return -1;
+  if (!table) return VNR_ERR_FAILED;
   ApplyTable(src, 3, dst, 3, PixelCount(width, height), table);
-  return 0;
+  return VNR_OK;
 }
 
 int32_t RgbToLabByTable(uint8_t *pixels, int32_t width, int32_t height) {

@@ -42,13 +42,13 @@ int32_t VNR_CreateFurrowMask(VSK_IMAGEHANDLE neutral, VSK_IMAGEHANDLE wrinkled, 
   return common::Guarded([&] {
     TPixelBuffer n = LoadLabImage(neutral);
     TPixelBuffer w = LoadLabImage(wrinkled);
-    if (!w.SameSize(n)) return -1;
+    if (!w.SameSize(n)) return VNR_ERR_FAILED;
     if (!n.Empty()) GaussBlurImageC3(n.Bytes(), n.Bytes(), n.width, n.height, 2.0f);
     TPixelBuffer mask = MakePixelBuffer(n.width, n.height, VSK_MODE_RGB24);
     EncodeFurrowMask(n.Bytes(), w.Bytes(), mask.Bytes(), n.PixelCount());
     LabToRgbByTable(mask.Bytes(), mask.width, mask.height);
     WriteBack(mask, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
@@ -57,20 +57,20 @@ int32_t VNR_ComposeFurrowMask(VSK_IMAGEHANDLE picture, VSK_IMAGEHANDLE mask,
   return common::Guarded([&] {
     TPixelBuffer p = LoadLabImage(picture);
     TPixelBuffer m = LoadLabImage(mask);
-    if (!m.SameSize(p)) return -1;
+    if (!m.SameSize(p)) return VNR_ERR_FAILED;
     TPixelBuffer result = MakePixelBuffer(p.width, p.height, VSK_MODE_RGB24);
     ApplyFurrowMask(p.Bytes(), m.Bytes(), result.Bytes(), p.PixelCount(), 3, 1.0f);
     LabToRgbByTable(result.Bytes(), result.width, result.height);
     WriteBack(result, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
 int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, int32_t count,
                            VSK_IMAGEHANDLE out) {
   return common::Guarded([&] {
-    if (count < 1) return 0;
-    if (!images || !weights) return -1;
+    if (count < 1) return VNR_OK;
+    if (!images || !weights) return VNR_ERR_FAILED;
     // The picture's colour bytes are already Lab; its alpha is kept.
     const TColourPixels picture = ViewColourPixels(images[0]);
     std::vector<TColourPixels> used;  // the masks' pixels (and any copies)
@@ -80,7 +80,7 @@ int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, 
       ImageSize(images[i], &mw, &mh);
       if (static_cast<int64_t>(mw) * mh < 1 || !(weights[i] > 0.00390625f)) continue;
       TColourPixels mask = ViewColourPixels(images[i]);
-      if (!mask.SameSize(picture.width, picture.height)) return -1;
+      if (!mask.SameSize(picture.width, picture.height)) return VNR_ERR_FAILED;
       masks.push_back({mask.pixels, mask.stride, std::min(weights[i], 1.0f)});
       used.push_back(std::move(mask));
     }
@@ -88,7 +88,7 @@ int32_t VNR_PutFurrowMasks(const VSK_IMAGEHANDLE *images, const float *weights, 
     PutFurrowMasks(picture.pixels, picture.stride, masks, picture.PixelCount(), LabToRgbTable(),
                    frame.Bytes());
     WriteBack(frame, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
@@ -96,7 +96,7 @@ int32_t VNR_CreateAgeMask(VSK_IMAGEHANDLE young, VSK_IMAGEHANDLE old, VSK_IMAGEH
   return common::Guarded([&] {
     TPixelBuffer y = LoadLabImage(young);
     TPixelBuffer o = LoadLabImage(old);
-    if (!o.SameSize(y)) return -1;
+    if (!o.SameSize(y)) return VNR_ERR_FAILED;
     TPixelBuffer mask = MakePixelBuffer(y.width, y.height, VSK_MODE_RGB24);
     if (!y.Empty()) {
       const int32_t w = y.width, h = y.height;
@@ -114,7 +114,7 @@ int32_t VNR_CreateAgeMask(VSK_IMAGEHANDLE young, VSK_IMAGEHANDLE old, VSK_IMAGEH
                     y.PixelCount());
     }
     WriteBack(mask, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
@@ -126,7 +126,7 @@ int32_t VNR_ComposePictures(VSK_IMAGEHANDLE ageMask, VSK_IMAGEHANDLE face,
     TPixelBuffer a = LoadRawImage(ageMask, VSK_MODE_RGB24);
     TPixelBuffer b = LoadLabImage(base);
     TPixelBuffer o = LoadRawImage(overlay, VSK_MODE_RGBA32);
-    if (!f.SameSize(b) || !a.SameSize(b) || (!o.Empty() && !o.SameSize(b))) return -1;
+    if (!f.SameSize(b) || !a.SameSize(b) || (!o.Empty() && !o.SameSize(b))) return VNR_ERR_FAILED;
     TPixelBuffer result = MakePixelBuffer(b.width, b.height, VSK_MODE_RGB24);
     if (!b.Empty()) {
       ComposeAgeLab(a.Bytes(), f.Bytes(), b.Bytes(), result.Bytes(), b.width, b.height, toneMode,
@@ -135,15 +135,15 @@ int32_t VNR_ComposePictures(VSK_IMAGEHANDLE ageMask, VSK_IMAGEHANDLE face,
     LabToRgbByTable(result.Bytes(), result.width, result.height);
     if (!o.Empty()) MultiplyOverlay(result.Bytes(), o.Bytes(), result.PixelCount(), strength);
     WriteBack(result, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
 int32_t VNR_BlendPictures(const VSK_IMAGEHANDLE *images, float *weights, int32_t count,
                           VSK_IMAGEHANDLE out) {
   return common::Guarded([&] {
-    if (count < 1) return 0;
-    if (!images || !weights) return -1;
+    if (count < 1) return VNR_OK;
+    if (!images || !weights) return VNR_ERR_FAILED;
     for (int32_t i = 0; i < count; ++i)
       if (static_cast<double>(weights[i]) < 0.001) weights[i] = 0.001f;
     TPixelBuffer first = LoadRawImage(images[0], VSK_MODE_RGB24);
@@ -151,12 +151,12 @@ int32_t VNR_BlendPictures(const VSK_IMAGEHANDLE *images, float *weights, int32_t
     for (int32_t i = 0; i < count; ++i) {
       TPixelBuffer b = i == 0 ? first : LoadRawImage(images[i], VSK_MODE_RGB24);
       if (b.Empty()) continue;
-      if (!b.SameSize(first)) return -1;
+      if (!b.SameSize(first)) return VNR_ERR_FAILED;
       accumulator.Add(b.Bytes(), weights[i]);
     }
     accumulator.Result(first.Bytes());
     WriteBack(first, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
@@ -165,7 +165,7 @@ int32_t VNR_HalfImage(VSK_IMAGEHANDLE image, int32_t side) {
     TPixelBuffer b = LoadRawImage(image, VSK_MODE_RGB24);
     FadeHalf(b.Bytes(), b.width, b.height, side);
     WriteBack(b, image);
-    return 0;
+    return VNR_OK;
   });
 }
 

@@ -69,9 +69,9 @@ int32_t VNR_DrawGrid(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE out, const float point
   return common::Guarded([&] {
     if (static_cast<double>(alpha) < 0.0001) {
       VSK_CopyImage(src, out);
-      return 0;
+      return VNR_OK;
     }
-    if (!points) return -1;
+    if (!points) return VNR_ERR_FAILED;
     TPixelBuffer picture = LoadRawImage(src, VSK_MODE_RGBA32);
     if (!picture.Empty()) {
       TPixelBuffer canvas = MakePixelBuffer(kSupersample * picture.width,
@@ -94,17 +94,17 @@ int32_t VNR_DrawGrid(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE out, const float point
       }
     }
     WriteBack(picture, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
 int32_t VNR_DrawHeadField(VSK_IMAGEHANDLE image, const float *weights, const TPointi *points,
                           int32_t n) {
   return common::Guarded([&] {
-    if (!weights) return 0;
-    if (n > 0 && !points) return -1;
+    if (!weights) return VNR_OK;
+    if (n > 0 && !points) return VNR_ERR_FAILED;
     TPixelBuffer b = LoadRawImage(image, VSK_MODE_RGB24);
-    if (b.Empty()) return n > 0 ? -1 : 0;  // no pixel to tint
+    if (b.Empty()) return n > 0 ? VNR_ERR_FAILED : VNR_OK;  // no pixel to tint
     const float green[3] = {0.0f, 255.0f, 0.0f};
     for (int32_t i = 0; i < n; ++i) {
       const int32_t x = std::max(std::min(points[i].x, b.width - 1), 0);
@@ -115,10 +115,10 @@ int32_t VNR_DrawHeadField(VSK_IMAGEHANDLE image, const float *weights, const TPo
         p[j] = SaturateToByte(static_cast<float>(p[j]) * (1.0f - t) + t * green[j]);
     }
     WriteBack(b, image);
-    return 0;
+    return VNR_OK;
   });
 }
 
-int32_t VNR_FindMarkup(void) { return 0; }
+int32_t VNR_FindMarkup(void) { return VNR_OK; }
 
 }  // extern "C"

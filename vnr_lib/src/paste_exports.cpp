@@ -16,7 +16,7 @@ namespace {
 // 24-bit copy of the destination handed out in *out.
 int32_t PasteBlended(VSK_IMAGEHANDLE src, int32_t x, int32_t y, VSK_IMAGEHANDLE dst,
                      VSK_IMAGEHANDLE *out, bool alphaOnly, float opacity) {
-  if (!out) return -1;
+  if (!out) return VNR_ERR_FAILED;
   TPixelBuffer s = LoadRawImage(src, VSK_MODE_RGBA32);
   TPixelBuffer d = LoadRawImage(dst, VSK_MODE_RGB24);
   TPixelBuffer crop = MakePixelBuffer(s.width, s.height, VSK_MODE_RGB24);

@@ -39,15 +39,15 @@ int32_t FP_FindFacePosition(int32_t model, const TPointi detected[66], const TPo
                             float *dZ, float *tx, float *ty, float, bool fewPoints, bool mirror) {
   return common::Guarded([&] {
     if (!detected || !target || !cX || !cY || !cZ || !s || !dX || !dY || !dZ || !tx || !ty)
-      return -1;
+      return VNR_ERR_FAILED;
     // An unknown handle would otherwise be fitted on zeros and reported as done.
     int32_t regions = 0;
-    if (VSK_GetModelNumRegions(model, &regions) != SCULPT_OK) return -1;
+    if (VSK_GetModelNumRegions(model, &regions) != SCULPT_OK) return VNR_ERR_FAILED;
     const TPoseResult r = FitPose(kSculptlibOps, model, detected, target,
                                   fewPoints ? TPoseSubset::kSix : TPoseSubset::kForty, mirror);
     *cX = r.cX, *cY = r.cY, *cZ = r.cZ, *s = r.s;
     *dX = r.dX, *dY = r.dY, *dZ = r.dZ, *tx = r.tx, *ty = r.ty;
-    return 0;
+    return VNR_OK;
   });
 }
 

@@ -12,7 +12,7 @@ int32_t VNR_CreateWindowAndBeginRendering(int32_t width, int32_t height) {
 
 int32_t VNR_FreeWindowEndRendering(void) {
   VSK_EndRendering();
-  return 0;
+  return VNR_OK;
 }
 
 }  // extern "C"

@@ -37,7 +37,7 @@ extern "C" {
 
 int32_t VNR_TranslateImage(VSK_IMAGEHANDLE src, float dx, float dy, VSK_IMAGEHANDLE *out) {
   return common::Guarded([&] {
-    if (!out) return -1;
+    if (!out) return VNR_ERR_FAILED;
     const TColourPixels source = ViewRgbaPixels(src);
     const int32_t w = source.width, h = source.height;
     const size_t rowBytes = 4 * static_cast<size_t>(w);
@@ -65,7 +65,7 @@ int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE m
   return common::Guarded([&] {
     TPixelBuffer b = LoadRawImage(base, VSK_MODE_RGBA32);
     TPixelBuffer alpha = LoadRawImage(a, VSK_MODE_RGBA32);
-    if (!alpha.SameSize(b)) return -1;
+    if (!alpha.SameSize(b)) return VNR_ERR_FAILED;
     const VSK_IMAGEHANDLE masks[2] = {mask1, mask2};
     const bool used[2] = {useMask1, useMask2};
     std::vector<uint8_t> planes[2];
@@ -73,7 +73,7 @@ int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE m
       if (!used[k]) continue;
       int32_t mw = 0, mh = 0;
       ImageSize(masks[k], &mw, &mh);
-      if (mw < 1 || mh < 1) return -1;  // nothing to resize
+      if (mw < 1 || mh < 1) return VNR_ERR_FAILED;  // nothing to resize
       if (!b.Empty()) planes[k] = ResizedAlphaPlane(masks[k], b.width, b.height);
     }
     for (size_t i = 0; i < b.PixelCount(); ++i) {
@@ -85,7 +85,7 @@ int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE m
       if (value == 0) p[0] = p[1] = p[2] = 255;
     }
     WriteBack(b, out);
-    return 0;
+    return VNR_OK;
   });
 }
 
@@ -99,13 +99,13 @@ int32_t VNR_CopyAlphaChannel(VSK_IMAGEHANDLE dst, VSK_IMAGEHANDLE src) {
       CopyChannel_8u_C4(s.Bytes() + 3, 4 * s.width, d.Bytes() + 3, 4 * d.width, common);
     }
     WriteBack(d, dst);
-    return 0;
+    return VNR_OK;
   });
 }
 
 int32_t VNR_SetWhiteColor(VSK_IMAGEHANDLE *out, int32_t width, int32_t height) {
   return common::Guarded([&] {
-    if (!out || width < 1 || height < 1) return -1;
+    if (!out || width < 1 || height < 1) return VNR_ERR_FAILED;
     TPixelBuffer b = MakePixelBuffer(width, height, VSK_MODE_RGB24);
     std::fill(b.data.begin(), b.data.end(), uint8_t{255});
     return MakeImage(b, out) == VSK_OK ? 0 : -1;

@@ -16,11 +16,11 @@ void WindowShape(LinearForm form, int32_t elementType, int32_t* block,
                  int32_t* span) {
   const bool wide = form == LinearForm::kAvx512;
   *block = wide ? 16 : 8;
-  *span = elementType == 0 ? (wide ? 32 : 16) : *block + 1;
+  *span = elementType == PRIM_ELEMENT_8U ? (wide ? 32 : 16) : *block + 1;
 }
 
 uint32_t Pick(int32_t elementType, int32_t p) {
-  if (elementType != 0) return static_cast<uint32_t>(p);
+  if (elementType != PRIM_ELEMENT_8U) return static_cast<uint32_t>(p);
   const uint32_t q = static_cast<uint32_t>(p);
   return q | 0x80u << 8 | (q + 1) << 16 | 0x80u << 24;
 }
@@ -83,9 +83,9 @@ LinearForm WidestLinearForm() {
 }
 
 void PlanLinearForm(ResizePlan& plan, LinearForm form) {
-  const bool vectorType = plan.elementType == 0 || plan.elementType == 2;
+  const bool vectorType = plan.elementType == PRIM_ELEMENT_8U || plan.elementType == PRIM_ELEMENT_32F;
   if (plan.interpolation != PRIM_INTERP_LINEAR || !vectorType) return;
-  if (plan.elementType == 0 && !WeightsInRange(plan)) form = LinearForm::kPlain;
+  if (plan.elementType == PRIM_ELEMENT_8U && !WeightsInRange(plan)) form = LinearForm::kPlain;
   plan.linearForm = form;
   ColumnWindows& w = plan.windows;
   if (w.picks == nullptr) return;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "primitives/resize.h"
+
 namespace prim::resize {
 
 enum class Form { kC1, kC3, kAC4, kC4 };
@@ -68,16 +70,15 @@ void WithForm(Form form, Body&& body) {
   }
 }
 
-// Size in bytes of an element type (0 8u, 1 16u, 2 32f, 3 16s); 0 for an
-// unknown type.
+// Size in bytes of an element type (PRIM_ELEMENT_*); 0 for an unknown type.
 inline int32_t ElementSize(int32_t elementType) {
   switch (elementType) {
-    case 0:
+    case PRIM_ELEMENT_8U:
       return 1;
-    case 1:
-    case 3:
+    case PRIM_ELEMENT_16U:
+    case PRIM_ELEMENT_16S:
       return 2;
-    case 2:
+    case PRIM_ELEMENT_32F:
       return 4;
     default:
       return 0;

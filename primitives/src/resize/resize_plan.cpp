@@ -95,7 +95,7 @@ void FillAxis(const Axis& a, int32_t interpolation, int32_t elementType,
         const bool atLast = k == last;
         if (atLast) k -= 1;
         fraction = atLast ? 1.0 : q - k;
-        if (elementType == 2) {
+        if (elementType == PRIM_ELEMENT_32F) {
           t.fractions[j] = static_cast<float>(fraction);
           break;
         }
@@ -231,7 +231,7 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
   elementType = r.elementType;
   const bool wide = interpolation == PRIM_INTERP_CUBIC ||
                     interpolation == PRIM_INTERP_LANCZOS;
-  if (elementType == 3 && wide) return PRIM_BAD_ARGUMENT;
+  if (elementType == PRIM_ELEMENT_16S && wide) return PRIM_BAD_ARGUMENT;
   channels = StrideOf(form);
   planeCount = r.planar == 0 ? 0 : (r.channelForm == 4 ? 4 : 3);
 
@@ -259,7 +259,7 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
   }
 
   const bool linearQ14 =
-      interpolation == PRIM_INTERP_LINEAR && elementType != 2;
+      interpolation == PRIM_INTERP_LINEAR && elementType != PRIM_ELEMENT_32F;
   const bool usesFractions = !nearest && !linearQ14;
   rowBufferCount = interpolation == PRIM_INTERP_LINEAR    ? 2
                    : interpolation == PRIM_INTERP_CUBIC   ? 4
@@ -286,7 +286,7 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
   }
   // The narrowest block of a vector form is 8 columns.
   const bool windowed = interpolation == PRIM_INTERP_LINEAR &&
-                        (elementType == 0 || elementType == 2) &&
+                        (elementType == PRIM_ELEMENT_8U || elementType == PRIM_ELEMENT_32F) &&
                         form == Form::kC1;
   if (windowed) {
     layout.Add(&windows.bases, int64_t{dstW} / 8 + 1);

@@ -52,10 +52,16 @@
 extern "C" {
 #endif
 
-/* Status codes of the library's own failures. */
+/* Status codes of the library's own failures. PUPPET_ERR_FAILED is the
+   general one: a file that cannot be opened, a wrong argument, no
+   acceptable face. PUPPET_ERR_UNUSABLE_FILE is a data file that was found
+   but cannot be used (a grid or head field that is malformed), or the
+   second file of a pair failing in any way while the first is fine (the
+   grid beside a furrow image, a record's negative deformation beside its
+   positive one). */
 #define PUPPET_OK (0)
 #define PUPPET_ERR_FAILED (-1)
-#define PUPPET_ERR_SECOND (-2)
+#define PUPPET_ERR_UNUSABLE_FILE (-2)
 /* The hook's result r is returned as r + PUPPET_HOOK_OFFSET. */
 #define PUPPET_HOOK_OFFSET (-100)
 

@@ -9,7 +9,7 @@
 #include "common/export_guard.h"
 #include "common/face_image.h"
 #include "library_state.h"
-#include "owned_model.h"
+#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "vnr_lib/vnr_lib.h"
 
@@ -44,7 +44,7 @@ int32_t HookFailure(int32_t r) { return r < INT32_MIN + 100 ? INT32_MIN : r - 10
 // First pass: a model fitted to the photo (with the alpha mask), its pose
 // fitted to the frontal grid, rendered into `rendering`; `target` receives the
 // rendering's feature points.
-int32_t RenderFrontal(TOwnedModel &model, VSK_IMAGEHANDLE photo, const TPointi *points,
+int32_t RenderFrontal(common::TOwnedModel &model, VSK_IMAGEHANDLE photo, const TPointi *points,
                       bool replaceTeeth, bool babyFace, common::TFaceImage &rendering,
                       TPoints &target) {
   const TLibraryState &state = Library();
@@ -101,7 +101,7 @@ int32_t CreateAvatarModel(TModelHandle *out, VSK_IMAGEHANDLE photo, const TPoint
   common::TFaceImage rendering;
   TPoints target{};
   {
-    TOwnedModel first;
+    common::TOwnedModel first;
     if (const int32_t r =
             RenderFrontal(first, photo, points, replaceTeeth, babyFace, rendering, target);
         r < 0) {
@@ -112,7 +112,7 @@ int32_t CreateAvatarModel(TModelHandle *out, VSK_IMAGEHANDLE photo, const TPoint
     }
   }
   // Second pass, without the alpha mask: the rendering already carries it.
-  TOwnedModel second;
+  common::TOwnedModel second;
   if (const int32_t r = second.Init(1); r < 0) return r;
   if (const int32_t r = VSK_ChooseTeethTextures(second.Get(), !replaceTeeth); r < 0) return r;
   if (const int32_t r = VSK_CreateModelFromPhotoEx(second.Get(), rendering.Handle(), target.data(),

@@ -49,13 +49,13 @@ std::string DeformationProblem(TModelHandle model) {
 // Loads one deformation file into a new model; the model is listed in
 // `created` as soon as it exists. `code` is the failure's result.
 int32_t LoadDeformationModel(const char (&fileName)[MUSCLE_NAME_SIZE], TModelHandle &out,
-                             std::vector<TOwnedModel> &created, int32_t code) {
+                             std::vector<common::TOwnedModel> &created, int32_t code) {
   const std::string path = MakeDataFilePath("expr/" + std::string(FieldText(fileName)));
   const common::DataFileKind kind = common::ExamineDataFile(path);
   if (kind != common::DataFileKind::kRegular) {
     return Fail(code, path, common::DataFileProblem(kind));
   }
-  TOwnedModel &owned = created.emplace_back();
+  common::TOwnedModel &owned = created.emplace_back();
   if (owned.Init(0) < 0) return Fail(code, path, "no model can be made for it");
   const TModelHandle model = owned.Get();
   if (const int32_t r = VSK_LoadExpressionToModel(model, path.c_str()); r < 0) {
@@ -94,7 +94,7 @@ int32_t LoadFurrows(MuscleDefinition &record) {
       MakeDataFilePath("../furrows/" + std::string(FieldText(record.fnameFurrows)));
   const std::string gridPath = ReplaceExtension(imagePath, ".grd");
   if (!PathExists(imagePath)) return Fail(PUPPET_ERR_FAILED, imagePath, "not found");
-  if (!PathExists(gridPath)) return Fail(PUPPET_ERR_SECOND, gridPath, "not found");
+  if (!PathExists(gridPath)) return Fail(PUPPET_ERR_UNUSABLE_FILE, gridPath, "not found");
   // The image reader opens what it is given: a named pipe would block it.
   const common::DataFileKind kind = common::ExamineDataFile(imagePath);
   if (kind != common::DataFileKind::kRegular) {
@@ -117,7 +117,7 @@ int32_t LoadFurrows(MuscleDefinition &record) {
   return PUPPET_OK;
 }
 
-int32_t LoadDeformations(MuscleDefinition &record, std::vector<TOwnedModel> &created) {
+int32_t LoadDeformations(MuscleDefinition &record, std::vector<common::TOwnedModel> &created) {
   if (!HasText(record.fnameDeformation)) return PUPPET_OK;
   if (const int32_t r = LoadDeformationModel(record.fnameDeformation, record.deformation, created,
                                              PUPPET_ERR_FAILED);
@@ -127,7 +127,7 @@ int32_t LoadDeformations(MuscleDefinition &record, std::vector<TOwnedModel> &cre
   if (HasText(record.fnameDeformationNegative)) {
     if (const int32_t r = LoadDeformationModel(record.fnameDeformationNegative,
                                                record.deformationNegative, created,
-                                               PUPPET_ERR_SECOND);
+                                               PUPPET_ERR_UNUSABLE_FILE);
         r < 0) {
       return r;
     }
@@ -152,14 +152,14 @@ int32_t LoadHeadField(MuscleDefinition &record) {
   if (!PathExists(path)) return Fail(PUPPET_ERR_FAILED, path, "not found");
   std::vector<THeadFieldPair> pairs;
   if (ReadHeadFieldFile(path, pairs) != 0) {
-    return Fail(PUPPET_ERR_SECOND, path,
+    return Fail(PUPPET_ERR_UNUSABLE_FILE, path,
                 DataFileTrouble(path,
                                 "not a head field (its count or a number is not a whole decimal "
                                 "token, or a pair is missing)"));
   }
   for (const THeadFieldPair &pair : pairs) {
     if (!(std::fabs(pair.second) <= kMaxHeadFieldWeight)) {
-      return Fail(PUPPET_ERR_SECOND, path,
+      return Fail(PUPPET_ERR_UNUSABLE_FILE, path,
                   "a weight of " + std::to_string(pair.second) + ", far beyond any muscle's");
     }
   }

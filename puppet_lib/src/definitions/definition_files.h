@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data_files.h"
-#include "owned_model.h"
+#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
@@ -45,7 +45,7 @@ int32_t LoadFurrows(MuscleDefinition &record);
 // `created`, which owns it until the caller hands it on. Returns 0; -1 when
 // the positive model fails; -2 when the negative one fails. Creates models:
 // never call it from a parallel loop.
-int32_t LoadDeformations(MuscleDefinition &record, std::vector<TOwnedModel> &created);
+int32_t LoadDeformations(MuscleDefinition &record, std::vector<common::TOwnedModel> &created);
 
 // Writes the first 10,000 pairs into headField: entry trunc(index + 0.5)
 // takes the value; a pair whose entry lies outside 0..9,999 is ignored.

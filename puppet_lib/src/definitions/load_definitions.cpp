@@ -15,7 +15,7 @@
 #include "common/export_guard.h"
 #include "data_files.h"
 #include "failure_note.h"
-#include "owned_model.h"
+#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "sculptlib/sculptlib.h"
 
@@ -23,7 +23,7 @@ namespace puppet {
 namespace {
 
 // Owns the images and models of a load until its array is handed out, and
-// releases them when the load fails (the models through TOwnedModel).
+// releases them when the load fails (the models through common::TOwnedModel).
 class PendingLoad {
  public:
   explicit PendingLoad(std::vector<MuscleDefinition> &records) : records_(records) {}
@@ -37,15 +37,15 @@ class PendingLoad {
     }
   }
 
-  std::vector<TOwnedModel> &Models() { return models_; }
+  std::vector<common::TOwnedModel> &Models() { return models_; }
   void HandOut() {
     handedOut_ = true;
-    for (TOwnedModel &model : models_) model.Release();
+    for (common::TOwnedModel &model : models_) model.Release();
   }
 
  private:
   std::vector<MuscleDefinition> &records_;
-  std::vector<TOwnedModel> models_;
+  std::vector<common::TOwnedModel> models_;
   bool handedOut_ = false;
 };
 
@@ -87,7 +87,7 @@ int32_t ShareOrLoadHeadField(std::vector<MuscleDefinition> &records, size_t i) {
 }
 
 int32_t LoadModelsAndHeadFields(std::vector<MuscleDefinition> &records,
-                                std::vector<TOwnedModel> &created) {
+                                std::vector<common::TOwnedModel> &created) {
   for (size_t i = 0; i < records.size(); ++i) {
     int32_t status = LoadDeformations(records[i], created);
     if (status < 0) return status;

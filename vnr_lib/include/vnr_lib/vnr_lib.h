@@ -6,11 +6,11 @@
  * alpha channels, sub-pixel translation, pasting, grid files, debug overlays,
  * the rendering start/end pair and the head-pose fit FP_FindFacePosition.
  *
- * Every export is a plain C function returning an int32 status: 0 on success,
- * -1 for this library's own failures (a file that cannot be opened or has the
- * wrong size, an empty image where a pixel must be read, a secondary image
- * whose size differs from the size it is read at). No C++ exception leaves an
- * export.
+ * Every export is a plain C function returning an int32 status: VNR_OK (0)
+ * on success, VNR_ERR_FAILED (-1) for this library's own failures (a file
+ * that cannot be opened or has the wrong size, an empty image where a pixel
+ * must be read, a secondary image whose size differs from the size it is
+ * read at). No C++ exception leaves an export.
  *
  * Image convention. An image export reads the caller's VSK_IMAGEHANDLE into a
  * packed pixel buffer in the mode it works in (24-bit R, G, B or 32-bit
@@ -52,6 +52,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Status codes (values fixed); the exports below name them by value. */
+#define VNR_OK (0)
+#define VNR_ERR_FAILED (-1)
 
 /* ---- Lab tables and conversions ---------------------------------------- */
 
