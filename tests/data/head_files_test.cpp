@@ -261,11 +261,12 @@ void PlaceTeeth(Region& upper, Region& lower, const Region& face, int expression
 }
 
 // Once placed as a fitted head places them, the teeth sit inside the mouth:
-// behind the lips, the lower strip's edge a little above the lower inner lip
-// (an open mouth shows it over the lip), within
-// the mouth's width; the upper strip's edge near the upper inner lip when
-// the mouth is closed, and well below it, yet above the lower lip, when it
-// is open, so that the upper teeth show.
+// behind the lips, within the mouth's width. Closed, the upper strip's edge
+// is near the upper inner lip and the lower strip's a little above the lower
+// inner lip. Open, the upper edge is well below the upper lip, yet above the
+// lower lip, so that the upper teeth show; the lower row bites just behind
+// and above it, and the two rows fill the opening down past the lower lip,
+// leaving no gap between them for the socket to show through.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
   const char* const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"};
   for (int e = 0; e < 4; ++e) {
@@ -275,20 +276,25 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     const Region& face = (*head)[0];
     PlaceTeeth(upper, lower, face, e);
     const V3 top = face.vertices[415], bottom = face.vertices[371];
-    float upperMin = 10, lowerMax = -10, halfWidth = 0;
+    float upperMin = 10, lowerMin = 10, lowerMax = -10, halfWidth = 0;
     for (const V3& v : upper.vertices) upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
     // The lower strip's 45 vertices come first; the tongue behind it follows.
-    for (size_t i = 0; i < 45; ++i) lowerMax = std::max(lowerMax, lower.vertices[i].y);
+    for (size_t i = 0; i < 45; ++i) {
+      lowerMin = std::min(lowerMin, lower.vertices[i].y), lowerMax = std::max(lowerMax, lower.vertices[i].y);
+    }
     // The closed heads hold both rows a little below the lips, so that the
     // opening jaw of a fitted face bares upper teeth too.
     const float drop = e % 2 == 1 ? 0.0f : 0.05f;
     if (e % 2 == 1) {
       EXPECT_LT(upperMin, top.y - 0.05f) << names[e];
       EXPECT_GT(upperMin, bottom.y + 0.1f) << names[e];
+      EXPECT_NEAR(lowerMax, upperMin + 0.02f, 0.01f) << names[e];
+      EXPECT_LT(lowerMin, bottom.y - 0.1f) << names[e];
+      EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << names[e];
     } else {
       EXPECT_NEAR(upperMin, top.y - drop, 0.015f) << names[e];
+      EXPECT_NEAR(lowerMax, bottom.y + 0.035f - drop, 0.02f) << names[e];
     }
-    EXPECT_NEAR(lowerMax, bottom.y + 0.035f - drop, 0.02f) << names[e];
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];
     EXPECT_LT(halfWidth, 0.5f) << names[e];

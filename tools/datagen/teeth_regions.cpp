@@ -21,6 +21,9 @@ constexpr double kLowerShow = 0.035;
 // held at the lips, the opening jaw bared only the lower teeth, and a tall
 // band of them.
 constexpr double kClosedDrop = 0.05;
+// How far the open heads' lower biting edge reaches up behind the upper one,
+// and how far behind the upper front the lower front stands.
+constexpr double kBiteOverlap = 0.02, kBiteDepth = 0.03;
 
 // An arch of half width w and depth d whose front centre of the given row
 // band (top, bottom) is at (0, ., front z).
@@ -82,7 +85,8 @@ void AddTongue(Region& strip, double frontZ, double edgeY) {
 
 Region DesignedLower(const Region& face, int lowerLip) {
   const Vec3 lip = face.vertices[lowerLip];
-  Region lower = Arch(0.47, 0.50, lip.z - 0.12, lip.y + kLowerShow, lip.y + kLowerShow - 0.18);
+  Region lower = Arch(0.47, 0.50, lip.z - 0.12, lip.y + kLowerShow,
+                      lip.y + kLowerShow - kLowerCrownHeight * kLowerGumStretch);
   for (UV& t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
   AddTongue(lower, lip.z - 0.12, lip.y + kLowerShow);
   return lower;
@@ -138,6 +142,18 @@ double OpenShift(const Region& upper, const Region& face, Anchors anchors) {
   return std::max(a, b);
 }
 
+// Puts the lower strip's biting edge kBiteOverlap above the upper strip's
+// and its front kBiteDepth behind the upper front, the tongue coming along.
+// The fit moves both strips alike, so the two rows stay in this bite in
+// every fitted head, whatever the photo's lips.
+void CloseBite(const Region& upper, Region& lower) {
+  double upperEdge = 10, lowerEdge = -10;
+  for (const Vec3& v : upper.vertices) upperEdge = std::min(upperEdge, v.y);
+  for (int i = 0; i < kStripVertices; ++i) lowerEdge = std::max(lowerEdge, lower.vertices[i].y);
+  const double dz = std::min(0.0, upper.vertices[0].z - kBiteDepth - lower.vertices[0].z);
+  for (Vec3& v : lower.vertices) v = v + Vec3{0.0, upperEdge + kBiteOverlap - lowerEdge, dz};
+}
+
 // The fit's adjustment without its open-mouth shift.
 void AdjustShape(Region& upper, Region& lower, Expression expression) {
   Raise(upper, kUpperRaise);
@@ -164,7 +180,7 @@ void Adjust(Region& upper, Region& lower, const Region& face, Anchors anchors, E
 Teeth BuildTeeth(const Region& face, Anchors anchors, Expression expression) {
   Teeth teeth{DesignedUpper(face, anchors.upperLip), DesignedLower(face, anchors.lowerLip)};
   if (IsOpen(expression)) {
-    Raise(teeth.lower, -OpenShift(teeth.upper, face, anchors));
+    CloseBite(teeth.upper, teeth.lower);
   } else {
     Raise(teeth.upper, -kClosedDrop);
     Raise(teeth.lower, -kClosedDrop);

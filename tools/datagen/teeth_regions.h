@@ -15,8 +15,12 @@
 // For an open mouth the fit then shifts both strips by one amount that puts
 // the upper strip's point 55 % up its height at the teeth anchor, or its
 // lower edge at the lower inner lip when that is higher; there the upper
-// teeth show below the upper lip, and the base heads hold the lower teeth
-// shifted back by that amount so that they still end at the lower lip.
+// teeth show below the upper lip. The open heads hold the lower teeth in a
+// closed bite right behind the upper ones, wherever the lips are: a photo's
+// open mouth, a smile above all, is mostly teeth, and the two rows together
+// fill it (with the photo's own teeth drawn on them, what the photo shows
+// there) where a lower row held at the lower lip left the socket's dark
+// between the rows.
 #pragma once
 
 #include "mesh.h"
@@ -34,6 +38,11 @@ inline constexpr int kTongueRows = 5;
 // to 1) and the tongue (v from 0 to kTongueTopV).
 inline constexpr double kLowerTeethV = 0.5;
 inline constexpr double kTongueTopV = 0.45;
+// The lower crowns are kLowerCrownHeight tall with their gum, and the strip
+// runs kLowerGumStretch times that far down in gum: a wide-open mouth shows
+// gum below the lower teeth, not the socket between them and the lip.
+inline constexpr double kLowerCrownHeight = 0.18;
+inline constexpr double kLowerGumStretch = 2.0;
 
 struct Teeth {
   Region upper;

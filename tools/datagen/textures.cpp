@@ -86,7 +86,7 @@ constexpr Rgb kGum{196, 98, 104};
 
 // One texel of a row of teeth at `angle` degrees from the arch's middle and
 // height h above the biting edge (0 at the edge, 1 at the far side of the
-// gum). The teeth are wide, softly shaded crowns, so that the renderer,
+// gum, gum all the way beyond). The teeth are wide, softly shaded crowns, so that the renderer,
 // which samples the texture without filtering down, draws each as one
 // rounded shape rather than a pattern of thin stripes.
 void ToothTexel(uint8_t* out, const double* edges, int edgeCount, double angle, double h) {
@@ -159,7 +159,7 @@ Image MakeTeethTexture(bool upper) {
         ToothTexel(out, kUpperEdges, int(std::size(kUpperEdges)), angle, v);
       } else if (v >= teeth::kLowerTeethV) {
         ToothTexel(out, kLowerEdges, int(std::size(kLowerEdges)), angle,
-                   1.0 - (v - teeth::kLowerTeethV) / (1.0 - teeth::kLowerTeethV));
+                   teeth::kLowerGumStretch * (1.0 - (v - teeth::kLowerTeethV) / (1.0 - teeth::kLowerTeethV)));
       } else {
         TongueTexel(out, std::clamp((u - 0.5) / 0.45, -1.0, 1.0), 1.0 - std::min(1.0, v / teeth::kTongueTopV));
       }
