@@ -13,14 +13,14 @@ constexpr int64_t kMaxSide = 65535;      // the largest side a GIF can hold
 constexpr uint32_t kCompressionRgb = 0;
 constexpr uint32_t kCompressionBitFields = 3;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
+uint16_t U16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t *p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
+int32_t I32(const uint8_t *p) { return int32_t(U32(p)); }
 
 struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+  void operator()(std::FILE *f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
@@ -31,7 +31,7 @@ bool IsKnownInfoHeaderSize(uint32_t size) {
 // The layout of the pixel rows, taken from checked header fields.
 struct Layout {
   int32_t width = 0;
-  int32_t height = 0;   // rows, always positive
+  int32_t height = 0;  // rows, always positive
   bool topDown = false;
   uint32_t bytesPerPixel = 0;
   uint64_t stride = 0;  // bytes per row, padded to 4
@@ -41,14 +41,15 @@ struct Layout {
 // Checks the two headers in `head` (all bytes up to the end of the info
 // header and, for a 40-byte header with bit fields, the masks) against the
 // file's length, and fills the layout.
-BmpStatus CheckHeaders(const uint8_t* head, size_t headLength, uint64_t fileLength, Layout& layout) {
+BmpStatus CheckHeaders(const uint8_t *head, size_t headLength, uint64_t fileLength,
+                       Layout &layout) {
   if (headLength < kFileHeaderSize + 4) return BmpStatus::kTruncated;
   if (head[0] != 'B' || head[1] != 'M') return BmpStatus::kBadSignature;
   if (U32(head + 2) > fileLength) return BmpStatus::kBadFileSize;
   if (U16(head + 6) != 0 || U16(head + 8) != 0) return BmpStatus::kBadReserved;
   const uint32_t pixelOffset = U32(head + 10);
 
-  const uint8_t* info = head + kFileHeaderSize;
+  const uint8_t *info = head + kFileHeaderSize;
   const uint32_t infoSize = U32(info);
   if (!IsKnownInfoHeaderSize(infoSize)) return BmpStatus::kBadHeaderSize;
   if (headLength < kFileHeaderSize + infoSize) return BmpStatus::kTruncated;
@@ -56,7 +57,8 @@ BmpStatus CheckHeaders(const uint8_t* head, size_t headLength, uint64_t fileLeng
   const int64_t width = I32(info + 4);
   const int64_t rawHeight = I32(info + 8);
   const int64_t height = rawHeight < 0 ? -rawHeight : rawHeight;
-  if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide) return BmpStatus::kBadDimensions;
+  if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    return BmpStatus::kBadDimensions;
   if (U16(info + 12) != 1) return BmpStatus::kBadPlanes;
   const uint16_t bitCount = U16(info + 14);
   if (bitCount != 24 && bitCount != 32) return BmpStatus::kBadBitCount;
@@ -65,7 +67,7 @@ BmpStatus CheckHeaders(const uint8_t* head, size_t headLength, uint64_t fileLeng
   uint64_t masksEnd = kFileHeaderSize + infoSize;
   if (compression == kCompressionBitFields) {
     if (bitCount != 32) return BmpStatus::kBadCompression;
-    const uint8_t* masks = info + 40;
+    const uint8_t *masks = info + 40;
     if (infoSize == 40) {
       if (headLength < kFileHeaderSize + infoSize + kBitFieldsSize) return BmpStatus::kTruncated;
       masksEnd += kBitFieldsSize;
@@ -101,33 +103,47 @@ BmpStatus CheckHeaders(const uint8_t* head, size_t headLength, uint64_t fileLeng
 
 }  // namespace
 
-const char* BmpStatusText(BmpStatus status) {
+const char *BmpStatusText(BmpStatus status) {
   switch (status) {
-    case BmpStatus::kOk: return "ok";
-    case BmpStatus::kCannotOpen: return "cannot open or read the file";
-    case BmpStatus::kTruncated: return "file is truncated";
-    case BmpStatus::kBadSignature: return "not a BMP file";
-    case BmpStatus::kBadFileSize: return "file size field exceeds the file";
-    case BmpStatus::kBadReserved: return "reserved field is not zero";
-    case BmpStatus::kBadHeaderSize: return "unknown info header size";
-    case BmpStatus::kBadDimensions: return "bad width or height";
-    case BmpStatus::kBadPlanes: return "planes is not 1";
-    case BmpStatus::kBadBitCount: return "bits per pixel is not 24 or 32";
-    case BmpStatus::kBadCompression: return "unsupported compression";
-    case BmpStatus::kBadImageSize: return "image size field too small";
-    case BmpStatus::kBadColourCount: return "bad colour count";
-    case BmpStatus::kBadPixelOffset: return "pixel data outside the file";
+    case BmpStatus::kOk:
+      return "ok";
+    case BmpStatus::kCannotOpen:
+      return "cannot open or read the file";
+    case BmpStatus::kTruncated:
+      return "file is truncated";
+    case BmpStatus::kBadSignature:
+      return "not a BMP file";
+    case BmpStatus::kBadFileSize:
+      return "file size field exceeds the file";
+    case BmpStatus::kBadReserved:
+      return "reserved field is not zero";
+    case BmpStatus::kBadHeaderSize:
+      return "unknown info header size";
+    case BmpStatus::kBadDimensions:
+      return "bad width or height";
+    case BmpStatus::kBadPlanes:
+      return "planes is not 1";
+    case BmpStatus::kBadBitCount:
+      return "bits per pixel is not 24 or 32";
+    case BmpStatus::kBadCompression:
+      return "unsupported compression";
+    case BmpStatus::kBadImageSize:
+      return "image size field too small";
+    case BmpStatus::kBadColourCount:
+      return "bad colour count";
+    case BmpStatus::kBadPixelOffset:
+      return "pixel data outside the file";
   }
   return "unknown status";
 }
 
-BmpStatus ReadBmpFile(const char* path, Bitmap& out) {
+BmpStatus ReadBmpFile(const char *path, Bitmap &out) {
   File file(std::fopen(path, "rb"));
   if (!file) return BmpStatus::kCannotOpen;
   return ReadBmp(file.get(), out);
 }
 
-BmpStatus ReadBmp(std::FILE* file, Bitmap& out) {
+BmpStatus ReadBmp(std::FILE *file, Bitmap &out) {
   if (std::fseek(file, 0, SEEK_END) != 0) return BmpStatus::kCannotOpen;
   const long end = std::ftell(file);
   if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) return BmpStatus::kCannotOpen;
@@ -136,7 +152,8 @@ BmpStatus ReadBmp(std::FILE* file, Bitmap& out) {
   uint8_t head[kFileHeaderSize + kMaxInfoHeaderSize + kBitFieldsSize] = {};
   const size_t headLength = std::fread(head, 1, sizeof head, file);
   Layout layout;
-  if (const BmpStatus status = CheckHeaders(head, headLength, fileLength, layout); status != BmpStatus::kOk)
+  if (const BmpStatus status = CheckHeaders(head, headLength, fileLength, layout);
+      status != BmpStatus::kOk)
     return status;
 
   // The rows lie inside the file (checked above), so this allocation is
@@ -150,8 +167,8 @@ BmpStatus ReadBmp(std::FILE* file, Bitmap& out) {
   for (int32_t stored = 0; stored < layout.height; ++stored) {
     if (std::fread(row.data(), 1, row.size(), file) != row.size()) return BmpStatus::kTruncated;
     const int32_t y = layout.topDown ? stored : layout.height - 1 - stored;
-    uint8_t* dst = frame.rgb.data() + size_t(y) * size_t(layout.width) * 3;
-    const uint8_t* src = row.data();
+    uint8_t *dst = frame.rgb.data() + size_t(y) * size_t(layout.width) * 3;
+    const uint8_t *src = row.data();
     for (int32_t x = 0; x < layout.width; ++x, src += layout.bytesPerPixel, dst += 3) {
       dst[0] = src[2];
       dst[1] = src[1];

@@ -13,7 +13,7 @@
 namespace flipreel {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char *kUsage =
     "usage: Flipreel prefix output fps bits\n"
     "Joins the frames prefix0.bmp, prefix1.bmp, ... (up to the first missing\n"
     "number) into one looping animated GIF written to output; fps frames a\n"
@@ -23,19 +23,19 @@ constexpr const char* kUsage =
 // The GIF under construction, process-wide; released at exit if still held.
 std::unique_ptr<GifImage> gGif;
 
-bool FileExists(const std::string& name) {
+bool FileExists(const std::string &name) {
   struct stat info;
   return stat(name.c_str(), &info) == 0;
 }
 
-void LoadBitmap(const std::string& name, Bitmap& bitmap) {
+void LoadBitmap(const std::string &name, Bitmap &bitmap) {
   const BmpStatus status = ReadBmpFile(name.c_str(), bitmap);
   if (status == BmpStatus::kCannotOpen)
     throw ToolError(kOpenError, "Cannot open file \"" + name + "\". " + BmpStatusText(status));
   if (status != BmpStatus::kOk) throw ToolError(kInvalidGraphic, "Bitmap image is not valid");
 }
 
-void Run(const char* prefix, const char* output, const char* fpsText, const char* bitsText) {
+void Run(const char *prefix, const char *output, const char *fpsText, const char *bitsText) {
   const int fps = ParseInteger(fpsText);
   const int bits = ParseInteger(bitsText);
   CreateGifImage(bits);
@@ -45,7 +45,9 @@ void Run(const char* prefix, const char* output, const char* fpsText, const char
       const std::string name = prefix + std::to_string(n) + ".bmp";
       if (!FileExists(name)) {
         // A mistyped prefix would otherwise pass unnoticed.
-        if (n == 0) std::fprintf(stderr, "Flipreel: warning: no frame \"%s\"; the GIF has no frames\n", name.c_str());
+        if (n == 0)
+          std::fprintf(stderr, "Flipreel: warning: no frame \"%s\"; the GIF has no frames\n",
+                       name.c_str());
         break;
       }
       LoadBitmap(name, bitmap);
@@ -64,9 +66,9 @@ void CreateGifImage(int bits) {
   gGif = std::make_unique<GifImage>(bits);
 }
 
-int AddGifFrame(const Bitmap& bitmap, bool transparent, int delay) {
+int AddGifFrame(const Bitmap &bitmap, bool transparent, int delay) {
   if (delay < 0 || delay > 65535) throw ToolError(kGifException, "Invalid frame delay");
-  GifFrame& frame = gGif->AddFrame(bitmap);
+  GifFrame &frame = gGif->AddFrame(bitmap);
   const int index = int(gGif->Frames().size()) - 1;
   frame.loopForever = index == 0;
   frame.delay = uint16_t(delay);
@@ -89,9 +91,9 @@ int FrameDelay(int fps) {
   return q;
 }
 
-int ParseInteger(const char* text) {
-  const char* first = text;
-  const char* last = text + std::strlen(text);
+int ParseInteger(const char *text) {
+  const char *first = text;
+  const char *last = text + std::strlen(text);
   if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
   int value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
@@ -100,7 +102,7 @@ int ParseInteger(const char* text) {
   return value;
 }
 
-int FlipreelMain(int argc, char** argv) {
+int FlipreelMain(int argc, char **argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
     return 0;
@@ -111,13 +113,13 @@ int FlipreelMain(int argc, char** argv) {
   }
   try {
     Run(argv[1], argv[2], argv[3], argv[4]);
-  } catch (const ToolError& error) {
+  } catch (const ToolError &error) {
     std::printf("%s: %s\n", error.ClassName().c_str(), error.what());
     return 2;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     std::fputs("EOutOfMemory: Out of memory\n", stdout);
     return 2;
-  } catch (const std::exception& error) {
+  } catch (const std::exception &error) {
     std::printf("Exception: %s\n", error.what());
     return 2;
   }

@@ -38,7 +38,7 @@ void CreateGifImage(int bits);
 // GIFException "Invalid frame delay") and, when `transparent` is true, the
 // palette index of its bottom-left pixel as the transparent colour.
 // Requires a held GIF (CreateGifImage).
-int AddGifFrame(const Bitmap& bitmap, bool transparent, int delay);
+int AddGifFrame(const Bitmap &bitmap, bool transparent, int delay);
 
 // Hands the held GIF to a new picture; the tool holds no GIF afterwards.
 std::unique_ptr<Picture> DetachPicture();
@@ -50,10 +50,10 @@ int FrameDelay(int fps);
 
 // Decimal integer of `text` with an optional sign, the whole text; throws
 // ToolError (EConvertError, "'<text>' is not a valid integer value").
-int ParseInteger(const char* text);
+int ParseInteger(const char *text);
 
 // The whole run on the program's arguments (argv[0] is the program); returns
 // the exit code. Prints only as stated in the header comment above.
-int FlipreelMain(int argc, char** argv);
+int FlipreelMain(int argc, char **argv);
 
 }  // namespace flipreel

@@ -20,10 +20,11 @@ namespace flipreel {
 // under, ahead). Errors are kept in sixteenths; the sum that reaches a pixel
 // is rounded half up. Error that would leave the frame is dropped. A frame
 // whose colours are all in the palette maps without error.
-std::vector<uint8_t> DitherFloydSteinberg(const Bitmap& frame, const std::vector<Rgb>& palette);
+std::vector<uint8_t> DitherFloydSteinberg(const Bitmap &frame, const std::vector<Rgb> &palette);
 
 // The same diffusion with the nearest entry found by NearestColourReference;
 // the fast version must return the same indices.
-std::vector<uint8_t> DitherFloydSteinbergReference(const Bitmap& frame, const std::vector<Rgb>& palette);
+std::vector<uint8_t> DitherFloydSteinbergReference(const Bitmap &frame,
+                                                   const std::vector<Rgb> &palette);
 
 }  // namespace flipreel

@@ -11,8 +11,9 @@ GifImage::GifImage(int bits) : bits_(bits) {
   if (bits < 3 || bits > 8) throw ToolError(kGifException, "Invalid Bits Per Pixel value");
 }
 
-GifFrame& GifImage::AddFrame(const Bitmap& bitmap) {
-  if (bitmap.width > 65535 || bitmap.height > 65535) throw ToolError(kGifException, "Image is too large");
+GifFrame &GifImage::AddFrame(const Bitmap &bitmap) {
+  if (bitmap.width > 65535 || bitmap.height > 65535)
+    throw ToolError(kGifException, "Image is too large");
   GifFrame frame;
   frame.width = bitmap.width;
   frame.height = bitmap.height;
@@ -22,6 +23,6 @@ GifFrame& GifImage::AddFrame(const Bitmap& bitmap) {
   return frames_.back();
 }
 
-void Picture::SaveToFile(const std::string& path) const { WriteGifFile(*graphic_, path); }
+void Picture::SaveToFile(const std::string &path) const { WriteGifFile(*graphic_, path); }
 
 }  // namespace flipreel

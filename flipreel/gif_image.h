@@ -14,11 +14,11 @@ namespace flipreel {
 struct GifFrame {
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<Rgb> palette;      // 1 .. 2^bits entries
-  std::vector<uint8_t> indices;  // width x height, top row first
-  bool loopForever = false;      // carries the "NETSCAPE2.0" extension with loop count 0
-  uint16_t delay = 0;            // graphic control extension: hundredths of a second
-  int32_t transparentIndex = -1; // graphic control extension: -1 for none
+  std::vector<Rgb> palette;       // 1 .. 2^bits entries
+  std::vector<uint8_t> indices;   // width x height, top row first
+  bool loopForever = false;       // carries the "NETSCAPE2.0" extension with loop count 0
+  uint16_t delay = 0;             // graphic control extension: hundredths of a second
+  int32_t transparentIndex = -1;  // graphic control extension: -1 for none
 };
 
 class GifImage {
@@ -28,13 +28,13 @@ class GifImage {
   explicit GifImage(int bits);
 
   int Bits() const { return bits_; }
-  const std::vector<GifFrame>& Frames() const { return frames_; }
+  const std::vector<GifFrame> &Frames() const { return frames_; }
 
   // Reduces `bitmap` to at most 2^bits colours (ChoosePalette, then
   // Floyd-Steinberg diffusion) and appends it as a frame without
   // extensions; returns the new frame.
   // Throws ToolError (GIFException) for a frame side beyond 65535.
-  GifFrame& AddFrame(const Bitmap& bitmap);
+  GifFrame &AddFrame(const Bitmap &bitmap);
 
  private:
   int bits_;
@@ -47,7 +47,7 @@ class Picture {
   explicit Picture(std::unique_ptr<GifImage> graphic) : graphic_(std::move(graphic)) {}
   // Writes the graphic as GIF data to `path`, whatever its extension
   // (WriteGifFile).
-  void SaveToFile(const std::string& path) const;
+  void SaveToFile(const std::string &path) const;
 
  private:
   std::unique_ptr<GifImage> graphic_;

@@ -16,12 +16,12 @@
 namespace flipreel {
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+[[noreturn]] void Fail(const std::string &path, const std::string &reason) {
   throw ToolError(kCreateError, "Cannot create file \"" + path + "\". " + reason);
 }
 
 std::string GifReason(int code) {
-  const char* text = GifErrorString(code);
+  const char *text = GifErrorString(code);
   return text ? text : "GIF error " + std::to_string(code);
 }
 
@@ -35,7 +35,7 @@ int TableBits(size_t count) {
 
 // Creates the temporary file beside `path` and gives it the permissions a
 // new file would get; returns its descriptor and name.
-int CreateTemporary(const std::string& path, std::string& name) {
+int CreateTemporary(const std::string &path, std::string &name) {
   const int fd = common::CreateTemporaryBeside(path, name);
   if (fd < 0) Fail(path, std::strerror(errno));
   return fd;
@@ -45,7 +45,7 @@ int CreateTemporary(const std::string& path, std::string& name) {
 // descriptor.
 class Writer {
  public:
-  Writer(int fd, const std::string& path) : path_(path) {
+  Writer(int fd, const std::string &path) : path_(path) {
     int error = 0;
     gif_ = EGifOpenFileHandle(fd, &error);
     if (!gif_) {
@@ -60,21 +60,21 @@ class Writer {
   void Check(int result) const {
     if (result != GIF_OK) Fail(path_, GifReason(gif_->Error));
   }
-  [[noreturn]] void FailWith(const std::string& reason) const { Fail(path_, reason); }
+  [[noreturn]] void FailWith(const std::string &reason) const { Fail(path_, reason); }
   void Close() {
     int error = 0;
     const int result = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
     if (result != GIF_OK) Fail(path_, GifReason(error));
   }
-  GifFileType* get() const { return gif_; }
+  GifFileType *get() const { return gif_; }
 
  private:
-  GifFileType* gif_ = nullptr;
+  GifFileType *gif_ = nullptr;
   std::string path_;
 };
 
-void PutLoopForever(const Writer& gif) {
+void PutLoopForever(const Writer &gif) {
   static const char kName[] = "NETSCAPE2.0";
   const unsigned char loop[3] = {1, 0, 0};  // sub-block 1, loop count 0 (forever), little endian
   gif.Check(EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE));
@@ -83,22 +83,24 @@ void PutLoopForever(const Writer& gif) {
   gif.Check(EGifPutExtensionTrailer(gif.get()));
 }
 
-void PutGraphicControl(const Writer& gif, const GifFrame& frame) {
+void PutGraphicControl(const Writer &gif, const GifFrame &frame) {
   GraphicsControlBlock block{};
   block.DisposalMode = DISPOSAL_UNSPECIFIED;
   block.UserInputFlag = false;
   block.DelayTime = frame.delay;
-  block.TransparentColor = frame.transparentIndex >= 0 ? frame.transparentIndex : NO_TRANSPARENT_COLOR;
+  block.TransparentColor =
+      frame.transparentIndex >= 0 ? frame.transparentIndex : NO_TRANSPARENT_COLOR;
   GifByteType bytes[4];
   const size_t length = EGifGCBToExtension(&block, bytes);
   gif.Check(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, int(length), bytes));
 }
 
-void PutFrame(const Writer& gif, const GifFrame& frame) {
-  std::vector<GifColorType> colours(size_t(1) << TableBits(frame.palette.size()), GifColorType{0, 0, 0});
+void PutFrame(const Writer &gif, const GifFrame &frame) {
+  std::vector<GifColorType> colours(size_t(1) << TableBits(frame.palette.size()),
+                                    GifColorType{0, 0, 0});
   for (size_t i = 0; i < frame.palette.size(); ++i)
     colours[i] = {frame.palette[i].r, frame.palette[i].g, frame.palette[i].b};
-  ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
+  ColorMapObject *map = GifMakeMapObject(int(colours.size()), colours.data());
   if (!map) gif.FailWith("out of memory");
   const int described = EGifPutImageDesc(gif.get(), 0, 0, frame.width, frame.height, false, map);
   GifFreeMapObject(map);
@@ -110,15 +112,15 @@ void PutFrame(const Writer& gif, const GifFrame& frame) {
   }
 }
 
-void WriteAll(const GifImage& image, int fd, const std::string& path) {
+void WriteAll(const GifImage &image, int fd, const std::string &path) {
   Writer gif(fd, path);
   int32_t width = 0, height = 0;
-  for (const GifFrame& frame : image.Frames()) {
+  for (const GifFrame &frame : image.Frames()) {
     width = std::max(width, frame.width);
     height = std::max(height, frame.height);
   }
   gif.Check(EGifPutScreenDesc(gif.get(), width, height, image.Bits(), 0, nullptr));
-  for (const GifFrame& frame : image.Frames()) {
+  for (const GifFrame &frame : image.Frames()) {
     if (frame.loopForever) PutLoopForever(gif);
     PutGraphicControl(gif, frame);
     PutFrame(gif, frame);
@@ -128,7 +130,7 @@ void WriteAll(const GifImage& image, int fd, const std::string& path) {
 
 }  // namespace
 
-void WriteGifFile(const GifImage& image, const std::string& path) {
+void WriteGifFile(const GifImage &image, const std::string &path) {
   if (std::string what; !common::MayReplace(path, &what)) Fail(path, "It " + what + ".");
   std::string temporary;
   const int fd = CreateTemporary(path, temporary);

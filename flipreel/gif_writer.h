@@ -20,6 +20,6 @@ namespace flipreel {
 // permissions of a new file (0666 less the umask).
 // Throws ToolError (EFCreateError) when the file cannot be created, written
 // or renamed.
-void WriteGifFile(const GifImage& image, const std::string& path);
+void WriteGifFile(const GifImage &image, const std::string &path);
 
 }  // namespace flipreel

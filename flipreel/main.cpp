@@ -1,3 +1,3 @@
 #include "flipreel_tool.h"
 
-int main(int argc, char** argv) { return flipreel::FlipreelMain(argc, argv); }
+int main(int argc, char **argv) { return flipreel::FlipreelMain(argc, argv); }

@@ -13,7 +13,7 @@ constexpr int32_t kBeyondAnyDistance = 3 * 255 * 255 + 1;
 
 }  // namespace
 
-int NearestColourReference(const std::vector<Rgb>& palette, Rgb colour) {
+int NearestColourReference(const std::vector<Rgb> &palette, Rgb colour) {
   int best = 0;
   int32_t bestDistance = kBeyondAnyDistance;
   for (size_t i = 0; i < palette.size(); ++i) {
@@ -27,14 +27,15 @@ int NearestColourReference(const std::vector<Rgb>& palette, Rgb colour) {
   return best;
 }
 
-NearestColourSearch::NearestColourSearch(const std::vector<Rgb>& palette) {
+NearestColourSearch::NearestColourSearch(const std::vector<Rgb> &palette) {
   sorted_.reserve(palette.size());
   for (size_t i = 0; i < palette.size(); ++i) {
-    const Rgb& c = palette[i];
+    const Rgb &c = palette[i];
     sorted_.push_back({int32_t(c.r) + c.g + c.b, c.r, c.g, c.b, int32_t(i)});
   }
-  std::sort(sorted_.begin(), sorted_.end(),
-            [](const Entry& a, const Entry& b) { return a.sum != b.sum ? a.sum < b.sum : a.index < b.index; });
+  std::sort(sorted_.begin(), sorted_.end(), [](const Entry &a, const Entry &b) {
+    return a.sum != b.sum ? a.sum < b.sum : a.index < b.index;
+  });
   firstAtSum_.assign(kSums + 1, 0);
   size_t e = 0;
   for (int32_t s = 0; s <= kSums; ++s) {
@@ -49,7 +50,7 @@ int NearestColourSearch::Find(Rgb colour) const {
   int32_t bestIndex = INT32_MAX;
   // An entry wins on a smaller distance, or on an equal one with a smaller
   // palette index, so the walk order cannot change the answer.
-  auto consider = [&](const Entry& e) {
+  auto consider = [&](const Entry &e) {
     const int32_t d = Distance2(e.r - colour.r, e.g - colour.g, e.b - colour.b);
     if (d < bestDistance || (d == bestDistance && e.index < bestIndex)) {
       bestDistance = d;

@@ -10,7 +10,7 @@ namespace flipreel {
 
 // Reference search: tries every entry; on equal distances the lowest index
 // wins. `palette` must not be empty.
-int NearestColourReference(const std::vector<Rgb>& palette, Rgb colour);
+int NearestColourReference(const std::vector<Rgb> &palette, Rgb colour);
 
 // The fast search; returns exactly what NearestColourReference returns.
 // Planning sorts the entries by r + g + b. A query starts at its own sum and
@@ -19,7 +19,7 @@ int NearestColourReference(const std::vector<Rgb>& palette, Rgb colour);
 // so a direction stops once s^2 exceeds three times the best distance.
 class NearestColourSearch {
  public:
-  explicit NearestColourSearch(const std::vector<Rgb>& palette);
+  explicit NearestColourSearch(const std::vector<Rgb> &palette);
   int Find(Rgb colour) const;
 
  private:

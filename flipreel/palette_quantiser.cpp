@@ -18,17 +18,27 @@ int CellIndex(int r, int g, int b) { return (r * kSide + g) * kSide + b; }
 // Count, channel sums and sum of squares of a set of pixels.
 struct Moment {
   int64_t w = 0, r = 0, g = 0, b = 0, q = 0;
-  Moment& operator+=(const Moment& o) {
-    w += o.w; r += o.r; g += o.g; b += o.b; q += o.q;
+  Moment &operator+=(const Moment &o) {
+    w += o.w;
+    r += o.r;
+    g += o.g;
+    b += o.b;
+    q += o.q;
     return *this;
   }
-  Moment& operator-=(const Moment& o) {
-    w -= o.w; r -= o.r; g -= o.g; b -= o.b; q -= o.q;
+  Moment &operator-=(const Moment &o) {
+    w -= o.w;
+    r -= o.r;
+    g -= o.g;
+    b -= o.b;
+    q -= o.q;
     return *this;
   }
-  friend Moment operator-(Moment a, const Moment& b) { return a -= b; }
+  friend Moment operator-(Moment a, const Moment &b) { return a -= b; }
   // sum of |mean|^2 x count: the part of the squared error a box removes
-  double Explained() const { return w == 0 ? 0.0 : (double(r) * r + double(g) * g + double(b) * b) / double(w); }
+  double Explained() const {
+    return w == 0 ? 0.0 : (double(r) * r + double(g) * g + double(b) * b) / double(w);
+  }
   double SquaredError() const { return double(q) - Explained(); }
 };
 
@@ -40,11 +50,11 @@ struct Box {
 
 class SummedMoments {
  public:
-  explicit SummedMoments(const Bitmap& frame) : table_(kCells) {
+  explicit SummedMoments(const Bitmap &frame) : table_(kCells) {
     const size_t pixels = size_t(frame.width) * size_t(frame.height);
-    const uint8_t* p = frame.rgb.data();
+    const uint8_t *p = frame.rgb.data();
     for (size_t i = 0; i < pixels; ++i, p += 3) {
-      Moment& m = table_[size_t(CellIndex((p[0] >> 3) + 1, (p[1] >> 3) + 1, (p[2] >> 3) + 1))];
+      Moment &m = table_[size_t(CellIndex((p[0] >> 3) + 1, (p[1] >> 3) + 1, (p[2] >> 3) + 1))];
       m.w += 1;
       m.r += p[0];
       m.g += p[1];
@@ -63,8 +73,10 @@ class SummedMoments {
           }
   }
 
-  Moment Of(const Box& x) const {
-    auto at = [&](int r, int g, int b) -> const Moment& { return table_[size_t(CellIndex(r, g, b))]; };
+  Moment Of(const Box &x) const {
+    auto at = [&](int r, int g, int b) -> const Moment & {
+      return table_[size_t(CellIndex(r, g, b))];
+    };
     Moment m = at(x.hi[0], x.hi[1], x.hi[2]);
     m -= at(x.hi[0], x.hi[1], x.lo[2]);
     m -= at(x.hi[0], x.lo[1], x.hi[2]);
@@ -82,7 +94,7 @@ class SummedMoments {
 
 // Cuts `box` in two where the two halves explain the most, keeping the
 // first half in `box`; false when no cut leaves both halves with pixels.
-bool CutBox(const SummedMoments& moments, Box& box, Box& second) {
+bool CutBox(const SummedMoments &moments, Box &box, Box &second) {
   const Moment whole = moments.Of(box);
   double bestScore = -1.0;
   int bestAxis = -1, bestPlane = 0;
@@ -108,15 +120,15 @@ bool CutBox(const SummedMoments& moments, Box& box, Box& second) {
   return true;
 }
 
-uint32_t Key(const uint8_t* p) { return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]; }
+uint32_t Key(const uint8_t *p) { return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]; }
 
 }  // namespace
 
-std::vector<Rgb> DistinctColours(const Bitmap& frame, int maxColours) {
+std::vector<Rgb> DistinctColours(const Bitmap &frame, int maxColours) {
   std::unordered_set<uint32_t> seen;
   seen.reserve(size_t(maxColours) * 2);
   const size_t pixels = size_t(frame.width) * size_t(frame.height);
-  const uint8_t* p = frame.rgb.data();
+  const uint8_t *p = frame.rgb.data();
   for (size_t i = 0; i < pixels; ++i, p += 3) {
     seen.insert(Key(p));
     if (seen.size() > size_t(maxColours)) return {};
@@ -129,7 +141,7 @@ std::vector<Rgb> DistinctColours(const Bitmap& frame, int maxColours) {
   return colours;
 }
 
-std::vector<Rgb> QuantiseVariance(const Bitmap& frame, int maxColours) {
+std::vector<Rgb> QuantiseVariance(const Bitmap &frame, int maxColours) {
   const SummedMoments moments(frame);
   std::vector<Box> boxes{Box{}};
   std::vector<double> error{moments.Of(boxes[0]).SquaredError()};
@@ -147,7 +159,7 @@ std::vector<Rgb> QuantiseVariance(const Bitmap& frame, int maxColours) {
   }
   std::vector<Rgb> palette;
   palette.reserve(boxes.size());
-  for (const Box& box : boxes) {
+  for (const Box &box : boxes) {
     const Moment m = moments.Of(box);
     if (m.w == 0) continue;
     auto mean = [&](int64_t sum) { return uint8_t((sum * 2 + m.w) / (m.w * 2)); };
@@ -156,7 +168,7 @@ std::vector<Rgb> QuantiseVariance(const Bitmap& frame, int maxColours) {
   return palette;
 }
 
-std::vector<Rgb> ChoosePalette(const Bitmap& frame, int maxColours) {
+std::vector<Rgb> ChoosePalette(const Bitmap &frame, int maxColours) {
   std::vector<Rgb> palette = DistinctColours(frame, maxColours);
   if (palette.empty() && !frame.rgb.empty()) palette = QuantiseVariance(frame, maxColours);
   if (palette.empty()) palette.push_back({0, 0, 0});

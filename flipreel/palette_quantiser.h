@@ -13,11 +13,11 @@ namespace flipreel {
 // colours (sorted by their 0xRRGGBB value), so it is stored without loss.
 // Any other frame goes through QuantiseVariance. An empty frame gets one
 // black entry.
-std::vector<Rgb> ChoosePalette(const Bitmap& frame, int maxColours);
+std::vector<Rgb> ChoosePalette(const Bitmap &frame, int maxColours);
 
 // The distinct colours of `frame` sorted by 0xRRGGBB, or an empty vector when
 // there are more than `maxColours` of them.
-std::vector<Rgb> DistinctColours(const Bitmap& frame, int maxColours);
+std::vector<Rgb> DistinctColours(const Bitmap &frame, int maxColours);
 
 // Variance-minimising box splitting (Wu's quantiser). The frame's colours are
 // counted in a 32 x 32 x 32 grid (the top five bits of each channel) with
@@ -28,6 +28,6 @@ std::vector<Rgb> DistinctColours(const Bitmap& frame, int maxColours);
 // until there are `maxColours` boxes or no box can be cut. Each palette entry
 // is the mean of the pixels in its box, rounded to nearest. All statistics are
 // exact integers, so the result does not depend on the order of the pixels.
-std::vector<Rgb> QuantiseVariance(const Bitmap& frame, int maxColours);
+std::vector<Rgb> QuantiseVariance(const Bitmap &frame, int maxColours);
 
 }  // namespace flipreel

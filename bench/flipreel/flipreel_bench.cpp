@@ -35,27 +35,38 @@ FrameSet MakeFrames(int32_t width, int32_t height, int count) {
   set.dir = mkdtemp(pattern.data()) ? pattern : "/tmp";
   set.prefix = set.dir + "/frame";
   for (int n = 0; n < count; ++n) {
-    set.frames.push_back(n % 4 == 3 ? testkit::GradientFrame(width, height, n) : testkit::HeadFrame(width, height, n));
+    set.frames.push_back(n % 4 == 3 ? testkit::GradientFrame(width, height, n)
+                                    : testkit::HeadFrame(width, height, n));
     set.files.push_back(set.prefix + std::to_string(n) + ".bmp");
     testkit::WriteFile(set.files.back(), testkit::EncodeBmp(set.frames.back()));
   }
   return set;
 }
 
-double MeanPsnr(const FrameSet& set, const std::string& gifPath) {
+double MeanPsnr(const FrameSet &set, const std::string &gifPath) {
   const testkit::ProbedGif gif = testkit::ProbeGif(gifPath);
   if (!gif.decoded || gif.frames.size() != set.frames.size()) return 0.0;
   double sum = 0.0;
-  for (size_t i = 0; i < set.frames.size(); ++i) sum += testkit::Psnr(set.frames[i], gif.frames[i].pixels);
+  for (size_t i = 0; i < set.frames.size(); ++i)
+    sum += testkit::Psnr(set.frames[i], gif.frames[i].pixels);
   return sum / double(set.frames.size());
 }
 
-void RunEncoder(benchmark::State& state, int32_t width, int32_t height, int count, bool imageMagick) {
+void RunEncoder(benchmark::State &state, int32_t width, int32_t height, int count,
+                bool imageMagick) {
   const FrameSet set = MakeFrames(width, height, count);
   const std::string output = set.dir + "/out.gif";
   std::vector<std::string> argv;
   if (imageMagick) {
-    argv = {IMAGEMAGICK_CONVERT, "-dither", "FloydSteinberg", "-colors", "256", "-delay", "12", "-loop", "0"};
+    argv = {IMAGEMAGICK_CONVERT,
+            "-dither",
+            "FloydSteinberg",
+            "-colors",
+            "256",
+            "-delay",
+            "12",
+            "-loop",
+            "0"};
     argv.insert(argv.end(), set.files.begin(), set.files.end());
     argv.push_back(output);
   } else {
@@ -79,18 +90,23 @@ void Register() {
   };
   for (const Case c : {Case{128, 128, 50}, Case{640, 480, 20}}) {
     for (const bool imageMagick : {false, true}) {
-      const std::string name = std::string(imageMagick ? "ImageMagick" : "Flipreel") + "/" + std::to_string(c.width) +
-                               "x" + std::to_string(c.height) + "x" + std::to_string(c.count);
-      benchmark::RegisterBenchmark(name.c_str(), [c, imageMagick](benchmark::State& state) {
-        RunEncoder(state, c.width, c.height, c.count, imageMagick);
-      })->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+      const std::string name = std::string(imageMagick ? "ImageMagick" : "Flipreel") + "/" +
+                               std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                               std::to_string(c.count);
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [c, imageMagick](benchmark::State &state) {
+                                     RunEncoder(state, c.width, c.height, c.count, imageMagick);
+                                   })
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(3);
     }
   }
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

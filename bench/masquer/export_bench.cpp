@@ -29,8 +29,8 @@ struct Exports {
     dir = mkdtemp(tmpl);
     setenv("TMPDIR", dir.c_str(), 1);  // the exports' working folders and the shown GIF
     setenv("MASQUER_SETTINGS", "/dev/null", 1);
-    mqhost::Scene scene = mqhost::BuiltinAnimation(std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png",
-                                                   512, 512, MASQUER_PLUGIN_PATH);
+    mqhost::Scene scene = mqhost::BuiltinAnimation(
+        std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png", 512, 512, MASQUER_PLUGIN_PATH);
     session = std::make_unique<HostSession>(std::move(scene), [](const std::string &) {});
     session->Start();
     session->Render(0);  // the first frame builds the model
@@ -51,7 +51,8 @@ Exports &TheExports() {
 void BM_GifExport48Frames320(benchmark::State &state) {
   Exports &e = TheExports();
   for (auto _ : state)
-    if (e.session->Press(e.gifButton, 0) != PF_Err_NONE) state.SkipWithError("Export to GIF failed");
+    if (e.session->Press(e.gifButton, 0) != PF_Err_NONE)
+      state.SkipWithError("Export to GIF failed");
 }
 BENCHMARK(BM_GifExport48Frames320)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -60,7 +61,8 @@ void BM_TemplateSave48Frames320(benchmark::State &state) {
   const std::string archive = e.dir + "/bench-template.zip";
   for (auto _ : state) {
     e.session->state().scene.answers.save.push_back(archive);
-    if (e.session->Press(e.templateButton, 0) != PF_Err_NONE) state.SkipWithError("Save Template failed");
+    if (e.session->Press(e.templateButton, 0) != PF_Err_NONE)
+      state.SkipWithError("Save Template failed");
   }
 }
 BENCHMARK(BM_TemplateSave48Frames320)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -36,9 +36,11 @@ struct Road {
     }
     mqhost::SavePng(dir + "/bg.png", bg);
     setenv("MASQUER_SETTINGS", "/dev/null", 1);
-    nlohmann::json params = {{"Face Layer", "face"}, {"Bottom Layer", "bg"}, {"Coords", {320, 240}}};
-    const char *sliders[] = {"Zygomatic maj L", "Zygomatic maj R", "Jaw open", "Frontalis L", "Frontalis R",
-                             "Orb oculi L", "Orb oculi R", "Risorius L", "Risorius R", "Gaze LR"};
+    nlohmann::json params = {
+        {"Face Layer", "face"}, {"Bottom Layer", "bg"}, {"Coords", {320, 240}}};
+    const char *sliders[] = {"Zygomatic maj L", "Zygomatic maj R", "Jaw open",    "Frontalis L",
+                             "Frontalis R",     "Orb oculi L",     "Orb oculi R", "Risorius L",
+                             "Risorius R",      "Gaze LR"};
     double amount = 20;
     for (const char *name : sliders) params[name] = {{"keys", {{0, 0}, {100, amount += 5}}}};
     nlohmann::json doc = {
@@ -46,9 +48,11 @@ struct Road {
         {"composition", {{"frame_rate", 24}, {"duration", 100}}},
         {"layers",
          {{{"name", "bg"}, {"file", "bg.png"}},
-          {{"name", "face"}, {"file", std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png"}}}},
+          {{"name", "face"},
+           {"file", std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png"}}}},
         {"effect", {{"plugin", MASQUER_PLUGIN_PATH}, {"layer", "bg"}, {"params", params}}}};
-    session = std::make_unique<HostSession>(mqhost::ParseScene(doc, dir), [](const std::string &) {});
+    session =
+        std::make_unique<HostSession>(mqhost::ParseScene(doc, dir), [](const std::string &) {});
     session->Start();
     session->Render(0);  // the first frame builds the model
   }

@@ -13,7 +13,7 @@ using bench_primitives::Step;
 
 // Linear enlargement by 2 of a square image of side `side`.
 template <int Depth>
-void LinearUp(benchmark::State& state, bool ours) {
+void LinearUp(benchmark::State &state, bool ours) {
   const int side = static_cast<int>(state.range(0));
   const cv::Mat src = Random(side, side, Depth);
   cv::Mat dst(2 * side, 2 * side, Depth);
@@ -21,13 +21,11 @@ void LinearUp(benchmark::State& state, bool ours) {
   for (auto _ : state) {
     if (ours) {
       if constexpr (Depth == CV_8U) {
-        Resize_8u_C1(src.data, {side, side}, Step(src), &roi, dst.data,
-                     Step(dst), {2 * side, 2 * side}, 2.0, 2.0,
-                     PRIM_INTERP_LINEAR);
+        Resize_8u_C1(src.data, {side, side}, Step(src), &roi, dst.data, Step(dst),
+                     {2 * side, 2 * side}, 2.0, 2.0, PRIM_INTERP_LINEAR);
       } else {
-        Resize_32f_C1(src.ptr<float>(), {side, side}, Step(src), &roi,
-                      dst.ptr<float>(), Step(dst), {2 * side, 2 * side}, 2.0,
-                      2.0, PRIM_INTERP_LINEAR);
+        Resize_32f_C1(src.ptr<float>(), {side, side}, Step(src), &roi, dst.ptr<float>(), Step(dst),
+                      {2 * side, 2 * side}, 2.0, 2.0, PRIM_INTERP_LINEAR);
       }
     } else {
       cv::resize(src, dst, dst.size(), 0, 0, cv::INTER_LINEAR);
@@ -37,7 +35,7 @@ void LinearUp(benchmark::State& state, bool ours) {
 }
 
 // Area-averaging reduction of a 1024 x 1024 8-bit image by `divisor`/10.
-void AreaDown(benchmark::State& state, bool ours) {
+void AreaDown(benchmark::State &state, bool ours) {
   const double factor = 10.0 / static_cast<double>(state.range(0));
   const cv::Mat src = Random(1024, 1024, CV_8U);
   const int side = static_cast<int>(1024 * factor + 1e-7);
@@ -45,8 +43,8 @@ void AreaDown(benchmark::State& state, bool ours) {
   const TRecti roi{0, 0, 1024, 1024};
   for (auto _ : state) {
     if (ours) {
-      Resize_8u_C1(src.data, {1024, 1024}, 1024, &roi, dst.data, Step(dst),
-                   {side, side}, factor, factor, PRIM_INTERP_SUPERSAMPLE);
+      Resize_8u_C1(src.data, {1024, 1024}, 1024, &roi, dst.data, Step(dst), {side, side}, factor,
+                   factor, PRIM_INTERP_SUPERSAMPLE);
     } else {
       cv::resize(src, dst, dst.size(), 0, 0, cv::INTER_AREA);
     }
@@ -54,13 +52,12 @@ void AreaDown(benchmark::State& state, bool ours) {
   }
 }
 
-void ChannelToPlane(benchmark::State& state, bool ours) {
+void ChannelToPlane(benchmark::State &state, bool ours) {
   const cv::Mat src = Random(512, 512, CV_8UC4);
   cv::Mat dst(512, 512, CV_8U);
   for (auto _ : state) {
     if (ours) {
-      CopyChannelToPlane_8u_C4C1(src.data + 3, Step(src), dst.data, Step(dst),
-                                 {512, 512});
+      CopyChannelToPlane_8u_C4C1(src.data + 3, Step(src), dst.data, Step(dst), {512, 512});
     } else {
       cv::extractChannel(src, dst, 3);
     }
@@ -68,13 +65,12 @@ void ChannelToPlane(benchmark::State& state, bool ours) {
   }
 }
 
-void PlaneToChannel(benchmark::State& state, bool ours) {
+void PlaneToChannel(benchmark::State &state, bool ours) {
   const cv::Mat plane = Random(512, 512, CV_8U);
   cv::Mat dst = Random(512, 512, CV_8UC4);
   for (auto _ : state) {
     if (ours) {
-      CopyPlaneToChannel_8u_C1C4(plane.data, Step(plane), dst.data + 3,
-                                 Step(dst), {512, 512});
+      CopyPlaneToChannel_8u_C1C4(plane.data, Step(plane), dst.data + 3, Step(dst), {512, 512});
     } else {
       cv::insertChannel(plane, dst, 3);
     }
@@ -82,13 +78,12 @@ void PlaneToChannel(benchmark::State& state, bool ours) {
   }
 }
 
-void BytesToFloats(benchmark::State& state, bool ours) {
+void BytesToFloats(benchmark::State &state, bool ours) {
   const cv::Mat src = Random(512, 512, CV_8U);
   cv::Mat dst(512, 512, CV_32F);
   for (auto _ : state) {
     if (ours) {
-      Convert_8u32f_C1(src.data, Step(src), dst.ptr<float>(), Step(dst),
-                       {512, 512});
+      Convert_8u32f_C1(src.data, Step(src), dst.ptr<float>(), Step(dst), {512, 512});
     } else {
       src.convertTo(dst, CV_32F);
     }
@@ -96,14 +91,14 @@ void BytesToFloats(benchmark::State& state, bool ours) {
   }
 }
 
-void FloatsToBytes(benchmark::State& state, bool ours) {
+void FloatsToBytes(benchmark::State &state, bool ours) {
   cv::Mat src = Random(512, 512, CV_32F);
   src = src * 1.3 - 20.0;  // fractions and values out of range
   cv::Mat dst(512, 512, CV_8U);
   for (auto _ : state) {
     if (ours) {
-      Convert_32f8u_C1(src.ptr<float>(), Step(src), dst.data, Step(dst),
-                       {512, 512}, PRIM_ROUND_NEAREST_EVEN);
+      Convert_32f8u_C1(src.ptr<float>(), Step(src), dst.data, Step(dst), {512, 512},
+                       PRIM_ROUND_NEAREST_EVEN);
     } else {
       src.convertTo(dst, CV_8U);
     }
@@ -113,7 +108,7 @@ void FloatsToBytes(benchmark::State& state, bool ours) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   cv::setNumThreads(1);
   Register("linear_8u_C1_x2", LinearUp<CV_8U>, {256, 1024});
   Register("linear_32f_C1_x2", LinearUp<CV_32F>, {256, 1024});

@@ -23,17 +23,15 @@ inline cv::Mat Random(int w, int h, int type) {
   return m;
 }
 
-inline int32_t Step(const cv::Mat& m) { return static_cast<int32_t>(m.step); }
+inline int32_t Step(const cv::Mat &m) { return static_cast<int32_t>(m.step); }
 
 // Registers fn(state, ours) as "<name>/ours" and "<name>/opencv", each with
 // every argument in args, timed in microseconds.
-inline void Register(const std::string& name,
-                     void (*fn)(benchmark::State&, bool),
+inline void Register(const std::string &name, void (*fn)(benchmark::State &, bool),
                      std::initializer_list<int64_t> args = {}) {
   for (bool ours : {true, false}) {
-    auto* b = benchmark::RegisterBenchmark(
-        (name + (ours ? "/ours" : "/opencv")).c_str(),
-        [fn, ours](benchmark::State& s) { fn(s, ours); });
+    auto *b = benchmark::RegisterBenchmark((name + (ours ? "/ours" : "/opencv")).c_str(),
+                                           [fn, ours](benchmark::State &s) { fn(s, ours); });
     for (int64_t a : args) b->Arg(a);
     b->Unit(benchmark::kMicrosecond);
   }
@@ -42,8 +40,8 @@ inline void Register(const std::string& name,
 // Keeps each run's time per iteration and prints ours / OpenCV per case.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &r : runs) {
       const std::string name = r.benchmark_name();
       // A ratio of two spreads means nothing.
       if (name.ends_with("_stddev") || name.ends_with("_cv")) continue;
@@ -54,7 +52,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void PrintRatios() const {
     std::printf("\n%-44s %12s\n", "case", "ours/OpenCV");
-    for (const auto& [name, ours] : times_) {
+    for (const auto &[name, ours] : times_) {
       const auto at = name.find("/ours");
       if (at == std::string::npos) continue;
       std::string peer = name;
@@ -73,7 +71,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 // Runs the registered cases with the command-line options and prints the
 // ratios; the benchmark programs' main returns this.
-inline int RunSideBySide(int argc, char** argv) {
+inline int RunSideBySide(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -76,7 +76,11 @@ void BM_LoadAndAdjustDefinitions(benchmark::State &state) { Run(state, Steps::kB
 void BM_LoadDefinitions(benchmark::State &state) { Run(state, Steps::kLoad); }
 void BM_AdjustDefinitions(benchmark::State &state) { Run(state, Steps::kAdjust); }
 
-BENCHMARK(BM_LoadAndAdjustDefinitions)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAndAdjustDefinitions)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LoadDefinitions)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AdjustDefinitions)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

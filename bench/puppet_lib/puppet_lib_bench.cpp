@@ -68,11 +68,11 @@ Scene &TheScene() {
   return scene;
 }
 
-#define REQUIRE_SCENE(scene)                                                   \
-  Scene &scene = TheScene();                                                   \
-  if (!scene.ready) {                                                          \
+#define REQUIRE_SCENE(scene)                                                       \
+  Scene &scene = TheScene();                                                       \
+  if (!scene.ready) {                                                              \
     state.SkipWithError("the data folder, the sample or a definition is missing"); \
-    return;                                                                    \
+    return;                                                                        \
   }
 
 void BM_CreateAvatarModelEx(benchmark::State &state) {
@@ -91,9 +91,9 @@ void BM_SetAvatarExpression_10(benchmark::State &state) {
   REQUIRE_SCENE(scene);
   for (auto _ : state) {
     VSK_CopyModel(scene.avatar, scene.working);
-    benchmark::DoNotOptimize(VSK_SetAvatarExpression(scene.working, scene.definitions,
-                                                     scene.count, scene.amounts.data(),
-                                                     scene.count, 1.0f, 1.0f));
+    benchmark::DoNotOptimize(VSK_SetAvatarExpression(scene.working, scene.definitions, scene.count,
+                                                     scene.amounts.data(), scene.count, 1.0f,
+                                                     1.0f));
   }
 }
 BENCHMARK(BM_SetAvatarExpression_10)->Unit(benchmark::kMillisecond);
@@ -101,8 +101,8 @@ BENCHMARK(BM_SetAvatarExpression_10)->Unit(benchmark::kMillisecond);
 void BM_RenderAvatar_640x480(benchmark::State &state) {
   REQUIRE_SCENE(scene);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(VSK_RenderAvatar(scene.avatar, 320, 240, 150, scene.bottom,
-                                              scene.top, scene.out, kWidth, kHeight, false));
+    benchmark::DoNotOptimize(VSK_RenderAvatar(scene.avatar, 320, 240, 150, scene.bottom, scene.top,
+                                              scene.out, kWidth, kHeight, false));
   }
 }
 BENCHMARK(BM_RenderAvatar_640x480)->Unit(benchmark::kMillisecond);
@@ -113,8 +113,8 @@ void BM_ExpressionAndRender(benchmark::State &state) {
     VSK_CopyModel(scene.avatar, scene.working);
     VSK_SetAvatarExpression(scene.working, scene.definitions, scene.count, scene.amounts.data(),
                             scene.count, 1.0f, 1.0f);
-    benchmark::DoNotOptimize(VSK_RenderAvatar(scene.working, 320, 240, 150, scene.bottom,
-                                              scene.top, scene.out, kWidth, kHeight, false));
+    benchmark::DoNotOptimize(VSK_RenderAvatar(scene.working, 320, 240, 150, scene.bottom, scene.top,
+                                              scene.out, kWidth, kHeight, false));
   }
 }
 BENCHMARK(BM_ExpressionAndRender)->Unit(benchmark::kMillisecond);

@@ -20,11 +20,12 @@ constexpr int kSide = 512;
 
 // OpenCV's resize to set beside ours: area when shrinking, `grow` when growing.
 template <int grow>
-void ResizeRgba(benchmark::State& state, bool ours) {
+void ResizeRgba(benchmark::State &state, bool ours) {
   const double factor = state.range(0) / 10.0;
   const cv::Mat src = bench_primitives::Random(kSide, kSide, CV_8UC4);
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE, resized = VSK_NO_IMAGE;
-  if (VSK_LoadImageFromBuffer(&image, src.data, kSide, kSide, kSide * 4, VSK_MODE_RGBA32) != VSK_OK ||
+  if (VSK_LoadImageFromBuffer(&image, src.data, kSide, kSide, kSide * 4, VSK_MODE_RGBA32) !=
+          VSK_OK ||
       VSK_CreateEmptyImage(&resized) != VSK_OK) {
     state.SkipWithError("visagekit refused the picture");
     return;
@@ -43,7 +44,7 @@ void ResizeRgba(benchmark::State& state, bool ours) {
 
 // The rotation of an RGB picture (a photo) or an RGBA one (a rendering).
 template <VSK_IMAGEMODE mode>
-void Rotate(benchmark::State& state, bool ours) {
+void Rotate(benchmark::State &state, bool ours) {
   constexpr int channels = mode == VSK_MODE_RGB24 ? 3 : 4;
   const cv::Mat src = bench_primitives::Random(kSide, kSide, CV_8UC(channels));
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE, turned = VSK_NO_IMAGE;
@@ -53,7 +54,8 @@ void Rotate(benchmark::State& state, bool ours) {
     return;
   }
   const double centre = kSide / 2.0;
-  const cv::Mat turn = cv::getRotationMatrix2D({static_cast<float>(centre), static_cast<float>(centre)}, 3.0, 1.0);
+  const cv::Mat turn =
+      cv::getRotationMatrix2D({static_cast<float>(centre), static_cast<float>(centre)}, 3.0, 1.0);
   cv::Mat dst(kSide, kSide, CV_8UC(channels));
   for (auto _ : state) {
     if (ours)
@@ -67,11 +69,13 @@ void Rotate(benchmark::State& state, bool ours) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   cv::setNumThreads(1);
   if (VSK_Initialize("bench") != VSK_OK) return 1;
-  bench_primitives::Register("visagekit_resize_rgba_512_x(/10)", ResizeRgba<cv::INTER_CUBIC>, {7, 15});
-  bench_primitives::Register("visagekit_resize_rgba_512_lanczos4_x(/10)", ResizeRgba<cv::INTER_LANCZOS4>, {15});
+  bench_primitives::Register("visagekit_resize_rgba_512_x(/10)", ResizeRgba<cv::INTER_CUBIC>,
+                             {7, 15});
+  bench_primitives::Register("visagekit_resize_rgba_512_lanczos4_x(/10)",
+                             ResizeRgba<cv::INTER_LANCZOS4>, {15});
   bench_primitives::Register("visagekit_rotate_rgb_512_3deg", Rotate<VSK_MODE_RGB24>);
   bench_primitives::Register("visagekit_rotate_rgba_512_3deg", Rotate<VSK_MODE_RGBA32>);
   const int status = bench_primitives::RunSideBySide(argc, argv);

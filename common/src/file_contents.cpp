@@ -31,10 +31,14 @@ DataFileKind ExamineDataFile(const std::string &path, uint64_t maxBytes) {
 
 const char *DataFileProblem(DataFileKind kind) {
   switch (kind) {
-    case DataFileKind::kRegular: return "";
-    case DataFileKind::kMissing: return "not found";
-    case DataFileKind::kNotRegular: return "not a regular file";
-    case DataFileKind::kTooLarge: return "far larger than any data file";
+    case DataFileKind::kRegular:
+      return "";
+    case DataFileKind::kMissing:
+      return "not found";
+    case DataFileKind::kNotRegular:
+      return "not a regular file";
+    case DataFileKind::kTooLarge:
+      return "far larger than any data file";
   }
   return "";
 }

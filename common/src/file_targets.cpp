@@ -89,7 +89,8 @@ std::string CopyReplacing(const std::string &source, const std::string &target) 
   std::string failure = CopyBytes(in.fd, out.fd);
   if (failure.empty() && close(out.fd) != 0) failure = std::strerror(errno);
   out.fd = -1;
-  if (failure.empty() && std::rename(temporary.c_str(), target.c_str()) != 0) failure = std::strerror(errno);
+  if (failure.empty() && std::rename(temporary.c_str(), target.c_str()) != 0)
+    failure = std::strerror(errno);
   if (failure.empty()) return "";
   unlink(temporary.c_str());
   return "cannot write \"" + target + "\": " + failure;

@@ -11,9 +11,9 @@ namespace flipreel::testkit {
 
 // The bytes of an uncompressed bottom-up BMP of `frame` with a 40-byte info
 // header; `bitCount` 24 or 32 (alpha 255).
-std::vector<uint8_t> EncodeBmp(const Bitmap& frame, int bitCount = 24);
+std::vector<uint8_t> EncodeBmp(const Bitmap &frame, int bitCount = 24);
 
 // Writes `bytes` to `path`; false on failure.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes);
 
 }  // namespace flipreel::testkit

@@ -12,7 +12,7 @@
 
 namespace flipreel::testkit {
 
-ProbedGif ProbeGif(const std::string& gifPath) {
+ProbedGif ProbeGif(const std::string &gifPath) {
   ProbedGif gif;
   const std::string rawPath = gifPath + ".rgb";
   const ProgramResult run = RunProgram({FLIPREEL_PYTHON, FLIPREEL_GIF_PROBE, gifPath, rawPath});
@@ -22,11 +22,16 @@ ProbedGif ProbeGif(const std::string& gifPath) {
   std::istringstream lines(run.output);
   std::string word;
   while (lines >> word) {
-    if (word == "format") lines >> gif.format;
-    else if (word == "size") lines >> gif.width >> gif.height;
-    else if (word == "frames") lines >> gif.frameCount;
-    else if (word == "loop") lines >> gif.loop;
-    else if (word == "transparency") lines >> gif.transparency;
+    if (word == "format")
+      lines >> gif.format;
+    else if (word == "size")
+      lines >> gif.width >> gif.height;
+    else if (word == "frames")
+      lines >> gif.frameCount;
+    else if (word == "loop")
+      lines >> gif.loop;
+    else if (word == "transparency")
+      lines >> gif.transparency;
     else if (word == "frame") {
       int index = 0;
       ProbedFrame frame;
@@ -40,16 +45,17 @@ ProbedGif ProbeGif(const std::string& gifPath) {
   const size_t frameBytes = size_t(gif.width) * size_t(gif.height) * 3;
   if (bytes.size() != frameBytes * gif.frames.size()) return gif;
   for (size_t i = 0; i < gif.frames.size(); ++i) {
-    Bitmap& pixels = gif.frames[i].pixels;
+    Bitmap &pixels = gif.frames[i].pixels;
     pixels.width = gif.width;
     pixels.height = gif.height;
-    pixels.rgb.assign(bytes.begin() + std::ptrdiff_t(i * frameBytes), bytes.begin() + std::ptrdiff_t((i + 1) * frameBytes));
+    pixels.rgb.assign(bytes.begin() + std::ptrdiff_t(i * frameBytes),
+                      bytes.begin() + std::ptrdiff_t((i + 1) * frameBytes));
   }
   gif.decoded = true;
   return gif;
 }
 
-double Psnr(const Bitmap& a, const Bitmap& b) {
+double Psnr(const Bitmap &a, const Bitmap &b) {
   double sum = 0.0;
   for (size_t i = 0; i < a.rgb.size(); ++i) {
     const double d = double(a.rgb[i]) - double(b.rgb[i]);

@@ -14,6 +14,6 @@ struct ProgramResult {
 // Runs `argv[0]` (a path; no shell, no search) with `argv` and waits for it.
 // Standard output is captured through a temporary file; standard error is
 // inherited.
-ProgramResult RunProgram(const std::vector<std::string>& argv);
+ProgramResult RunProgram(const std::vector<std::string> &argv);
 
 }  // namespace flipreel::testkit

@@ -29,7 +29,7 @@ Bitmap GradientFrame(int32_t width, int32_t height, int phase) {
   Bitmap frame = Blank(width, height);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
-      uint8_t* p = frame.rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+      uint8_t *p = frame.rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
       const double u = double(x) / std::max(1, width - 1), v = double(y) / std::max(1, height - 1);
       p[0] = ToByte(255.0 * u);
       p[1] = ToByte(255.0 * v);
@@ -44,7 +44,7 @@ Bitmap HeadFrame(int32_t width, int32_t height, int phase) {
   const double rx = width * 0.28, ry = height * 0.38;
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
-      uint8_t* p = frame.rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+      uint8_t *p = frame.rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
       const double v = double(y) / std::max(1, height - 1);
       double r = 235 - 60 * v, g = 240 - 40 * v, b = 250 - 20 * v;  // background
       const double dx = (x - cx) / rx, dy = (y - cy) / ry, d2 = dx * dx + dy * dy;
@@ -59,7 +59,11 @@ Bitmap HeadFrame(int32_t width, int32_t height, int phase) {
         const double ex = std::fabs(dx) - 0.38, ey = dy + 0.2;  // two eyes
         if (ex * ex + ey * ey * 4 < 0.012) r = g = b = 40;
         const double mx = dx, my = dy - 0.45;  // the mouth
-        if (mx * mx * 0.5 + my * my * 12 < 0.03) { r = 150; g = 50; b = 60; }
+        if (mx * mx * 0.5 + my * my * 12 < 0.03) {
+          r = 150;
+          g = 50;
+          b = 60;
+        }
       }
       p[0] = ToByte(r);
       p[1] = ToByte(g);
@@ -73,7 +77,7 @@ Bitmap BandFrame(int32_t width, int32_t height, int colours) {
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
       const int k = int(int64_t(x) * colours / width);
-      uint8_t* p = frame.rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+      uint8_t *p = frame.rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
       p[0] = uint8_t(k * 37);
       p[1] = uint8_t(255 - k);
       p[2] = uint8_t(k * 101);

@@ -18,18 +18,25 @@ namespace {
 PF_Err Dispatch(PF_Cmd cmd, PF_InData *in_data, PF_OutData *out_data, PF_ParamList params,
                 PF_LayerDef *output, void *extra) {
   switch (cmd) {
-    case PF_Cmd_ABOUT: return About(in_data, out_data);
-    case PF_Cmd_GLOBAL_SETUP: return GlobalSetup(in_data, out_data);
-    case PF_Cmd_GLOBAL_SETDOWN: return GlobalSetdown(in_data, out_data);
-    case PF_Cmd_PARAMS_SETUP: return ParamsSetup(in_data, out_data);
-    case PF_Cmd_DO_DIALOG: return DoDialog(in_data, out_data, params, output);
-    case PF_Cmd_RENDER: return Render(in_data, out_data, params, output);
+    case PF_Cmd_ABOUT:
+      return About(in_data, out_data);
+    case PF_Cmd_GLOBAL_SETUP:
+      return GlobalSetup(in_data, out_data);
+    case PF_Cmd_GLOBAL_SETDOWN:
+      return GlobalSetdown(in_data, out_data);
+    case PF_Cmd_PARAMS_SETUP:
+      return ParamsSetup(in_data, out_data);
+    case PF_Cmd_DO_DIALOG:
+      return DoDialog(in_data, out_data, params, output);
+    case PF_Cmd_RENDER:
+      return Render(in_data, out_data, params, output);
     case PF_Cmd_USER_CHANGED_PARAM:
       return UserChangedParam(in_data, out_data, params, output,
                               static_cast<const PF_UserChangedParamExtra *>(extra));
     case PF_Cmd_EVENT:
       return HandleEvent(in_data, out_data, params, output, static_cast<PF_EventExtra *>(extra));
-    default: return PF_Err_NONE;
+    default:
+      return PF_Err_NONE;
   }
 }
 
@@ -37,8 +44,8 @@ PF_Err Dispatch(PF_Cmd cmd, PF_InData *in_data, PF_OutData *out_data, PF_ParamLi
 }  // namespace masquer
 
 extern "C" __attribute__((visibility("default"))) PF_Err EntryPointFunc(
-    PF_Cmd cmd, PF_InData *in_data, PF_OutData *out_data, PF_ParamList params,
-    PF_LayerDef *output, void *extra) {
+    PF_Cmd cmd, PF_InData *in_data, PF_OutData *out_data, PF_ParamList params, PF_LayerDef *output,
+    void *extra) {
   using namespace masquer;
   try {
     ClearFailureNote();

@@ -63,17 +63,18 @@ ScaledSize ScaledLayerSize(const common::TFaceImage &image, const ExportGeometry
 
 // Names the template field that makes a scaled layer too large: the width
 // or the height for a side past the limit, both for too many pixels.
-std::string TooLargeNote(int32_t layerIndex, const ExportGeometry &geometry, const common::TFaceImage &image,
-                         ScaledSize scaled) {
+std::string TooLargeNote(int32_t layerIndex, const ExportGeometry &geometry,
+                         const common::TFaceImage &image, ScaledSize scaled) {
   const bool wide = scaled.width > kMaxImageSide, tall = scaled.height > kMaxImageSide;
   const std::string width = "\"Template Width\" " + std::to_string(geometry.width);
   const std::string height = "\"Template Height\" " + std::to_string(geometry.height);
   const std::string fields = wide == tall ? width + " and " + height : wide ? width : height;
-  return fields + " scale" + (wide == tall ? "" : "s") + " the \"" + ParamTable()[layerIndex - 1].name + "\" of " +
-         std::to_string(image.Width()) + " x " + std::to_string(image.Height()) + " to " +
-         std::to_string(scaled.width) + " x " + std::to_string(scaled.height) +
-         " pixels: an image holds at most " + std::to_string(kMaxImageSide) + " pixels a side and " +
-         std::to_string(kMaxImagePixels) + " in all";
+  return fields + " scale" + (wide == tall ? "" : "s") + " the \"" +
+         ParamTable()[layerIndex - 1].name + "\" of " + std::to_string(image.Width()) + " x " +
+         std::to_string(image.Height()) + " to " + std::to_string(scaled.width) + " x " +
+         std::to_string(scaled.height) + " pixels: an image holds at most " +
+         std::to_string(kMaxImageSide) + " pixels a side and " + std::to_string(kMaxImagePixels) +
+         " in all";
 }
 
 // A bottom or top layer at frame f, with the capture attempts; empty when it
@@ -104,7 +105,8 @@ int32_t ReadPoseAtFrame(const PF_InData *in_data, int32_t f, PoseValues *pose) {
 
 }  // namespace
 
-int32_t ScaleLayerForExport(int32_t layerIndex, const ExportGeometry &geometry, common::TFaceImage *image) {
+int32_t ScaleLayerForExport(int32_t layerIndex, const ExportGeometry &geometry,
+                            common::TFaceImage *image) {
   if (image->Empty() || (geometry.sx == 1.0 && geometry.sy == 1.0)) return 0;
   const ScaledSize scaled = ScaledLayerSize(*image, geometry);
   if (scaled.width > kMaxImageSide || scaled.height > kMaxImageSide ||
@@ -159,7 +161,8 @@ int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geomet
   // scaling would make larger is dropped unscaled, whatever size it reaches.
   common::TFaceImage top = CaptureAt(in_data, kParamTopLayer, f, n);
   const ScaledSize scaledTop = ScaledLayerSize(top, geometry);
-  if (scaledTop.width > geometry.width || scaledTop.height > geometry.height) top = common::TFaceImage();
+  if (scaledTop.width > geometry.width || scaledTop.height > geometry.height)
+    top = common::TFaceImage();
   r = ScaleLayerForExport(kParamTopLayer, geometry, &top);
   if (r != 0) return r;
 
@@ -169,7 +172,8 @@ int32_t RenderExportFrame(const PF_InData *in_data, const ExportGeometry &geomet
   double total = 0, furrow = 0;
   PoseValues pose;
   r = WeightsFromSliders(
-      [&](int32_t index, double *value) { return ReadSliderAtFrame(in_data, index, f, value); }, &inputs.weights);
+      [&](int32_t index, double *value) { return ReadSliderAtFrame(in_data, index, f, value); },
+      &inputs.weights);
   if (r == 0) r = ReadSliderAtFrame(in_data, kParamTotalAmount, f, &total);
   if (r == 0) r = ReadSliderAtFrame(in_data, kParamFurrowIntensity, f, &furrow);
   if (r == 0) r = ReadPoseAtFrame(in_data, f, &pose);

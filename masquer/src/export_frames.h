@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "effect_host/effect_api.h"
 #include "common/face_image.h"
+#include "effect_host/effect_api.h"
 
 namespace masquer {
 
@@ -36,7 +36,7 @@ int32_t ComputeExportGeometry(PF_ParamList params, ExportGeometry *geometry);
 struct ExportTiming {
   int32_t frameCount = 0;  // n
   int32_t start = 0;
-  int32_t fps = 0;         // |time_scale / time_step|
+  int32_t fps = 0;  // |time_scale / time_step|
 };
 
 // 0, or kExportBadTiming (-14) when time_step is 0, so that neither a frame
@@ -51,7 +51,8 @@ int32_t ComputeExportTiming(const PF_InData *in_data, PF_ParamList params, Expor
 // field, the layer and both sizes, when the scaled layer would pass the
 // library's limits (32768 pixels a side, 2^28 in all): a stored template
 // holds the layer at exactly that size, so no smaller one may stand in.
-int32_t ScaleLayerForExport(int32_t layerIndex, const ExportGeometry &geometry, common::TFaceImage *image);
+int32_t ScaleLayerForExport(int32_t layerIndex, const ExportGeometry &geometry,
+                            common::TFaceImage *image);
 
 // Renders effect frame f of n at the export size into *frame, flattened on
 // white. The working model comes back unchanged and the captured layers

@@ -23,7 +23,8 @@ int RunFlipreel(const std::string &framePrefix, const std::string &gifPath, int 
     return kExportCannotCreate;
   }
   const std::string rate = std::to_string(fps);
-  const char *argv[] = {tool.c_str(), framePrefix.c_str(), gifPath.c_str(), rate.c_str(), "8", nullptr};
+  const char *argv[] = {tool.c_str(), framePrefix.c_str(), gifPath.c_str(), rate.c_str(), "8",
+                        nullptr};
   int32_t status = -1;
   if (EHS_RunProcess(tool.c_str(), argv, &status) != EHS_OK) {
     NoteFailure("Flipreel cannot be started: " + tool);

@@ -61,7 +61,8 @@ int32_t WeightsFromSliders(const SliderReader &read, std::vector<float> *weights
   weights->assign(static_cast<size_t>(std::max(state.expressionCount, 0)), 0.0f);
   for (int32_t l = 0; l < state.expressionCount; ++l) {
     const char *name = DefinitionAt(state, l).name;
-    auto it = state.muscleSliders.MuscleSliderMap.find(std::string_view(name, strnlen(name, MUSCLE_NAME_SIZE)));
+    auto it = state.muscleSliders.MuscleSliderMap.find(
+        std::string_view(name, strnlen(name, MUSCLE_NAME_SIZE)));
     if (it == state.muscleSliders.MuscleSliderMap.end()) continue;
     double value = 0;
     int32_t err = read(kParamMusclesL + it->second, &value);
@@ -71,8 +72,8 @@ int32_t WeightsFromSliders(const SliderReader &read, std::vector<float> *weights
   return 0;
 }
 
-int32_t RenderAvatarFrame(const FrameInputs &in, common::TFaceImage &bottom, common::TFaceImage &top,
-                          common::TFaceImage &output) {
+int32_t RenderAvatarFrame(const FrameInputs &in, common::TFaceImage &bottom,
+                          common::TFaceImage &top, common::TFaceImage &output) {
   TPluginState &state = State();
   if (!state.modelReady || !PoseDrawable(in.pose) || in.width <= 0 || in.height <= 0)
     return PF_Err_BAD_CALLBACK_PARAM;
@@ -95,8 +96,8 @@ int32_t RenderAvatarFrame(const FrameInputs &in, common::TFaceImage &bottom, com
   if (code == 0) code = VSK_ScaleModel(model, 1, 1, 1);
   if (code == 0) code = VSK_SetModelPerspective(model, p.perspective);
   if (code == 0)
-    code = VSK_RenderAvatar(model, p.x, p.y, p.size, bottom.Handle(), top.Handle(),
-                            output.Handle(), in.width, in.height, true);
+    code = VSK_RenderAvatar(model, p.x, p.y, p.size, bottom.Handle(), top.Handle(), output.Handle(),
+                            in.width, in.height, true);
   if (code == 0) output.RefreshSize();
   return code;
 }

@@ -8,22 +8,22 @@
 #include <functional>
 #include <vector>
 
-#include "effect_host/effect_api.h"
 #include "common/face_image.h"
+#include "effect_host/effect_api.h"
 
 namespace masquer {
 
 // The pose parameters as the host hands them over.
 struct PoseValues {
-  PF_Fixed x = 0, y = 0;        // "Coords", layer pixels 16.16
+  PF_Fixed x = 0, y = 0;            // "Coords", layer pixels 16.16
   PF_Fixed ox = 0, oy = 0, oz = 0;  // "OX", "OY", "OZ", degrees 16.16
-  double perspective = 1;       // "Perspective", degrees
-  double size = 64;             // "Size", percent
+  double perspective = 1;           // "Perspective", degrees
+  double size = 64;                 // "Size", percent
 };
 
 // The pose given to the libraries (32-bit floats).
 struct FramePose {
-  float x = 0, y = 0;  // pixels of the target
+  float x = 0, y = 0;            // pixels of the target
   float ox = 0, oy = 0, oz = 0;  // degrees
   float perspective = 1;
   float size = 64;  // percent
@@ -67,7 +67,7 @@ struct FrameInputs {
 // otherwise the failing call's code, and also PF_Err_BAD_CALLBACK_PARAM
 // when no model is ready or the pose is not drawable (nothing reaches the
 // libraries then).
-int32_t RenderAvatarFrame(const FrameInputs &inputs, common::TFaceImage &bottom, common::TFaceImage &top,
-                          common::TFaceImage &output);
+int32_t RenderAvatarFrame(const FrameInputs &inputs, common::TFaceImage &bottom,
+                          common::TFaceImage &top, common::TFaceImage &output);
 
 }  // namespace masquer

@@ -66,7 +66,8 @@ int32_t ShowPreviewGIF(const PF_InData *in_data, PF_ParamList params, int64_t *f
     return kExportEntryFailed;
   }
   *fileSize = info.st_size;
-  const int32_t kib = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(info.st_size) >> 10));
+  const int32_t kib =
+      static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(info.st_size) >> 10));
   // The result outlives the private folder, so it goes to the temporary
   // folder itself; rename replaces an old file (or a link) of that name and
   // never writes through one.

@@ -21,7 +21,8 @@ constexpr int32_t kRenderSize = 512;
 // registration itself is not needed.
 PF_Err Register(const PF_InData *in_data, PF_OutData *out_data, TPluginState &state) {
   const void *suite = nullptr;
-  PF_Err err = AcquireSuite(in_data, out_data, kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11, &suite);
+  PF_Err err =
+      AcquireSuite(in_data, out_data, kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11, &suite);
   if (err != PF_Err_NONE) return err;
   static_cast<const AEGP_UtilitySuite11 *>(suite)->AEGP_RegisterWithAEGP(nullptr, "Masquer",
                                                                          &state.pluginId);
@@ -55,7 +56,8 @@ void ReleaseDefinitions(TPluginState &state) {
 void NoteDataFailure() {
   std::string text(1024, '\0');
   const int32_t length = VSK_GetLastDataFailure(text.data(), static_cast<int32_t>(text.size()));
-  text.resize(static_cast<size_t>(std::clamp<int32_t>(length, 0, static_cast<int32_t>(text.size()) - 1)));
+  text.resize(
+      static_cast<size_t>(std::clamp<int32_t>(length, 0, static_cast<int32_t>(text.size()) - 1)));
   NoteFailure(text);
 }
 

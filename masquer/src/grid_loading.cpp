@@ -10,8 +10,13 @@ namespace masquer {
 
 void LoadAlphaGrid(const PF_InData *in_data, PF_OutData *out_data, PF_ParamDef *params[]) {
   static const EHS_FileFilter kFilters[] = {{"All", "*.*"}, {"GRID", "*.GRD"}};
-  EHS_FileDialog dialog{EHS_DIALOG_OPEN, HostMainWindow(in_data), kFilters, 2, 1,
-                        EHS_FILE_MUST_EXIST | EHS_PATH_MUST_EXIST | EHS_HIDE_READONLY, nullptr};
+  EHS_FileDialog dialog{EHS_DIALOG_OPEN,
+                        HostMainWindow(in_data),
+                        kFilters,
+                        2,
+                        1,
+                        EHS_FILE_MUST_EXIST | EHS_PATH_MUST_EXIST | EHS_HIDE_READONLY,
+                        nullptr};
   char path[4096] = "";
   if (EHS_ShowFileDialog(&dialog, path, sizeof path) != 1) return;
   FeatureGrid grid;
@@ -20,7 +25,8 @@ void LoadAlphaGrid(const PF_InData *in_data, PF_OutData *out_data, PF_ParamDef *
       ReportMessage(in_data, out_data, "Cannot read file");
       return;
     case GridFileResult::kWrongCount:
-      ReportMessage(in_data, out_data, "The number of points in grid file is not %d", kGridPointCount);
+      ReportMessage(in_data, out_data, "The number of points in grid file is not %d",
+                    kGridPointCount);
       return;
     case GridFileResult::kOk:
       break;

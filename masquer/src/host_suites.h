@@ -42,18 +42,42 @@ class SuiteHandler {
   // The suite by name and version; throws SuiteMissing.
   const void *Get(const char *name, int32_t version);
 
-  const AEGP_UtilitySuite11 &Utility() { return As<AEGP_UtilitySuite11>(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11); }
-  const AEGP_ProjSuite8 &Proj() { return As<AEGP_ProjSuite8>(kAEGPProjSuite, kAEGPProjSuiteVersion8); }
-  const AEGP_ItemSuite11 &Item() { return As<AEGP_ItemSuite11>(kAEGPItemSuite, kAEGPItemSuiteVersion11); }
-  const AEGP_CompSuite9 &Comp() { return As<AEGP_CompSuite9>(kAEGPCompSuite, kAEGPCompSuiteVersion9); }
-  const AEGP_FootageSuite11 &Footage() { return As<AEGP_FootageSuite11>(kAEGPFootageSuite, kAEGPFootageSuiteVersion11); }
-  const AEGP_LayerSuite11 &Layer() { return As<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion11); }
-  const AEGP_PFInterfaceSuite1 &PFInterface() { return As<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1); }
-  const AEGP_StreamSuite8 &Stream() { return As<AEGP_StreamSuite8>(kAEGPStreamSuite, kAEGPStreamSuiteVersion8); }
-  const AEGP_KeyframeSuite4 &Keyframe() { return As<AEGP_KeyframeSuite4>(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion4); }
-  const AEGP_EffectSuite3 &Effect() { return As<AEGP_EffectSuite3>(kAEGPEffectSuite, kAEGPEffectSuiteVersion3); }
-  const AEGP_MemorySuite1 &Memory() { return As<AEGP_MemorySuite1>(kAEGPMemorySuite, kAEGPMemorySuiteVersion1); }
-  const PF_WorldTransformSuite1 &WorldTransform() { return As<PF_WorldTransformSuite1>(kPFWorldTransformSuite, kPFWorldTransformSuiteVersion1); }
+  const AEGP_UtilitySuite11 &Utility() {
+    return As<AEGP_UtilitySuite11>(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11);
+  }
+  const AEGP_ProjSuite8 &Proj() {
+    return As<AEGP_ProjSuite8>(kAEGPProjSuite, kAEGPProjSuiteVersion8);
+  }
+  const AEGP_ItemSuite11 &Item() {
+    return As<AEGP_ItemSuite11>(kAEGPItemSuite, kAEGPItemSuiteVersion11);
+  }
+  const AEGP_CompSuite9 &Comp() {
+    return As<AEGP_CompSuite9>(kAEGPCompSuite, kAEGPCompSuiteVersion9);
+  }
+  const AEGP_FootageSuite11 &Footage() {
+    return As<AEGP_FootageSuite11>(kAEGPFootageSuite, kAEGPFootageSuiteVersion11);
+  }
+  const AEGP_LayerSuite11 &Layer() {
+    return As<AEGP_LayerSuite11>(kAEGPLayerSuite, kAEGPLayerSuiteVersion11);
+  }
+  const AEGP_PFInterfaceSuite1 &PFInterface() {
+    return As<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
+  }
+  const AEGP_StreamSuite8 &Stream() {
+    return As<AEGP_StreamSuite8>(kAEGPStreamSuite, kAEGPStreamSuiteVersion8);
+  }
+  const AEGP_KeyframeSuite4 &Keyframe() {
+    return As<AEGP_KeyframeSuite4>(kAEGPKeyframeSuite, kAEGPKeyframeSuiteVersion4);
+  }
+  const AEGP_EffectSuite3 &Effect() {
+    return As<AEGP_EffectSuite3>(kAEGPEffectSuite, kAEGPEffectSuiteVersion3);
+  }
+  const AEGP_MemorySuite1 &Memory() {
+    return As<AEGP_MemorySuite1>(kAEGPMemorySuite, kAEGPMemorySuiteVersion1);
+  }
+  const PF_WorldTransformSuite1 &WorldTransform() {
+    return As<PF_WorldTransformSuite1>(kPFWorldTransformSuite, kPFWorldTransformSuiteVersion1);
+  }
 
  private:
   template <class Suite>

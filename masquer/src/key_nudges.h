@@ -22,7 +22,7 @@ struct KeyNudge {
   int32_t keyCode;
   int32_t param;  // parameter index
   NudgeField field;
-  int32_t sign;   // +1 or -1
+  int32_t sign;  // +1 or -1
 };
 
 // The nudge of a key code, or nullptr for a key not in the table.

@@ -13,7 +13,9 @@ bool IsKeyedByFix(int32_t index) {
          index == kParamTotalAmount || IsMuscleSlider(index);
 }
 
-A_Time CurrentTime(const PF_InData *in_data) { return A_Time{in_data->current_time, in_data->time_scale}; }
+A_Time CurrentTime(const PF_InData *in_data) {
+  return A_Time{in_data->current_time, in_data->time_scale};
+}
 
 void Scale(AEGP_StreamValue2 &value, double factor, int32_t components) {
   if (components == 1) {
@@ -28,7 +30,8 @@ void Scale(AEGP_StreamValue2 &value, double factor, int32_t components) {
 class EffectHandle {
  public:
   EffectHandle(SuiteHandler &suites, const PF_InData *in_data) : suites_(suites) {
-    err_ = suites.PFInterface().AEGP_GetNewEffectForEffect(State().pluginId, in_data->effect_ref, &effect_);
+    err_ = suites.PFInterface().AEGP_GetNewEffectForEffect(State().pluginId, in_data->effect_ref,
+                                                           &effect_);
   }
   ~EffectHandle() {
     if (!effect_) return;
@@ -58,7 +61,8 @@ PF_Err FixKeyframes(const PF_InData *in_data) {
   PF_Err err = effect.err();
   for (int32_t index = 1; index <= kParamMusclesREnd && !err; ++index) {
     AEGP_StreamRefH stream = nullptr;
-    err = suites.Stream().AEGP_GetNewEffectStreamByIndex(State().pluginId, effect.get(), index, &stream);
+    err = suites.Stream().AEGP_GetNewEffectStreamByIndex(State().pluginId, effect.get(), index,
+                                                         &stream);
     if (!err && IsKeyedByFix(index)) {
       AEGP_KeyframeIndex key = 0;
       err = suites.Keyframe().AEGP_InsertKeyframe(stream, AEGP_LTimeMode_LayerTime, &time, &key);
@@ -71,7 +75,8 @@ PF_Err FixKeyframes(const PF_InData *in_data) {
   return err;
 }
 
-int32_t ScaleStreamValues(const PF_InData *in_data, int32_t index, double factor, int32_t components) {
+int32_t ScaleStreamValues(const PF_InData *in_data, int32_t index, double factor,
+                          int32_t components) {
   if (factor == 1.0) return 0;
   if (components != 1 && components != 2) return PF_Err_INVALID_INDEX;
   SuiteHandler suites(in_data);
@@ -80,12 +85,14 @@ int32_t ScaleStreamValues(const PF_InData *in_data, int32_t index, double factor
   PF_Err err = effect.err();
   AEGP_StreamRefH stream = nullptr;
   int32_t keys = 0;
-  if (!err) err = streams.AEGP_GetNewEffectStreamByIndex(State().pluginId, effect.get(), index, &stream);
+  if (!err)
+    err = streams.AEGP_GetNewEffectStreamByIndex(State().pluginId, effect.get(), index, &stream);
   if (!err) err = suites.Keyframe().AEGP_GetStreamNumKFs(stream, &keys);
   if (!err && keys == 0) {
     const A_Time time = CurrentTime(in_data);
     AEGP_StreamValue2 value{};
-    err = streams.AEGP_GetNewStreamValue(State().pluginId, stream, AEGP_LTimeMode_CompTime, &time, true, &value);
+    err = streams.AEGP_GetNewStreamValue(State().pluginId, stream, AEGP_LTimeMode_CompTime, &time,
+                                         true, &value);
     if (!err) {
       Scale(value, factor, components);
       err = streams.AEGP_SetStreamValue(State().pluginId, stream, &value);
@@ -115,7 +122,8 @@ PF_Err ResizeMarkup(const PF_InData *in_data, PF_ParamDef *params[]) {
     SuiteHandler suites(in_data);
     suites.Utility().AEGP_GetMainHWND(&owner);
   }
-  if (EHS_AskYesNo(owner, "Resize face coords and size in all keyframes?", "Masquer") != 1) return 0;
+  if (EHS_AskYesNo(owner, "Resize face coords and size in all keyframes?", "Masquer") != 1)
+    return 0;
   const double factor = params[kParamResizePercentage]->u.fs_d.value / 100.0;
   int32_t err = ScaleStreamValues(in_data, kParamCoords, factor, 2);
   if (!err) err = ScaleStreamValues(in_data, kParamSize, factor, 1);

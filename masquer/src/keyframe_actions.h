@@ -22,6 +22,7 @@ PF_Err ResizeMarkup(const PF_InData *in_data, PF_ParamDef *params[]);
 // value, or the value at the current time (composition time) when it has no
 // keyframes. components: 1 (one value) or 2 (a point's x and y); another
 // count gives PF_Err_INVALID_INDEX. A factor of exactly 1 does nothing.
-int32_t ScaleStreamValues(const PF_InData *in_data, int32_t index, double factor, int32_t components);
+int32_t ScaleStreamValues(const PF_InData *in_data, int32_t index, double factor,
+                          int32_t components);
 
 }  // namespace masquer

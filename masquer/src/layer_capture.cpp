@@ -38,7 +38,8 @@ int32_t CheckoutBufferAtTime(int32_t index, const PF_InData *in_data, int64_t ti
 
 // A layer as an image: the pixels are ours once copied, so a failed
 // check-in after a good check-out does not fail the capture.
-int32_t CheckoutImageAtTime(int32_t index, const PF_InData *in_data, int64_t time, common::TFaceImage &out) {
+int32_t CheckoutImageAtTime(int32_t index, const PF_InData *in_data, int64_t time,
+                            common::TFaceImage &out) {
   common::TPixelBuffer buffer;
   PF_Err checkin = PF_Err_NONE;
   int32_t err = CheckoutBufferAtTime(index, in_data, time, buffer, &checkin);
@@ -64,7 +65,8 @@ int32_t WorldToBuffer(const PF_LayerDef &world, common::TPixelBuffer &out) {
   if (int64_t{world.rowbytes} < int64_t{world.width} * 4) return PF_Err_BAD_CALLBACK_PARAM;
   out = common::AllocatePixelBuffer(world.width, world.height, VSK_MODE_RGBA32);
   for (int32_t y = 0; y < world.height; ++y) {
-    const uint8_t *src = reinterpret_cast<const uint8_t *>(world.data) + int64_t{y} * world.rowbytes;
+    const uint8_t *src =
+        reinterpret_cast<const uint8_t *>(world.data) + int64_t{y} * world.rowbytes;
     uint8_t *dst = out.Row(y);
     for (int32_t x = 0; x < world.width; ++x, src += 4, dst += 4) {
       dst[0] = src[1];
@@ -108,8 +110,8 @@ int32_t CheckoutLayerImageAt(int32_t layerIndex, const PF_InData *in_data, int32
 int32_t CheckoutLayerBuffer(int32_t layerIndex, const PF_InData *in_data, int32_t frame,
                             int32_t frameCount, common::TPixelBuffer &out) {
   PF_Err checkin = PF_Err_NONE;
-  const int32_t err =
-      CheckoutBufferAtTime(layerIndex, in_data, TimeOfFrame(in_data, frame, frameCount), out, &checkin);
+  const int32_t err = CheckoutBufferAtTime(layerIndex, in_data,
+                                           TimeOfFrame(in_data, frame, frameCount), out, &checkin);
   if (err != 0) return err;
   if (checkin != PF_Err_NONE) out = common::TPixelBuffer{};
   return checkin;
@@ -131,7 +133,8 @@ int32_t ReadInputLayerSize(const PF_InData *in_data) {
   return in_data->inter.checkin_param(in_data->effect_ref, &param);
 }
 
-common::TFaceImage CaptureWithAttempts(const std::function<int32_t(common::TFaceImage &)> &checkout) {
+common::TFaceImage CaptureWithAttempts(
+    const std::function<int32_t(common::TFaceImage &)> &checkout) {
   for (int attempt = 1; attempt <= kCaptureAttempts; ++attempt) {
     if (attempt == kCaptureAttempts)
       std::this_thread::sleep_for(std::chrono::milliseconds(kCapturePauseMs));

@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "effect_host/effect_api.h"
 #include "common/face_image.h"
+#include "effect_host/effect_api.h"
 
 namespace masquer {
 
@@ -52,6 +52,7 @@ int32_t BufferToWorld(const common::TPixelBuffer &buffer, PF_LayerDef &world);
 // 30 ms. Any other failure, or three interruptions, gives an empty image.
 inline constexpr int kCaptureAttempts = 3;
 inline constexpr int kCapturePauseMs = 30;
-common::TFaceImage CaptureWithAttempts(const std::function<int32_t(common::TFaceImage &)> &checkout);
+common::TFaceImage CaptureWithAttempts(
+    const std::function<int32_t(common::TFaceImage &)> &checkout);
 
 }  // namespace masquer

@@ -31,7 +31,8 @@ void ReportFailure(const PF_InData *in_data, PF_OutData *out_data, const char *f
 // The messages of the plug-in, as the user sees them.
 inline constexpr const char *kMsgNoFace =
     "Face was not found on image of Face Layer. Please try another photo.";
-inline constexpr const char *kMsgModelFailed = "Creating 3D Face Model failed: \"%s returned %d\"\n";
+inline constexpr const char *kMsgModelFailed =
+    "Creating 3D Face Model failed: \"%s returned %d\"\n";
 inline constexpr const char *kMsgNothingToExport =
     "There is no face model to export yet: render a frame whose \"Face Layer\" shows a face.";
 inline constexpr const char *kMsgSuiteAcquire = "Not able to acquire AEFX Suite.";

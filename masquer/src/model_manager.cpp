@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "data_folder.h"
 #include "common/face_image.h"
+#include "data_folder.h"
 #include "layer_capture.h"
 #include "messages.h"
 #include "param_indices.h"
@@ -151,7 +151,8 @@ void ReloadMuscleSliderCache(PF_ParamList params) {
   TPluginState &state = State();
   for (int32_t index = kParamFirstMuscle; index <= kParamLastMuscle; ++index)
     if (IsMuscleSlider(index))
-      state.muscleSliders.MuscleSliderCache[index - kParamFirstMuscle] = params[index]->u.fs_d.value;
+      state.muscleSliders.MuscleSliderCache[index - kParamFirstMuscle] =
+          params[index]->u.fs_d.value;
 }
 
 int32_t RebuildFaceModel(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {

@@ -6,7 +6,9 @@
 namespace masquer {
 namespace {
 
-double &CacheSlot(int32_t index) { return State().muscleSliders.MuscleSliderCache[index - kParamFirstMuscle]; }
+double &CacheSlot(int32_t index) {
+  return State().muscleSliders.MuscleSliderCache[index - kParamFirstMuscle];
+}
 
 // The first muscle slider named `name`, or -1.
 int32_t SliderIndexByName(const std::string &name) {

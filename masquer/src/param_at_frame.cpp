@@ -6,7 +6,8 @@
 
 namespace masquer {
 
-int32_t ReadParamAtFrame(const PF_InData *in_data, int32_t index, int32_t frame, PF_ParamDef *value) {
+int32_t ReadParamAtFrame(const PF_InData *in_data, int32_t index, int32_t frame,
+                         PF_ParamDef *value) {
   const int64_t time = static_cast<int64_t>(frame) * in_data->time_step;
   if (time < std::numeric_limits<int32_t>::min() || time > std::numeric_limits<int32_t>::max())
     return kExportCheckoutFailed;

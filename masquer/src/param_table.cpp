@@ -7,62 +7,34 @@
 namespace masquer {
 
 const MuscleSlider kMuscleSliders[kMuscleSliderCount] = {
-    {26, "Frontalis LL", 20, 0},
-    {27, "Frontalis L", 21, 0},
-    {28, "Corrugator L", 24, 0},
-    {29, "Depressor sc L", 26, 0},
-    {30, "Procerus", 28, 0},
-    {31, "Levator palp", 75, 0},
-    {32, "Eyelid L", 29, 0},
-    {33, "Gaze UD", 32, -100},
-    {34, "Gaze LR", 31, -100},
-    {35, "Gaze LR Left", 73, -100},
-    {36, "Orb oculi L", 33, 0},
-    {37, "Levator lab sup a.n L", 35, 0},
-    {38, "Levator lab sup L", 37, 0},
-    {39, "Zygomatic maj L", 39, 0},
-    {40, "Zygomatic min L", 41, 0},
-    {41, "Levator a.oris L", 43, 0},
-    {42, "Risorius L", 45, 0},
-    {43, "Orb oris L", 47, 0},
-    {44, "Depressor a.oris L", 49, 0},
-    {45, "Depressor lab inf L", 51, 0},
-    {46, "Mentalis L", 53, 0},
-    {47, "Platysma L", 55, 0},
-    {48, "Jaw open", 57, 0},
-    {49, "Phoneme A", 58, 0},
-    {50, "Phoneme B,M,P", 59, 0},
-    {51, "Phoneme CH", 60, 0},
-    {52, "Phoneme D,S,T", 61, 0},
-    {53, "Phoneme EE", 62, 0},
-    {54, "Phoneme EH", 63, 0},
-    {55, "Phoneme F,V", 64, 0},
-    {56, "Phoneme I", 65, 0},
-    {57, "Phoneme K", 66, 0},
-    {58, "Phoneme N", 67, 0},
-    {59, "Phoneme O", 68, 0},
-    {60, "Phoneme U", 69, 0},
-    {61, "Phoneme R", 70, 0},
-    {62, "Phoneme TH", 71, 0},
-    {63, "Phoneme W", 72, 0},
-    {67, "Frontalis R", 22, 0},
-    {68, "Frontalis RR", 23, 0},
-    {69, "Corrugator R", 25, 0},
-    {70, "Depressor sc R", 27, 0},
-    {71, "Eyelid R", 30, 0},
-    {72, "Gaze LR Right", 74, -100},
-    {73, "Orb oculi R", 34, 0},
-    {74, "Levator lab sup a.n R", 36, 0},
-    {75, "Levator lab sup R", 38, 0},
-    {76, "Zygomatic maj R", 40, 0},
-    {77, "Zygomatic min R", 42, 0},
-    {78, "Levator a.oris R", 44, 0},
-    {79, "Risorius R", 46, 0},
-    {80, "Orb oris R", 48, 0},
-    {81, "Depressor a.oris R", 50, 0},
-    {82, "Depressor lab inf R", 52, 0},
-    {83, "Mentalis R", 54, 0},
-    {84, "Platysma R", 56, 0},
+    {26, "Frontalis LL", 20, 0},       {27, "Frontalis L", 21, 0},
+    {28, "Corrugator L", 24, 0},       {29, "Depressor sc L", 26, 0},
+    {30, "Procerus", 28, 0},           {31, "Levator palp", 75, 0},
+    {32, "Eyelid L", 29, 0},           {33, "Gaze UD", 32, -100},
+    {34, "Gaze LR", 31, -100},         {35, "Gaze LR Left", 73, -100},
+    {36, "Orb oculi L", 33, 0},        {37, "Levator lab sup a.n L", 35, 0},
+    {38, "Levator lab sup L", 37, 0},  {39, "Zygomatic maj L", 39, 0},
+    {40, "Zygomatic min L", 41, 0},    {41, "Levator a.oris L", 43, 0},
+    {42, "Risorius L", 45, 0},         {43, "Orb oris L", 47, 0},
+    {44, "Depressor a.oris L", 49, 0}, {45, "Depressor lab inf L", 51, 0},
+    {46, "Mentalis L", 53, 0},         {47, "Platysma L", 55, 0},
+    {48, "Jaw open", 57, 0},           {49, "Phoneme A", 58, 0},
+    {50, "Phoneme B,M,P", 59, 0},      {51, "Phoneme CH", 60, 0},
+    {52, "Phoneme D,S,T", 61, 0},      {53, "Phoneme EE", 62, 0},
+    {54, "Phoneme EH", 63, 0},         {55, "Phoneme F,V", 64, 0},
+    {56, "Phoneme I", 65, 0},          {57, "Phoneme K", 66, 0},
+    {58, "Phoneme N", 67, 0},          {59, "Phoneme O", 68, 0},
+    {60, "Phoneme U", 69, 0},          {61, "Phoneme R", 70, 0},
+    {62, "Phoneme TH", 71, 0},         {63, "Phoneme W", 72, 0},
+    {67, "Frontalis R", 22, 0},        {68, "Frontalis RR", 23, 0},
+    {69, "Corrugator R", 25, 0},       {70, "Depressor sc R", 27, 0},
+    {71, "Eyelid R", 30, 0},           {72, "Gaze LR Right", 74, -100},
+    {73, "Orb oculi R", 34, 0},        {74, "Levator lab sup a.n R", 36, 0},
+    {75, "Levator lab sup R", 38, 0},  {76, "Zygomatic maj R", 40, 0},
+    {77, "Zygomatic min R", 42, 0},    {78, "Levator a.oris R", 44, 0},
+    {79, "Risorius R", 46, 0},         {80, "Orb oris R", 48, 0},
+    {81, "Depressor a.oris R", 50, 0}, {82, "Depressor lab inf R", 52, 0},
+    {83, "Mentalis R", 54, 0},         {84, "Platysma R", 56, 0},
 };
 
 namespace {
@@ -70,8 +42,8 @@ namespace {
 constexpr int32_t kButton = PF_ParamFlag_SUPERVISE | PF_ParamFlag_CANNOT_TIME_VARY;  // 0x42
 
 // The fields every parameter has.
-ParamSpec Typed(int32_t index, std::string name, int32_t diskId, PF_ParamType type,
-                int32_t flags, int32_t uiFlags = 0) {
+ParamSpec Typed(int32_t index, std::string name, int32_t diskId, PF_ParamType type, int32_t flags,
+                int32_t uiFlags = 0) {
   ParamSpec p;
   p.index = index;
   p.name = std::move(name);
@@ -119,13 +91,18 @@ std::vector<ParamSpec> BuildTable() {
   t.push_back(Group(kParamExport, "Export", 213));
   t.push_back(Checkbox(kParamExportGif, "Export to GIF...", 212, kButton, 0, "(click to export)"));
   t.push_back(Checkbox(kParamSaveTemplate, "Save Template...", 1, kButton, 0, "(click to save)"));
-  t.push_back(Slider(kParamTemplateWidth, "Template Width", 214, PF_ParamFlag_CANNOT_TIME_VARY, 1, 10000, 128, 0));
-  t.push_back(Slider(kParamTemplateHeight, "Template Height", 215, PF_ParamFlag_CANNOT_TIME_VARY, 1, 10000, 128, 0));
-  t.push_back(Slider(kParamTemplateStartFrame, "Start template from frame", 226, PF_ParamFlag_CANNOT_TIME_VARY, 0, 2160000, 0, 0));
+  t.push_back(Slider(kParamTemplateWidth, "Template Width", 214, PF_ParamFlag_CANNOT_TIME_VARY, 1,
+                     10000, 128, 0));
+  t.push_back(Slider(kParamTemplateHeight, "Template Height", 215, PF_ParamFlag_CANNOT_TIME_VARY, 1,
+                     10000, 128, 0));
+  t.push_back(Slider(kParamTemplateStartFrame, "Start template from frame", 226,
+                     PF_ParamFlag_CANNOT_TIME_VARY, 0, 2160000, 0, 0));
   t.push_back(GroupEnd(kParamExportEnd, 216));
   t.push_back(Typed(kParamFaceLayer, "Face Layer", 2, PF_Param_LAYER, PF_ParamFlag_SUPERVISE));
-  t.push_back(Checkbox(kParamLoadAlphaGrid, "Load Alpha Layer Grid...", 3, kButton, 0, "(click to load)"));
-  t.push_back(Typed(kParamFaceAlphaLayer, "Face Alpha Layer", 4, PF_Param_LAYER, PF_ParamFlag_SUPERVISE));
+  t.push_back(
+      Checkbox(kParamLoadAlphaGrid, "Load Alpha Layer Grid...", 3, kButton, 0, "(click to load)"));
+  t.push_back(
+      Typed(kParamFaceAlphaLayer, "Face Alpha Layer", 4, PF_Param_LAYER, PF_ParamFlag_SUPERVISE));
   t.push_back(Typed(kParamTopLayer, "Top Layer", 5, PF_Param_LAYER, PF_ParamFlag_SUPERVISE));
   t.push_back(Typed(kParamBottomLayer, "Bottom Layer", 6, PF_Param_LAYER, PF_ParamFlag_SUPERVISE));
   t.push_back(Group(kParamFacePosition, "Face Position", 7));
@@ -143,15 +120,20 @@ std::vector<ParamSpec> BuildTable() {
   t.push_back(Group(kParamMusclesL, "Muscles L", 19));
   AddMuscles(t, kParamFirstMuscle, kParamMusclesLEnd - 1);
   t.push_back(GroupEnd(kParamMusclesLEnd, 218));
-  t.push_back(Checkbox(kParamContractRightLeft, "Contract Right and Left", 18, PF_ParamFlag_CANNOT_TIME_VARY, 1));
+  t.push_back(Checkbox(kParamContractRightLeft, "Contract Right and Left", 18,
+                       PF_ParamFlag_CANNOT_TIME_VARY, 1));
   t.push_back(Group(kParamMusclesR, "Muscles R", 219));
   AddMuscles(t, kParamMusclesR + 1, kParamLastMuscle);
   t.push_back(GroupEnd(kParamMusclesREnd, 76));
   t.push_back(Group(kParamControl, "Control", 220));
-  t.push_back(Checkbox(kParamFixKeyframe, "Fix Keyframe...", 221, kButton, 0, "(click to fix parameter values)"));
-  t.push_back(Checkbox(kParamResetMuscles, "Reset Muscles...", 222, kButton, 0, "(click to reset parameter values)"));
-  t.push_back(Checkbox(kParamResizeMarkup, "Resize Markup...", 223, kButton, 0, "(click to resize face)"));
-  t.push_back(Slider(kParamResizePercentage, "Resize Percentage", 224, PF_ParamFlag_CANNOT_TIME_VARY, 2, 5000, 100, 4));
+  t.push_back(Checkbox(kParamFixKeyframe, "Fix Keyframe...", 221, kButton, 0,
+                       "(click to fix parameter values)"));
+  t.push_back(Checkbox(kParamResetMuscles, "Reset Muscles...", 222, kButton, 0,
+                       "(click to reset parameter values)"));
+  t.push_back(
+      Checkbox(kParamResizeMarkup, "Resize Markup...", 223, kButton, 0, "(click to resize face)"));
+  t.push_back(Slider(kParamResizePercentage, "Resize Percentage", 224,
+                     PF_ParamFlag_CANNOT_TIME_VARY, 2, 5000, 100, 4));
   t.push_back(GroupEnd(kParamControlEnd, 225));
   t.push_back(Group(kParamBaby, "Baby", 227));
   t.push_back(Checkbox(kParamBabyFace, "Baby face", 228, kButton));

@@ -22,7 +22,8 @@ PF_Err AddParams(const PF_InData *in_data, int32_t first, int32_t last) {
 }
 
 void FillSliderMap(TPluginState &state) {
-  for (const MuscleSlider &m : kMuscleSliders) state.muscleSliders.MuscleSliderMap[m.name] = m.index - kParamMusclesL;
+  for (const MuscleSlider &m : kMuscleSliders)
+    state.muscleSliders.MuscleSliderMap[m.name] = m.index - kParamMusclesL;
 }
 
 }  // namespace

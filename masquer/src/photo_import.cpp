@@ -11,8 +11,13 @@ namespace masquer {
 
 PF_Err ImportPhotoAsLayer(const PF_InData *in_data) {
   static const EHS_FileFilter kFilters[] = {{"All", "*.*"}, {"JPEG", "*.JPG"}, {"PNG", "*.PNG"}};
-  EHS_FileDialog dialog{EHS_DIALOG_OPEN, HostMainWindow(in_data), kFilters, 3, 0,
-                        EHS_FILE_MUST_EXIST | EHS_PATH_MUST_EXIST | EHS_HIDE_READONLY, nullptr};
+  EHS_FileDialog dialog{EHS_DIALOG_OPEN,
+                        HostMainWindow(in_data),
+                        kFilters,
+                        3,
+                        0,
+                        EHS_FILE_MUST_EXIST | EHS_PATH_MUST_EXIST | EHS_HIDE_READONLY,
+                        nullptr};
   char path[4096] = "";
   if (EHS_ShowFileDialog(&dialog, path, sizeof path) != 1) return 0;
 
@@ -30,7 +35,8 @@ PF_Err ImportPhotoAsLayer(const PF_InData *in_data) {
   if (!err && EHS_Utf8ToUtf16(path, wide.data(), wide.size()) < 0) err = PF_Err_BAD_CALLBACK_PARAM;
   if (!err)
     err = suites.Footage().AEGP_NewFootage(State().pluginId, wide.data(), nullptr, nullptr,
-                                           AEGP_InterpretationStyle_NO_DIALOG_GUESS, nullptr, &footage);
+                                           AEGP_InterpretationStyle_NO_DIALOG_GUESS, nullptr,
+                                           &footage);
   if (!err) err = suites.Footage().AEGP_AddFootageToProject(footage, root, &added);
   if (!err) err = suites.Layer().AEGP_AddLayer(added, comp, &layer);
   return err;

@@ -74,7 +74,8 @@ bool DrawFrame(const PF_InData *in_data, PF_ParamList params, PF_LayerDef *outpu
   in.height = state.layerHeight;
   if (!PoseDrawable(in.pose) || in_data->time_step == 0) return false;
 
-  common::TFaceImage bottom = FitBottomLayer(CaptureNow(in_data, kParamBottomLayer), in.width, in.height);
+  common::TFaceImage bottom =
+      FitBottomLayer(CaptureNow(in_data, kParamBottomLayer), in.width, in.height);
   common::TFaceImage top = FitTopLayer(CaptureNow(in_data, kParamTopLayer), in.width, in.height);
   WeightsFromSliders(
       [&](int32_t index, double *value) {

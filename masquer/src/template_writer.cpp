@@ -30,7 +30,8 @@ constexpr size_t kRecordHeaderSize = 128;
 // "%f" of the "C" locale, whatever the process's locale is.
 void AppendFixed(std::string &text, double value) {
   char digits[400];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+  auto [end, ec] =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
   if (ec == std::errc()) text.append(digits, end);
 }
 
@@ -89,7 +90,8 @@ int32_t WriteAlpha(const TemplateJob &job) {
   if (CheckoutLayerImage(kParamFaceAlphaLayer, job.in, 0, alpha) != 0 || !anyPoint) return 0;
   const std::string png = job.dir.File("masquertmp.png");
   int32_t r = VSK_SaveImageToFile(alpha.Handle(), png.c_str());
-  if (r == 0) r = job.zip.AddFile("alpha.png", png, job.buffer, kCopyBufferSize, kExportEntryFailed);
+  if (r == 0)
+    r = job.zip.AddFile("alpha.png", png, job.buffer, kCopyBufferSize, kExportEntryFailed);
   if (r != 0) return r;
   std::string grid = std::to_string(kGridPointCount) + "\r\n";
   for (const TPointf &p : points) {
@@ -107,7 +109,8 @@ int32_t WriteMuscles(const TemplateJob &job) {
     const char *name = DefinitionAt(state, i).name;
     auto slider = state.muscleSliders.MuscleSliderMap.find(name);
     if (slider == state.muscleSliders.MuscleSliderMap.end()) continue;
-    int32_t r = WriteSliderSeries(job, "muscles\\" + std::to_string(i) + " " + name, kParamMusclesL + slider->second);
+    int32_t r = WriteSliderSeries(job, "muscles\\" + std::to_string(i) + " " + name,
+                                  kParamMusclesL + slider->second);
     if (r != 0) return r;
   }
   return 0;
@@ -138,10 +141,12 @@ int32_t WriteLayerRecords(const TemplateJob &job, const std::string &name, int32
 
 int32_t WritePreview(const TemplateJob &job) {
   common::TFaceImage still;
-  int32_t r = RenderExportFrame(job.in, job.geometry, job.timing.start, job.timing.frameCount, &still);
+  int32_t r =
+      RenderExportFrame(job.in, job.geometry, job.timing.start, job.timing.frameCount, &still);
   const std::string png = job.dir.File("masquer-previewtmp.png");
   if (r == 0) r = VSK_SaveImageToFile(still.Handle(), png.c_str());
-  if (r == 0) r = job.zip.AddFile("preview.png", png, job.buffer, kCopyBufferSize, kExportEntryFailed);
+  if (r == 0)
+    r = job.zip.AddFile("preview.png", png, job.buffer, kCopyBufferSize, kExportEntryFailed);
   if (r == 0) r = MakePreviewGIF(job.in, job.params, job.dir, job.timing);
   if (r == 0)
     r = job.zip.AddFile("preview.gif", job.dir.File(kToolOutputName), job.buffer, kCopyBufferSize,
@@ -160,8 +165,8 @@ int32_t WriteEntries(const TemplateJob &job) {
       [&] {
         if (!state.correctionActive) return 0;
         const PF_Pixel &c = params[kParamCorrectionColor]->u.cd.value;
-        return job.zip.AddText("color.txt", std::to_string(c.red) + " " + std::to_string(c.green) + " " +
-                                                std::to_string(c.blue) + "\r\nR G B\r\n");
+        return job.zip.AddText("color.txt", std::to_string(c.red) + " " + std::to_string(c.green) +
+                                                " " + std::to_string(c.blue) + "\r\nR G B\r\n");
       },
       [&] { return job.zip.AddText("framecount", std::to_string(job.timing.frameCount)); },
       [&] { return job.zip.AddText("firstframe", std::to_string(job.timing.start) + "\r\n"); },
@@ -174,7 +179,11 @@ int32_t WriteEntries(const TemplateJob &job) {
       [&] { return WriteLayerRecords(job, "bottomlayer", kParamBottomLayer); },
       [&] { return WriteLayerRecords(job, "toplayer", kParamTopLayer); },
       [&] { return params[kParamBabyFace]->u.bd.value ? job.zip.AddText("baby_face", "1\n") : 0; },
-      [&] { return params[kParamDontReplaceTeeth]->u.bd.value ? job.zip.AddText("dont_replace_teeth", "1\n") : 0; },
+      [&] {
+        return params[kParamDontReplaceTeeth]->u.bd.value
+                   ? job.zip.AddText("dont_replace_teeth", "1\n")
+                   : 0;
+      },
       [&] {
         return WriteSeries(job, "facepos\\coords", [&](int32_t j, std::string &text) {
           PF_ParamDef def{};
@@ -186,11 +195,29 @@ int32_t WriteEntries(const TemplateJob &job) {
           return r;
         });
       },
-      [&] { return WritePoseSeries(job, "ox", kParamOX, [](const PF_ParamDef &d) { return Clamp(d.u.ad.value / 65536.0, 89); }); },
-      [&] { return WritePoseSeries(job, "oy", kParamOY, [](const PF_ParamDef &d) { return Clamp(d.u.ad.value / 65536.0, 89); }); },
-      [&] { return WritePoseSeries(job, "oz", kParamOZ, [](const PF_ParamDef &d) { return Clamp(d.u.ad.value / 65536.0, 360); }); },
-      [&] { return WritePoseSeries(job, "perspective", kParamPerspective, [](const PF_ParamDef &d) { return d.u.fs_d.value; }); },
-      [&] { return WritePoseSeries(job, "size", kParamSize, [&](const PF_ParamDef &d) { return d.u.fs_d.value * sx; }); },
+      [&] {
+        return WritePoseSeries(job, "ox", kParamOX, [](const PF_ParamDef &d) {
+          return Clamp(d.u.ad.value / 65536.0, 89);
+        });
+      },
+      [&] {
+        return WritePoseSeries(job, "oy", kParamOY, [](const PF_ParamDef &d) {
+          return Clamp(d.u.ad.value / 65536.0, 89);
+        });
+      },
+      [&] {
+        return WritePoseSeries(job, "oz", kParamOZ, [](const PF_ParamDef &d) {
+          return Clamp(d.u.ad.value / 65536.0, 360);
+        });
+      },
+      [&] {
+        return WritePoseSeries(job, "perspective", kParamPerspective,
+                               [](const PF_ParamDef &d) { return d.u.fs_d.value; });
+      },
+      [&] {
+        return WritePoseSeries(job, "size", kParamSize,
+                               [&](const PF_ParamDef &d) { return d.u.fs_d.value * sx; });
+      },
       [&] { return state.modelReady ? WritePreview(job) : 0; },
   };
   for (const Step &step : steps) {

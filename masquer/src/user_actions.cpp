@@ -29,7 +29,8 @@ void ResetButton(PF_ParamDef *button) {
 
 // A model build after the face layer or one of the baby switches changed.
 // The no-face message is shown only where the face layer changed.
-void RebuildModel(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params, bool noFaceMessage) {
+void RebuildModel(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params,
+                  bool noFaceMessage) {
   std::string step;
   const int32_t r = CreateFaceModel(in_data, params, &step);
   if (r == 0) return;
@@ -42,19 +43,21 @@ void RebuildModel(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList p
 void UpdateAlpha(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {
   if (!State().modelReady) return;
   const int32_t r = SetAlphaChannelFromGrid(in_data, params);
-  if (r != 0) ReportMessage(in_data, out_data, "Cannot set the alpha channel; return code %d; using default.", r);
+  if (r != 0)
+    ReportMessage(in_data, out_data, "Cannot set the alpha channel; return code %d; using default.",
+                  r);
 }
 
 void UpdateCorrection(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {
   if (!State().modelReady) return;
   const int32_t r = SetCorrectionColorInFaceModel(in_data, params);
-  if (r != 0) ReportMessage(in_data, out_data, "Cannot set the correction color; return code %d.", r);
+  if (r != 0)
+    ReportMessage(in_data, out_data, "Cannot set the correction color; return code %d.", r);
 }
 
 PF_Err ExportGif(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {
   // Without a model nothing is exported; the user learns why.
-  if (!State().modelReady)
-    ReportMessage(in_data, out_data, "%s", kMsgNothingToExport);
+  if (!State().modelReady) ReportMessage(in_data, out_data, "%s", kMsgNothingToExport);
   int64_t size = 0;
   const int32_t r = ShowPreviewGIF(in_data, params, &size);
   if (r != 0) ReportFailure(in_data, out_data, "ShowPreviewGIF failed with error %d", r);
@@ -65,7 +68,8 @@ PF_Err ExportGif(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList pa
 PF_Err SaveTemplateFromDialog(const PF_InData *in_data, PF_OutData *out_data, PF_ParamList params) {
   ResetButton(params[kParamSaveTemplate]);
   static const EHS_FileFilter kFilters[] = {{"All", "*.*"}, {"Template (ZIP)", "*.ZIP"}};
-  EHS_FileDialog dialog{EHS_DIALOG_SAVE, HostMainWindow(in_data), kFilters, 2, 1, EHS_OVERWRITE_PROMPT, nullptr};
+  EHS_FileDialog dialog{
+      EHS_DIALOG_SAVE, HostMainWindow(in_data), kFilters, 2, 1, EHS_OVERWRITE_PROMPT, nullptr};
   char path[4096] = "";
   if (EHS_ShowFileDialog(&dialog, path, sizeof path) != 1) return 0;
   const int32_t r = SaveTemplate(in_data, params, path);
@@ -75,8 +79,8 @@ PF_Err SaveTemplateFromDialog(const PF_InData *in_data, PF_OutData *out_data, PF
 
 }  // namespace
 
-PF_Err UserChangedParam(PF_InData *in_data, PF_OutData *out_data, PF_ParamList params, PF_LayerDef *,
-                        const PF_UserChangedParamExtra *extra) {
+PF_Err UserChangedParam(PF_InData *in_data, PF_OutData *out_data, PF_ParamList params,
+                        PF_LayerDef *, const PF_UserChangedParamExtra *extra) {
   if (!extra) return 0;
   const int32_t index = extra->param_index;
   if (IsMuscleSlider(index)) {
@@ -131,17 +135,21 @@ PF_Err UserChangedParam(PF_InData *in_data, PF_OutData *out_data, PF_ParamList p
   return err;
 }
 
-PF_Err HandleEvent(PF_InData *, PF_OutData *, PF_ParamList params, PF_LayerDef *, PF_EventExtra *extra) {
+PF_Err HandleEvent(PF_InData *, PF_OutData *, PF_ParamList params, PF_LayerDef *,
+                   PF_EventExtra *extra) {
   if (!extra || extra->e_type != PF_Event_KEYDOWN) return 0;
   const int32_t modifiers = extra->u.key_down.modifiers;
   // Ctrl and Alt combinations belong to the host.
   if (modifiers & (PF_Mod_CMD_CTRL_KEY | PF_Mod_OPT_ALT_KEY)) return 0;
   const int32_t step = (modifiers & PF_Mod_SHIFT_KEY) ? 10 : 1;
-  if (const KeyNudge *nudge = FindKeyNudge(extra->u.key_down.key_code)) ApplyKeyNudge(*nudge, step, *params[nudge->param]);
+  if (const KeyNudge *nudge = FindKeyNudge(extra->u.key_down.key_code))
+    ApplyKeyNudge(*nudge, step, *params[nudge->param]);
   extra->evt_out_flags |= PF_EO_HANDLED_EVENT;
   return 0;
 }
 
-PF_Err DoDialog(PF_InData *in_data, PF_OutData *, PF_ParamList, PF_LayerDef *) { return ImportPhotoAsLayer(in_data); }
+PF_Err DoDialog(PF_InData *in_data, PF_OutData *, PF_ParamList, PF_LayerDef *) {
+  return ImportPhotoAsLayer(in_data);
+}
 
 }  // namespace masquer

@@ -13,7 +13,6 @@ PF_Err UserChangedParam(PF_InData *in_data, PF_OutData *out_data, PF_ParamList p
                         PF_LayerDef *output, const PF_UserChangedParamExtra *extra);
 PF_Err HandleEvent(PF_InData *in_data, PF_OutData *out_data, PF_ParamList params,
                    PF_LayerDef *output, PF_EventExtra *extra);
-PF_Err DoDialog(PF_InData *in_data, PF_OutData *out_data, PF_ParamList params,
-                PF_LayerDef *output);
+PF_Err DoDialog(PF_InData *in_data, PF_OutData *out_data, PF_ParamList params, PF_LayerDef *output);
 
 }  // namespace masquer

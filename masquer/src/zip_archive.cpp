@@ -64,8 +64,8 @@ int ZipArchiveWriter::BeginEntry(const std::string &name) {
   info.tmz_date.tm_mday = static_cast<uInt>(stamp_.tm_mday);
   info.tmz_date.tm_mon = static_cast<uInt>(stamp_.tm_mon);
   info.tmz_date.tm_year = static_cast<uInt>(stamp_.tm_year);
-  int r = zipOpenNewFileInZip3(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1,
-                               0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0);
+  int r = zipOpenNewFileInZip3(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                               Z_DEFLATED, 1, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0);
   if (r != ZIP_OK) return kExportEntryFailed;
   entryOpen_ = true;
   return kExportOk;

@@ -24,9 +24,12 @@ std::optional<int32_t> TruncToInt(float v) {
 int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t minimumCount) {
   std::vector<float> xy;
   switch (common::ReadGridFile(path, static_cast<int64_t>(minimumCount), kMaxFileEntries, xy)) {
-    case common::GridStatus::kCannotOpen: return PUPPET_ERR_FAILED;
-    case common::GridStatus::kMalformed: return PUPPET_ERR_UNUSABLE_FILE;
-    case common::GridStatus::kOk: break;
+    case common::GridStatus::kCannotOpen:
+      return PUPPET_ERR_FAILED;
+    case common::GridStatus::kMalformed:
+      return PUPPET_ERR_UNUSABLE_FILE;
+    case common::GridStatus::kOk:
+      break;
   }
   std::vector<TPointi> points(xy.size() / 2);
   for (size_t i = 0; i < points.size(); ++i) {
@@ -42,9 +45,12 @@ int32_t ReadHeadFieldFile(const std::string &path, std::vector<THeadFieldPair> &
   // A head field has the grid format: a count, then that many pairs.
   std::vector<float> pairs;
   switch (common::ReadGridFile(path, 0, kMaxFileEntries, pairs)) {
-    case common::GridStatus::kCannotOpen: return PUPPET_ERR_FAILED;
-    case common::GridStatus::kMalformed: return PUPPET_ERR_UNUSABLE_FILE;
-    case common::GridStatus::kOk: break;
+    case common::GridStatus::kCannotOpen:
+      return PUPPET_ERR_FAILED;
+    case common::GridStatus::kMalformed:
+      return PUPPET_ERR_UNUSABLE_FILE;
+    case common::GridStatus::kOk:
+      break;
   }
   out.resize(pairs.size() / 2);
   for (size_t i = 0; i < out.size(); ++i) out[i] = {pairs[2 * i], pairs[2 * i + 1]};

@@ -71,8 +71,9 @@ extern "C" PUPPET_API int32_t VSK_InitAvatars(const char *dataPath, int32_t rend
       return Fail(r, folder, "no rendering of " + std::to_string(renderSize) + " pixels a side");
     }
     if (const int32_t r = VNR_InitRGBLab_buf(folder.c_str()); r < 0) {
-      return Fail(r, folder, "RGBToLAB.dat or LABToRGB.dat is missing, not a regular file, or not "
-                             "48 MiB");
+      return Fail(r, folder,
+                  "RGBToLAB.dat or LABToRGB.dat is missing, not a regular file, or not "
+                  "48 MiB");
     }
     if (const int32_t r = ReadFrontalGrid("frontal.grd", renderSize, state.FrontalGrid); r < 0) {
       return r;

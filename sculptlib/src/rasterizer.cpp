@@ -56,10 +56,11 @@ bool Drawable(const RasterVertex &c) {
 void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
                        const std::array<TriangleCorner, 3> &corners, float depthOffset, bool blend,
                        SpanKernel kernel) {
-  RasterizeTriangle(target, texture,
-                    {ToRasterVertex(corners[0], depthOffset), ToRasterVertex(corners[1], depthOffset),
-                     ToRasterVertex(corners[2], depthOffset)},
-                    blend, kernel);
+  RasterizeTriangle(
+      target, texture,
+      {ToRasterVertex(corners[0], depthOffset), ToRasterVertex(corners[1], depthOffset),
+       ToRasterVertex(corners[2], depthOffset)},
+      blend, kernel);
 }
 
 void RasterizeTriangle(RenderTarget &target, const TexelSource &texture,
@@ -167,9 +168,11 @@ void DrawTriangleWith(RenderTarget &target, const TexelLookup &texture, const Ra
 // span ends, three-operand vector forms), with a walker that uses it; the
 // operations and their order stay.
 template <class Span>
-__attribute__((target("avx2"), flatten)) void DrawTriangleAvx2(
-    RenderTarget &target, const TexelLookup &texture, const RasterVertex &a, const RasterVertex &b,
-    const RasterVertex &c) {
+__attribute__((target("avx2"), flatten)) void DrawTriangleAvx2(RenderTarget &target,
+                                                               const TexelLookup &texture,
+                                                               const RasterVertex &a,
+                                                               const RasterVertex &b,
+                                                               const RasterVertex &c) {
   DrawTriangle<Span>(target, texture, a, b, c);
 }
 

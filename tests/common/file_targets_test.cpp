@@ -22,7 +22,9 @@ class FileTargets : public ::testing::Test {
     dir_ += '/';
   }
   void TearDown() override { fs::remove_all(dir_); }
-  static void Write(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
+  static void Write(const std::string &path, const std::string &text) {
+    std::ofstream(path) << text;
+  }
   static std::string Read(const std::string &path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -66,8 +66,8 @@ TEST(TextScanner, TokenEndTellsANumberFromAPrefix) {
     const char *text;
     bool atEnd;
   };
-  const Case cases[] = {{"66", true}, {"66 1", true}, {"66\r\n", true}, {"66.5", false},
-                        {"66abc", false}, {"66,", false}};
+  const Case cases[] = {{"66", true},    {"66 1", true},   {"66\r\n", true},
+                        {"66.5", false}, {"66abc", false}, {"66,", false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     TextScanner in(c.text);
@@ -131,7 +131,7 @@ TEST(ParseGrid, SoundGridsAndEveryMalformedForm) {
       {"2\r\n1.5 -2\r\n+3e2 4\r\n", 66, true, {1.5f, -2, 300, 4}},
       {"  1\t7 8 trailing words", 66, true, {7, 8}},
       {"0", 66, true, {}},
-      {"66.5\n1 2", 66, false, {}},       // a count that is not a whole number
+      {"66.5\n1 2", 66, false, {}},  // a count that is not a whole number
       {"+-7\n1 2", 66, false, {}},
       {"-5\n1 2", 66, false, {}},
       {"2147483647\n1 2", INT32_MAX, false, {}},  // far more points claimed than held

@@ -11,12 +11,13 @@ constexpr int kCropX = 222, kCropY = 240, kCropW = 324, kCropH = 360;
 
 }  // namespace
 
-bool WriteContactSheet(const std::string& path, const std::vector<std::vector<uint8_t>>& renders,
-                       const std::vector<int>& labels, int size, int columns) {
+bool WriteContactSheet(const std::string &path, const std::vector<std::vector<uint8_t>> &renders,
+                       const std::vector<int> &labels, int size, int columns) {
   std::vector<SheetTile> tiles;
   for (size_t k = 0; k < renders.size(); ++k)
-    tiles.push_back({ShrinkOverWhite(renders[k].data(), size, size, kCropX, kCropY, kCropW, kCropH, 2),
-                     labels[k] >= 0 ? std::to_string(labels[k]) : ""});
+    tiles.push_back(
+        {ShrinkOverWhite(renders[k].data(), size, size, kCropX, kCropY, kCropW, kCropH, 2),
+         labels[k] >= 0 ? std::to_string(labels[k]) : ""});
   return WriteTileSheet(path, tiles, {kCropW / 2, kCropH / 2, columns, 0, 1});
 }
 

@@ -13,7 +13,7 @@ namespace datatest {
 // head rendered from the front; tile k carries the number
 // labels[k] (none when negative). Returns false when the PNG cannot be
 // written.
-bool WriteContactSheet(const std::string& path, const std::vector<std::vector<uint8_t>>& renders,
-                       const std::vector<int>& labels, int size, int columns);
+bool WriteContactSheet(const std::string &path, const std::vector<std::vector<uint8_t>> &renders,
+                       const std::vector<int> &labels, int size, int columns);
 
 }  // namespace datatest

@@ -7,7 +7,7 @@
 
 namespace datatest {
 
-bool LoadedDefinitions::Load(const std::string& dataFolder) {
+bool LoadedDefinitions::Load(const std::string &dataFolder) {
   Release();
   const std::string xml = dataFolder + "muscles/muscles.xml";
   const auto read = ReadMuscles(xml);
@@ -23,9 +23,10 @@ bool LoadedDefinitions::Load(const std::string& dataFolder) {
   }
   records_ = *read;
   bool same = records_.size() == static_cast<size_t>(engineCount_);
-  const auto* engine = static_cast<const ::MuscleDefinition*>(engineRecords_);
+  const auto *engine = static_cast<const ::MuscleDefinition *>(engineRecords_);
   for (size_t i = 0; same && i < records_.size(); ++i)
-    same = records_[i].name == std::string(engine[i].name, strnlen(engine[i].name, MUSCLE_NAME_SIZE));
+    same =
+        records_[i].name == std::string(engine[i].name, strnlen(engine[i].name, MUSCLE_NAME_SIZE));
   if (!same) Release();
   return same;
 }
@@ -39,20 +40,20 @@ void LoadedDefinitions::Release() {
   records_.clear();
 }
 
-int LoadedDefinitions::Find(const std::string& name) const {
+int LoadedDefinitions::Find(const std::string &name) const {
   for (size_t i = 0; i < records_.size(); ++i) {
     if (records_[i].name == name) return int(i);
   }
   return -1;
 }
 
-void LoadedDefinitions::ApplyOne(TModelHandle model, const std::string& name, float amount) const {
+void LoadedDefinitions::ApplyOne(TModelHandle model, const std::string &name, float amount) const {
   std::vector<float> amounts(records_.size(), 0.0f);
   amounts.at(Find(name)) = amount;
   Apply(model, amounts);
 }
 
-void LoadedDefinitions::Apply(TModelHandle model, const std::vector<float>& amounts) const {
+void LoadedDefinitions::Apply(TModelHandle model, const std::vector<float> &amounts) const {
   VSK_SetAvatarExpression(model, engineRecords_, engineCount_, amounts.data(),
                           static_cast<int32_t>(amounts.size()), 1.0f, 0.0f);
 }

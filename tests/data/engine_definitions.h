@@ -19,31 +19,31 @@ namespace datatest {
 class LoadedDefinitions {
  public:
   LoadedDefinitions() = default;
-  LoadedDefinitions(const LoadedDefinitions&) = delete;
-  LoadedDefinitions& operator=(const LoadedDefinitions&) = delete;
+  LoadedDefinitions(const LoadedDefinitions &) = delete;
+  LoadedDefinitions &operator=(const LoadedDefinitions &) = delete;
   ~LoadedDefinitions();
 
   // Reads dataFolder + "muscles/muscles.xml" with both readers and loads
   // what it names; false (with nothing held) when either fails or the two
   // disagree on the records' count or names.
-  bool Load(const std::string& dataFolder);
+  bool Load(const std::string &dataFolder);
 
   // The records as the independent reader sees them, in file order (the
   // engine's order too).
-  const std::vector<MuscleDefinition>& All() const { return records_; }
+  const std::vector<MuscleDefinition> &All() const { return records_; }
   // Index of the record named `name`, -1 when none is.
-  int Find(const std::string& name) const;
+  int Find(const std::string &name) const;
 
   // Applies amounts[i] to record i (a total amount of 1) to the model.
-  void Apply(TModelHandle model, const std::vector<float>& amounts) const;
+  void Apply(TModelHandle model, const std::vector<float> &amounts) const;
   // One definition at `amount`, every other at 0.
-  void ApplyOne(TModelHandle model, const std::string& name, float amount) const;
+  void ApplyOne(TModelHandle model, const std::string &name, float amount) const;
 
  private:
   void Release();
 
   std::vector<MuscleDefinition> records_;
-  void* engineRecords_ = nullptr;  // puppet_lib's array
+  void *engineRecords_ = nullptr;  // puppet_lib's array
   int32_t engineCount_ = 0;
 };
 

@@ -51,22 +51,28 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
   const auto defs = ReadMuscles(Folder() + "../muscles/muscles.xml");
   ASSERT_TRUE(defs);
   std::set<std::string> pictures;
-  for (const MuscleDefinition& d : *defs) {
+  for (const MuscleDefinition &d : *defs) {
     if (!d.furrows.empty()) pictures.insert(d.furrows);
   }
   ASSERT_EQ(pictures.size(), 10u);
-  for (const std::string& name : pictures) {
+  for (const std::string &name : pictures) {
     SCOPED_TRACE(name);
-    const auto endsWith = [&](const char* tail) { return name.size() > 6 && name.compare(name.size() - 6, 6, tail) == 0; };
+    const auto endsWith = [&](const char *tail) {
+      return name.size() > 6 && name.compare(name.size() - 6, 6, tail) == 0;
+    };
     // Sides that hold furrows: 0 left, 1 right.
-    std::vector<int> drawn = endsWith("_L.png") ? std::vector<int>{0} : endsWith("_R.png") ? std::vector<int>{1} : std::vector<int>{0, 1};
+    std::vector<int> drawn = endsWith("_L.png")   ? std::vector<int>{0}
+                             : endsWith("_R.png") ? std::vector<int>{1}
+                                                  : std::vector<int>{0, 1};
     VSK_IMAGEHANDLE picture = VSK_NO_IMAGE, frame = VSK_NO_IMAGE;
-    ASSERT_EQ(VSK_LoadImageFromFileWithAlpha(&picture, (Folder() + "../furrows/" + name).c_str()), VSK_OK);
+    ASSERT_EQ(VSK_LoadImageFromFileWithAlpha(&picture, (Folder() + "../furrows/" + name).c_str()),
+              VSK_OK);
     const auto grid = ReadGrid("../furrows/" + name.substr(0, name.rfind('.')) + ".grd");
     ASSERT_TRUE(grid && grid->size() == 66u);
     TPointi points[66], framePoints[66];
     for (int i = 0; i < 66; ++i) points[i] = {int32_t((*grid)[i].x), int32_t((*grid)[i].y)};
-    ASSERT_EQ(VSK_ExtractFaceFrame(picture, points, &frame, framePoints, kTexture, kTexture), SCULPT_OK);
+    ASSERT_EQ(VSK_ExtractFaceFrame(picture, points, &frame, framePoints, kTexture, kTexture),
+              SCULPT_OK);
     VNR_RGBToLab_C4RI_buf(frame);
     const Darkest both = DarkestOf(frame);
     for (const int side : {0, 1}) {

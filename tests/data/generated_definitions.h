@@ -52,7 +52,7 @@ class GeneratedDefinitions : public ::testing::Test {
   }
 
   static inline TModelHandle neutral_ = -1;
-  static inline LoadedDefinitions* defs_ = nullptr;
+  static inline LoadedDefinitions *defs_ = nullptr;
   static inline bool loaded_ = false;
   static inline std::array<int, 66> map_{};
 };

@@ -12,13 +12,14 @@
 namespace datatest {
 namespace {
 
-const char* const kHeads[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"};
+const char *const kHeads[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face",
+                              "OpenSmile.face"};
 constexpr int kSocketRing[8] = {718, 2775, 228, 1829, 441, 2038, 1130, 2976};
 
 class HeadFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (const char* name : kHeads) {
+    for (const char *name : kHeads) {
       auto head = ReadHead(name);
       ASSERT_TRUE(head) << name << " does not follow the head file layout";
       heads_.push_back(*head);
@@ -30,12 +31,12 @@ std::vector<Head> HeadFiles::heads_;
 
 TEST_F(HeadFiles, RegionsAreWellFormed) {
   for (size_t h = 0; h < heads_.size(); ++h) {
-    const Head& head = heads_[h];
+    const Head &head = heads_[h];
     SCOPED_TRACE(kHeads[h]);
     EXPECT_GE(head[0].vertices.size(), 2977u);
     EXPECT_LE(head[0].vertices.size(), 6000u);
     for (int r = 0; r < 5; ++r) {
-      const Region& region = head[r];
+      const Region &region = head[r];
       EXPECT_FALSE(region.quads.empty()) << "region " << r;
       ASSERT_EQ(region.quads.size(), region.textureQuads.size()) << "region " << r;
       // Every quad takes its texels from its own vertices but those of the
@@ -44,16 +45,18 @@ TEST_F(HeadFiles, RegionsAreWellFormed) {
       size_t own = 0;
       for (size_t q = 0; q < region.quads.size(); ++q) {
         own += region.quads[q] == region.textureQuads[q];
-        for (int32_t i : region.textureQuads[q]) ASSERT_TRUE(i >= 0 && size_t(i) < region.uv.size()) << "region " << r;
+        for (int32_t i : region.textureQuads[q])
+          ASSERT_TRUE(i >= 0 && size_t(i) < region.uv.size()) << "region " << r;
       }
       EXPECT_EQ(own, region.quads.size() - (r == 1 || r == 2 ? 25 : 0)) << "region " << r;
-      for (const auto& q : region.quads) {
-        for (int32_t i : q) ASSERT_TRUE(i >= 0 && size_t(i) < region.vertices.size()) << "region " << r;
+      for (const auto &q : region.quads) {
+        for (int32_t i : q)
+          ASSERT_TRUE(i >= 0 && size_t(i) < region.vertices.size()) << "region " << r;
       }
-      for (const auto& t : region.uv) {
+      for (const auto &t : region.uv) {
         ASSERT_TRUE(t[0] >= 0 && t[0] <= 1 && t[1] >= 0 && t[1] <= 1) << "region " << r;
       }
-      for (const V3& v : region.vertices) {
+      for (const V3 &v : region.vertices) {
         ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && v.z > -6.0) << "region " << r;
       }
     }
@@ -63,7 +66,8 @@ TEST_F(HeadFiles, RegionsAreWellFormed) {
 TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
   for (size_t h = 1; h < heads_.size(); ++h) {
     for (int r = 0; r < 5; ++r) {
-      EXPECT_EQ(heads_[h][r].vertices.size(), heads_[0][r].vertices.size()) << kHeads[h] << " region " << r;
+      EXPECT_EQ(heads_[h][r].vertices.size(), heads_[0][r].vertices.size())
+          << kHeads[h] << " region " << r;
       EXPECT_EQ(heads_[h][r].quads, heads_[0][r].quads) << kHeads[h] << " region " << r;
       EXPECT_TRUE(heads_[h][r].uv == heads_[0][r].uv) << kHeads[h] << " region " << r;
     }
@@ -83,8 +87,10 @@ TEST_F(HeadFiles, InnerLipMiddlesOpenWithTheMouth) {
   for (size_t h = 0; h < heads_.size(); ++h) {
     const float gap = heads_[h][0].vertices[415].y - heads_[h][0].vertices[371].y;
     EXPECT_GT(gap, 0.0f) << kHeads[h];
-    if (open[h]) EXPECT_GT(gap, 0.2f) << kHeads[h];
-    else EXPECT_LT(gap, 0.06f) << kHeads[h];
+    if (open[h])
+      EXPECT_GT(gap, 0.2f) << kHeads[h];
+    else
+      EXPECT_LT(gap, 0.06f) << kHeads[h];
     // The teeth anchor sits on the upper lip's midline above 415.
     const V3 anchor = heads_[h][0].vertices[1683], top = heads_[h][0].vertices[415];
     EXPECT_NEAR(anchor.x, 0.0f, 1e-5f);
@@ -107,7 +113,7 @@ TEST_F(HeadFiles, SmilesLiftTheMouthCorners) {
 
 // Winding number of a closed polygon of face vertices around (cx, cy) in the
 // frontal x-y plane.
-double Turns(const Region& face, const std::vector<int>& polygon, double cx, double cy) {
+double Turns(const Region &face, const std::vector<int> &polygon, double cx, double cy) {
   double total = 0;
   for (size_t k = 0; k < polygon.size(); ++k) {
     const V3 a = face.vertices[polygon[k]], b = face.vertices[polygon[(k + 1) % polygon.size()]];
@@ -121,16 +127,16 @@ double Turns(const Region& face, const std::vector<int>& polygon, double cx, dou
 
 // The rim of the mouth opening in loop order: the face edges that belong to
 // one quad only, followed from 415 until the loop closes.
-std::vector<int> OpeningRim(const Region& face) {
+std::vector<int> OpeningRim(const Region &face) {
   std::map<std::pair<int, int>, int> edgeUse;
-  for (const auto& q : face.quads) {
+  for (const auto &q : face.quads) {
     for (int k = 0; k < 4; ++k) {
       const int a = q[k], b = q[(k + 1) % 4];
       if (a != b) ++edgeUse[{std::min(a, b), std::max(a, b)}];
     }
   }
   std::multimap<int, int> next;
-  for (const auto& [edge, uses] : edgeUse) {
+  for (const auto &[edge, uses] : edgeUse) {
     if (uses != 1) continue;
     next.insert({edge.first, edge.second});
     next.insert({edge.second, edge.first});
@@ -152,9 +158,9 @@ std::vector<int> OpeningRim(const Region& face) {
 // The face region is a shell open at the back: nothing behind the head's
 // centre plane is drawn (the back of the head would wear the photo again).
 TEST_F(HeadFiles, FaceIsAShellOpenAtTheBack) {
-  for (const Head& head : heads_) {
+  for (const Head &head : heads_) {
     float minZ = 10;
-    for (const auto& q : head[0].quads) {
+    for (const auto &q : head[0].quads) {
       for (int32_t i : q) minZ = std::min(minZ, head[0].vertices[i].z);
     }
     EXPECT_GT(minZ, -1.05f);
@@ -171,16 +177,17 @@ TEST_F(HeadFiles, MouthRingSurroundsTheOpening) {
   const std::vector<int> ring(values.begin(), values.end());
   EXPECT_EQ(std::set<int>(ring.begin(), ring.end()).size(), 38u);
   for (size_t h = 0; h < heads_.size(); ++h) {
-    const Region& face = heads_[h][0];
+    const Region &face = heads_[h][0];
     std::set<int> drawn;
-    for (const auto& q : face.quads) drawn.insert(q.begin(), q.end());
+    for (const auto &q : face.quads) drawn.insert(q.begin(), q.end());
     for (int v : ring) ASSERT_TRUE(drawn.count(v)) << "ring vertex " << v << " is not drawn";
     const std::vector<int> rim = OpeningRim(face);
     ASSERT_GT(rim.size(), 20u) << kHeads[h];
     ASSERT_LT(rim.size(), 60u) << kHeads[h];
     EXPECT_NE(std::find(rim.begin(), rim.end(), 371), rim.end()) << kHeads[h];
     for (int v : rim) {
-      EXPECT_EQ(std::find(ring.begin(), ring.end(), v), ring.end()) << kHeads[h] << " ring on the rim at " << v;
+      EXPECT_EQ(std::find(ring.begin(), ring.end(), v), ring.end())
+          << kHeads[h] << " ring on the rim at " << v;
       EXPECT_NEAR(std::abs(Turns(face, ring, face.vertices[v].x, face.vertices[v].y)), 1.0, 1e-9)
           << kHeads[h] << " rim vertex " << v << " outside the ring";
     }
@@ -194,9 +201,10 @@ TEST_F(HeadFiles, MouthRingSurroundsTheOpening) {
 TEST_F(HeadFiles, SocketRingSurroundsTheMouth) {
   const std::vector<int> socket(std::begin(kSocketRing), std::end(kSocketRing));
   for (size_t h = 0; h < heads_.size(); ++h) {
-    const Region& face = heads_[h][0];
+    const Region &face = heads_[h][0];
     const V3 top = face.vertices[415], bottom = face.vertices[371];
-    EXPECT_NEAR(std::abs(Turns(face, socket, 0.5 * (top.x + bottom.x), 0.5 * (top.y + bottom.y))), 1.0, 1e-9)
+    EXPECT_NEAR(std::abs(Turns(face, socket, 0.5 * (top.x + bottom.x), 0.5 * (top.y + bottom.y))),
+                1.0, 1e-9)
         << kHeads[h];
     for (int v : OpeningRim(face)) {
       EXPECT_NEAR(std::abs(Turns(face, socket, face.vertices[v].x, face.vertices[v].y)), 1.0, 1e-9)
@@ -212,17 +220,17 @@ TEST_F(HeadFiles, SocketRingSurroundsTheMouth) {
 // Eyes: eye 1 on the image's left, eye 2 on the right, level; teeth: the
 // strips' vertex 0 at the front centre.
 TEST_F(HeadFiles, EyesAndTeethSitWhereTheFitExpects) {
-  for (const Head& head : heads_) {
+  for (const Head &head : heads_) {
     double mean[2] = {0, 0};
     for (int e = 0; e < 2; ++e) {
-      for (const V3& v : head[1 + e].vertices) mean[e] += v.x / head[1 + e].vertices.size();
+      for (const V3 &v : head[1 + e].vertices) mean[e] += v.x / head[1 + e].vertices.size();
     }
     EXPECT_LT(mean[0], -0.3);
     EXPECT_GT(mean[1], 0.3);
     for (int r : {3, 4}) {
-      const auto& teeth = head[r].vertices;
+      const auto &teeth = head[r].vertices;
       EXPECT_NEAR(teeth[0].x, 0.0f, 1e-5f);
-      for (const V3& v : teeth) EXPECT_LE(v.z, teeth[0].z + 1e-5f) << "region " << r;
+      for (const V3 &v : teeth) EXPECT_LE(v.z, teeth[0].z + 1e-5f) << "region " << r;
     }
   }
 }
@@ -238,25 +246,26 @@ namespace {
 // by (0.95, 0.9, 0.5) about the upper vertex 0; for open mouths shifted so
 // the upper teeth hang from 1683 but end no lower than the lower inner lip
 // (371).
-void PlaceTeeth(Region& upper, Region& lower, const Region& face, int expression) {
+void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression) {
   const bool smile = expression >= 2, open = expression % 2 == 1;
   for (auto [strip, raise] : {std::pair{&upper, 0.1f}, std::pair{&lower, 0.25f}}) {
-    for (V3& v : strip->vertices) {
+    for (V3 &v : strip->vertices) {
       v.y += raise;
       if (smile) v.z = v.z - ((strip->vertices[0].z - v.z) * 0.4f + 0.07f);
     }
   }
   const V3 c = upper.vertices[0];
-  for (Region* strip : {&upper, &lower}) {
-    for (V3& v : strip->vertices) v = {(v.x - c.x) * 0.95f + c.x, (v.y - c.y) * 0.9f + c.y, (v.z - c.z) * 0.5f + c.z};
+  for (Region *strip : {&upper, &lower}) {
+    for (V3 &v : strip->vertices)
+      v = {(v.x - c.x) * 0.95f + c.x, (v.y - c.y) * 0.9f + c.y, (v.z - c.z) * 0.5f + c.z};
   }
   if (!open) return;
   float minY = 10, maxY = -10;
-  for (const V3& v : upper.vertices) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  for (const V3 &v : upper.vertices) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   const float a = face.vertices[371].y - minY;
   const float b = float(face.vertices[1683].y - (0.55 * maxY + 0.45 * minY));
-  for (Region* strip : {&upper, &lower}) {
-    for (V3& v : strip->vertices) v.y += std::max(a, b);
+  for (Region *strip : {&upper, &lower}) {
+    for (V3 &v : strip->vertices) v.y += std::max(a, b);
   }
 }
 
@@ -268,19 +277,22 @@ void PlaceTeeth(Region& upper, Region& lower, const Region& face, int expression
 // and above it, and the two rows fill the opening down past the lower lip,
 // leaving no gap between them for the socket to show through.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
-  const char* const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"};
+  const char *const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face",
+                               "OpenSmile.face"};
   for (int e = 0; e < 4; ++e) {
     auto head = ReadHead(names[e]);
     ASSERT_TRUE(head);
     Region upper = (*head)[3], lower = (*head)[4];
-    const Region& face = (*head)[0];
+    const Region &face = (*head)[0];
     PlaceTeeth(upper, lower, face, e);
     const V3 top = face.vertices[415], bottom = face.vertices[371];
     float upperMin = 10, lowerMin = 10, lowerMax = -10, halfWidth = 0;
-    for (const V3& v : upper.vertices) upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
+    for (const V3 &v : upper.vertices)
+      upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
     // The lower strip's 45 vertices come first; the tongue behind it follows.
     for (size_t i = 0; i < 45; ++i) {
-      lowerMin = std::min(lowerMin, lower.vertices[i].y), lowerMax = std::max(lowerMax, lower.vertices[i].y);
+      lowerMin = std::min(lowerMin, lower.vertices[i].y),
+      lowerMax = std::max(lowerMax, lower.vertices[i].y);
     }
     // The closed heads hold both rows a little below the lips, so that the
     // opening jaw of a fitted face bares upper teeth too.

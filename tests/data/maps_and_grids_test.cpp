@@ -46,7 +46,8 @@ TEST(PointVertexMap, ListsEveryPointOnceWithAVertexOfItsRegion) {
   ASSERT_TRUE(head);
   const auto map = PointVertexMap();
   for (int p = 0; p < 66; ++p) {
-    EXPECT_TRUE(map[p] >= 0 && size_t(map[p]) < (*head)[RegionOf(p)].vertices.size()) << "point " << p;
+    EXPECT_TRUE(map[p] >= 0 && size_t(map[p]) < (*head)[RegionOf(p)].vertices.size())
+        << "point " << p;
   }
   EXPECT_EQ(map[VSK_FP_UPPER_INNER_LIP], 415);
   EXPECT_EQ(map[VSK_FP_LOWER_INNER_LIP], 371);
@@ -56,7 +57,8 @@ TEST(PointVertexMap, ListsEveryPointOnceWithAVertexOfItsRegion) {
 // for the warp's system to stay well conditioned, in every base head.
 TEST(PointVertexMap, ControlPointsAreDistinctAndWellSeparated) {
   const auto map = PointVertexMap();
-  for (const char* name : {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"}) {
+  for (const char *name :
+       {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face", "OpenSmile.face"}) {
     const auto head = ReadHead(name);
     ASSERT_TRUE(head);
     std::vector<int> control;
@@ -68,8 +70,9 @@ TEST(PointVertexMap, ControlPointsAreDistinctAndWellSeparated) {
     for (size_t a = 0; a < control.size(); ++a) {
       for (size_t b = a + 1; b < control.size(); ++b) {
         const V3 u = (*head)[0].vertices[map[control[a]]], v = (*head)[0].vertices[map[control[b]]];
-        closest = std::min(closest, std::sqrt(double(u.x - v.x) * (u.x - v.x) + double(u.y - v.y) * (u.y - v.y) +
-                                              double(u.z - v.z) * (u.z - v.z)));
+        closest = std::min(
+            closest, std::sqrt(double(u.x - v.x) * (u.x - v.x) + double(u.y - v.y) * (u.y - v.y) +
+                               double(u.z - v.z) * (u.z - v.z)));
       }
     }
     EXPECT_GT(closest, 0.04) << name;
@@ -120,8 +123,9 @@ TEST(FrontalGrid, BabyVariantIsRounderWithAShorterLowerFace) {
   const auto adult = ReadGrid("frontal.grd"), baby = ReadGrid("frontal_baby.grd");
   ASSERT_TRUE(adult && baby);
   ASSERT_EQ(baby->size(), 66u);
-  auto width = [](const std::vector<Point>& g, int a, int b) { return g[b].x - g[a].x; };
-  EXPECT_GT(width(*baby, VSK_FP_LEFT_JAW_1, VSK_FP_RIGHT_JAW_1), width(*adult, VSK_FP_LEFT_JAW_1, VSK_FP_RIGHT_JAW_1));
+  auto width = [](const std::vector<Point> &g, int a, int b) { return g[b].x - g[a].x; };
+  EXPECT_GT(width(*baby, VSK_FP_LEFT_JAW_1, VSK_FP_RIGHT_JAW_1),
+            width(*adult, VSK_FP_LEFT_JAW_1, VSK_FP_RIGHT_JAW_1));
   EXPECT_GT(width(*baby, VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER),
             width(*adult, VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER));
   const double adultChin = (*adult)[VSK_FP_CHIN].y - (*adult)[VSK_FP_LEFT_EYE_CENTRE].y;
@@ -142,7 +146,7 @@ TEST(AlphaGrid, IsTheFrontalGridInTheMaskPicturesPixels) {
 
 // Writers end every line of a grid file with CR LF; the count comes first.
 TEST(GridFiles, UseCrLfLineEnds) {
-  for (const char* name : {"frontal.grd", "frontal_baby.grd", "alpha.grd"}) {
+  for (const char *name : {"frontal.grd", "frontal_baby.grd", "alpha.grd"}) {
     const std::string text = ReadBytes(name);
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_EQ(text.substr(0, 4), "66\r\n") << name;

@@ -27,13 +27,14 @@ constexpr int kRender = 512;
 // A vertex moved by more than this (model units, about 0.3 mm) has moved.
 constexpr float kMoved = 0.005f;
 
-
-
-float Dist(TVector3f a, TVector3f b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
+float Dist(TVector3f a, TVector3f b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
+}
 
 // The head before and after one definition.
 struct Motion {
-  std::array<int, 66> map;            // feature point -> face vertex
+  std::array<int, 66> map;                // feature point -> face vertex
   std::array<Vertices, 3> before, after;  // face and both eyeballs
   TVector3f Moved(int point) const {
     const TVector3f a = before[0][map[point]], b = after[0][map[point]];
@@ -41,13 +42,19 @@ struct Motion {
   }
   // The eye centre of eye region 1 or 2: the pupil.
   int Pupil() const { return map[VSK_FP_LEFT_EYE_CENTRE]; }
-  float PupilMovedX(int region) const { return after[region][Pupil()].x - before[region][Pupil()].x; }
-  float Gap(const Vertices& v) const { return v[map[VSK_FP_UPPER_INNER_LIP]].y - v[map[VSK_FP_LOWER_INNER_LIP]].y; }
-  float Width(const Vertices& v) const { return v[map[VSK_FP_RIGHT_MOUTH_CORNER]].x - v[map[VSK_FP_LEFT_MOUTH_CORNER]].x; }
+  float PupilMovedX(int region) const {
+    return after[region][Pupil()].x - before[region][Pupil()].x;
+  }
+  float Gap(const Vertices &v) const {
+    return v[map[VSK_FP_UPPER_INNER_LIP]].y - v[map[VSK_FP_LOWER_INNER_LIP]].y;
+  }
+  float Width(const Vertices &v) const {
+    return v[map[VSK_FP_RIGHT_MOUTH_CORNER]].x - v[map[VSK_FP_LEFT_MOUTH_CORNER]].x;
+  }
   // The lowest height, across the eye, of eye `region`'s opening between
   // its lid margins (upper minus lower, along the eye's up): negative once
   // the lids meet.
-  float LidGap(const Vertices& eye) const;
+  float LidGap(const Vertices &eye) const;
   // How far the upper and the lower lid margin of eye `region` moved up, at
   // the eye's middle.
   float UpperMarginRise(int region) const;
@@ -67,17 +74,18 @@ int SheetVertex(eye::Part part, int k, int c) {
 }
 
 // Height of p along the eye's up direction (across the line of its corners).
-float Across(const Vertices& eye, TVector3f p) {
+float Across(const Vertices &eye, TVector3f p) {
   const TVector3f a = eye[eye::kOuterCorner], b = eye[eye::kInnerCorner];
   const float side = b.x > a.x ? 1.0f : -1.0f;  // the left eye's inner corner lies toward +x
   const float ux = -(b.y - a.y) * side, uy = (b.x - a.x) * side, len = std::hypot(ux, uy);
   return ((p.x - a.x) * ux + (p.y - a.y) * uy) / len;
 }
 
-float Motion::LidGap(const Vertices& eye) const {
+float Motion::LidGap(const Vertices &eye) const {
   float gap = INFINITY;
   for (int c = 2; c + 2 < eye::kColumns; ++c) {
-    gap = std::min(gap, Across(eye, eye[SheetVertex(eye::kUpperLid, 0, c)]) - Across(eye, eye[SheetVertex(eye::kLowerLid, 0, c)]));
+    gap = std::min(gap, Across(eye, eye[SheetVertex(eye::kUpperLid, 0, c)]) -
+                            Across(eye, eye[SheetVertex(eye::kLowerLid, 0, c)]));
   }
   return gap;
 }
@@ -101,140 +109,176 @@ class MuscleActions : public GeneratedDefinitions<MuscleActions> {
   }
 
   // A copy of the neutral head under one definition.
-  static TModelHandle Posed(const std::string& name, float amount) {
+  static TModelHandle Posed(const std::string &name, float amount) {
     TModelHandle m = -1;
     VSK_InitModel(&m, 0);
     VSK_CopyModel(neutral_, m);
     if (!name.empty()) defs_->ApplyOne(m, name, amount);
     return m;
   }
-  static Motion MotionOf(const std::string& name, float amount) {
+  static Motion MotionOf(const std::string &name, float amount) {
     const TModelHandle m = Posed(name, amount);
     Motion motion{map_, {}, {}};
-    for (int r = 0; r < 3; ++r) motion.before[r] = RegionOf(neutral_, r), motion.after[r] = RegionOf(m, r);
+    for (int r = 0; r < 3; ++r)
+      motion.before[r] = RegionOf(neutral_, r), motion.after[r] = RegionOf(m, r);
     VSK_FreeModel(m);
     return motion;
   }
 };
 
 struct Action {
-  const char* name;
+  const char *name;
   float amount;
-  std::function<void(const Motion&)> check;
+  std::function<void(const Motion &)> check;
 };
 
 const Action kActions[] = {
-    {"Zygomatic maj L", 1, [](const Motion& m) {
-       const TVector3f c = m.Moved(VSK_FP_LEFT_MOUTH_CORNER), other = m.Moved(VSK_FP_RIGHT_MOUTH_CORNER);
+    {"Zygomatic maj L", 1,
+     [](const Motion &m) {
+       const TVector3f c = m.Moved(VSK_FP_LEFT_MOUTH_CORNER),
+                       other = m.Moved(VSK_FP_RIGHT_MOUTH_CORNER);
        EXPECT_GT(c.y, 0.05f) << "the left corner rises";
        EXPECT_LT(c.x, -0.02f) << "and moves out, away from the midline";
        EXPECT_LT(std::hypot(other.x, other.y), 1e-4f) << "the right corner stays";
      }},
-    {"Jaw open", 1, [](const Motion& m) {
+    {"Jaw open", 1,
+     [](const Motion &m) {
        EXPECT_LT(m.Moved(VSK_FP_CHIN).y, -0.1f);
        EXPECT_GT(m.Gap(m.after[0]) - m.Gap(m.before[0]), 0.1f) << "the lips part";
      }},
-    {"Eyelid L", 1, [](const Motion& m) {
+    {"Eyelid L", 1,
+     [](const Motion &m) {
        EXPECT_LT(m.UpperMarginRise(1), -0.1f) << "the upper lid comes down";
        EXPECT_GT(m.LidGap(m.before[1]), 0.02f) << "the eye was open";
        EXPECT_LT(m.LidGap(m.after[1]), 0.0f) << "the lids meet over the left eye";
        EXPECT_EQ(m.LidGap(m.after[2]), m.LidGap(m.before[2])) << "the right eye stays open";
      }},
-    {"Frontalis L", 1, [](const Motion& m) {
+    {"Frontalis L", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_4).y, 0.05f);
        EXPECT_EQ(m.Moved(VSK_FP_RIGHT_BROW_4).y, 0.0f);
      }},
-    {"Frontalis LL", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_2).y, 0.05f); }},
-    {"Frontalis RR", 1, [](const Motion& m) {
+    {"Frontalis LL", 1, [](const Motion &m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_2).y, 0.05f); }},
+    {"Frontalis RR", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_RIGHT_BROW_2).y, 0.05f);
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_BROW_2).y, 0.0f);
      }},
-    {"Corrugator L", 1, [](const Motion& m) {
+    {"Corrugator L", 1,
+     [](const Motion &m) {
        const TVector3f b = m.Moved(VSK_FP_LEFT_BROW_4);
        EXPECT_GT(b.x, 0.02f) << "inward, toward the midline";
        EXPECT_LT(b.y, -0.01f) << "and down";
      }},
-    {"Gaze LR", 1, [](const Motion& m) {
+    {"Gaze LR", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.PupilMovedX(1), 0.05f);
        EXPECT_GT(m.PupilMovedX(2), 0.05f);
      }},
-    {"Gaze LR", -1, [](const Motion& m) {
+    {"Gaze LR", -1,
+     [](const Motion &m) {
        EXPECT_LT(m.PupilMovedX(1), -0.05f);
        EXPECT_LT(m.PupilMovedX(2), -0.05f);
      }},
-    {"Gaze LR Left", 1, [](const Motion& m) {
+    {"Gaze LR Left", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.PupilMovedX(1), 0.05f);
        EXPECT_EQ(m.PupilMovedX(2), 0.0f);
      }},
-    {"Phoneme O", 1, [](const Motion& m) {
+    {"Phoneme O", 1,
+     [](const Motion &m) {
        EXPECT_LT(m.Width(m.after[0]), 0.9f * m.Width(m.before[0])) << "the corners come in";
        EXPECT_GT(m.Gap(m.after[0]) - m.Gap(m.before[0]), 0.05f) << "the lips open";
      }},
-    {"Phoneme EE", 1, [](const Motion& m) { EXPECT_GT(m.Width(m.after[0]), 1.05f * m.Width(m.before[0])); }},
-    {"Levator a.oris L", 1, [](const Motion& m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, 0.03f); }},
-    {"Depressor a.oris L", 1, [](const Motion& m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, -0.03f); }},
-    {"Risorius L", 1, [](const Motion& m) {
+    {"Phoneme EE", 1,
+     [](const Motion &m) { EXPECT_GT(m.Width(m.after[0]), 1.05f * m.Width(m.before[0])); }},
+    {"Levator a.oris L", 1,
+     [](const Motion &m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, 0.03f); }},
+    {"Depressor a.oris L", 1,
+     [](const Motion &m) { EXPECT_LT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, -0.03f); }},
+    {"Risorius L", 1,
+     [](const Motion &m) {
        const TVector3f c = m.Moved(VSK_FP_LEFT_MOUTH_CORNER);
        EXPECT_LT(c.x, -0.03f) << "the corner goes out";
        EXPECT_LT(std::fabs(c.y), std::fabs(c.x)) << "more than up or down";
      }},
-    {"Depressor lab inf L", 1, [](const Motion& m) {
-       EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, -0.05f) << "the lower lip's edge comes down";
+    {"Depressor lab inf L", 1,
+     [](const Motion &m) {
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, -0.05f)
+           << "the lower lip's edge comes down";
        EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, -0.05f);
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f) << "the upper lip stays";
      }},
-    {"Levator lab sup a.n L", 1, [](const Motion& m) {
+    {"Levator lab sup a.n L", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_NOSE_WING).y, 0.03f);
        EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_LIP_PEAK).y, 0.01f);
      }},
-    {"Levator lab sup L", 1, [](const Motion& m) {
-       EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.06f) << "the upper lip's edge rises off the teeth";
+    {"Levator lab sup L", 1,
+     [](const Motion &m) {
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.06f)
+           << "the upper lip's edge rises off the teeth";
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, 0.0f) << "the lower lip stays";
-       EXPECT_LT(std::hypot(m.Moved(VSK_FP_RIGHT_UPPER_INNER_LIP).x, m.Moved(VSK_FP_RIGHT_UPPER_INNER_LIP).y), 1e-4f);
+       EXPECT_LT(std::hypot(m.Moved(VSK_FP_RIGHT_UPPER_INNER_LIP).x,
+                            m.Moved(VSK_FP_RIGHT_UPPER_INNER_LIP).y),
+                 1e-4f);
      }},
-    {"Zygomatic min L", 1, [](const Motion& m) {
+    {"Zygomatic min L", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.02f) << "the outer upper lip rises";
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, 0.0f);
      }},
-    {"Mentalis L", 1, [](const Motion& m) {
+    {"Mentalis L", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, 0.005f) << "the lower lip is pushed up";
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f);
      }},
-    {"Depressor sc L", 1, [](const Motion& m) {
+    {"Depressor sc L", 1,
+     [](const Motion &m) {
        EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.08f);
-       EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_4).y, -0.005f) << "the inner part of the brow, not a point";
+       EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_4).y, -0.005f)
+           << "the inner part of the brow, not a point";
      }},
-    {"Procerus", 1, [](const Motion& m) {
+    {"Procerus", 1,
+     [](const Motion &m) {
        EXPECT_LT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, -0.01f);
-       EXPECT_NEAR(m.Moved(VSK_FP_LEFT_BROW_INNER).y, m.Moved(VSK_FP_RIGHT_BROW_INNER).y, 1e-3f) << "both sides alike";
+       EXPECT_NEAR(m.Moved(VSK_FP_LEFT_BROW_INNER).y, m.Moved(VSK_FP_RIGHT_BROW_INNER).y, 1e-3f)
+           << "both sides alike";
      }},
-    {"Platysma L", 1, [](const Motion& m) {
+    {"Platysma L", 1,
+     [](const Motion &m) {
        const TVector3f lip = m.Moved(VSK_FP_LEFT_LOWER_LIP);
        EXPECT_LT(lip.y, -0.03f) << "the lower lip goes down";
        EXPECT_LT(lip.x, -0.01f) << "and out";
        EXPECT_LT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, -0.01f) << "the corner goes down";
      }},
-    {"Orb oculi L", 1, [](const Motion& m) {
+    {"Orb oculi L", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LID).y, 0.01f) << "the skin below the eye rises";
        EXPECT_GT(m.LowerMarginRise(1), 0.04f) << "the lower lid rises over the eye";
        EXPECT_LT(m.LidGap(m.after[1]), 0.7f * m.LidGap(m.before[1])) << "the eye narrows";
        EXPECT_EQ(m.LowerMarginRise(2), 0.0f) << "the right eye stays";
      }},
-    {"Levator palp", 1, [](const Motion& m) {
+    {"Levator palp", 1,
+     [](const Motion &m) {
        EXPECT_GT(m.UpperMarginRise(1), 0.04f);
        EXPECT_GT(m.UpperMarginRise(2), 0.04f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
      }},
-    {"Gaze UD", 1, [](const Motion& m) {
-       for (int e : {1, 2}) EXPECT_LT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, -0.03f) << "down, eye " << e;
+    {"Gaze UD", 1,
+     [](const Motion &m) {
+       for (int e : {1, 2})
+         EXPECT_LT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, -0.03f) << "down, eye " << e;
      }},
-    {"Gaze UD", -1, [](const Motion& m) {
-       for (int e : {1, 2}) EXPECT_GT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, 0.03f) << "up, eye " << e;
+    {"Gaze UD", -1,
+     [](const Motion &m) {
+       for (int e : {1, 2})
+         EXPECT_GT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, 0.03f) << "up, eye " << e;
      }},
 };
 
 TEST_F(MuscleActions, DefinitionsDoWhatTheirAnatomySays) {
-  for (const Action& a : kActions) {
+  for (const Action &a : kActions) {
     SCOPED_TRACE(std::string(a.name) + " at " + std::to_string(a.amount));
     a.check(MotionOf(a.name, a.amount));
   }
@@ -246,18 +290,21 @@ TEST_F(MuscleActions, DefinitionsDoWhatTheirAnatomySays) {
 TEST_F(MuscleActions, BrowMusclesLeaveTheUpperForeheadAndTheLidsStill) {
   const Vertices face = RegionOf(neutral_, 0);
   float browTop = -1e9f;
-  for (const int p : {VSK_FP_LEFT_BROW_MIDDLE, VSK_FP_RIGHT_BROW_MIDDLE, VSK_FP_LEFT_BROW_2, VSK_FP_RIGHT_BROW_4}) {
+  for (const int p : {VSK_FP_LEFT_BROW_MIDDLE, VSK_FP_RIGHT_BROW_MIDDLE, VSK_FP_LEFT_BROW_2,
+                      VSK_FP_RIGHT_BROW_4}) {
     browTop = std::max(browTop, face[map_[p]].y);
   }
-  for (const char* name : {"Frontalis LL", "Frontalis L", "Frontalis R", "Frontalis RR", "Corrugator L",
-                           "Corrugator R", "Depressor sc L", "Depressor sc R", "Procerus"}) {
+  for (const char *name :
+       {"Frontalis LL", "Frontalis L", "Frontalis R", "Frontalis RR", "Corrugator L",
+        "Corrugator R", "Depressor sc L", "Depressor sc R", "Procerus"}) {
     SCOPED_TRACE(name);
     const Motion m = MotionOf(name, 1);
     for (size_t i = 0; i < face.size(); ++i) {
-      if (face[i].y > browTop + 0.3f) ASSERT_LE(Dist(m.after[0][i], face[i]), kMoved) << "vertex " << i;
+      if (face[i].y > browTop + 0.3f)
+        ASSERT_LE(Dist(m.after[0][i], face[i]), kMoved) << "vertex " << i;
     }
-    for (const int lid : {VSK_FP_LEFT_UPPER_LID_INNER, VSK_FP_LEFT_UPPER_LID_OUTER, VSK_FP_RIGHT_UPPER_LID_INNER,
-                          VSK_FP_RIGHT_UPPER_LID_OUTER}) {
+    for (const int lid : {VSK_FP_LEFT_UPPER_LID_INNER, VSK_FP_LEFT_UPPER_LID_OUTER,
+                          VSK_FP_RIGHT_UPPER_LID_INNER, VSK_FP_RIGHT_UPPER_LID_OUTER}) {
       const TVector3f moved = m.Moved(lid);
       EXPECT_LT(std::hypot(moved.x, moved.y), 0.01f) << "lid point " << lid;
     }
@@ -273,10 +320,12 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
   for (int e = 0; e < 2; ++e) {
     const Vertices ball = RegionOf(neutral_, 1 + e);
     eyes[e] = {0, 0, 0};
-    for (const TVector3f& v : ball) eyes[e].x += v.x / ball.size(), eyes[e].y += v.y / ball.size(), eyes[e].z += v.z / ball.size();
+    for (const TVector3f &v : ball)
+      eyes[e].x += v.x / ball.size(), eyes[e].y += v.y / ball.size(),
+          eyes[e].z += v.z / ball.size();
   }
   const float noseTip = face[map_[VSK_FP_NOSE_TIP]].y;
-  for (const MuscleDefinition& d : defs_->All()) {
+  for (const MuscleDefinition &d : defs_->All()) {
     if (d.name == "Nose stop") continue;
     for (const float amount : {1.0f, -1.0f}) {
       if (amount < 0 && d.deformationNegative.empty()) continue;
@@ -286,14 +335,16 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       const char last = d.name.rfind("Phoneme", 0) == 0 ? ' ' : d.name.back();
       float largest = 0;
       for (int e : {1, 2}) {
-        for (size_t i = 0; i < m.before[e].size(); ++i) largest = std::max(largest, Dist(m.after[e][i], m.before[e][i]));
+        for (size_t i = 0; i < m.before[e].size(); ++i)
+          largest = std::max(largest, Dist(m.after[e][i], m.before[e][i]));
       }
       for (size_t i = 0; i < face.size(); ++i) {
         const float moved = Dist(m.after[0][i], face[i]);
         largest = std::max(largest, moved);
         if (moved <= kMoved) continue;
         const TVector3f v = face[i];
-        ASSERT_FALSE(d.name.find("Gaze") != std::string::npos) << "the gaze moves face vertex " << i;
+        ASSERT_FALSE(d.name.find("Gaze") != std::string::npos)
+            << "the gaze moves face vertex " << i;
         if (last == 'L') {
           ASSERT_LT(v.x, 0.05f) << "vertex " << i;
         } else if (last == 'R') {
@@ -304,7 +355,8 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
           const TVector3f k = face[d.skin];
           if (d.name.find("Frontalis") != std::string::npos) s.y += 0.25f;
           ASSERT_LE(Dist(v, s), (1 + d.outerArea) * Dist(k, s) + 0.01f) << "vertex " << i;
-        } else if (d.name.find("Eyelid") != std::string::npos || d.name.find("Orb oculi") != std::string::npos ||
+        } else if (d.name.find("Eyelid") != std::string::npos ||
+                   d.name.find("Orb oculi") != std::string::npos ||
                    d.name.find("Levator palp") != std::string::npos) {
           ASSERT_LT(std::min(Dist(v, eyes[0]), Dist(v, eyes[1])), 0.8f) << "vertex " << i;
         } else {
@@ -319,10 +371,10 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
 // The alpha mask draws the face's outline with the skin, so a muscle that
 // moved the skin at the jaw line would dent or bulge the drawn outline.
 TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
-  constexpr int kJawLine[] = {VSK_FP_LEFT_OUTLINE_5, VSK_FP_LEFT_JAW_1,  VSK_FP_LEFT_JAW_2,  VSK_FP_LEFT_JAW_3,
-                              VSK_FP_CHIN,           VSK_FP_RIGHT_JAW_3, VSK_FP_RIGHT_JAW_2, VSK_FP_RIGHT_JAW_1,
-                              VSK_FP_RIGHT_OUTLINE_5};
-  for (const MuscleDefinition& d : defs_->All()) {
+  constexpr int kJawLine[] = {VSK_FP_LEFT_OUTLINE_5, VSK_FP_LEFT_JAW_1,  VSK_FP_LEFT_JAW_2,
+                              VSK_FP_LEFT_JAW_3,     VSK_FP_CHIN,        VSK_FP_RIGHT_JAW_3,
+                              VSK_FP_RIGHT_JAW_2,    VSK_FP_RIGHT_JAW_1, VSK_FP_RIGHT_OUTLINE_5};
+  for (const MuscleDefinition &d : defs_->All()) {
     if (!d.IsLinear()) continue;
     const Motion m = MotionOf(d.name, 1);
     for (const int p : kJawLine) {
@@ -333,14 +385,16 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
 }
 
 // How far inside the polygon (x, y) the point lies; negative outside.
-float InsideBy(const std::vector<TVector3f>& polygon, TVector3f p) {
+float InsideBy(const std::vector<TVector3f> &polygon, TVector3f p) {
   bool inside = false;
   float nearest = INFINITY;
   for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
     const TVector3f a = polygon[i], b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+      inside = !inside;
     const float dx = b.x - a.x, dy = b.y - a.y;
-    const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    const float t =
+        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
     nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
   }
   return inside ? nearest : -nearest;
@@ -352,15 +406,16 @@ float InsideBy(const std::vector<TVector3f>& polygon, TVector3f p) {
 // inside the socket's outline seen from the front, on every base head, or
 // the background shows between the lips.
 TEST_F(MuscleActions, LipMusclesKeepTheOpeningInsideTheSocket) {
-  constexpr int kOpening[] = {VSK_FP_LEFT_MOUTH_CORNER,      VSK_FP_LEFT_UPPER_INNER_LIP,  VSK_FP_UPPER_INNER_LIP,
-                              VSK_FP_RIGHT_UPPER_INNER_LIP,  VSK_FP_RIGHT_MOUTH_CORNER,    VSK_FP_RIGHT_LOWER_INNER_LIP,
-                              VSK_FP_LOWER_INNER_LIP,        VSK_FP_LEFT_LOWER_INNER_LIP};
+  constexpr int kOpening[] = {VSK_FP_LEFT_MOUTH_CORNER,  VSK_FP_LEFT_UPPER_INNER_LIP,
+                              VSK_FP_UPPER_INNER_LIP,    VSK_FP_RIGHT_UPPER_INNER_LIP,
+                              VSK_FP_RIGHT_MOUTH_CORNER, VSK_FP_RIGHT_LOWER_INNER_LIP,
+                              VSK_FP_LOWER_INNER_LIP,    VSK_FP_LEFT_LOWER_INNER_LIP};
   constexpr float kMargin = 0.02f;
   for (int e = 0; e < 4; ++e) {
     const TModelHandle base = sculpt_test::MakeBaseHeadModel(e, true);
     const Vertices fan = RegionOf(base, SCULPT_REGION_SOCKET);
     const Vertices rim(fan.begin() + 1, fan.end());
-    for (const MuscleDefinition& d : defs_->All()) {
+    for (const MuscleDefinition &d : defs_->All()) {
       if (!d.IsLinear()) continue;
       TModelHandle m = -1;
       VSK_InitModel(&m, 0);
@@ -369,7 +424,8 @@ TEST_F(MuscleActions, LipMusclesKeepTheOpeningInsideTheSocket) {
       const Vertices face = RegionOf(m, SCULPT_REGION_FACE);
       VSK_FreeModel(m);
       for (const int p : kOpening) {
-        EXPECT_GT(InsideBy(rim, face[map_[p]]), kMargin) << d.name << " on base head " << e << ", point " << p;
+        EXPECT_GT(InsideBy(rim, face[map_[p]]), kMargin)
+            << d.name << " on base head " << e << ", point " << p;
       }
     }
     VSK_FreeModel(base);
@@ -385,7 +441,7 @@ TEST_F(MuscleActions, ContactSheetShowsEveryDefinition) {
   for (int y = 0; y < kTexture; ++y) {
     for (int x = 0; x < kTexture; ++x) {
       const bool line = x % 5 == 0 || y % 5 == 0;
-      uint8_t* p = &grid[(size_t(y) * kTexture + x) * 4];
+      uint8_t *p = &grid[(size_t(y) * kTexture + x) * 4];
       p[0] = line ? 150 : 226, p[1] = line ? 100 : 186, p[2] = line ? 80 : 160, p[3] = 255;
     }
   }
@@ -396,8 +452,9 @@ TEST_F(MuscleActions, ContactSheetShowsEveryDefinition) {
   std::vector<std::vector<uint8_t>> renders;
   std::vector<int> labels{-1};
   std::vector<std::string> names{""};
-  for (size_t i = 0; i < defs_->All().size(); ++i) labels.push_back(int(i)), names.push_back(defs_->All()[i].name);
-  for (const std::string& name : names) {
+  for (size_t i = 0; i < defs_->All().size(); ++i)
+    labels.push_back(int(i)), names.push_back(defs_->All()[i].name);
+  for (const std::string &name : names) {
     const TModelHandle m = Posed(name, 1);
     VSK_SetModelTexture(m, texture);
     ASSERT_EQ(VSK_RenderModelToImage(m, picture), SCULPT_OK) << name;
@@ -417,16 +474,18 @@ TEST_F(MuscleActions, ContactSheetShowsEveryDefinition) {
       EXPECT_NE(renders[k], renders[0]) << names[k];
     }
   }
-  const std::filesystem::path folder = std::filesystem::path(MASQUER_DATA_DIR).parent_path() / "data-preview";
+  const std::filesystem::path folder =
+      std::filesystem::path(MASQUER_DATA_DIR).parent_path() / "data-preview";
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(WriteContactSheet((folder / "muscles-contact-sheet.png").string(), renders, labels, kSheet, 10));
+  EXPECT_TRUE(WriteContactSheet((folder / "muscles-contact-sheet.png").string(), renders, labels,
+                                kSheet, 10));
 }
 
 // The depth the renderer gives a region's quads at model (x, y): the
 // largest z of its triangles there.
 datagen::FaceDepth DepthOf(TModelHandle model, int region) {
   datagen::Region r;
-  for (const TVector3f& v : RegionOf(model, region)) r.vertices.push_back({v.x, v.y, v.z});
+  for (const TVector3f &v : RegionOf(model, region)) r.vertices.push_back({v.x, v.y, v.z});
   int32_t quads = 0;
   VSK_GetModelRegionNumQuads(model, region, &quads);
   std::vector<int32_t> q(size_t(quads) * 4);
@@ -446,19 +505,23 @@ TEST_F(MuscleActions, EyeSheetsLieInFrontOfTheFace) {
     const Vertices sheet = RegionOf(neutral_, e);
     ASSERT_EQ(sheet.size(), size_t(eye::kVertexCount));
     for (int v = 0; v < eye::kVertexCount; ++v) {
-      EXPECT_GT(sheet[v].z, face.At(sheet[v].x, sheet[v].y) + 0.004) << "eye " << e << " vertex " << v;
+      EXPECT_GT(sheet[v].z, face.At(sheet[v].x, sheet[v].y) + 0.004)
+          << "eye " << e << " vertex " << v;
     }
     for (int c = 1; c + 1 < eye::kColumns; ++c) {
       float front = -INFINITY;
-      for (int k = 0; k < eye::kOpeningRows; ++k) front = std::max(front, sheet[SheetVertex(eye::kOpening, k, c)].z);
-      EXPECT_GT(sheet[SheetVertex(eye::kUpperLid, 0, c)].z, front + 0.02f) << "eye " << e << " column " << c;
-      EXPECT_GT(sheet[SheetVertex(eye::kLowerLid, 0, c)].z, front + 0.01f) << "eye " << e << " column " << c;
+      for (int k = 0; k < eye::kOpeningRows; ++k)
+        front = std::max(front, sheet[SheetVertex(eye::kOpening, k, c)].z);
+      EXPECT_GT(sheet[SheetVertex(eye::kUpperLid, 0, c)].z, front + 0.02f)
+          << "eye " << e << " column " << c;
+      EXPECT_GT(sheet[SheetVertex(eye::kLowerLid, 0, c)].z, front + 0.01f)
+          << "eye " << e << " column " << c;
     }
   }
 }
 
 // Whether (x, y) lies inside the polygon through the points (even-odd).
-bool Inside(const std::vector<TVector3f>& polygon, float x, float y) {
+bool Inside(const std::vector<TVector3f> &polygon, float x, float y) {
   bool in = false;
   for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
     const TVector3f a = polygon[i], b = polygon[j];
@@ -468,10 +531,12 @@ bool Inside(const std::vector<TVector3f>& polygon, float x, float y) {
 }
 
 // The outline of a sheet's part (one of its rows forward, another back).
-std::vector<TVector3f> Outline(const Vertices& sheet, eye::Part lowPart, int lowRow, eye::Part highPart, int highRow) {
+std::vector<TVector3f> Outline(const Vertices &sheet, eye::Part lowPart, int lowRow,
+                               eye::Part highPart, int highRow) {
   std::vector<TVector3f> polygon;
   for (int c = 0; c < eye::kColumns; ++c) polygon.push_back(sheet[SheetVertex(lowPart, lowRow, c)]);
-  for (int c = eye::kColumns - 1; c >= 0; --c) polygon.push_back(sheet[SheetVertex(highPart, highRow, c)]);
+  for (int c = eye::kColumns - 1; c >= 0; --c)
+    polygon.push_back(sheet[SheetVertex(highPart, highRow, c)]);
   return polygon;
 }
 
@@ -481,14 +546,16 @@ std::vector<TVector3f> Outline(const Vertices& sheet, eye::Part lowPart, int low
 // margin lies behind the face, hidden under the lid.
 TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
   const datagen::FaceDepth face = DepthOf(neutral_, 0);
-  for (const char* name : {"Gaze UD", "Gaze LR", "Gaze LR Left", "Gaze LR Right"}) {
+  for (const char *name : {"Gaze UD", "Gaze LR", "Gaze LR Left", "Gaze LR Right"}) {
     for (const float amount : {1.0f, -1.0f}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(amount));
       const Motion m = MotionOf(name, amount);
       for (int e : {1, 2}) {
-        const Vertices& before = m.before[e];
-        const auto outline = Outline(before, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid, eye::kUpperLidRows - 1);
-        const auto opening = Outline(before, eye::kOpening, 0, eye::kOpening, eye::kOpeningRows - 1);
+        const Vertices &before = m.before[e];
+        const auto outline = Outline(before, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
+                                     eye::kUpperLidRows - 1);
+        const auto opening =
+            Outline(before, eye::kOpening, 0, eye::kOpening, eye::kOpeningRows - 1);
         for (int v = 0; v < eye::kVertexCount; ++v) {
           const TVector3f p = m.after[e][v];
           if (eye::PlaceOf(v).part != eye::kOpening) {
@@ -497,11 +564,13 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
           }
           const int c = v % eye::kColumns;
           if (c == 0 || c + 1 == eye::kColumns || Dist(p, before[v]) < 1e-5f) continue;
-          ASSERT_TRUE(Inside(outline, p.x, p.y)) << "vertex " << v << " of eye " << e << " leaves the outline";
+          ASSERT_TRUE(Inside(outline, p.x, p.y))
+              << "vertex " << v << " of eye " << e << " leaves the outline";
           // (The margins slide along themselves, a hair outside the chords.)
           const int row = v / eye::kColumns - eye::kLowerLidRows;
           if (row > 0 && row + 1 < eye::kOpeningRows && !Inside(opening, p.x, p.y)) {
-            ASSERT_LT(p.z, face.At(p.x, p.y)) << "vertex " << v << " of eye " << e << " beyond a margin";
+            ASSERT_LT(p.z, face.At(p.x, p.y))
+                << "vertex " << v << " of eye " << e << " beyond a margin";
           }
         }
       }
@@ -512,28 +581,33 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
 // Eyelid at full amount: the upper lid has come down over the whole eye to
 // meet the lower one, in front of the eye; half way at half the amount.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
-  for (const auto& [name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
+  for (const auto &[name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
     SCOPED_TRACE(name);
     const Motion full = MotionOf(name, 1), half = MotionOf(name, 0.5f);
-    const Vertices& before = full.before[e];
+    const Vertices &before = full.before[e];
     for (int c = 2; c + 2 < eye::kColumns; ++c) {
-      const int upper = SheetVertex(eye::kUpperLid, 0, c), lower = SheetVertex(eye::kLowerLid, 0, c);
-      EXPECT_LE(Across(before, full.after[e][upper]), Across(before, full.after[e][lower])) << "column " << c;
+      const int upper = SheetVertex(eye::kUpperLid, 0, c),
+                lower = SheetVertex(eye::kLowerLid, 0, c);
+      EXPECT_LE(Across(before, full.after[e][upper]), Across(before, full.after[e][lower]))
+          << "column " << c;
       float front = -INFINITY;
-      for (int k = 0; k < eye::kOpeningRows; ++k) front = std::max(front, full.after[e][SheetVertex(eye::kOpening, k, c)].z);
+      for (int k = 0; k < eye::kOpeningRows; ++k)
+        front = std::max(front, full.after[e][SheetVertex(eye::kOpening, k, c)].z);
       EXPECT_GT(full.after[e][upper].z, front) << "column " << c;
       const float drop = Across(before, before[upper]) - Across(before, full.after[e][upper]);
       const float halfDrop = Across(before, before[upper]) - Across(before, half.after[e][upper]);
       EXPECT_NEAR(halfDrop, 0.5f * drop, 0.1f * drop) << "column " << c;
       // The lid's fold unfolds between the lashes, which its first row
       // follows, and the lid's skin above, which stays with its held rows.
-      const int lashes = SheetVertex(eye::kUpperLid, eye::kFoldRow, c), fold = eye::kRows * eye::kColumns + c;
+      const int lashes = SheetVertex(eye::kUpperLid, eye::kFoldRow, c),
+                fold = eye::kRows * eye::kColumns + c;
       EXPECT_EQ(full.after[e][fold].y, full.after[e][lashes].y) << "column " << c;
       for (const int held : {fold + eye::kColumns, fold + 2 * eye::kColumns}) {
         EXPECT_EQ(full.after[e][held].y, before[held].y) << "column " << c;
       }
       EXPECT_EQ(full.after[e][SheetVertex(eye::kUpperLid, eye::kFoldRow + 1, c)].y,
-                before[SheetVertex(eye::kUpperLid, eye::kFoldRow + 1, c)].y) << "column " << c;
+                before[SheetVertex(eye::kUpperLid, eye::kFoldRow + 1, c)].y)
+          << "column " << c;
     }
   }
 }

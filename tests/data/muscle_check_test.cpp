@@ -40,34 +40,49 @@ TEST(MuscleCheck, GeneratedAndSoundSetsPass) {
   const GenericHead generic = BuildGenericHead();
   const MuscleSet set = BuildMuscleSet(generic);
   EXPECT_EQ(set.records.size(), 59u);
-  EXPECT_EQ(CheckMuscleSet(set, int(generic.heads[kCloseNeutral][kFace].vertices.size())), std::vector<std::string>{});
+  EXPECT_EQ(CheckMuscleSet(set, int(generic.heads[kCloseNeutral][kFace].vertices.size())),
+            std::vector<std::string>{});
   EXPECT_EQ(CheckMuscleSet(SoundSet(), kFaceVertices), std::vector<std::string>{});
 }
 
 TEST(MuscleCheck, RefusesEachFault) {
   const struct {
-    const char* fault;
-    std::function<void(MuscleSet&)> make;
+    const char *fault;
+    std::function<void(MuscleSet &)> make;
   } cases[] = {
-      {"skeleton past the face", [](MuscleSet& s) { s.records[1].skeleton = kFaceVertices; }},
-      {"negative skin end", [](MuscleSet& s) { s.records[1].skin = -1; }},
-      {"node past the face", [](MuscleSet& s) { s.records[1].nodeCW = kFaceVertices + 7; }},
-      {"stop past the face", [](MuscleSet& s) { s.records[2].skeleton = kFaceVertices; }},
-      {"counter-clockwise node at the fixed end", [](MuscleSet& s) { s.records[1].nodeCCW = s.records[1].skeleton; }},
-      {"clockwise node at the fixed end", [](MuscleSet& s) { s.records[1].nodeCW = s.records[1].skeleton; }},
-      {"skin end at the fixed end", [](MuscleSet& s) { s.records[1].skin = s.records[1].skeleton; }},
-      {"a node on vertex 0: no linear muscle, no morph", [](MuscleSet& s) { s.records[1].nodeCCW = 0; }},
-      {"no reach: no linear muscle", [](MuscleSet& s) { s.records[1].outerArea = 0; }},
-      {"stop without reach", [](MuscleSet& s) { s.records[2].outerArea = 0; }},
-      {"head field past 9,999", [](MuscleSet& s) { s.headFields[0].weights.push_back({10000, 0.1}); }},
-      {"head field past the face", [](MuscleSet& s) { s.headFields[0].weights.push_back({kFaceVertices, 0.1}); }},
-      {"negative head-field index", [](MuscleSet& s) { s.headFields[0].weights.push_back({-1, 0.1}); }},
-      {"missing deformation", [](MuscleSet& s) { s.records[0].deformation = "gone.dat"; }},
-      {"missing negative deformation", [](MuscleSet& s) { s.records[0].deformationNegative = "gone_neg.dat"; }},
-      {"missing head field", [](MuscleSet& s) { s.records[1].headField = "gone.txt"; }},
-      {"missing wrinkle picture", [](MuscleSet& s) { s.records[1].furrows = "gone.png"; }},
+      {"skeleton past the face", [](MuscleSet &s) { s.records[1].skeleton = kFaceVertices; }},
+      {"negative skin end", [](MuscleSet &s) { s.records[1].skin = -1; }},
+      {"node past the face", [](MuscleSet &s) { s.records[1].nodeCW = kFaceVertices + 7; }},
+      {"stop past the face", [](MuscleSet &s) { s.records[2].skeleton = kFaceVertices; }},
+      {"counter-clockwise node at the fixed end",
+       [](MuscleSet &s) { s.records[1].nodeCCW = s.records[1].skeleton; }},
+      {"clockwise node at the fixed end",
+       [](MuscleSet &s) { s.records[1].nodeCW = s.records[1].skeleton; }},
+      {"skin end at the fixed end",
+       [](MuscleSet &s) { s.records[1].skin = s.records[1].skeleton; }},
+      {"a node on vertex 0: no linear muscle, no morph",
+       [](MuscleSet &s) { s.records[1].nodeCCW = 0; }},
+      {"no reach: no linear muscle", [](MuscleSet &s) { s.records[1].outerArea = 0; }},
+      {"stop without reach", [](MuscleSet &s) { s.records[2].outerArea = 0; }},
+      {"head field past 9,999",
+       [](MuscleSet &s) {
+         s.headFields[0].weights.push_back({10000, 0.1});
+       }},
+      {"head field past the face",
+       [](MuscleSet &s) {
+         s.headFields[0].weights.push_back({kFaceVertices, 0.1});
+       }},
+      {"negative head-field index",
+       [](MuscleSet &s) {
+         s.headFields[0].weights.push_back({-1, 0.1});
+       }},
+      {"missing deformation", [](MuscleSet &s) { s.records[0].deformation = "gone.dat"; }},
+      {"missing negative deformation",
+       [](MuscleSet &s) { s.records[0].deformationNegative = "gone_neg.dat"; }},
+      {"missing head field", [](MuscleSet &s) { s.records[1].headField = "gone.txt"; }},
+      {"missing wrinkle picture", [](MuscleSet &s) { s.records[1].furrows = "gone.png"; }},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     MuscleSet set = SoundSet();
     c.make(set);
     EXPECT_FALSE(CheckMuscleSet(set, kFaceVertices).empty()) << c.fault;

@@ -15,24 +15,72 @@ namespace datatest {
 namespace {
 
 // The effect's 56 muscle sliders, in parameter order.
-const char* const kSliders[] = {
-    "Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
-    "Eyelid L", "Gaze UD", "Gaze LR", "Gaze LR Left", "Orb oculi L", "Levator lab sup a.n L",
-    "Levator lab sup L", "Zygomatic maj L", "Zygomatic min L", "Levator a.oris L", "Risorius L",
-    "Orb oris L", "Depressor a.oris L", "Depressor lab inf L", "Mentalis L", "Platysma L", "Jaw open",
-    "Phoneme A", "Phoneme B,M,P", "Phoneme CH", "Phoneme D,S,T", "Phoneme EE", "Phoneme EH",
-    "Phoneme F,V", "Phoneme I", "Phoneme K", "Phoneme N", "Phoneme O", "Phoneme U", "Phoneme R",
-    "Phoneme TH", "Phoneme W", "Frontalis R", "Frontalis RR", "Corrugator R", "Depressor sc R",
-    "Eyelid R", "Gaze LR Right", "Orb oculi R", "Levator lab sup a.n R", "Levator lab sup R",
-    "Zygomatic maj R", "Zygomatic min R", "Levator a.oris R", "Risorius R", "Orb oris R",
-    "Depressor a.oris R", "Depressor lab inf R", "Mentalis R", "Platysma R"};
+const char *const kSliders[] = {"Frontalis LL",
+                                "Frontalis L",
+                                "Corrugator L",
+                                "Depressor sc L",
+                                "Procerus",
+                                "Levator palp",
+                                "Eyelid L",
+                                "Gaze UD",
+                                "Gaze LR",
+                                "Gaze LR Left",
+                                "Orb oculi L",
+                                "Levator lab sup a.n L",
+                                "Levator lab sup L",
+                                "Zygomatic maj L",
+                                "Zygomatic min L",
+                                "Levator a.oris L",
+                                "Risorius L",
+                                "Orb oris L",
+                                "Depressor a.oris L",
+                                "Depressor lab inf L",
+                                "Mentalis L",
+                                "Platysma L",
+                                "Jaw open",
+                                "Phoneme A",
+                                "Phoneme B,M,P",
+                                "Phoneme CH",
+                                "Phoneme D,S,T",
+                                "Phoneme EE",
+                                "Phoneme EH",
+                                "Phoneme F,V",
+                                "Phoneme I",
+                                "Phoneme K",
+                                "Phoneme N",
+                                "Phoneme O",
+                                "Phoneme U",
+                                "Phoneme R",
+                                "Phoneme TH",
+                                "Phoneme W",
+                                "Frontalis R",
+                                "Frontalis RR",
+                                "Corrugator R",
+                                "Depressor sc R",
+                                "Eyelid R",
+                                "Gaze LR Right",
+                                "Orb oculi R",
+                                "Levator lab sup a.n R",
+                                "Levator lab sup R",
+                                "Zygomatic maj R",
+                                "Zygomatic min R",
+                                "Levator a.oris R",
+                                "Risorius R",
+                                "Orb oris R",
+                                "Depressor a.oris R",
+                                "Depressor lab inf R",
+                                "Mentalis R",
+                                "Platysma R"};
 
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string &s, const char *part) { return s.find(part) != std::string::npos; }
 
 // The morphs the engine weights three times.
-bool Tripled(const std::string& n) { return Contains(n, "Orb oris") || Contains(n, "Orb oculi") || Contains(n, "Levator palp"); }
-bool IsMorphName(const std::string& n) {
-  return n == "Jaw open" || Contains(n, "Eyelid") || Contains(n, "Gaze") || Contains(n, "Phoneme") || Tripled(n);
+bool Tripled(const std::string &n) {
+  return Contains(n, "Orb oris") || Contains(n, "Orb oculi") || Contains(n, "Levator palp");
+}
+bool IsMorphName(const std::string &n) {
+  return n == "Jaw open" || Contains(n, "Eyelid") || Contains(n, "Gaze") ||
+         Contains(n, "Phoneme") || Tripled(n);
 }
 
 class MusclesFile : public ::testing::Test {
@@ -54,8 +102,8 @@ Head MusclesFile::head_;
 TEST_F(MusclesFile, HoldsEverySliderOnceNoseStopAndTwoMore) {
   ASSERT_EQ(defs_.size(), 59u);
   std::map<std::string, int> count;
-  for (const MuscleDefinition& d : defs_) ++count[d.name];
-  for (const char* s : kSliders) EXPECT_EQ(count[s], 1) << s;
+  for (const MuscleDefinition &d : defs_) ++count[d.name];
+  for (const char *s : kSliders) EXPECT_EQ(count[s], 1) << s;
   EXPECT_EQ(count["Nose stop"], 1);
   EXPECT_EQ(count["Buccinator L"], 1);
   EXPECT_EQ(count["Buccinator R"], 1);
@@ -67,7 +115,7 @@ TEST_F(MusclesFile, HoldsEverySliderOnceNoseStopAndTwoMore) {
 // What the engine's name rules expect of each record.
 TEST_F(MusclesFile, RecordsActAsTheirNamesExpect) {
   const int faceVertices = int(head_[0].vertices.size());
-  for (const MuscleDefinition& d : defs_) {
+  for (const MuscleDefinition &d : defs_) {
     SCOPED_TRACE(d.name);
     const bool gaze = Contains(d.name, "Gaze");
     EXPECT_EQ(!d.deformationNegative.empty(), gaze) << "only the gaze sliders run below zero";
@@ -108,13 +156,13 @@ TEST_F(MusclesFile, RecordsActAsTheirNamesExpect) {
   }
   // The minor zygomatics are reduced by the major ones of their side.
   std::set<std::string> names;
-  for (const MuscleDefinition& d : defs_) names.insert(d.name);
+  for (const MuscleDefinition &d : defs_) names.insert(d.name);
   EXPECT_TRUE(names.count("Zygomatic maj L") && names.count("Zygomatic maj R"));
 }
 
 TEST_F(MusclesFile, DeformationFilesMatchTheBaseHead) {
-  for (const MuscleDefinition& d : defs_) {
-    for (const std::string& name : {d.deformation, d.deformationNegative}) {
+  for (const MuscleDefinition &d : defs_) {
+    for (const std::string &name : {d.deformation, d.deformationNegative}) {
       if (name.empty()) continue;
       SCOPED_TRACE(d.name + ": " + name);
       const auto regions = ReadDisplacements("expr/" + name);
@@ -123,7 +171,7 @@ TEST_F(MusclesFile, DeformationFilesMatchTheBaseHead) {
       float largest = 0;
       for (size_t r = 0; r < regions->size(); ++r) {
         ASSERT_EQ((*regions)[r].size(), head_[r].vertices.size()) << "region " << r;
-        for (const V3& v : (*regions)[r]) {
+        for (const V3 &v : (*regions)[r]) {
           ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
           largest = std::max(largest, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
         }
@@ -137,13 +185,13 @@ TEST_F(MusclesFile, DeformationFilesMatchTheBaseHead) {
 
 TEST_F(MusclesFile, HeadFieldsWeightFaceVerticesOnly) {
   const size_t faceVertices = head_[0].vertices.size();
-  for (const MuscleDefinition& d : defs_) {
+  for (const MuscleDefinition &d : defs_) {
     if (d.headField.empty()) continue;
     SCOPED_TRACE(d.name);
     const auto field = ReadHeadField(d.headField);
     ASSERT_TRUE(field) << d.headField << " is missing or malformed";
     EXPECT_GT(field->size(), 20u);
-    for (const auto& [vertex, weight] : *field) {
+    for (const auto &[vertex, weight] : *field) {
       ASSERT_EQ(vertex, std::floor(vertex));
       ASSERT_TRUE(vertex >= 0 && vertex < 10000 && vertex < faceVertices) << vertex;
       ASSERT_TRUE(weight > 0 && weight <= 1) << weight;
@@ -157,7 +205,7 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
   const auto alphaGrid = ReadGrid("alpha.grd");
   ASSERT_TRUE(alphaGrid);
   std::set<std::string> seen;
-  for (const MuscleDefinition& d : defs_) {
+  for (const MuscleDefinition &d : defs_) {
     if (d.furrows.empty()) {
       EXPECT_EQ(*std::max_element(d.warpLandmarks.begin(), d.warpLandmarks.end()), 0) << d.name;
       continue;
@@ -180,7 +228,7 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
     // Back through the RGB-to-Lab table the corners are neutral (128) and
     // the furrows darker, within the encoding's range.
     const auto lab = [&](int x, int y) {
-      const uint8_t* p = picture->At(x, y);
+      const uint8_t *p = picture->At(x, y);
       const size_t at = 3 * (size_t(p[2]) * 65536 + p[1] * 256 + p[0]);
       return std::array<int, 3>{uint8_t(toLab[at]), uint8_t(toLab[at + 1]), uint8_t(toLab[at + 2])};
     };

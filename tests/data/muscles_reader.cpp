@@ -8,7 +8,7 @@ namespace {
 
 // The value of "<tag>value</tag>" after any leading blanks, at least one
 // character long; nullopt when the line does not match.
-std::optional<std::string> Value(const std::string& line, const std::string& tag) {
+std::optional<std::string> Value(const std::string &line, const std::string &tag) {
   size_t at = line.find_first_not_of(" \t");
   const std::string open = "<" + tag + ">";
   if (at == std::string::npos || line.compare(at, open.size(), open) != 0) return std::nullopt;
@@ -20,17 +20,17 @@ std::optional<std::string> Value(const std::string& line, const std::string& tag
 }
 
 template <typename T>
-void Number(const std::string& line, const std::string& tag, T& out) {
+void Number(const std::string &line, const std::string &tag, T &out) {
   if (const auto v = Value(line, tag)) std::from_chars(v->data(), v->data() + v->size(), out);
 }
 
-void Text(const std::string& line, const std::string& tag, std::string& out) {
+void Text(const std::string &line, const std::string &tag, std::string &out) {
   if (const auto v = Value(line, tag)) out = v->substr(0, 99);
 }
 
 }  // namespace
 
-std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string& path) {
+std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::string line;
@@ -60,7 +60,7 @@ std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string& path
     next(), Number(line, "contrastFurrows", d.contrastFurrows);
     next();
     if (line.find("</MuscleDefinition>") == std::string::npos) {
-      for (int& flag : d.warpLandmarks) {
+      for (int &flag : d.warpLandmarks) {
         next();
         flag = Value(line, "boolean") == "true";
       }

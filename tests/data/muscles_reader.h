@@ -23,6 +23,6 @@ struct MuscleDefinition {
 };
 
 // nullopt when the file cannot be opened.
-std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string& path);
+std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string &path);
 
 }  // namespace datatest

@@ -16,8 +16,8 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
   ASSERT_TRUE(mask && grid);
   ASSERT_EQ(mask->channels, 4);
   auto alpha = [&](double x, double y) { return mask->At(int(x), int(y))[3]; };
-  for (int p : {VSK_FP_LEFT_EYE_CENTRE, VSK_FP_RIGHT_EYE_CENTRE, VSK_FP_NOSE_TIP, VSK_FP_UPPER_INNER_LIP,
-                VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_BROW_MIDDLE}) {
+  for (int p : {VSK_FP_LEFT_EYE_CENTRE, VSK_FP_RIGHT_EYE_CENTRE, VSK_FP_NOSE_TIP,
+                VSK_FP_UPPER_INNER_LIP, VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_BROW_MIDDLE}) {
     EXPECT_EQ(alpha((*grid)[p].x, (*grid)[p].y), 255) << "point " << p;
   }
   EXPECT_EQ(alpha(0, 0), 0);
@@ -26,7 +26,8 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
   const Point chin = (*grid)[VSK_FP_CHIN];
   EXPECT_EQ(alpha(chin.x, chin.y + 6), 0);
   int partial = 0;
-  for (size_t i = 3; i < mask->pixels.size(); i += 4) partial += mask->pixels[i] > 0 && mask->pixels[i] < 255;
+  for (size_t i = 3; i < mask->pixels.size(); i += 4)
+    partial += mask->pixels[i] > 0 && mask->pixels[i] < 255;
   EXPECT_GT(partial, 1000);
 }
 
@@ -34,12 +35,13 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
 // between the biting edge and the gum: the upper teeth fill the texture, the
 // lower teeth its upper half (the tongue lies in the lower half).
 TEST(TeethTextures, AreSquareRgbaWithOpaqueTeeth) {
-  for (auto [name, row] : {std::pair{"wrl/Head_teethUpper.png", 0.5}, std::pair{"wrl/Head_teethLower.png", 0.2}}) {
+  for (auto [name, row] :
+       {std::pair{"wrl/Head_teethUpper.png", 0.5}, std::pair{"wrl/Head_teethLower.png", 0.2}}) {
     const auto teeth = ReadPng(name);
     ASSERT_TRUE(teeth) << name;
     EXPECT_EQ(teeth->channels, 4) << name;
     EXPECT_EQ(teeth->width, teeth->height) << name;
-    const uint8_t* middle = teeth->At(teeth->width * 17 / 32, int(teeth->height * row));
+    const uint8_t *middle = teeth->At(teeth->width * 17 / 32, int(teeth->height * row));
     EXPECT_EQ(middle[3], 255) << name;
     EXPECT_GT(middle[0], 180) << name << ": teeth are light";
   }
@@ -55,7 +57,7 @@ TEST(TeethTextures, CrownsAreBroadNotStripes) {
   const int y = teeth->height / 2;
   std::vector<int> brightness;
   for (int x = teeth->width / 2; x < teeth->width; ++x) {
-    const uint8_t* p = teeth->At(x, y);
+    const uint8_t *p = teeth->At(x, y);
     brightness.push_back(p[0] + p[1] + p[2]);
   }
   int crowns = 0, run = 0, shortest = teeth->width;
@@ -80,8 +82,8 @@ TEST(SocketTexture, IsSquareDarkAndDeepestInTheMiddle) {
   ASSERT_TRUE(socket);
   EXPECT_EQ(socket->width, socket->height);
   EXPECT_LT(*std::max_element(socket->pixels.begin(), socket->pixels.end()), 110);
-  const uint8_t* middle = socket->At(socket->width / 2, socket->height / 2);
-  const uint8_t* border = socket->At(0, socket->height / 2);
+  const uint8_t *middle = socket->At(socket->width / 2, socket->height / 2);
+  const uint8_t *border = socket->At(0, socket->height / 2);
   EXPECT_GT(border[0], middle[0] + 40);
   // Not black: the renderer treats black as empty.
   for (size_t i = 0; i < socket->pixels.size(); i += 3) {

@@ -65,27 +65,29 @@ constexpr Glyph kFont[] = {
 };
 // clang-format on
 
-const Glyph& GlyphOf(char c) {
+const Glyph &GlyphOf(char c) {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const Glyph& g : kFont)
+  for (const Glyph &g : kFont)
     if (g.c == upper) return g;
   return kFont[sizeof(kFont) / sizeof(kFont[0]) - 1];
 }
 
 }  // namespace
 
-int TextWidth(const std::string& text, int scale) { return text.empty() ? 0 : (6 * int(text.size()) - 1) * scale; }
+int TextWidth(const std::string &text, int scale) {
+  return text.empty() ? 0 : (6 * int(text.size()) - 1) * scale;
+}
 
-void DrawText(std::vector<uint8_t>& rgb, int width, int height, int x, int y, const std::string& text,
-              int scale, Rgb ink) {
+void DrawText(std::vector<uint8_t> &rgb, int width, int height, int x, int y,
+              const std::string &text, int scale, Rgb ink) {
   for (size_t i = 0; i < text.size(); ++i) {
-    const Glyph& glyph = GlyphOf(text[i]);
+    const Glyph &glyph = GlyphOf(text[i]);
     for (int py = 0; py < kTextHeight * scale; ++py) {
       for (int px = 0; px < 5 * scale; ++px) {
         if (!(glyph.rows[py / scale] >> (4 - px / scale) & 1)) continue;
         const int cx = x + int(i) * 6 * scale + px, cy = y + py;
         if (cx < 0 || cy < 0 || cx >= width || cy >= height) continue;
-        uint8_t* p = &rgb[(size_t(cy) * width + cx) * 3];
+        uint8_t *p = &rgb[(size_t(cy) * width + cx) * 3];
         p[0] = ink.r, p[1] = ink.g, p[2] = ink.b;
       }
     }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr size_t kLabBytes = 50331648;
 
-size_t Entry(int p0, int p1, int p2) { return 3 * ((size_t(p2) << 16) + (size_t(p1) << 8) + size_t(p0)); }
+size_t Entry(int p0, int p1, int p2) {
+  return 3 * ((size_t(p2) << 16) + (size_t(p1) << 8) + size_t(p0));
+}
 
 TEST(KernelTable, HoldsTheSquareRootOfEveryIndex) {
   const std::string bytes = ReadBytes("sqrt.dat");
@@ -33,17 +35,17 @@ class LabTables : public ::testing::Test {
     delete toLab_;
     delete toRgb_;
   }
-  static const uint8_t* Lab(int r, int g, int b) {
-    return reinterpret_cast<const uint8_t*>(toLab_->data() + Entry(r, g, b));
+  static const uint8_t *Lab(int r, int g, int b) {
+    return reinterpret_cast<const uint8_t *>(toLab_->data() + Entry(r, g, b));
   }
-  static const uint8_t* Rgb(int l, int a, int b) {
-    return reinterpret_cast<const uint8_t*>(toRgb_->data() + Entry(l, a, b));
+  static const uint8_t *Rgb(int l, int a, int b) {
+    return reinterpret_cast<const uint8_t *>(toRgb_->data() + Entry(l, a, b));
   }
-  static std::string* toLab_;
-  static std::string* toRgb_;
+  static std::string *toLab_;
+  static std::string *toRgb_;
 };
-std::string* LabTables::toLab_;
-std::string* LabTables::toRgb_;
+std::string *LabTables::toLab_;
+std::string *LabTables::toRgb_;
 
 TEST_F(LabTables, HaveTheirFullSize) {
   EXPECT_EQ(toLab_->size(), kLabBytes);
@@ -57,13 +59,13 @@ TEST_F(LabTables, WhiteBlackAndGreysAreNeutral) {
   EXPECT_EQ(Lab(0, 0, 0)[0], 0);
   int previous = -1;
   for (int g = 0; g < 256; ++g) {
-    const uint8_t* lab = Lab(g, g, g);
+    const uint8_t *lab = Lab(g, g, g);
     EXPECT_EQ(lab[1], 128) << "grey " << g;
     EXPECT_EQ(lab[2], 128) << "grey " << g;
     EXPECT_GE(int(lab[0]), previous) << "lightness never falls along the greys " << g;
     previous = lab[0];
     // Neutral Lab gives a grey back.
-    const uint8_t* rgb = Rgb(g, 128, 128);
+    const uint8_t *rgb = Rgb(g, 128, 128);
     EXPECT_TRUE(rgb[0] == rgb[1] && rgb[1] == rgb[2]) << "L byte " << g;
   }
   EXPECT_EQ(Rgb(255, 128, 128)[0], 255);
@@ -74,7 +76,7 @@ TEST_F(LabTables, WhiteBlackAndGreysAreNeutral) {
 // strongly positive a and b, blue a strongly negative b, green a negative a.
 TEST_F(LabTables, PrimariesHaveTheirChromaSigns) {
   ASSERT_EQ(toLab_->size(), kLabBytes);
-  const uint8_t* red = Lab(255, 0, 0);
+  const uint8_t *red = Lab(255, 0, 0);
   EXPECT_NEAR(red[0], 136, 2);
   EXPECT_NEAR(red[1], 208, 2);
   EXPECT_NEAR(red[2], 195, 2);
@@ -94,9 +96,10 @@ TEST_F(LabTables, RoundTripStaysWithinTheMeasuredBound) {
   for (int b = 0; b < 256; ++b) {
     for (int g = 0; g < 256; ++g) {
       for (int r = 0; r < 256; ++r) {
-        const uint8_t* lab = Lab(r, g, b);
-        const uint8_t* back = Rgb(lab[0], lab[1], lab[2]);
-        const int e = std::max({std::abs(back[0] - r), std::abs(back[1] - g), std::abs(back[2] - b)});
+        const uint8_t *lab = Lab(r, g, b);
+        const uint8_t *back = Rgb(lab[0], lab[1], lab[2]);
+        const int e =
+            std::max({std::abs(back[0] - r), std::abs(back[1] - g), std::abs(back[2] - b)});
         worst = std::max(worst, e);
         sum += e;
       }

@@ -11,8 +11,8 @@ namespace {
 constexpr int kGutter = 6;
 constexpr int kLabelInset = 3;
 
-void DrawLabel(std::vector<uint8_t>& sheet, int width, int height, int x, int y, const SheetTile& tile,
-               int scale) {
+void DrawLabel(std::vector<uint8_t> &sheet, int width, int height, int x, int y,
+               const SheetTile &tile, int scale) {
   std::istringstream lines(tile.label);
   std::string line;
   for (int row = 0; std::getline(lines, line); ++row)
@@ -21,8 +21,11 @@ void DrawLabel(std::vector<uint8_t>& sheet, int width, int height, int x, int y,
 
 }  // namespace
 
-bool WriteTileSheet(const std::string& path, const std::vector<SheetTile>& tiles, const SheetLayout& layout) {
-  const int strip = layout.label_lines ? layout.label_lines * kTextLineHeight * layout.text_scale + kLabelInset : 0;
+bool WriteTileSheet(const std::string &path, const std::vector<SheetTile> &tiles,
+                    const SheetLayout &layout) {
+  const int strip = layout.label_lines
+                        ? layout.label_lines * kTextLineHeight * layout.text_scale + kLabelInset
+                        : 0;
   const int cell_w = layout.tile_width + kGutter, cell_h = strip + layout.tile_height + kGutter;
   const int rows = (int(tiles.size()) + layout.columns - 1) / layout.columns;
   const int width = layout.columns * cell_w, height = rows * cell_h;
@@ -32,7 +35,8 @@ bool WriteTileSheet(const std::string& path, const std::vector<SheetTile>& tiles
     for (int y = 0; y < layout.tile_height; ++y)
       std::copy_n(&tiles[k].rgb[size_t(y) * layout.tile_width * 3], layout.tile_width * 3,
                   &sheet[(size_t(oy + strip + y) * width + ox) * 3]);
-    DrawLabel(sheet, width, height, ox + kLabelInset, oy + kLabelInset, tiles[k], layout.text_scale);
+    DrawLabel(sheet, width, height, ox + kLabelInset, oy + kLabelInset, tiles[k],
+              layout.text_scale);
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -42,8 +46,8 @@ bool WriteTileSheet(const std::string& path, const std::vector<SheetTile>& tiles
   return png_image_write_to_file(&image, path.c_str(), 0, sheet.data(), width * 3, nullptr) != 0;
 }
 
-std::vector<uint8_t> ShrinkOverWhite(const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
-                                     int shrink) {
+std::vector<uint8_t> ShrinkOverWhite(const uint8_t *rgba, int width, int height, int x, int y,
+                                     int w, int h, int shrink) {
   const int tw = w / shrink, th = h / shrink;
   std::vector<uint8_t> tile(size_t(tw) * th * 3);
   for (int ty = 0; ty < th; ++ty) {
@@ -56,7 +60,7 @@ std::vector<uint8_t> ShrinkOverWhite(const uint8_t* rgba, int width, int height,
             sum += 255.0f;
             continue;
           }
-          const uint8_t* p = &rgba[(size_t(sy) * width + sx) * 4];
+          const uint8_t *p = &rgba[(size_t(sy) * width + sx) * 4];
           sum += (p[c] * p[3] + 255.0f * (255 - p[3])) / 255.0f;
         }
         tile[(size_t(ty) * tw + tx) * 3 + c] = uint8_t(sum / float(shrink * shrink) + 0.5f);

@@ -26,7 +26,9 @@ TEST(ToolsCommandLine, AFolderWithoutItsSlashIsStillAFolder) {
 TEST(ToolsCommandLine, FoldersThatCannotBeMadeFailWithExitCodeOne) {
   EXPECT_EQ(RunProgram({DATAGEN_EXE, "heads", "/proc/no/folder", "/proc/no/previews"}).exitCode, 1);
   EXPECT_EQ(RunProgram({DATAGEN_EXE, "muscles", "/proc/no/folder"}).exitCode, 1);
-  EXPECT_EQ(RunProgram({FIT_DEMO_EXE, SAMPLE_PHOTO, DATA_DIR "/Sculpt_res/", "/proc/no/folder"}).exitCode, 1);
+  EXPECT_EQ(
+      RunProgram({FIT_DEMO_EXE, SAMPLE_PHOTO, DATA_DIR "/Sculpt_res/", "/proc/no/folder"}).exitCode,
+      1);
 }
 
 }  // namespace

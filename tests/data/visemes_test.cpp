@@ -14,13 +14,16 @@
 namespace datatest {
 namespace {
 
-const char* const kVisemes[] = {"Phoneme A",  "Phoneme B,M,P", "Phoneme CH", "Phoneme D,S,T", "Phoneme EE",
-                                "Phoneme EH", "Phoneme F,V",   "Phoneme I",  "Phoneme K",     "Phoneme N",
-                                "Phoneme O",  "Phoneme U",     "Phoneme R",  "Phoneme TH",    "Phoneme W"};
+const char *const kVisemes[] = {"Phoneme A",  "Phoneme B,M,P", "Phoneme CH",  "Phoneme D,S,T",
+                                "Phoneme EE", "Phoneme EH",    "Phoneme F,V", "Phoneme I",
+                                "Phoneme K",  "Phoneme N",     "Phoneme O",   "Phoneme U",
+                                "Phoneme R",  "Phoneme TH",    "Phoneme W"};
 
 // Sounds whose mouths may look alike: the tongue makes them, not the lips.
-bool MayShare(const std::string& a, const std::string& b) {
-  const auto quiet = [](const std::string& n) { return n == "Phoneme K" || n == "Phoneme N" || n == "Phoneme D,S,T"; };
+bool MayShare(const std::string &a, const std::string &b) {
+  const auto quiet = [](const std::string &n) {
+    return n == "Phoneme K" || n == "Phoneme N" || n == "Phoneme D,S,T";
+  };
   return quiet(a) && quiet(b);
 }
 
@@ -30,7 +33,7 @@ class Visemes : public GeneratedDefinitions<Visemes> {
     if (!sculpt_test::LoadGeneratedDataFolder()) return;
     LoadHeadAndDefinitions();
     if (!loaded_) return;
-    for (const char* name : kVisemes) {
+    for (const char *name : kVisemes) {
       TModelHandle m = -1;
       VSK_InitModel(&m, 0);
       VSK_CopyModel(neutral_, m);
@@ -39,7 +42,7 @@ class Visemes : public GeneratedDefinitions<Visemes> {
       VSK_FreeModel(m);
     }
   }
-  static TVector3f At(const std::string& name, int point) { return posed_[name][0][map_[point]]; }
+  static TVector3f At(const std::string &name, int point) { return posed_[name][0][map_[point]]; }
 
   static std::map<std::string, std::array<Vertices, 3>> posed_;  // face, upper and lower teeth
 };
@@ -52,7 +55,8 @@ TEST_F(Visemes, BmpShutsTheLips) {
                                       {VSK_FP_UPPER_INNER_LIP, VSK_FP_LOWER_INNER_LIP},
                                       {VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP}};
   for (auto [upper, lower] : rims) {
-    EXPECT_LE(At("Phoneme B,M,P", upper).y, At("Phoneme B,M,P", lower).y + 0.002f) << "points " << upper << ", " << lower;
+    EXPECT_LE(At("Phoneme B,M,P", upper).y, At("Phoneme B,M,P", lower).y + 0.002f)
+        << "points " << upper << ", " << lower;
   }
 }
 
@@ -60,22 +64,23 @@ TEST_F(Visemes, BmpShutsTheLips) {
 // teeth, while the upper lip stays up.
 TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
   const TVector3f lip = At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP);
-  const Vertices& before = RegionOf(neutral_, 0);
+  const Vertices &before = RegionOf(neutral_, 0);
   EXPECT_GT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.02f);
   EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.06f);
-  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y, lip.y) << "the teeth show above the lower lip";
+  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y, lip.y)
+      << "the teeth show above the lower lip";
 }
 
 // TH: the tongue's tip (the lower region's vertices after the 45 of the
 // teeth strip) comes out in front of the lower incisors.
 TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
-  const Vertices& lower = posed_["Phoneme TH"][2];
+  const Vertices &lower = posed_["Phoneme TH"][2];
   ASSERT_GT(lower.size(), 45u);
   float tip = -10;
   for (size_t i = 45; i < lower.size(); ++i) tip = std::max(tip, lower[i].z);
   EXPECT_GT(tip, lower[0].z) << "the tip passes the lower incisors' front";
-  for (const char* other : {"Phoneme A", "Phoneme D,S,T"}) {
-    const Vertices& still = posed_[other][2];
+  for (const char *other : {"Phoneme A", "Phoneme D,S,T"}) {
+    const Vertices &still = posed_[other][2];
     float otherTip = -10;
     for (size_t i = 45; i < still.size(); ++i) otherTip = std::max(otherTip, still[i].z);
     EXPECT_LT(otherTip, still[0].z) << other << " keeps the tongue behind the teeth";
@@ -84,30 +89,34 @@ TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
 
 // The round sounds narrow the mouth, W the most; the spread ones widen it.
 TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
-  const auto width = [&](const std::string& name) {
+  const auto width = [&](const std::string &name) {
     return At(name, VSK_FP_RIGHT_MOUTH_CORNER).x - At(name, VSK_FP_LEFT_MOUTH_CORNER).x;
   };
-  const Vertices& before = RegionOf(neutral_, 0);
-  const float neutral = before[map_[VSK_FP_RIGHT_MOUTH_CORNER]].x - before[map_[VSK_FP_LEFT_MOUTH_CORNER]].x;
-  for (const char* round : {"Phoneme O", "Phoneme U", "Phoneme W", "Phoneme CH"}) EXPECT_LT(width(round), 0.95f * neutral) << round;
+  const Vertices &before = RegionOf(neutral_, 0);
+  const float neutral =
+      before[map_[VSK_FP_RIGHT_MOUTH_CORNER]].x - before[map_[VSK_FP_LEFT_MOUTH_CORNER]].x;
+  for (const char *round : {"Phoneme O", "Phoneme U", "Phoneme W", "Phoneme CH"})
+    EXPECT_LT(width(round), 0.95f * neutral) << round;
   EXPECT_LT(width("Phoneme W"), width("Phoneme O"));
   EXPECT_LT(width("Phoneme U"), width("Phoneme O"));
-  for (const char* spread : {"Phoneme EE", "Phoneme EH"}) EXPECT_GT(width(spread), 1.04f * neutral) << spread;
+  for (const char *spread : {"Phoneme EE", "Phoneme EH"})
+    EXPECT_GT(width(spread), 1.04f * neutral) << spread;
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
 }
 
 // Any two visemes that should differ move some vertex of the mouth region
 // (lips, chin, teeth and tongue) at least 0.03 units (about 1.5 mm) apart.
 TEST_F(Visemes, EachPairThatShouldDifferDiffers) {
-  const Vertices& before = RegionOf(neutral_, 0);
+  const Vertices &before = RegionOf(neutral_, 0);
   const TVector3f mouth = before[map_[VSK_FP_UPPER_INNER_LIP]];
-  const auto apart = [&](const std::string& a, const std::string& b) {
+  const auto apart = [&](const std::string &a, const std::string &b) {
     float most = 0;
     for (int r = 0; r < 3; ++r) {
       const Vertices &va = posed_[a][r], &vb = posed_[b][r];
       for (size_t i = 0; i < va.size(); ++i) {
         if (r == 0 && std::hypot(before[i].x - mouth.x, before[i].y - mouth.y) > 0.8f) continue;
-        most = std::max(most, std::sqrt((va[i].x - vb[i].x) * (va[i].x - vb[i].x) + (va[i].y - vb[i].y) * (va[i].y - vb[i].y) +
+        most = std::max(most, std::sqrt((va[i].x - vb[i].x) * (va[i].x - vb[i].x) +
+                                        (va[i].y - vb[i].y) * (va[i].y - vb[i].y) +
                                         (va[i].z - vb[i].z) * (va[i].z - vb[i].z)));
       }
     }

@@ -40,9 +40,11 @@ TEST_F(HostFixture, HostCallsAnswerFailedAllocationsWithAFailureCode) {
   CurrentScope scope(&s.state());
   const PF_SuiteProvider &suites = SuiteProvider();
   const void *table = nullptr;
-  ASSERT_EQ(suites.acquire_suite(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11, &table), PF_Err_NONE);
+  ASSERT_EQ(suites.acquire_suite(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11, &table),
+            PF_Err_NONE);
   const auto *utility = static_cast<const AEGP_UtilitySuite11 *>(table);
-  ASSERT_EQ(suites.acquire_suite(kPFPixelFormatSuite, kPFPixelFormatSuiteVersion1, &table), PF_Err_NONE);
+  ASSERT_EQ(suites.acquire_suite(kPFPixelFormatSuite, kPFPixelFormatSuiteVersion1, &table),
+            PF_Err_NONE);
   const auto *formats = static_cast<const PF_PixelFormatSuite1 *>(table);
   s.state().pixel_formats.shrink_to_fit();
   PF_ParamDef layer{};
@@ -52,7 +54,8 @@ TEST_F(HostFixture, HostCallsAnswerFailedAllocationsWithAFailureCode) {
   // Each call below allocates; the results are checked once allocations work again.
   g_fail_allocations = true;
   PF_Err acquired = suites.acquire_suite(kAEGPMemorySuite, kAEGPMemorySuiteVersion1, &more);
-  PF_Err registered = utility->AEGP_RegisterWithAEGP(nullptr, "a name longer than the short-string buffer", &id);
+  PF_Err registered =
+      utility->AEGP_RegisterWithAEGP(nullptr, "a name longer than the short-string buffer", &id);
   PF_Err added = formats->AddSupportedPixelFormat(nullptr, 7);
   PF_Err checked_out = InteractCallbacks().checkout_param(nullptr, 1, 0, 1, 30, &layer);
   int32_t answered = EHS_AskYesNo(nullptr, "a question", "a caption");

@@ -32,7 +32,8 @@ TEST_F(HostFixture, RunsCommandsInOrderAndReadsBackVersionFlagsAndParameters) {
   EXPECT_STREQ(st.defs[3].u.bd.label, "(click)");
   EXPECT_EQ(s.ParamIndex("Inner"), 8);
   EXPECT_EQ(s.ParamIndex("#10"), 10);
-  for (const char *bad : {"Nope", "#0", "#11", "#1x", "#"}) EXPECT_THROW(s.ParamIndex(bad), std::runtime_error) << bad;
+  for (const char *bad : {"Nope", "#0", "#11", "#1x", "#"})
+    EXPECT_THROW(s.ParamIndex(bad), std::runtime_error) << bad;
   for (const auto &[suite, count] : st.acquired) EXPECT_EQ(st.released[suite], count) << suite;
   EXPECT_EQ(lines_, "");
 }
@@ -47,8 +48,9 @@ TEST_F(HostFixture, GivesValuesAtTimesWithLinearKeyframesAndDefaults) {
   std::string log = Log();
   // Frame 1 of keys 0 -> 40 over two frames is 20; half a frame on, 30. The
   // point defaults to the centre of the 5 x 4 layer, in 16.16 pixels.
-  EXPECT_THAT(log, HasSubstr("render t=1 in=5x4/36 out=5x4/36 amount=20 where=163840,131072 turn=-819200 "
-                             "tint=255,1,2,3 down=1/2\n"));
+  EXPECT_THAT(
+      log, HasSubstr("render t=1 in=5x4/36 out=5x4/36 amount=20 where=163840,131072 turn=-819200 "
+                     "tint=255,1,2,3 down=1/2\n"));
   EXPECT_THAT(log, HasSubstr("amount@half err=0 value=30\n"));
   // "Layer A" at the next frame shows the sequence's third image.
   EXPECT_THAT(log, HasSubstr("layerA attempts=1 err=0 size=3x2/28 px=255,30,30,7\n"));
@@ -78,7 +80,8 @@ TEST_F(HostFixture, TakesBackChangedParametersAndServesStreamsAndDialogs) {
   ASSERT_EQ(s.Press(s.ParamIndex("Press"), 1), PF_Err_NONE);
   std::string log = Log();
   EXPECT_THAT(log, HasSubstr("changed 3 value=0\nscale err=0 keys=2 fixed=0\n"));
-  EXPECT_THAT(log, HasSubstr("save chosen=1 path=" + dir_ + "/out/tpl.zip\nviewer=0\nmemory err=0 zero=1\n"));
+  EXPECT_THAT(log, HasSubstr("save chosen=1 path=" + dir_ +
+                             "/out/tpl.zip\nviewer=0\nmemory err=0 zero=1\n"));
   SessionState &st = s.state();
   // The button is off again and "Amount" took the effect's +10 at frame 1,
   // into the keyframe that the effect inserted there.
@@ -102,10 +105,8 @@ TEST_F(HostFixture, SendsKeyEventsAndTakesBackTheirChanges) {
     int32_t handled;
   };
   const Case cases[] = {
-      {"W", 0, -1, 2, PF_EO_HANDLED_EVENT},
-      {"w", PF_Mod_SHIFT_KEY, -10, 2, PF_EO_HANDLED_EVENT},
-      {"W", PF_Mod_CMD_CTRL_KEY, 0, 2, 0},
-      {",", 0, 0, 1, PF_EO_HANDLED_EVENT},
+      {"W", 0, -1, 2, PF_EO_HANDLED_EVENT}, {"w", PF_Mod_SHIFT_KEY, -10, 2, PF_EO_HANDLED_EVENT},
+      {"W", PF_Mod_CMD_CTRL_KEY, 0, 2, 0},  {",", 0, 0, 1, PF_EO_HANDLED_EVENT},
       {"X", 0, 0, 2, PF_EO_HANDLED_EVENT},
   };
   for (const Case &c : cases) {
@@ -124,7 +125,8 @@ TEST_F(HostFixture, ShowsMessagesAndFailsOnErrors) {
   HostSession &s = Start();
   EXPECT_EQ(s.Render(0), PF_Err_NONE);
   EXPECT_EQ(s.Render(2), PF_Err_INTERNAL_STRUCT_DAMAGED);
-  EXPECT_EQ(s.state().messages, (std::vector<std::string>{"amount 99 is too high", "negative amount"}));
+  EXPECT_EQ(s.state().messages,
+            (std::vector<std::string>{"amount 99 is too high", "negative amount"}));
   EXPECT_THAT(lines_, HasSubstr("TestFx: amount 99 is too high\n"));
   EXPECT_EQ(s.Send(PF_Cmd_ABOUT, 0), PF_Err_NONE);
   EXPECT_EQ(s.state().messages.back(), "TestFx 1.0");

@@ -44,7 +44,8 @@ TEST_F(HostFixture, MissingSuitesFailTheCommandThatNeedsThem) {
     Start();
     FAIL() << "Global Setup must fail";
   } catch (const std::runtime_error &e) {
-    EXPECT_STREQ(e.what(), "Global Setup at frame 0 failed with error 516: Not able to acquire AEFX Suite.");
+    EXPECT_STREQ(e.what(),
+                 "Global Setup at frame 0 failed with error 516: Not able to acquire AEFX Suite.");
   }
 }
 
@@ -136,7 +137,8 @@ TEST_F(HostFixture, SliderValuesOutsideTheirRangeAreRefusedNamingTheField) {
       Start();
       FAIL() << amount << " was taken";
     } catch (const std::runtime_error &e) {
-      EXPECT_THAT(e.what(), HasSubstr("effect.params.Amount (\"Amount\") must lie within -1000 to 1000"));
+      EXPECT_THAT(e.what(),
+                  HasSubstr("effect.params.Amount (\"Amount\") must lie within -1000 to 1000"));
     }
   }
   doc_["effect"]["params"]["Amount"] = {{"keys", {{0, 50}, {2, 1e300}}}};
@@ -215,7 +217,8 @@ TEST(CommandLine, ExitCodesTellSuccessFailureAndMisuse) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
-    EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data()), c.exit_code) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(RunCommandLine(static_cast<int>(argv.size()), argv.data()), c.exit_code)
+        << ::testing::PrintToString(c.args);
   }
   EXPECT_TRUE(std::filesystem::exists(dir + "/f01.png"));
   std::filesystem::remove_all(dir);
@@ -236,7 +239,8 @@ TEST(CommandLine, HelpGoesToStandardOutputAndMisuseToStandardError) {
     std::string out = ::testing::internal::GetCapturedStdout();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, c.exit_code) << c.arg;
-    EXPECT_THAT(c.usage_on_stdout ? out : err, ::testing::StartsWith("usage: masquer-host")) << c.arg;
+    EXPECT_THAT(c.usage_on_stdout ? out : err, ::testing::StartsWith("usage: masquer-host"))
+        << c.arg;
     EXPECT_EQ(c.usage_on_stdout ? err : out, "") << c.arg;
   }
 }

@@ -35,11 +35,15 @@ class HostFixture : public ::testing::Test {
     char tmpl[] = "/tmp/effect-host-XXXXXX";
     dir_ = mkdtemp(tmpl);
     SavePng(dir_ + "/face.png", Pattern(5, 4, 100));
-    for (int k = 1; k <= 3; ++k) SavePng(FormatNumbered(dir_ + "/bg_%04d.png", k), Pattern(3, 2, 10 * k));
+    for (int k = 1; k <= 3; ++k)
+      SavePng(FormatNumbered(dir_ + "/bg_%04d.png", k), Pattern(3, 2, 10 * k));
     doc_ = {{"project", "Proj A"},
             {"composition", {{"frame_rate", 30}, {"duration", 3}}},
-            {"layers", {{{"name", "face"}, {"file", "face.png"}}, {{"name", "bg"}, {"sequence", "bg_%04d.png"}, {"first", 1}}}},
-            {"effect", {{"plugin", TEST_EFFECT_PATH}, {"layer", "face"}, {"params", {{"Layer A", "bg"}}}}}};
+            {"layers",
+             {{{"name", "face"}, {"file", "face.png"}},
+              {{"name", "bg"}, {"sequence", "bg_%04d.png"}, {"first", 1}}}},
+            {"effect",
+             {{"plugin", TEST_EFFECT_PATH}, {"layer", "face"}, {"params", {{"Layer A", "bg"}}}}}};
   }
   void TearDown() override {
     session_.reset();
@@ -48,7 +52,8 @@ class HostFixture : public ::testing::Test {
 
   // Starts a session on doc_ and clears the effect's log.
   HostSession &Start() {
-    session_ = std::make_unique<HostSession>(ParseScene(doc_, dir_), [this](const std::string &l) { lines_ += l + "\n"; });
+    session_ = std::make_unique<HostSession>(ParseScene(doc_, dir_),
+                                             [this](const std::string &l) { lines_ += l + "\n"; });
     session_->Start();
     return *session_;
   }
@@ -56,7 +61,9 @@ class HostFixture : public ::testing::Test {
     auto log = reinterpret_cast<const char *(*)()>(session_->module().Symbol("TestEffect_Log"));
     return log();
   }
-  void ClearLog() { reinterpret_cast<void (*)()>(session_->module().Symbol("TestEffect_ClearLog"))(); }
+  void ClearLog() {
+    reinterpret_cast<void (*)()>(session_->module().Symbol("TestEffect_ClearLog"))();
+  }
 
   std::string dir_;
   nlohmann::json doc_;

@@ -9,13 +9,13 @@
 
 #include "builtin_animation.h"
 #include "effect_host/services.h"
-#include "puppet_lib/puppet_lib.h"
-#include "vnr_lib/vnr_lib.h"
 #include "numbered_names.h"
 #include "param_values.h"
+#include "puppet_lib/puppet_lib.h"
 #include "scene.h"
 #include "session_state.h"
 #include "streams.h"
+#include "vnr_lib/vnr_lib.h"
 #include "worlds.h"
 
 namespace mqhost {
@@ -59,10 +59,14 @@ TEST(KeyNames, LettersAndBracketsUseTheirCapsOthersTheirCharacter) {
   const struct {
     const char *name;
     uint32_t code;
-  } cases[] = {{"W", 0x80000057}, {"q", 0x80000051}, {"[", 0x8000005B}, {"]", 0x8000005D}, {",", 0x2C},
-               {"-", 0x2D},        {"*", 0x2A},       {"+", 0x2B},        {"0x80000044", 0x80000044}, {"44", 44}};
-  for (const auto &c : cases) EXPECT_EQ(static_cast<uint32_t>(KeyCodeFromName(c.name)), c.code) << c.name;
-  for (const char *bad : {"", "F1", "0x", "12a"}) EXPECT_THROW(KeyCodeFromName(bad), std::runtime_error) << bad;
+  } cases[] = {{"W", 0x80000057}, {"q", 0x80000051}, {"[", 0x8000005B},
+               {"]", 0x8000005D}, {",", 0x2C},       {"-", 0x2D},
+               {"*", 0x2A},       {"+", 0x2B},       {"0x80000044", 0x80000044},
+               {"44", 44}};
+  for (const auto &c : cases)
+    EXPECT_EQ(static_cast<uint32_t>(KeyCodeFromName(c.name)), c.code) << c.name;
+  for (const char *bad : {"", "F1", "0x", "12a"})
+    EXPECT_THROW(KeyCodeFromName(bad), std::runtime_error) << bad;
 }
 
 TEST(Worlds, KeepArgbOrderAndCopyTheOverlapThroughRowBytes) {
@@ -87,10 +91,12 @@ TEST(Worlds, KeepArgbOrderAndCopyTheOverlapThroughRowBytes) {
 TEST(Worlds, SizesBeyondTheLimitsAreRefusedBeforeAnyAllocation) {
   const struct {
     int32_t width, height, padding;
-  } cases[] = {{kMaxSide + 1, 1, 0}, {1, kMaxSide + 1, 0}, {-1, 4, 0},   {4, -1, 0},
-               {20000, 20000, 0},    {1, 1, -4},           {1, 1, kMaxRowPadding + 4}};
+  } cases[] = {
+      {kMaxSide + 1, 1, 0}, {1, kMaxSide + 1, 0},      {-1, 4, 0}, {4, -1, 0}, {20000, 20000, 0},
+      {1, 1, -4},           {1, 1, kMaxRowPadding + 4}};
   for (const auto &c : cases)
-    EXPECT_THROW(World(c.width, c.height, c.padding), std::runtime_error) << c.width << " x " << c.height;
+    EXPECT_THROW(World(c.width, c.height, c.padding), std::runtime_error)
+        << c.width << " x " << c.height;
   EXPECT_EQ(World(kMaxSide, 1, kMaxRowPadding).def().rowbytes, 4 * kMaxSide + kMaxRowPadding);
 }
 
@@ -136,10 +142,12 @@ TEST(MemorySuite, RefusesABlockThatCannotBeAllocated) {
   SessionState state;
   CurrentScope scope(&state);
   const void *table = nullptr;
-  ASSERT_EQ(SuiteProvider().acquire_suite(kAEGPMemorySuite, kAEGPMemorySuiteVersion1, &table), PF_Err_NONE);
+  ASSERT_EQ(SuiteProvider().acquire_suite(kAEGPMemorySuite, kAEGPMemorySuiteVersion1, &table),
+            PF_Err_NONE);
   const auto *memory = static_cast<const AEGP_MemorySuite1 *>(table);
   AEGP_MemHandle handle = nullptr;
-  EXPECT_EQ(memory->AEGP_NewMemHandle(0, "huge", SIZE_MAX, AEGP_MemFlag_CLEAR, &handle), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(memory->AEGP_NewMemHandle(0, "huge", SIZE_MAX, AEGP_MemFlag_CLEAR, &handle),
+            PF_Err_BAD_CALLBACK_PARAM);
   EXPECT_TRUE(state.memory.empty()) << "a refused block leaves no handle behind";
   ASSERT_EQ(memory->AEGP_NewMemHandle(0, "small", 8, 0, &handle), PF_Err_NONE);
   EXPECT_EQ(memory->AEGP_FreeMemHandle(handle), PF_Err_NONE);
@@ -156,11 +164,13 @@ TEST(SceneFile, NamesWhatIsWrong) {
       R"({"composition":{},"layers":[],"effect":{"plugin":"x","layer":"a"},"host":{"row_padding":3}})",
       R"({"composition":{"frame_rate":{"scale":3000,"step":1001},"duration":3000000},"layers":[],"effect":{"plugin":"x","layer":"a"}})",
   };
-  for (const char *text : cases) EXPECT_THROW(ParseScene(nlohmann::json::parse(text), "."), std::runtime_error) << text;
-  Scene ok = ParseScene(nlohmann::json::parse(
-                            R"({"composition":{"frame_rate":{"scale":2997,"step":100},"duration":4},"layers":[],
+  for (const char *text : cases)
+    EXPECT_THROW(ParseScene(nlohmann::json::parse(text), "."), std::runtime_error) << text;
+  Scene ok = ParseScene(
+      nlohmann::json::parse(
+          R"({"composition":{"frame_rate":{"scale":2997,"step":100},"duration":4},"layers":[],
                                 "effect":{"plugin":"fx.so","layer":"a"},"steps":[{"key":"S","modifiers":["shift"],"frame":2}]})"),
-                        "/base");
+      "/base");
   EXPECT_EQ(ok.time_scale, 2997u);
   EXPECT_EQ(ok.time_step, 100);
   EXPECT_EQ(ok.plugin, "/base/fx.so");
@@ -176,33 +186,49 @@ TEST(SceneFile, RefusesValuesOutOfRangeNamingTheField) {
     const char *patch;
     const char *message;
   } cases[] = {
-      {R"({"composition":{"width":-5}})", "composition.width must be a whole number from 0 to 30000, not -5"},
-      {R"({"composition":{"height":2.5}})", "composition.height must be a whole number from 0 to 30000, not 2.5"},
-      {R"({"composition":{"duration":2147483647}})", "composition.duration must be a whole number from 1 to 100000"},
-      {R"({"composition":{"duration":1e30}})", "composition.duration must be a whole number from 1 to 100000, not 1e+30"},
-      {R"({"composition":{"frame_rate":-30}})", "composition.frame_rate must be a whole number from 1 to 2147483647"},
-      {R"({"composition":{"frame_rate":{"scale":30,"step":4294967296}}})", "composition.frame_rate.step must be"},
+      {R"({"composition":{"width":-5}})",
+       "composition.width must be a whole number from 0 to 30000, not -5"},
+      {R"({"composition":{"height":2.5}})",
+       "composition.height must be a whole number from 0 to 30000, not 2.5"},
+      {R"({"composition":{"duration":2147483647}})",
+       "composition.duration must be a whole number from 1 to 100000"},
+      {R"({"composition":{"duration":1e30}})",
+       "composition.duration must be a whole number from 1 to 100000, not 1e+30"},
+      {R"({"composition":{"frame_rate":-30}})",
+       "composition.frame_rate must be a whole number from 1 to 2147483647"},
+      {R"({"composition":{"frame_rate":{"scale":30,"step":4294967296}}})",
+       "composition.frame_rate.step must be"},
       {R"({"composition":{"frame_rate":{"scale":1,"step":1000000},"duration":3000}})",
        "composition.duration is too long for the time scale"},
-      {R"({"layers":[{"name":"a","file":"a.png\u0000x"}]})", "layers[0].file must not hold a NUL character"},
-      {R"({"layers":[{"name":"a","sequence":"a%d.png","first":-1}]})", "layers[0].first must be a whole number"},
+      {R"({"layers":[{"name":"a","file":"a.png\u0000x"}]})",
+       "layers[0].file must not hold a NUL character"},
+      {R"({"layers":[{"name":"a","sequence":"a%d.png","first":-1}]})",
+       "layers[0].first must be a whole number"},
       {R"({"layers":[{"name":"a"}]})", "layers[0] needs one of \"file\" and \"sequence\""},
       {R"({"effect":{"plugin":7}})", "effect.plugin must be text, not 7"},
-      {R"({"steps":[{"press":"P","frame":-1}]})", "steps[0].frame must be a whole number from 0 to 2, not -1"},
-      {R"({"steps":[{"about":true},{"press":"P","frame":1e30}]})", "steps[1].frame must be a whole number from 0 to 2"},
+      {R"({"steps":[{"press":"P","frame":-1}]})",
+       "steps[0].frame must be a whole number from 0 to 2, not -1"},
+      {R"({"steps":[{"about":true},{"press":"P","frame":1e30}]})",
+       "steps[1].frame must be a whole number from 0 to 2"},
       {R"({"steps":[{"render":{"first":2147483647,"count":1}}]})", "steps[0].render.first must be"},
       {R"({"steps":[{"render":{"first":0,"count":-2}}]})", "steps[0].render.count must be"},
-      {R"({"steps":[{"command":1099511627776}]})", "steps[0].command must be a whole number from 0 to 2147483647"},
+      {R"({"steps":[{"command":1099511627776}]})",
+       "steps[0].command must be a whole number from 0 to 2147483647"},
       {R"({"steps":[{"command":-3}]})", "steps[0].command must be"},
-      {R"({"steps":[{"key":"W","modifiers":"shift"}]})", "steps[0].modifiers must be a list, not \"shift\""},
+      {R"({"steps":[{"key":"W","modifiers":"shift"}]})",
+       "steps[0].modifiers must be a list, not \"shift\""},
       {R"({"steps":[{"key":"F1"}]})", "steps[0].key names no key: \"F1\""},
       {R"({"output":{"frames":["a"]}})", "output.frames must be text"},
       {R"({"dialogs":{"yes_no":[1]}})", "dialogs.yes_no[0] must be true or false, not 1"},
-      {R"({"host":{"downsample":[1,-1]}})", "host.downsample[1] must be a whole number from 1 to 2147483647, not -1"},
+      {R"({"host":{"downsample":[1,-1]}})",
+       "host.downsample[1] must be a whole number from 1 to 2147483647, not -1"},
       {R"({"host":{"downsample":[1]}})", "host.downsample must hold 2 values, not [1]"},
-      {R"({"host":{"row_padding":2147483644}})", "host.row_padding must be a whole number from 0 to 4096"},
-      {R"({"host":{"row_padding":1e30}})", "host.row_padding must be a whole number from 0 to 4096, not 1e+30"},
-      {R"({"host":{"output_extra":[-17,0]}})", "host.output_extra[0] must be a whole number from 0 to 30000, not -17"},
+      {R"({"host":{"row_padding":2147483644}})",
+       "host.row_padding must be a whole number from 0 to 4096"},
+      {R"({"host":{"row_padding":1e30}})",
+       "host.row_padding must be a whole number from 0 to 4096, not 1e+30"},
+      {R"({"host":{"output_extra":[-17,0]}})",
+       "host.output_extra[0] must be a whole number from 0 to 30000, not -17"},
       {R"({"host":{"output_extra":[0,2147483647]}})", "host.output_extra[1] must be"},
       {R"({"host":{"interrupt_checkouts":-1}})", "host.interrupt_checkouts must be"},
       {R"({"host":{"appl_id":"PPr"}})", "host.appl_id must have four characters"},
@@ -292,7 +318,8 @@ TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   const double head_y = y + k * ((grid[1] + grid[3]) / 2 + 9.0333);
   EXPECT_NEAR(head_x, (eyes[0].x + eyes[1].x) / 2.0, 1);
   EXPECT_NEAR(head_y, (eyes[0].y + eyes[1].y) / 2.0, 1);
-  const double corner_x = x - 256 * k - k * 0.2286 + 1e-5, corner_y = y - 256 * k + k * 9.0333 + 1e-5;
+  const double corner_x = x - 256 * k - k * 0.2286 + 1e-5,
+               corner_y = y - 256 * k + k * 9.0333 + 1e-5;
   EXPECT_NEAR(corner_x, std::round(corner_x), 0.005);
   EXPECT_NEAR(corner_y, std::round(corner_y), 0.005);
   EXPECT_LT(corner_x, std::round(corner_x));

@@ -29,14 +29,15 @@ class Settings : public ::testing::Test {
 };
 
 TEST_F(Settings, ReadsTheFirstStringValueOfAKey) {
-  Write("; exported\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n"
-        "\"Path\"=dword:00000001\n"
-        "\"other\"=\"x\"\n"
-        "\n"
-        "[hkey_local_machine\\software\\wow6432node\\corvane\\masquerplugin]\r\n"
-        "\"path\"=\"/data/with \\\"quotes\\\" and \\\\ slash\"\r\n"
-        "\"path\"=\"/second\"\r\n");
+  Write(
+      "; exported\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n"
+      "\"Path\"=dword:00000001\n"
+      "\"other\"=\"x\"\n"
+      "\n"
+      "[hkey_local_machine\\software\\wow6432node\\corvane\\masquerplugin]\r\n"
+      "\"path\"=\"/data/with \\\"quotes\\\" and \\\\ slash\"\r\n"
+      "\"path\"=\"/second\"\r\n");
   char out[64];
   EXPECT_EQ(EHS_ReadSettingString(kKey1, "path", out, sizeof out), EHS_ERR_NOT_TEXT);
   EXPECT_EQ(EHS_ReadSettingString(kKey1, "missing", out, sizeof out), EHS_ERR_NOT_FOUND);
@@ -75,8 +76,14 @@ TEST(Text, ConvertsUtf8ToUtf16AndBackStrictly) {
 
 TEST(Text, FitsExactlyWithTheTerminatorAndLeavesOutputEmptyWhenTooLong) {
   uint16_t wide[5];
-  EXPECT_EQ(EHS_Utf8ToUtf16("a\xF0\x9F\x98\x80" "b", wide, 5), 5);
-  EXPECT_EQ(EHS_Utf8ToUtf16("a\xF0\x9F\x98\x80" "bc", wide, 5), EHS_ERR_TOO_LONG);
+  EXPECT_EQ(EHS_Utf8ToUtf16("a\xF0\x9F\x98\x80"
+                            "b",
+                            wide, 5),
+            5);
+  EXPECT_EQ(EHS_Utf8ToUtf16("a\xF0\x9F\x98\x80"
+                            "bc",
+                            wide, 5),
+            EHS_ERR_TOO_LONG);
   EXPECT_EQ(wide[0], 0);
   const uint16_t smile[] = {0xD83D, 0xDE00, 0};
   char back[5];
@@ -141,10 +148,8 @@ TEST(Dialogs, DefaultsCancelAndHandlersAnswerWithinTheDialogsRules) {
     int32_t result;
     const char *path;
   } cases[] = {
-      {&open, "/bin/sh", 1, "/bin/sh"},
-      {&open, "/no/such/file", 0, ""},
-      {&save, "/tmp/out", 1, "/tmp/out.zip"},
-      {&save, "/tmp/out.gif", 1, "/tmp/out.gif"},
+      {&open, "/bin/sh", 1, "/bin/sh"},       {&open, "/no/such/file", 0, ""},
+      {&save, "/tmp/out", 1, "/tmp/out.zip"}, {&save, "/tmp/out.gif", 1, "/tmp/out.gif"},
       {&save, "/no/such/dir/out", 0, ""},
   };
   for (const auto &c : cases) {

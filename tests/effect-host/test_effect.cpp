@@ -7,9 +7,9 @@
 // 5 "Turn" (angle), 6 "Tint" (colour), 7 group "Group" holding 8 "Inner"
 // (slider), 9 group end, 10 "Keys" (a 1 x 1 control of its own).
 #include <cstdarg>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -35,10 +35,32 @@ void Log(const char *format, ...) {
 }
 
 const PF_EffectDescriptor kDescriptor = {
-    PF_KIND_EFFECT, "TestFx", "Tests", "TestEntry", {2, 0}, {13, 1}, 0x80601, 0,
-    PF_OutFlag_WIDE_TIME_INPUT | PF_OutFlag_I_DO_DIALOG | PF_OutFlag_CUSTOM_UI, 0, "TestFx", 8};
+    PF_KIND_EFFECT,
+    "TestFx",
+    "Tests",
+    "TestEntry",
+    {2, 0},
+    {13, 1},
+    0x80601,
+    0,
+    PF_OutFlag_WIDE_TIME_INPUT | PF_OutFlag_I_DO_DIALOG | PF_OutFlag_CUSTOM_UI,
+    0,
+    "TestFx",
+    8};
 
-enum { kLayerA = 1, kAmount, kPress, kWhere, kTurn, kTint, kGroup, kInner, kGroupEnd, kKeys, kCount };
+enum {
+  kLayerA = 1,
+  kAmount,
+  kPress,
+  kWhere,
+  kTurn,
+  kTint,
+  kGroup,
+  kInner,
+  kGroupEnd,
+  kKeys,
+  kCount
+};
 
 void Message(PF_InData *in, PF_OutData *out, const char *text, int value) {
   in->utils->ansi.sprintf(out->return_msg, sizeof out->return_msg, text, value);
@@ -47,7 +69,8 @@ void Message(PF_InData *in, PF_OutData *out, const char *text, int value) {
 
 // Acquires a suite or reports it missing with 516.
 template <typename Suite>
-PF_Err Acquire(PF_InData *in, PF_OutData *out, const char *name, int32_t version, const Suite **suite) {
+PF_Err Acquire(PF_InData *in, PF_OutData *out, const char *name, int32_t version,
+               const Suite **suite) {
   const void *p = nullptr;
   if (in->suites->acquire_suite(name, version, &p) != 0 || !p) {
     Message(in, out, "Not able to acquire AEFX Suite.", 0);
@@ -137,13 +160,14 @@ void LogLayerA(PF_InData *in, int32_t time) {
   int attempts = 0;
   do {
     ++attempts;
-    err = in->inter.checkout_param(in->effect_ref, kLayerA, time, in->time_step, in->time_scale, &p);
+    err =
+        in->inter.checkout_param(in->effect_ref, kLayerA, time, in->time_step, in->time_scale, &p);
     if (err) in->inter.checkin_param(in->effect_ref, &p);
   } while (err == PF_Interrupt_CANCEL && attempts < 3);
   const PF_LayerDef &w = p.u.ld.world;
   const PF_Pixel *px = w.data;
-  Log("layerA attempts=%d err=%d size=%dx%d/%d px=%d,%d,%d,%d", attempts, err, w.width, w.height, w.rowbytes,
-      px ? px->alpha : -1, px ? px->red : -1, px ? px->green : -1, px ? px->blue : -1);
+  Log("layerA attempts=%d err=%d size=%dx%d/%d px=%d,%d,%d,%d", attempts, err, w.width, w.height,
+      w.rowbytes, px ? px->alpha : -1, px ? px->red : -1, px ? px->green : -1, px ? px->blue : -1);
   if (!err) in->inter.checkin_param(in->effect_ref, &p);
 }
 
@@ -151,10 +175,12 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
   const PF_LayerDef &input = params[0]->u.ld.world;
   double amount = params[kAmount]->u.fs_d.value;
   const PF_Pixel &tint = params[kTint]->u.cd.value;
-  Log("render t=%d in=%dx%d/%d out=%dx%d/%d amount=%g where=%d,%d turn=%d tint=%d,%d,%d,%d down=%d/%u", in->current_time,
-      input.width, input.height, input.rowbytes, output->width, output->height, output->rowbytes, amount,
-      params[kWhere]->u.td.x_value, params[kWhere]->u.td.y_value, params[kTurn]->u.ad.value, tint.alpha, tint.red,
-      tint.green, tint.blue, in->downsample_x.num, in->downsample_x.den);
+  Log("render t=%d in=%dx%d/%d out=%dx%d/%d amount=%g where=%d,%d turn=%d tint=%d,%d,%d,%d "
+      "down=%d/%u",
+      in->current_time, input.width, input.height, input.rowbytes, output->width, output->height,
+      output->rowbytes, amount, params[kWhere]->u.td.x_value, params[kWhere]->u.td.y_value,
+      params[kTurn]->u.ad.value, tint.alpha, tint.red, tint.green, tint.blue, in->downsample_x.num,
+      in->downsample_x.den);
   // Times are worked out in 64 bits: near the end of a long composition the
   // next frame, or a time on a finer scale, may not fit a time value.
   int64_t next = int64_t{in->current_time} + in->time_step;
@@ -164,8 +190,8 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
   int64_t half_time = 2 * int64_t{in->current_time} + in->time_step;
   if (half_time <= INT32_MAX && in->time_scale <= INT32_MAX / 2) {
     PF_ParamDef half{};
-    err = in->inter.checkout_param(in->effect_ref, kAmount, static_cast<int32_t>(half_time), in->time_step,
-                                   2 * in->time_scale, &half);
+    err = in->inter.checkout_param(in->effect_ref, kAmount, static_cast<int32_t>(half_time),
+                                   in->time_step, 2 * in->time_scale, &half);
     Log("amount@half err=%d value=%g", err, half.u.fs_d.value);
     in->inter.checkin_param(in->effect_ref, &half);
   }
@@ -173,7 +199,8 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
   if (params[kInner]->u.fs_d.value == 9) {
     PF_ParamDef kept{};
     const void *suite = nullptr;
-    in->inter.checkout_param(in->effect_ref, kLayerA, in->current_time, in->time_step, in->time_scale, &kept);
+    in->inter.checkout_param(in->effect_ref, kLayerA, in->current_time, in->time_step,
+                             in->time_scale, &kept);
     in->suites->acquire_suite(kAEGPMemorySuite, 1, &suite);
     return PF_Err_NONE;
   }
@@ -195,7 +222,8 @@ PF_Err Render(PF_InData *in, PF_OutData *out, PF_ParamDef **params, PF_LayerDef 
   err = copy->copy(in->effect_ref, &input, output, nullptr, nullptr);
   in->suites->release_suite(kPFWorldTransformSuite, 1);
   for (int32_t y = 0; y < output->height; ++y) {
-    auto *row = reinterpret_cast<PF_Pixel *>(reinterpret_cast<char *>(output->data) + ptrdiff_t{y} * output->rowbytes);
+    auto *row = reinterpret_cast<PF_Pixel *>(reinterpret_cast<char *>(output->data) +
+                                             ptrdiff_t{y} * output->rowbytes);
     for (int32_t x = 0; x < output->width; ++x) row[x].green = static_cast<uint8_t>(amount);
   }
   return err;
@@ -244,8 +272,10 @@ PF_Err ScaleWhere(PF_InData *in, AEGP_PluginID id) {
   if (amount) streams->AEGP_DisposeStream(amount);
   if (stream) streams->AEGP_DisposeStream(stream);
   if (effect) effects->AEGP_DisposeEffect(effect);
-  for (auto [name, version] : {std::pair{kAEGPPFInterfaceSuite, 1}, {kAEGPStreamSuite, 8},
-                               {kAEGPKeyframeSuite, 4}, {kAEGPEffectSuite, 3}})
+  for (auto [name, version] : {std::pair{kAEGPPFInterfaceSuite, 1},
+                               {kAEGPStreamSuite, 8},
+                               {kAEGPKeyframeSuite, 4},
+                               {kAEGPEffectSuite, 3}})
     in->suites->release_suite(name, version);
   return err;
 }
@@ -264,8 +294,10 @@ void UseMemory(PF_InData *in, PF_OutData *out) {
   in->suites->release_suite(kAEGPMemorySuite, 1);
 }
 
-PF_Err UserChangedParam(PF_InData *in, PF_OutData *out, PF_ParamDef **params, const PF_UserChangedParamExtra *extra) {
-  Log("changed %d value=%g", extra->param_index, extra->param_index == kAmount ? params[kAmount]->u.fs_d.value : 0.0);
+PF_Err UserChangedParam(PF_InData *in, PF_OutData *out, PF_ParamDef **params,
+                        const PF_UserChangedParamExtra *extra) {
+  Log("changed %d value=%g", extra->param_index,
+      extra->param_index == kAmount ? params[kAmount]->u.fs_d.value : 0.0);
   if (extra->param_index == kLayerA) LogLayerA(in, in->current_time);
   if (extra->param_index != kPress) return PF_Err_NONE;
   params[kPress]->u.bd.value = 0;
@@ -298,10 +330,12 @@ PF_Fixed LessBy(PF_Fixed value, int32_t units) {
 }
 
 PF_Err Event(PF_ParamDef **params, PF_EventExtra *extra) {
-  Log("event type=%d key=0x%x mods=0x%x", extra->e_type, static_cast<unsigned>(extra->u.key_down.key_code),
+  Log("event type=%d key=0x%x mods=0x%x", extra->e_type,
+      static_cast<unsigned>(extra->u.key_down.key_code),
       static_cast<unsigned>(extra->u.key_down.modifiers));
   int32_t mods = extra->u.key_down.modifiers;
-  if (extra->e_type != PF_Event_KEYDOWN || (mods & (PF_Mod_CMD_CTRL_KEY | PF_Mod_OPT_ALT_KEY))) return PF_Err_NONE;
+  if (extra->e_type != PF_Event_KEYDOWN || (mods & (PF_Mod_CMD_CTRL_KEY | PF_Mod_OPT_ALT_KEY)))
+    return PF_Err_NONE;
   int32_t step = (mods & PF_Mod_SHIFT_KEY) ? 10 : 1;
   if (extra->u.key_down.key_code == PF_KEYCODE_FOR_CAP('W')) {
     params[kTurn]->u.ad.value = LessBy(params[kTurn]->u.ad.value, step);
@@ -316,8 +350,13 @@ PF_Err Event(PF_ParamDef **params, PF_EventExtra *extra) {
 
 PF_Err DoDialog(PF_InData *in, PF_OutData *out) {
   EHS_FileFilter filters[] = {{"All", "*.*"}, {"JPEG", "*.JPG"}, {"PNG", "*.PNG"}};
-  EHS_FileDialog open{EHS_DIALOG_OPEN, nullptr, filters, 3, 0,
-                      EHS_FILE_MUST_EXIST | EHS_PATH_MUST_EXIST | EHS_HIDE_READONLY, nullptr};
+  EHS_FileDialog open{EHS_DIALOG_OPEN,
+                      nullptr,
+                      filters,
+                      3,
+                      0,
+                      EHS_FILE_MUST_EXIST | EHS_PATH_MUST_EXIST | EHS_HIDE_READONLY,
+                      nullptr};
   char path[260];
   if (EHS_ShowFileDialog(&open, path, sizeof path) != 1) {
     Log("dialog cancelled");
@@ -344,13 +383,17 @@ PF_Err DoDialog(PF_InData *in, PF_OutData *out) {
   err = err ? err : items->AEGP_GetActiveItem(&active);
   err = err ? err : comps->AEGP_GetCompFromItem(active, &comp);
   err = err ? err : (EHS_Utf8ToUtf16(path, wide, 260) > 0 ? 0 : PF_Err_BAD_CALLBACK_PARAM);
-  err = err ? err : footage->AEGP_NewFootage(0, wide, nullptr, nullptr, AEGP_InterpretationStyle_NO_DIALOG_GUESS,
-                                             nullptr, &f);
+  err = err ? err
+            : footage->AEGP_NewFootage(0, wide, nullptr, nullptr,
+                                       AEGP_InterpretationStyle_NO_DIALOG_GUESS, nullptr, &f);
   err = err ? err : footage->AEGP_AddFootageToProject(f, root, &added);
   err = err ? err : layers->AEGP_AddLayer(added, comp, &layer);
   Log("import err=%d", err);
-  for (auto [name, version] : {std::pair{kAEGPProjSuite, 8}, {kAEGPItemSuite, 11}, {kAEGPCompSuite, 9},
-                               {kAEGPFootageSuite, 11}, {kAEGPLayerSuite, 11}})
+  for (auto [name, version] : {std::pair{kAEGPProjSuite, 8},
+                               {kAEGPItemSuite, 11},
+                               {kAEGPCompSuite, 9},
+                               {kAEGPFootageSuite, 11},
+                               {kAEGPLayerSuite, 11}})
     if (proj) in->suites->release_suite(name, version);
   return err;
 }
@@ -365,15 +408,26 @@ TEST_EFFECT_EXPORT void TestEffect_ClearLog(void) { g_log.clear(); }
 TEST_EFFECT_EXPORT PF_Err TestEntry(PF_Cmd cmd, PF_InData *in, PF_OutData *out, PF_ParamList params,
                                     PF_LayerDef *output, void *extra) {
   switch (cmd) {
-    case PF_Cmd_ABOUT: Message(in, out, "TestFx %d.0", 1); return PF_Err_NONE;
-    case PF_Cmd_GLOBAL_SETUP: return GlobalSetup(in, out);
-    case PF_Cmd_GLOBAL_SETDOWN: Log("setdown"); return PF_Err_NONE;
-    case PF_Cmd_PARAMS_SETUP: return ParamsSetup(in, out);
-    case PF_Cmd_DO_DIALOG: return DoDialog(in, out);
-    case PF_Cmd_RENDER: return Render(in, out, params, output);
+    case PF_Cmd_ABOUT:
+      Message(in, out, "TestFx %d.0", 1);
+      return PF_Err_NONE;
+    case PF_Cmd_GLOBAL_SETUP:
+      return GlobalSetup(in, out);
+    case PF_Cmd_GLOBAL_SETDOWN:
+      Log("setdown");
+      return PF_Err_NONE;
+    case PF_Cmd_PARAMS_SETUP:
+      return ParamsSetup(in, out);
+    case PF_Cmd_DO_DIALOG:
+      return DoDialog(in, out);
+    case PF_Cmd_RENDER:
+      return Render(in, out, params, output);
     case PF_Cmd_USER_CHANGED_PARAM:
       return UserChangedParam(in, out, params, static_cast<PF_UserChangedParamExtra *>(extra));
-    case PF_Cmd_EVENT: return Event(params, static_cast<PF_EventExtra *>(extra));
-    default: Log("cmd %d ignored", cmd); return PF_Err_NONE;
+    case PF_Cmd_EVENT:
+      return Event(params, static_cast<PF_EventExtra *>(extra));
+    default:
+      Log("cmd %d ignored", cmd);
+      return PF_Err_NONE;
   }
 }

@@ -54,7 +54,8 @@ TEST_F(NeutralRoadTest, EveryStepKeepsTheColourAndThePlacementKeepsTheSharpness)
   const std::vector<StepFigures> steps = MeasureSteps(road_);
   ASSERT_EQ(steps.size(), 9u);
   for (size_t i = 0; i + 1 < steps.size(); ++i)
-    for (double shift : steps[i].colour) EXPECT_LE(std::abs(shift), i < 3 ? 1.5 : 5.0) << steps[i].name;
+    for (double shift : steps[i].colour)
+      EXPECT_LE(std::abs(shift), i < 3 ? 1.5 : 5.0) << steps[i].name;
   const StepFigures &scaled = steps[6], &placed = steps[7];
   EXPECT_NEAR(placed.sharpness, scaled.sharpness, 0.015) << placed.name;
 }
@@ -77,15 +78,18 @@ TEST_F(NeutralRoadTest, PartColourShiftSeesColourNotPlace) {
     }
   FacePoints movedPoints = photo.points;
   for (TPointi &p : movedPoints) p.x += dx, p.y += dy;
-  const Region face = FaceRegion(photo.points, w, h, 2), movedFace = FaceRegion(movedPoints, w, h, 2);
+  const Region face = FaceRegion(photo.points, w, h, 2),
+               movedFace = FaceRegion(movedPoints, w, h, 2);
   const std::vector<Region> parts = FaceParts(photo.points, face);
   ASSERT_EQ(parts.size(), 27u);
   int64_t inParts = 0;
   for (const Region &part : parts) inParts += part.Count();
   EXPECT_GT(inParts, face.Count() * 9 / 10) << "the parts cover the face";
-  for (double shift : PartColourShift(photo.picture, parts, moved, FaceParts(movedPoints, movedFace)))
+  for (double shift :
+       PartColourShift(photo.picture, parts, moved, FaceParts(movedPoints, movedFace)))
     EXPECT_NEAR(shift, 0.0, 1e-9);
-  for (double shift : PartColourShift(photo.picture, parts, brighter, parts)) EXPECT_NEAR(shift, 6.0, 0.3);
+  for (double shift : PartColourShift(photo.picture, parts, brighter, parts))
+    EXPECT_NEAR(shift, 6.0, 0.3);
   // The same region on the moved face holds other parts of the photo.
   EXPECT_GT(std::abs(MeanColour(moved, face)[0] - MeanColour(photo.picture, face)[0]), 0.1);
 }
@@ -98,7 +102,8 @@ TEST(PictureFigures, MeasureInsideTheRegionOnly) {
     for (int32_t x = 4; x < 8; ++x) std::fill_n(&edge.rgba[4 * (y * 8 + x)], 3, 200);
   const Region all{8, 8, std::vector<uint8_t>(64, 1)};
   EXPECT_EQ(MeanGradient(flat, all), 0.0);
-  EXPECT_NEAR(MeanGradient(edge, Shrink(all, 1)), 50.0 * 2 / 6, 1e-9) << "two of six columns, 50 levels a pixel";
+  EXPECT_NEAR(MeanGradient(edge, Shrink(all, 1)), 50.0 * 2 / 6, 1e-9)
+      << "two of six columns, 50 levels a pixel";
   EXPECT_EQ(Psnr(flat, flat, all), 99.0);
   EXPECT_NEAR(Psnr(flat, edge, all), 10 * std::log10(255.0 * 255 / 5000), 1e-9);
   EXPECT_EQ(MeanColour(edge, all)[1], 150.0);

@@ -7,7 +7,7 @@
 #include "bmp_writer.h"
 #include "synthetic_frames.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace flipreel {
 namespace {
@@ -15,12 +15,12 @@ namespace {
 using testkit::EncodeBmp;
 using testkit::WriteFile;
 
-void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+void Put32(std::vector<uint8_t> &bytes, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-BmpStatus ReadBytes(const std::vector<uint8_t>& bytes, Bitmap& out) {
-  std::FILE* file = std::tmpfile();
+BmpStatus ReadBytes(const std::vector<uint8_t> &bytes, Bitmap &out) {
+  std::FILE *file = std::tmpfile();
   EXPECT_NE(file, nullptr);
   if (!bytes.empty()) {
     EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
@@ -70,7 +70,7 @@ TEST(BmpReader, Reads32BitBitFieldsWithTheStandardMasks) {
 }
 
 struct Malformation {
-  const char* what;
+  const char *what;
   size_t offset;
   int bytes;  // 2 or 4
   uint32_t value;
@@ -80,7 +80,7 @@ struct Malformation {
 class BmpReaderRefuses : public ::testing::TestWithParam<Malformation> {};
 
 TEST_P(BmpReaderRefuses, EachBadHeaderField) {
-  const Malformation& m = GetParam();
+  const Malformation &m = GetParam();
   std::vector<uint8_t> bytes = EncodeBmp(kFrame, 24);
   for (int i = 0; i < m.bytes; ++i) bytes[m.offset + size_t(i)] = uint8_t(m.value >> (8 * i));
   Bitmap read;
@@ -133,15 +133,18 @@ TEST(BmpReader, MutatedHeadersNeverCrashOrOverread) {
   // (which aborts on a frame that does not match its own size).
   std::vector<uint8_t> seed = EncodeBmp(kFrame, 32);
   std::mt19937 random(11);
-  const uint32_t interesting[] = {0, 1, 2, 3, 12, 24, 32, 40, 54, 124, 255, 65535, 65536,
-                                  0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+  const uint32_t interesting[] = {0,     1,           2,           3,          12,  24,
+                                  32,    40,          54,          124,        255, 65535,
+                                  65536, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
   for (int round = 0; round < 20000; ++round) {
     std::vector<uint8_t> bytes = seed;
     const int edits = 1 + int(random() % 3);
     for (int e = 0; e < edits; ++e) {
       const size_t at = random() % 54;
-      if (random() % 2 == 0) bytes[at] = uint8_t(random());
-      else Put32(bytes, std::min<size_t>(at, 50), interesting[random() % std::size(interesting)]);
+      if (random() % 2 == 0)
+        bytes[at] = uint8_t(random());
+      else
+        Put32(bytes, std::min<size_t>(at, 50), interesting[random() % std::size(interesting)]);
     }
     if (random() % 4 == 0) bytes.resize(random() % bytes.size());
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

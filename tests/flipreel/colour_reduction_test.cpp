@@ -11,7 +11,8 @@
 namespace flipreel {
 namespace {
 
-Bitmap Remap(const std::vector<uint8_t>& indices, const std::vector<Rgb>& palette, const Bitmap& like) {
+Bitmap Remap(const std::vector<uint8_t> &indices, const std::vector<Rgb> &palette,
+             const Bitmap &like) {
   Bitmap out = like;
   for (size_t i = 0; i < indices.size(); ++i) {
     out.rgb[i * 3] = palette[indices[i]].r;
@@ -26,16 +27,18 @@ TEST(NearestColour, FastSearchMatchesTheReferenceIncludingTies) {
   std::uniform_int_distribution<int> byte(0, 255);
   for (int size : {1, 2, 8, 256}) {
     std::vector<Rgb> palette;
-    for (int i = 0; i < size; ++i) palette.push_back({uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random))});
+    for (int i = 0; i < size; ++i)
+      palette.push_back({uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random))});
     // Duplicates and a coarse grid force equal distances.
     if (size > 2) palette[1] = palette[size - 1];
-    for (int i = 0; i < size / 2; ++i) palette[size_t(i)] = {uint8_t(i % 4 * 64), uint8_t(i / 4 % 4 * 64), uint8_t(i / 16 * 64)};
+    for (int i = 0; i < size / 2; ++i)
+      palette[size_t(i)] = {uint8_t(i % 4 * 64), uint8_t(i / 4 % 4 * 64), uint8_t(i / 16 * 64)};
     const NearestColourSearch search(palette);
     for (int q = 0; q < 20000; ++q) {
       const Rgb colour{uint8_t(byte(random)), uint8_t(byte(random)), uint8_t(byte(random))};
       ASSERT_EQ(search.Find(colour), NearestColourReference(palette, colour)) << size;
     }
-    for (const Rgb& entry : palette) ASSERT_EQ(palette[size_t(search.Find(entry))], entry);
+    for (const Rgb &entry : palette) ASSERT_EQ(palette[size_t(search.Find(entry))], entry);
   }
 }
 
@@ -44,7 +47,8 @@ TEST(Palette, FewColoursAreKeptExactlyAndManyAreReducedToTheLimit) {
     const Bitmap frame = testkit::BandFrame(300, 4, colours);
     const std::vector<Rgb> palette = ChoosePalette(frame, colours);
     ASSERT_EQ(int(palette.size()), colours);
-    EXPECT_EQ(Remap(DitherFloydSteinberg(frame, palette), palette, frame).rgb, frame.rgb) << colours;
+    EXPECT_EQ(Remap(DitherFloydSteinberg(frame, palette), palette, frame).rgb, frame.rgb)
+        << colours;
   }
   const Bitmap gradient = testkit::GradientFrame(64, 64, 0);
   for (int limit : {8, 16, 256}) {
@@ -62,10 +66,11 @@ TEST(Palette, VarianceQuantiserBeatsAUniformPaletteWithoutDither) {
   const std::vector<Rgb> palette = QuantiseVariance(frame, 16);
   std::vector<Rgb> greys;
   for (int i = 0; i < 16; ++i) greys.push_back({uint8_t(i * 17), uint8_t(i * 17), uint8_t(i * 17)});
-  auto nearestOnly = [&](const std::vector<Rgb>& p) {
+  auto nearestOnly = [&](const std::vector<Rgb> &p) {
     std::vector<uint8_t> indices;
     for (size_t i = 0; i < frame.rgb.size(); i += 3)
-      indices.push_back(uint8_t(NearestColourReference(p, {frame.rgb[i], frame.rgb[i + 1], frame.rgb[i + 2]})));
+      indices.push_back(
+          uint8_t(NearestColourReference(p, {frame.rgb[i], frame.rgb[i + 1], frame.rgb[i + 2]})));
     return testkit::Psnr(frame, Remap(indices, p, frame));
   };
   EXPECT_GT(nearestOnly(palette), nearestOnly(greys) + 6.0);
@@ -73,10 +78,11 @@ TEST(Palette, VarianceQuantiserBeatsAUniformPaletteWithoutDither) {
 }
 
 TEST(FloydSteinberg, FastDiffusionMatchesTheReferenceBitForBit) {
-  for (const Bitmap& frame : {testkit::GradientFrame(53, 31, 1), testkit::HeadFrame(40, 37, 3)}) {
+  for (const Bitmap &frame : {testkit::GradientFrame(53, 31, 1), testkit::HeadFrame(40, 37, 3)}) {
     for (int limit : {8, 256}) {
       const std::vector<Rgb> palette = ChoosePalette(frame, limit);
-      EXPECT_EQ(DitherFloydSteinberg(frame, palette), DitherFloydSteinbergReference(frame, palette)) << limit;
+      EXPECT_EQ(DitherFloydSteinberg(frame, palette), DitherFloydSteinbergReference(frame, palette))
+          << limit;
     }
   }
 }

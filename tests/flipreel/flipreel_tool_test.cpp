@@ -27,28 +27,30 @@ class FlipreelRun : public ::testing::Test {
   std::string Prefix() const { return dir_ / "frame"; }
   std::string Output() const { return dir_ / "out.gif"; }
 
-  void WriteFrame(int n, const Bitmap& frame, int bitCount = 24) {
-    ASSERT_TRUE(testkit::WriteFile(Prefix() + std::to_string(n) + ".bmp", testkit::EncodeBmp(frame, bitCount)));
+  void WriteFrame(int n, const Bitmap &frame, int bitCount = 24) {
+    ASSERT_TRUE(testkit::WriteFile(Prefix() + std::to_string(n) + ".bmp",
+                                   testkit::EncodeBmp(frame, bitCount)));
   }
   testkit::ProgramResult Run(std::vector<std::string> args) const {
     args.insert(args.begin(), FLIPREEL_EXE);
     return testkit::RunProgram(args);
   }
-  testkit::ProgramResult Run(const std::string& output, const std::string& fps, const std::string& bits) const {
+  testkit::ProgramResult Run(const std::string &output, const std::string &fps,
+                             const std::string &bits) const {
     return Run({Prefix(), output, fps, bits});
   }
-  static std::string Contents(const std::string& path) {
+  static std::string Contents(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
   // Decodes the GIF and checks what every produced GIF must hold.
-  static ProbedGif Probe(const std::string& path, int frames, int durationMs, int bits) {
+  static ProbedGif Probe(const std::string &path, int frames, int durationMs, int bits) {
     ProbedGif gif = testkit::ProbeGif(path);
     EXPECT_TRUE(gif.decoded) << gif.report;
     EXPECT_EQ(gif.format, "GIF");
     EXPECT_EQ(gif.frameCount, frames);
     EXPECT_EQ(gif.loop, "0");
-    for (const testkit::ProbedFrame& frame : gif.frames) {
+    for (const testkit::ProbedFrame &frame : gif.frames) {
       EXPECT_EQ(frame.durationMs, durationMs);
       EXPECT_LE(frame.colours, 1 << bits);
     }
@@ -59,9 +61,9 @@ class FlipreelRun : public ::testing::Test {
 };
 
 TEST(FrameDelay, HundredOverFpsRoundedHalfToEven) {
-  const std::pair<int, int> table[] = {{8, 12}, {40, 2}, {3, 33}, {1, 100}, {6, 17}, {24, 4},
-                                       {25, 4}, {30, 3}, {200, 0}, {67, 1}, {-8, -12}, {-6, -17}};
-  for (const auto& [fps, delay] : table) EXPECT_EQ(FrameDelay(fps), delay) << fps;
+  const std::pair<int, int> table[] = {{8, 12}, {40, 2}, {3, 33},  {1, 100}, {6, 17},   {24, 4},
+                                       {25, 4}, {30, 3}, {200, 0}, {67, 1},  {-8, -12}, {-6, -17}};
+  for (const auto &[fps, delay] : table) EXPECT_EQ(FrameDelay(fps), delay) << fps;
   EXPECT_THROW(FrameDelay(0), ToolError);
 }
 
@@ -74,7 +76,7 @@ TEST(ParseInteger, AcceptsSignedDecimalsOnly) {
   EXPECT_EQ(ParseInteger("8"), 8);
   EXPECT_EQ(ParseInteger("+8"), 8);
   EXPECT_EQ(ParseInteger("-12"), -12);
-  for (const char* bad : {"", "x", "8x", " 8", "1.5", "+", "+-3", "99999999999"}) {
+  for (const char *bad : {"", "x", "8x", " 8", "1.5", "+", "+-3", "99999999999"}) {
     EXPECT_THROW(ParseInteger(bad), ToolError) << bad;
   }
 }
@@ -117,21 +119,22 @@ TEST_F(FlipreelRun, HelpPrintsTheUsageAndExitsZero) {
 
 TEST_F(FlipreelRun, APrefixMatchingNoFrameWarnsOnStandardError) {
   std::vector<std::string> args{"Flipreel", Prefix(), Output(), "8", "8"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
   ::testing::internal::CaptureStderr();
   const int code = FlipreelMain(int(argv.size()), argv.data());
   const std::string warning = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(warning, "Flipreel: warning: no frame \"" + Prefix() + "0.bmp\"; the GIF has no frames\n");
+  EXPECT_EQ(warning,
+            "Flipreel: warning: no frame \"" + Prefix() + "0.bmp\"; the GIF has no frames\n");
 }
 
 struct ErrorCase {
-  const char* what;
-  const char* fps;
-  const char* bits;
+  const char *what;
+  const char *fps;
+  const char *bits;
   bool withFrame;
-  const char* message;
+  const char *message;
 };
 
 TEST_F(FlipreelRun, ErrorsPrintClassAndMessageExitTwoAndWriteNothing) {
@@ -140,12 +143,15 @@ TEST_F(FlipreelRun, ErrorsPrintClassAndMessageExitTwoAndWriteNothing) {
       {"bits 9", "8", "9", true, "GIFException: Invalid Bits Per Pixel value\n"},
       {"fps 0 with a frame", "0", "8", true, "EZeroDivide: Floating point division by zero\n"},
       {"negative fps", "-5", "8", true, "GIFException: Invalid frame delay\n"},
-      {"negative fps whose delay rounds to 0", "-2147483648", "8", true, "GIFException: Invalid frame delay\n"},
-      {"fps not an integer", "abc", "8", true, "EConvertError: 'abc' is not a valid integer value\n"},
-      {"bits not an integer", "8", "8.0", true, "EConvertError: '8.0' is not a valid integer value\n"},
+      {"negative fps whose delay rounds to 0", "-2147483648", "8", true,
+       "GIFException: Invalid frame delay\n"},
+      {"fps not an integer", "abc", "8", true,
+       "EConvertError: 'abc' is not a valid integer value\n"},
+      {"bits not an integer", "8", "8.0", true,
+       "EConvertError: '8.0' is not a valid integer value\n"},
   };
   WriteFrame(0, testkit::GradientFrame(8, 8, 0));
-  for (const ErrorCase& c : table) {
+  for (const ErrorCase &c : table) {
     const testkit::ProgramResult run = Run(Output(), c.fps, c.bits);
     EXPECT_EQ(run.exitCode, 2) << c.what;
     EXPECT_EQ(run.output, c.message) << c.what;
@@ -172,9 +178,11 @@ TEST_F(FlipreelRun, AFailedRunLeavesAnExistingOutputAndNoTemporaryFile) {
   const std::string unwritable = dir_ / "missing-folder/out.gif";
   const testkit::ProgramResult save = Run(unwritable, "8", "8");
   EXPECT_EQ(save.exitCode, 2);
-  EXPECT_EQ(save.output.rfind("EFCreateError: Cannot create file \"" + unwritable + "\". ", 0), 0u) << save.output;
+  EXPECT_EQ(save.output.rfind("EFCreateError: Cannot create file \"" + unwritable + "\". ", 0), 0u)
+      << save.output;
   size_t entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "")) entries += entry.is_regular_file();
+  for (const auto &entry : std::filesystem::directory_iterator(dir_ / ""))
+    entries += entry.is_regular_file();
   EXPECT_EQ(entries, 2u) << "only out.gif and the frame";
 }
 
@@ -188,10 +196,12 @@ TEST_F(FlipreelRun, AnOutputThatIsNoRegularFileIsNeverReplaced) {
   // make one: the device itself must stay.
   const std::string device = dir_ / "full";
   if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0) targets.push_back(device);
-  for (const std::string& target : targets) {
+  for (const std::string &target : targets) {
     const testkit::ProgramResult run = Run(target, "8", "8");
     EXPECT_EQ(run.exitCode, 2) << target;
-    EXPECT_EQ(run.output.rfind("EFCreateError: Cannot create file \"" + target + "\". It is ", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.rfind("EFCreateError: Cannot create file \"" + target + "\". It is ", 0),
+              0u)
+        << run.output;
   }
   EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
   EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -226,7 +236,7 @@ TEST_F(FlipreelRun, DelayPerFpsReachesEveryFrame) {
   WriteFrame(0, testkit::GradientFrame(12, 10, 0));
   WriteFrame(1, testkit::GradientFrame(12, 10, 1));
   WriteFrame(2, testkit::GradientFrame(12, 10, 2));
-  for (const auto& [fps, ms] : {std::pair{"8", 120}, {"40", 20}, {"3", 330}}) {
+  for (const auto &[fps, ms] : {std::pair{"8", 120}, {"40", 20}, {"3", 330}}) {
     ASSERT_EQ(Run(Output(), fps, "8").exitCode, 0);
     Probe(Output(), 3, ms, 8);
   }
@@ -264,7 +274,7 @@ TEST_F(FlipreelRun, SmoothFramesDecodeWithinAStatedPsnr) {
   const Bitmap head = testkit::HeadFrame(96, 64, 1);
   WriteFrame(0, gradient);
   WriteFrame(1, head);
-  for (const auto& [bits, floorDb] : {std::pair{8, 30.0}, {3, 15.0}}) {
+  for (const auto &[bits, floorDb] : {std::pair{8, 30.0}, {3, 15.0}}) {
     ASSERT_EQ(Run(Output(), "8", std::to_string(bits)).exitCode, 0);
     const ProbedGif gif = Probe(Output(), 2, 120, bits);
     ASSERT_EQ(gif.frames.size(), 2u);

@@ -11,14 +11,15 @@ namespace flipreel::testing {
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "flipreel-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "flipreel-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~ScratchDir() {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::string operator/(const std::string &name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;

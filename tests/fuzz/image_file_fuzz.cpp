@@ -14,7 +14,8 @@ void Load(int32_t (*load)(VSK_IMAGEHANDLE *, const char *), const std::string &p
   int32_t width = -1, height = -1;
   VSK_GetImageWidth(image, &width);
   VSK_GetImageHeight(image, &height);
-  if (width < 0 || height < 0 || width > 32768 || height > 32768 || int64_t{width} * height > (int64_t{1} << 28))
+  if (width < 0 || height < 0 || width > 32768 || height > 32768 ||
+      int64_t{width} * height > (int64_t{1} << 28))
     std::abort();
   VSK_FreeImage(image);
 }

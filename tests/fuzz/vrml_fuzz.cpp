@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     VSK_InitModel(&m, 0);
     return m;
   }();
-  if (VSK_LoadModelVRML(fuzz::WriteInput("head.wrl", data, size).c_str(), model) != SCULPT_OK) return 0;
+  if (VSK_LoadModelVRML(fuzz::WriteInput("head.wrl", data, size).c_str(), model) != SCULPT_OK)
+    return 0;
   TPointi points[VSK_FEATURE_POINT_COUNT];
   VSK_GetModel2DProjection(model, points);
   int32_t regions = 0;

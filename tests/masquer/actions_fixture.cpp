@@ -23,8 +23,8 @@ std::string SamplePhoto(const std::string &folder, int side) {
       "import sys\nfrom PIL import Image\n"
       "n = int(sys.argv[3])\n"
       "Image.open(sys.argv[1]).convert('RGB').resize((n, n), Image.LANCZOS).save(sys.argv[2])\n";
-  flipreel::testkit::RunProgram(
-      {MASQUER_TEST_PYTHON, "-c", script, SourcePath("samples/astronaut.png"), out, std::to_string(side)});
+  flipreel::testkit::RunProgram({MASQUER_TEST_PYTHON, "-c", script,
+                                 SourcePath("samples/astronaut.png"), out, std::to_string(side)});
   return out;
 }
 
@@ -58,13 +58,15 @@ void ActionsFixture::UsePatternScene() {
 
 double ActionsFixture::Value(const std::string &name, int32_t f, int c) {
   const auto &state = session_->state();
-  return state.streams[session_->ParamIndex(name)].At(static_cast<double>(f) * state.scene.time_step)[c];
+  return state.streams[session_->ParamIndex(name)].At(static_cast<double>(f) *
+                                                      state.scene.time_step)[c];
 }
 
 std::vector<std::string> ActionsFixture::MuscleSliderNames() {
   std::vector<std::string> names;
   for (const auto &def : session_->state().defs)
-    if (def.param_type == PF_Param_FLOAT_SLIDER && (def.flags & PF_ParamFlag_SUPERVISE)) names.push_back(def.name);
+    if (def.param_type == PF_Param_FLOAT_SLIDER && (def.flags & PF_ParamFlag_SUPERVISE))
+      names.push_back(def.name);
   return names;
 }
 
@@ -99,7 +101,8 @@ std::string Latin1(const std::string &utf8) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     // Code points below 256 take one byte, or two bytes 110000xx 10xxxxxx.
     if (c >= 0xC0 && i + 1 < utf8.size()) {
-      bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+      bytes +=
+          static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
     } else {
       bytes += static_cast<char>(c);
     }

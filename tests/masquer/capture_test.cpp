@@ -46,7 +46,7 @@ TEST(LayerCapture, AFailedCheckInFailsOnlyTheBufferCapture) {
     for (const common::TFaceImage *image : {&now, &at}) {
       const common::TPixelBuffer pixels = image->ToPixelBuffer();
       ASSERT_EQ(pixels.width, 2);
-      EXPECT_EQ(pixels.Row(0)[4], 40);  // R of the second pixel
+      EXPECT_EQ(pixels.Row(0)[4], 40);   // R of the second pixel
       EXPECT_EQ(pixels.Row(0)[7], 128);  // its alpha
     }
     // The buffer capture returns the check-in's error and no pixels.

@@ -36,26 +36,23 @@ const char *const kCriterionNames[] = {"background inside the head", "head in mo
 // the check fails on a failure that is not listed and on a listed one that
 // passes.
 const std::map<Criterion, std::set<std::string>> kKnownFailures = {
-    {kHoles, {}},
-    {kPieces, {}},
-    {kVisible, {}},
-    {kOwnSide, {}},
-    {kVisemesDiffer, {}},
+    {kHoles, {}}, {kPieces, {}}, {kVisible, {}}, {kOwnSide, {}}, {kVisemesDiffer, {}},
 };
 
 // Measures, for the sample photo's 512 x 512 frames.
-constexpr float kBackgroundShare = 0.25f;  // pixels showing this much of the flat colour: background
-constexpr int kOutlineMargin = 6;         // the neutral outline, eroded by this, may hold no background
-constexpr int kChangeThreshold = 24;      // a pixel changed: R, G or B moved by more than this
-constexpr int kMinVisible = 300;          // changed pixels a slider at 100 must show
-constexpr double kMinOwnShare = 0.75;     // share of them on the slider's side
-constexpr int kMinVisemeDifference = 600; // changed mouth pixels between two visemes
+constexpr float kBackgroundShare =
+    0.25f;                            // pixels showing this much of the flat colour: background
+constexpr int kOutlineMargin = 6;     // the neutral outline, eroded by this, may hold no background
+constexpr int kChangeThreshold = 24;  // a pixel changed: R, G or B moved by more than this
+constexpr int kMinVisible = 300;      // changed pixels a slider at 100 must show
+constexpr double kMinOwnShare = 0.75;      // share of them on the slider's side
+constexpr int kMinVisemeDifference = 600;  // changed mouth pixels between two visemes
 const double kValues[] = {25, 50, 100};
 // Visemes that may share one shape.
 const std::set<std::string> kMayShare = {"Phoneme D,S,T", "Phoneme K", "Phoneme N"};
 // A spoken phrase, "Masquer speaks", as visemes keyed every kPhraseStep frames.
 const std::vector<std::pair<std::string, std::string>> kPhrase = {
-    {"M", "Phoneme B,M,P"}, {"A", "Phoneme A"},  {"S", "Phoneme D,S,T"},  {"K", "Phoneme K"},
+    {"M", "Phoneme B,M,P"}, {"A", "Phoneme A"},     {"S", "Phoneme D,S,T"}, {"K", "Phoneme K"},
     {"ER", "Phoneme R"},    {"S", "Phoneme D,S,T"}, {"P", "Phoneme B,M,P"}, {"EE", "Phoneme EE"},
     {"K", "Phoneme K"},     {"S", "Phoneme D,S,T"}};
 constexpr int kPhraseStep = 2;
@@ -91,13 +88,14 @@ class ExpressionCheck : public SliderRenders {
     double oy = 0;
     Image neutral;
     Mask outline;  // the neutral head's, filled and eroded
-    std::vector<datatest::SheetTile> all, full;  // every frame; the neutral head and full amounts only
+    std::vector<datatest::SheetTile> all,
+        full;  // every frame; the neutral head and full amounts only
   };
 
   // Failing names and what failed, by criterion.
   std::map<Criterion, std::map<std::string, std::string>> failed_;
   std::map<std::string, std::string> measured_;  // the visible change and own share by slider
-  std::map<std::string, Image> visemes_;          // frontal frames at 100
+  std::map<std::string, Image> visemes_;         // frontal frames at 100
   Box head_, crop_, mouth_;
   int midline_ = 0;
 
@@ -113,14 +111,17 @@ class ExpressionCheck : public SliderRenders {
   };
 
   // Frame criteria: holes and pieces.
-  FrameVerdict CheckFrame(const View &view, const Image &frame, const std::string &name, const std::string &at) {
+  FrameVerdict CheckFrame(const View &view, const Image &frame, const std::string &name,
+                          const std::string &at) {
     const Mask background = BackgroundOf(frame, kBackground, kBackgroundShare);
     FrameVerdict verdict{Holes(background, view.outline), ""};
     const std::string key = name + " (" + ViewText(view.oy) + ")";
     if (const int holes = verdict.holes.Count()) {
       const Box where = BoundsOf(verdict.holes);
-      Fail(kHoles, key, at + ": " + std::to_string(holes) + " px in " + std::to_string(where.x0) + "," +
-                            std::to_string(where.y0) + "-" + std::to_string(where.x1) + "," + std::to_string(where.y1));
+      Fail(kHoles, key,
+           at + ": " + std::to_string(holes) + " px in " + std::to_string(where.x0) + "," +
+               std::to_string(where.y0) + "-" + std::to_string(where.x1) + "," +
+               std::to_string(where.y1));
       verdict.tags += " HOLE " + std::to_string(holes);
     }
     const size_t pieces = PieceSizes(background).size();
@@ -133,12 +134,14 @@ class ExpressionCheck : public SliderRenders {
 
   // The visible change of a slider at 100 and where it lies.
   std::string CheckChange(const Slider &slider, const Image &neutral, const Image &frame) {
-    const Change change = Changed(neutral, frame, {0, 0, frame.width, frame.height}, kChangeThreshold, midline_);
+    const Change change =
+        Changed(neutral, frame, {0, 0, frame.width, frame.height}, kChangeThreshold, midline_);
     const int own = slider.side == Side::kLeft ? change.left : change.pixels - change.left;
     const double share = change.pixels ? double(own) / change.pixels : 0;
     std::ostringstream m;
     m << change.pixels << " px";
-    if (slider.side != Side::kEither) m << ", " << std::fixed << std::setprecision(2) << share << " on its side";
+    if (slider.side != Side::kEither)
+      m << ", " << std::fixed << std::setprecision(2) << share << " on its side";
     measured_[slider.name] = m.str();
     std::string tags;
     if (change.pixels < kMinVisible) {
@@ -157,9 +160,10 @@ class ExpressionCheck : public SliderRenders {
     for (size_t p = 0; p < verdict.holes.on.size(); ++p)
       if (verdict.holes.on[p]) std::copy(kHoleMark.begin(), kHoleMark.end(), &frame.rgba[p * 4]);
     const std::string &tags = verdict.tags;
-    const std::string text = Wrapped(label, crop_.Width() / kShrink - 6) + (tags.empty() ? "" : "\n" + tags.substr(1));
-    return {datatest::ShrinkOverWhite(frame.rgba.data(), frame.width, frame.height, crop_.x0, crop_.y0,
-                                      crop_.Width(), crop_.Height(), kShrink),
+    const std::string text =
+        Wrapped(label, crop_.Width() / kShrink - 6) + (tags.empty() ? "" : "\n" + tags.substr(1));
+    return {datatest::ShrinkOverWhite(frame.rgba.data(), frame.width, frame.height, crop_.x0,
+                                      crop_.y0, crop_.Width(), crop_.Height(), kShrink),
             text, tags.empty() ? datatest::Rgb{0, 0, 0} : datatest::Rgb{210, 0, 0}};
   }
 
@@ -173,8 +177,8 @@ class ExpressionCheck : public SliderRenders {
     crop_ = {std::max(0, head_.x0 - mx), std::max(0, head_.y0 - my), 0, 0};
     crop_.x1 = std::min(neutral.width, crop_.x0 + (head_.Width() + 2 * mx) / kShrink * kShrink);
     crop_.y1 = std::min(neutral.height, crop_.y0 + (head_.Height() + 2 * my) / kShrink * kShrink);
-    mouth_ = {head_.x0 + head_.Width() / 4, head_.y0 + head_.Height() * 6 / 10, head_.x1 - head_.Width() / 4,
-              head_.y0 + head_.Height() * 92 / 100};
+    mouth_ = {head_.x0 + head_.Width() / 4, head_.y0 + head_.Height() * 6 / 10,
+              head_.x1 - head_.Width() / 4, head_.y0 + head_.Height() * 92 / 100};
     midline_ = (head_.x0 + head_.x1) / 2;
   }
 
@@ -182,8 +186,10 @@ class ExpressionCheck : public SliderRenders {
   View StartView(double oy) {
     View view{oy, Render(oy), {}, {}, {}};
     if (oy == 0) PlaceBoxes(view.neutral);
-    view.outline = Eroded(FilledOutline(BackgroundOf(view.neutral, kBackground, kBackgroundShare)), kOutlineMargin);
-    view.all.push_back(Tile(view.neutral, "NEUTRAL " + ViewText(oy), CheckFrame(view, view.neutral, "neutral", "at 0")));
+    view.outline = Eroded(FilledOutline(BackgroundOf(view.neutral, kBackground, kBackgroundShare)),
+                          kOutlineMargin);
+    view.all.push_back(Tile(view.neutral, "NEUTRAL " + ViewText(oy),
+                            CheckFrame(view, view.neutral, "neutral", "at 0")));
     view.full.push_back(view.all.back());
     return view;
   }
@@ -211,7 +217,8 @@ class ExpressionCheck : public SliderRenders {
   }
 
   const Slider &Named(const std::string &name) const {
-    return *std::find_if(sliders_.begin(), sliders_.end(), [&](const Slider &s) { return s.name == name; });
+    return *std::find_if(sliders_.begin(), sliders_.end(),
+                         [&](const Slider &s) { return s.name == name; });
   }
 
   void CheckVisemes(std::ostream &out) {
@@ -221,7 +228,8 @@ class ExpressionCheck : public SliderRenders {
       out << std::setw(15) << a.name;
       for (const Slider &b : sliders_) {
         if (!visemes_.count(b.name)) continue;
-        const int pixels = Changed(visemes_[a.name], visemes_[b.name], mouth_, kChangeThreshold, 0).pixels;
+        const int pixels =
+            Changed(visemes_[a.name], visemes_[b.name], mouth_, kChangeThreshold, 0).pixels;
         out << std::setw(6) << pixels;
         const bool may_share = kMayShare.count(a.name) && kMayShare.count(b.name);
         if (a.index < b.index && !may_share && pixels < kMinVisemeDifference)
@@ -248,19 +256,23 @@ class ExpressionCheck : public SliderRenders {
     for (int f = 0; f < frames; ++f) {
       const Image frame = RenderKeyed(f);
       const int k = f / kPhraseStep - 1;
-      const std::string label = f % kPhraseStep || k < 0 || k >= int(kPhrase.size()) ? "" : kPhrase[k].first;
-      tiles.push_back({datatest::ShrinkOverWhite(frame.rgba.data(), frame.width, frame.height, box.x0, box.y0,
-                                                 box.Width(), box.Height(), 1),
-                       label, {0, 0, 0}});
+      const std::string label =
+          f % kPhraseStep || k < 0 || k >= int(kPhrase.size()) ? "" : kPhrase[k].first;
+      tiles.push_back({datatest::ShrinkOverWhite(frame.rgba.data(), frame.width, frame.height,
+                                                 box.x0, box.y0, box.Width(), box.Height(), 1),
+                       label,
+                       {0, 0, 0}});
     }
     ClearSliders();
-    EXPECT_TRUE(datatest::WriteTileSheet((folder / "phrase.png").string(), tiles,
-                                         {box.Width(), box.Height(), int(tiles.size() + 1) / 2, 1, 2}));
+    EXPECT_TRUE(
+        datatest::WriteTileSheet((folder / "phrase.png").string(), tiles,
+                                 {box.Width(), box.Height(), int(tiles.size() + 1) / 2, 1, 2}));
   }
 
   // One line a slider: its change at 100 and the criteria it fails.
   void SliderVerdicts(std::ostream &out, double oy) {
-    out << "\nslider verdicts, " << ViewText(oy) << (oy == 0 ? " (change at 100; failed criteria):\n" : " (failed criteria):\n");
+    out << "\nslider verdicts, " << ViewText(oy)
+        << (oy == 0 ? " (change at 100; failed criteria):\n" : " (failed criteria):\n");
     for (const Slider &s : sliders_) {
       std::string failed;
       for (int c = kHoles; c < kVisemesDiffer; ++c) {
@@ -269,8 +281,8 @@ class ExpressionCheck : public SliderRenders {
           failed += std::string(failed.empty() ? "" : "; ") + kCriterionNames[c] +
                     (kKnownFailures.at(Criterion(c)).count(key) ? " (known)" : " (NEW)");
       }
-      out << "  " << std::left << std::setw(24) << s.name << std::right << std::setw(30) << measured_[s.name] << "  "
-          << (failed.empty() ? "ok" : failed) << "\n";
+      out << "  " << std::left << std::setw(24) << s.name << std::right << std::setw(30)
+          << measured_[s.name] << "  " << (failed.empty() ? "ok" : failed) << "\n";
     }
   }
 
@@ -283,7 +295,8 @@ class ExpressionCheck : public SliderRenders {
       const std::map<std::string, std::string> &now = failed_[criterion];
       std::set<std::string> known;
       for (const std::string &name : kKnownFailures.at(criterion))
-        if (c > kPieces || (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0))
+        if (c > kPieces || (name.size() > view.size() &&
+                            name.compare(name.size() - view.size(), view.size(), view) == 0))
           known.insert(name);
       out << "\n" << kCriterionNames[c] << ": " << now.size() << " failing\n";
       for (const auto &[name, what] : now) {
@@ -302,18 +315,22 @@ class ExpressionCheck : public SliderRenders {
     StartRenders();
     ASSERT_EQ(sliders_.size(), 56u);
     if (oy != 0) PlaceBoxes(Render(0));
-    const std::filesystem::path folder = std::filesystem::path(MASQUER_BINARY_DIR) / "expression-check";
+    const std::filesystem::path folder =
+        std::filesystem::path(MASQUER_BINARY_DIR) / "expression-check";
     std::filesystem::create_directories(folder);
     const View view = RenderView(oy);
     ASSERT_GT(head_.Width(), 100);
     const std::string name = oy == 0 ? "frontal" : "turned" + ValueText(oy);
     const int tile_w = crop_.Width() / kShrink, tile_h = crop_.Height() / kShrink;
-    EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + ".png")).string(), view.all, {tile_w, tile_h, 12, 3, 1}));
-    EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + "-full.png")).string(), view.full, {tile_w, tile_h, 8, 3, 1}));
+    EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + ".png")).string(), view.all,
+                                         {tile_w, tile_h, 12, 3, 1}));
+    EXPECT_TRUE(datatest::WriteTileSheet((folder / (name + "-full.png")).string(), view.full,
+                                         {tile_w, tile_h, 8, 3, 1}));
 
     std::ostringstream out;
-    out << "head box " << head_.x0 << "," << head_.y0 << "-" << head_.x1 << "," << head_.y1 << ", mouth box "
-        << mouth_.x0 << "," << mouth_.y0 << "-" << mouth_.x1 << "," << mouth_.y1 << ", midline x " << midline_ << "\n";
+    out << "head box " << head_.x0 << "," << head_.y0 << "-" << head_.x1 << "," << head_.y1
+        << ", mouth box " << mouth_.x0 << "," << mouth_.y0 << "-" << mouth_.x1 << "," << mouth_.y1
+        << ", midline x " << midline_ << "\n";
     if (oy == 0) {
       WritePhrase(folder);
       CheckVisemes(out);
@@ -329,7 +346,8 @@ class ExpressionCheck : public SliderRenders {
 TEST_F(ExpressionCheck, BackgroundColourIsNotInThePhoto) {
   const Image photo = mqhost::LoadImage(SourcePath("samples/astronaut.png"));
   float most = 0;
-  for (size_t p = 0; p < photo.rgba.size(); p += 4) most = std::max(most, BackgroundShare(&photo.rgba[p], kBackground));
+  for (size_t p = 0; p < photo.rgba.size(); p += 4)
+    most = std::max(most, BackgroundShare(&photo.rgba[p], kBackground));
   EXPECT_LT(most, kBackgroundShare / 2);
 }
 
@@ -340,10 +358,12 @@ TEST_F(ExpressionCheck, TurnedByMinus25) { CheckView(-25); }
 // A data folder of the generated data in which the deformation files named
 // are the generated ones times a factor (Sculpt_res/ and expr/ hold links
 // to the generated files but for those).
-std::string DataWithScaledMorphs(const std::string &dir, const std::map<std::string, float> &factors) {
+std::string DataWithScaledMorphs(const std::string &dir,
+                                 const std::map<std::string, float> &factors) {
   namespace fs = std::filesystem;
   const std::string data = MakeDataFolder(dir, 59);
-  const fs::path res = fs::path(data) / "Sculpt_res", generated = fs::path(MASQUER_DATA_DIR) / "Sculpt_res";
+  const fs::path res = fs::path(data) / "Sculpt_res",
+                 generated = fs::path(MASQUER_DATA_DIR) / "Sculpt_res";
   fs::remove(res);
   fs::create_directories(res / "expr");
   for (const fs::directory_entry &e : fs::directory_iterator(generated))
@@ -368,7 +388,8 @@ std::string DataWithScaledMorphs(const std::string &dir, const std::map<std::str
         std::memcpy(&bytes[at], &v, 4);
       }
     }
-    std::ofstream(res / "expr" / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(res / "expr" / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   return data;
 }
@@ -377,14 +398,17 @@ std::string DataWithScaledMorphs(const std::string &dir, const std::map<std::str
 // face (its deformation turned round and doubled) shows background inside
 // the head, and "Phoneme A" without its deformation changes nothing.
 TEST_F(ExpressionCheck, CatchesABrokenSlider) {
-  const std::string data = DataWithScaledMorphs(dir_, {{"Jaw_open.dat", -2.0f}, {"Phoneme_A.dat", 0.0f}});
-  WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data + "\"\n");
+  const std::string data =
+      DataWithScaledMorphs(dir_, {{"Jaw_open.dat", -2.0f}, {"Phoneme_A.dat", 0.0f}});
+  WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data +
+                "\"\n");
   StartRenders();
   View view = StartView(0);
   for (const char *name : {"Jaw open", "Phoneme A"}) RenderSlider(view, Named(name), 100);
   EXPECT_EQ(failed_[kHoles].count("neutral (OY 0)"), 0u);
   ASSERT_EQ(failed_[kHoles].count("Jaw open (OY 0)"), 1u);
-  EXPECT_GT(std::stoi(failed_[kHoles]["Jaw open (OY 0)"].substr(std::string("at 100: ").size())), 1000);  // pixels
+  EXPECT_GT(std::stoi(failed_[kHoles]["Jaw open (OY 0)"].substr(std::string("at 100: ").size())),
+            1000);  // pixels
   // The dead slider draws the neutral head: faint, and nothing else.
   EXPECT_EQ(failed_[kVisible].count("Phoneme A"), 1u);
   EXPECT_EQ(failed_[kHoles].count("Phoneme A (OY 0)"), 0u);

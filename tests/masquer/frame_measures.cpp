@@ -8,7 +8,9 @@ namespace {
 
 using mqhost::Image;
 
-Mask Blank(int width, int height) { return {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)}; }
+Mask Blank(int width, int height) {
+  return {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)};
+}
 
 // Marks in `seen` every pixel reachable from `start` through pixels for which
 // `inside` holds, stepping to the 4 or 8 neighbours; returns their count.
@@ -54,7 +56,8 @@ float BackgroundShare(const uint8_t *rgb, const std::array<uint8_t, 3> &backgrou
 
 Mask BackgroundOf(const Image &frame, const std::array<uint8_t, 3> &colour, float min_share) {
   Mask mask = Blank(frame.width, frame.height);
-  for (size_t p = 0; p < mask.on.size(); ++p) mask.on[p] = BackgroundShare(&frame.rgba[p * 4], colour) >= min_share;
+  for (size_t p = 0; p < mask.on.size(); ++p)
+    mask.on[p] = BackgroundShare(&frame.rgba[p * 4], colour) >= min_share;
   return mask;
 }
 
@@ -92,7 +95,8 @@ Mask Eroded(const Mask &mask, int radius) {
 
 Mask Holes(const Mask &background, const Mask &outline) {
   Mask holes = FilledOutline(background);
-  for (size_t p = 0; p < background.on.size(); ++p) holes.on[p] = background.on[p] && (holes.on[p] || outline.on[p]);
+  for (size_t p = 0; p < background.on.size(); ++p)
+    holes.on[p] = background.on[p] && (holes.on[p] || outline.on[p]);
   return holes;
 }
 
@@ -110,7 +114,9 @@ Box BoundsOf(const Mask &mask) {
   Box box{mask.width, mask.height, 0, 0};
   for (int y = 0; y < mask.height; ++y)
     for (int x = 0; x < mask.width; ++x)
-      if (mask.At(x, y)) box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+      if (mask.At(x, y))
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+               std::max(box.y1, y + 1)};
   return box.x1 > box.x0 ? box : Box{};
 }
 

@@ -36,7 +36,8 @@ struct Box {
 float BackgroundShare(const uint8_t *rgb, const std::array<uint8_t, 3> &background);
 
 // Pixels whose BackgroundShare is at least `min_share`.
-Mask BackgroundOf(const mqhost::Image &frame, const std::array<uint8_t, 3> &colour, float min_share);
+Mask BackgroundOf(const mqhost::Image &frame, const std::array<uint8_t, 3> &colour,
+                  float min_share);
 
 // The head with its holes filled: every pixel that the background cannot
 // reach from the frame's border, stepping between 4-neighbours through
@@ -64,6 +65,7 @@ struct Change {
   int pixels = 0;
   int left = 0;
 };
-Change Changed(const mqhost::Image &a, const mqhost::Image &b, const Box &box, int threshold, int midline);
+Change Changed(const mqhost::Image &a, const mqhost::Image &b, const Box &box, int threshold,
+               int midline);
 
 }  // namespace masquer::testing

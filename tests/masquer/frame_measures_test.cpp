@@ -56,7 +56,8 @@ TEST(FrameMeasures, HolesAreEnclosedBackgroundOrBackgroundInsideTheOutline) {
   Image notch = Disc();  // a notch open to the outside, reaching inside the outline
   Paint(notch, 19, 26, 21, 40, kGreen.data());
   const Mask notch_bg = BackgroundOf(notch, kGreen, 0.25f);
-  EXPECT_EQ(Holes(notch_bg, Mask{40, 40, std::vector<uint8_t>(1600, 0)}).Count(), 0);  // not enclosed
+  EXPECT_EQ(Holes(notch_bg, Mask{40, 40, std::vector<uint8_t>(1600, 0)}).Count(),
+            0);  // not enclosed
   EXPECT_GT(Holes(notch_bg, outline).Count(), 0);
 
   Image split = Disc();  // a band across cuts the head in two, and a loose pixel

@@ -29,7 +29,8 @@ std::string ReadFile(const std::string &path) {
 }
 
 Bitmap ToBitmap(const Image &image) {
-  Bitmap b{image.width, image.height, std::vector<uint8_t>(static_cast<size_t>(image.width) * image.height * 3)};
+  Bitmap b{image.width, image.height,
+           std::vector<uint8_t>(static_cast<size_t>(image.width) * image.height * 3)};
   for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i)
     for (int c = 0; c < 3; ++c) b.rgb[i * 3 + c] = image.rgba[i * 4 + c];
   return b;
@@ -45,7 +46,8 @@ class GifExport : public ActionsFixture {
     Image veil{kSide, kSide, {}};
     for (int i = 0; i < kSide * kSide; ++i) veil.rgba.insert(veil.rgba.end(), {255, 0, 0, 128});
     mqhost::SavePng(folder_ + "veil.png", veil);
-    doc_["layers"] = {{{"name", "photo"}, {"file", photo}}, {{"name", "veil"}, {"file", "veil.png"}}};
+    doc_["layers"] = {{{"name", "photo"}, {"file", photo}},
+                      {{"name", "veil"}, {"file", "veil.png"}}};
     doc_["effect"]["layer"] = "photo";
     doc_["effect"]["params"] = {{"Face Layer", "photo"},
                                 {"Bottom Layer", "photo"},
@@ -82,7 +84,8 @@ TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
   const std::string bytes = ReadFile(gif);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(gif, tmp_ + "masquer-preview-" + std::to_string(bytes.size() >> 10) + "KB.gif");
-  EXPECT_EQ(TempFiles(), std::vector<std::string>{fs::path(gif).filename().string()});  // no frame left
+  EXPECT_EQ(TempFiles(),
+            std::vector<std::string>{fs::path(gif).filename().string()});  // no frame left
 
   const auto probe = flipreel::testkit::ProbeGif(gif);
   ASSERT_TRUE(probe.decoded) << probe.report;
@@ -90,12 +93,14 @@ TEST_F(GifExport, TheAnimationBecomesALoopingGifAndATemplateWithPreviews) {
   EXPECT_EQ(probe.loop, "0");
   EXPECT_EQ(probe.width, kSide);
   EXPECT_EQ(probe.height, kSide);
-  for (const auto &frame : probe.frames) EXPECT_EQ(frame.durationMs, 120);  // 100 / 8 -> 12 hundredths
+  for (const auto &frame : probe.frames)
+    EXPECT_EQ(frame.durationMs, 120);  // 100 / 8 -> 12 hundredths
   // Frame 0 of the GIF is effect frame 3, as Render drew it (over an
   // opaque bottom layer, so flattening changes nothing), up to the GIF's
   // 256 dithered colours.
   EXPECT_GT(flipreel::testkit::Psnr(ToBitmap(rendered), probe.frames[0].pixels), 24.0);
-  EXPECT_LT(flipreel::testkit::Psnr(probe.frames[0].pixels, probe.frames[3].pixels), 60.0);  // it moves
+  EXPECT_LT(flipreel::testkit::Psnr(probe.frames[0].pixels, probe.frames[3].pixels),
+            60.0);  // it moves
 
   // The same export on one thread gives the same bytes.
   const int threads = omp_get_max_threads();
@@ -164,8 +169,12 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
        "ShowPreviewGIF failed with error -12\nFlipreel ended with status 2: " + bin + "Flipreel"},
       {"tool writes nothing", "#!/bin/sh\nexit 0\n", "Export to GIF...", 8,
        "ShowPreviewGIF failed with error -12\nFlipreel wrote no GIF at "},
-      {"frame rate 0", "#!/bin/sh\nexit 0\n", "Export to GIF...", {{"scale", 1}, {"step", 2}},
-       "ShowPreviewGIF failed with error -14\nthe composition's frame rate is below one frame a second"},
+      {"frame rate 0",
+       "#!/bin/sh\nexit 0\n",
+       "Export to GIF...",
+       {{"scale", 1}, {"step", 2}},
+       "ShowPreviewGIF failed with error -14\nthe composition's frame rate is below one frame a "
+       "second"},
       // The archive fails at its last entry: the file saved before stays.
       {"template without its tool", nullptr, "Save Template...", 8,
        "SaveTemplate failed with error -11\nFlipreel cannot be started: " + bin + "Flipreel"},
@@ -182,8 +191,9 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
     doc_["dialogs"] = {{"save", {folder_ + "kept.zip"}}};
     std::ofstream(folder_ + "scene.json") << doc_.dump();
     // The host's messages go to its standard error.
-    const auto run = flipreel::testkit::RunProgram(
-        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", bin + "masquer-host", folder_ + "scene.json", "--no-progress"});
+    const auto run = flipreel::testkit::RunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1",
+                                                    bin + "masquer-host", folder_ + "scene.json",
+                                                    "--no-progress"});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_TRUE(TempFiles().empty());  // no GIF named or shown, no working file left
@@ -192,7 +202,9 @@ TEST_F(GifExport, FailuresOfTheToolOrTheTimingAreReportedAndLeaveNothingBehind) 
   std::set<std::string> left;
   for (const auto &e : fs::directory_iterator(folder_)) left.insert(e.path().filename().string());
   EXPECT_EQ(left.count("kept.zip"), 1u);
-  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string &n) { return n.rfind("kept.zip.", 0) == 0; }), 0);
+  EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                          [](const std::string &n) { return n.rfind("kept.zip.", 0) == 0; }),
+            0);
   unsetenv("LD_LIBRARY_PATH");
 }
 
@@ -212,13 +224,16 @@ TEST_F(GifExport, TheCommandLineKeepsTheGifAsOutAndLeavesNoPreview) {
   };
   const CliCase cases[] = {
       {photo, folder_ + "out.gif", 0, "masquer-host: wrote " + folder_ + "out.gif"},
-      {SourcePath("samples/no-face.png"), folder_ + "made/deeper/out.gif", 1, "the effect exported no GIF"},
-      {photo, folder_ + "taken.gif", 1, "\"" + folder_ + "taken.gif\" is a folder, not a regular file"},
+      {SourcePath("samples/no-face.png"), folder_ + "made/deeper/out.gif", 1,
+       "the effect exported no GIF"},
+      {photo, folder_ + "taken.gif", 1,
+       "\"" + folder_ + "taken.gif\" is a folder, not a regular file"},
   };
   for (const CliCase &c : cases) {
     SCOPED_TRACE(c.out);
-    const auto run = flipreel::testkit::RunProgram(
-        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", MASQUER_HOST_PATH, "--photo", c.photo, "--gif", c.out, "--no-progress"});
+    const auto run = flipreel::testkit::RunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1",
+                                                    MASQUER_HOST_PATH, "--photo", c.photo, "--gif",
+                                                    c.out, "--no-progress"});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_TRUE(TempFiles().empty());
@@ -258,7 +273,8 @@ TEST_F(GifExport, OutOfRangeSlidersAreHeldOrRefusedBeforeAnyConversion) {
     streams[index].SetConstant(mqhost::StreamValue{1e300});
     EXPECT_EQ(session_->Press(Index("Export to GIF..."), 0), -16);
     EXPECT_EQ(session_->state().messages.back(), "ShowPreviewGIF failed with error -16\n\"" +
-                                                     std::string(field) + "\" is 1e+300: it must be 1 to 10000");
+                                                     std::string(field) +
+                                                     "\" is 1e+300: it must be 1 to 10000");
     streams[index].SetConstant(kept);
   }
 
@@ -270,8 +286,9 @@ TEST_F(GifExport, OutOfRangeSlidersAreHeldOrRefusedBeforeAnyConversion) {
   streams[Index("Bottom Layer")].SetConstant(mqhost::StreamValue{kStripLayer});
   EXPECT_EQ(session_->Press(Index("Export to GIF..."), 0), -16);
   EXPECT_THAT(session_->state().messages.back(),
-              ::testing::StartsWith("ShowPreviewGIF failed with error -16\n\"Template Width\" 10000 scales the "
-                                    "\"Bottom Layer\" of 700 x 1 to 36458 x 1 pixels"));
+              ::testing::StartsWith(
+                  "ShowPreviewGIF failed with error -16\n\"Template Width\" 10000 scales the "
+                  "\"Bottom Layer\" of 700 x 1 to 36458 x 1 pixels"));
   streams[Index("Bottom Layer")].SetConstant(mqhost::StreamValue{1});
   streams[Index("Top Layer")].SetConstant(mqhost::StreamValue{kStripLayer});
   ASSERT_EQ(session_->Press(Index("Export to GIF..."), 0), 0) << session_->state().messages.back();

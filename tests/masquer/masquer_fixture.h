@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_session.h"
 #include "image_io.h"
@@ -61,8 +61,10 @@ inline Image TopBand() {
 inline std::string MakeDataFolder(const std::string &dir, int records) {
   std::string data = dir + "/data";
   std::filesystem::create_directories(data + "/muscles");
-  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_DIR) + "/Sculpt_res", data + "/Sculpt_res");
-  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_DIR) + "/furrows", data + "/furrows");
+  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_DIR) + "/Sculpt_res",
+                                            data + "/Sculpt_res");
+  std::filesystem::create_directory_symlink(std::string(MASQUER_DATA_DIR) + "/furrows",
+                                            data + "/furrows");
   if (records < 0) return data;
   std::ifstream in(std::string(MASQUER_DATA_DIR) + "/muscles/muscles.xml");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -75,7 +77,8 @@ inline std::string MakeDataFolder(const std::string &dir, int records) {
   }
   std::ofstream out(data + "/muscles/muscles.xml");
   out << text.substr(0, first);
-  for (int k = 0; k < records; ++k) out << (k ? "\n  " : "") << defs[k < static_cast<int>(defs.size()) ? k : 0];
+  for (int k = 0; k < records; ++k)
+    out << (k ? "\n  " : "") << defs[k < static_cast<int>(defs.size()) ? k : 0];
   out << text.substr(end);
   return data;
 }

@@ -48,8 +48,8 @@ int32_t VSK_DetectAvatarFeatures(VSK_IMAGEHANDLE, TPointi *, int32_t) {
   return Answer("detect", "detect");
 }
 
-int32_t VSK_CreateAvatarModelEx(TModelHandle *out, VSK_IMAGEHANDLE, const TPointi *, int32_t,
-                                bool, bool, TAvatarModelHook) {
+int32_t VSK_CreateAvatarModelEx(TModelHandle *out, VSK_IMAGEHANDLE, const TPointi *, int32_t, bool,
+                                bool, TAvatarModelHook) {
   return NewModel("create", out);
 }
 

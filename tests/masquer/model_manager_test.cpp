@@ -34,10 +34,9 @@ PF_Err Checkin(PF_ProgPtr, PF_ParamDef *) { return PF_Err_NONE; }
 
 // Every call of a build with the correction on and a grid set, in order.
 const std::vector<std::string> kFullBuild = {
-    "detect",      "create 0",    "freeDefs",    "loadDefs",    "adjust 0",
-    "init 1",      "copy 0>1",    "alpha 0",     "alpha 1",     "gridAlpha 0",
-    "gridAlpha 1", "free 0",      "init 2",      "copy 1>2",    "lab",
-    "correction 2"};
+    "detect",   "create 0", "freeDefs", "loadDefs",    "adjust 0",    "init 1",
+    "copy 0>1", "alpha 0",  "alpha 1",  "gridAlpha 0", "gridAlpha 1", "free 0",
+    "init 2",   "copy 1>2", "lab",      "correction 2"};
 
 class ModelManager : public ::testing::Test {
  protected:
@@ -186,8 +185,7 @@ TEST_F(ModelManager, TheCorrectionRebuildTakesTheModelOnlyWhenTheRebuildFails) {
       {"", true, true, true, {"free 2", "init 3", "copy 1>3", "lab", "correction 3"}},
       {"init", true, false, true, {"free 2", "init 3", "free 1"}},
       {"copy", true, false, true, {"free 2", "init 3", "copy 1>3", "free 3", "free 1"}},
-      {"correction", true, true, false,
-       {"free 2", "init 3", "copy 1>3", "lab", "correction 3"}},
+      {"correction", true, true, false, {"free 2", "init 3", "copy 1>3", "lab", "correction 3"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.call) + (c.active ? " on" : " off"));

@@ -72,7 +72,10 @@ std::vector<Kind> ExpectedKinds() {
   return {
       {{{1, 1}, {13, 13}, {25, 25}, {66, 66}, {86, 86}, {92, 92}}, PF_Param_GROUP_START, 0, 0},
       {{{96, 96}}, PF_Param_GROUP_START, 0, 0x20},
-      {{{7, 7}, {20, 20}, {64, 64}, {85, 85}, {91, 91}, {95, 95}, {229, 229}}, PF_Param_GROUP_END, 0, 0},
+      {{{7, 7}, {20, 20}, {64, 64}, {85, 85}, {91, 91}, {95, 95}, {229, 229}},
+       PF_Param_GROUP_END,
+       0,
+       0},
       {{{2, 3}, {9, 9}, {87, 89}, {21, 21}, {93, 94}}, PF_Param_CHECKBOX, 0x42, 0},
       {{{65, 65}}, PF_Param_CHECKBOX, 0x2, 0},
       {{{4, 5}}, PF_Param_FLOAT_SLIDER, 0x2, 0, 1, 10000, 128, 0},
@@ -134,10 +137,16 @@ TEST_F(MasquerFixture, ParametersMatchTheListingAndTheirKinds) {
   EXPECT_EQ(covered.size(), 230u);
 
   // Checkbox defaults and labels, the colour, the point, the hotkey control.
-  const std::map<int, std::string> labels = {
-      {2, "(click to export)"}, {3, "(click to save)"}, {9, "(click to load)"},
-      {87, "(click to fix parameter values)"}, {88, "(click to reset parameter values)"},
-      {89, "(click to resize face)"}, {21, ""}, {93, ""}, {94, ""}, {65, ""}};
+  const std::map<int, std::string> labels = {{2, "(click to export)"},
+                                             {3, "(click to save)"},
+                                             {9, "(click to load)"},
+                                             {87, "(click to fix parameter values)"},
+                                             {88, "(click to reset parameter values)"},
+                                             {89, "(click to resize face)"},
+                                             {21, ""},
+                                             {93, ""},
+                                             {94, ""},
+                                             {65, ""}};
   for (const auto &[index, label] : labels) {
     EXPECT_STREQ(defs[index].u.bd.label, label.c_str()) << index;
     EXPECT_EQ(defs[index].u.bd.dflt, index == 65 ? 1 : 0) << index;

@@ -24,7 +24,9 @@ void AnimateMouth(nlohmann::json &doc) {
   doc["effect"]["params"]["Zygomatic maj L"] = {{"keys", {{0, 0}, {1, 0}, {2, 60}}}};
 }
 
-const uint8_t *Px(const Image &img, int x, int y) { return &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4]; }
+const uint8_t *Px(const Image &img, int x, int y) {
+  return &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+}
 
 // Far from the head: outside the middle square that a head of "Size" 64 at
 // the centre of the 512 x 512 frame can reach.
@@ -35,7 +37,9 @@ Image Composite(const Image &bottom, const Image &top) {
   Image out = bottom;
   for (size_t p = 0; p < out.rgba.size(); p += 4) {
     const int a = top.rgba[p + 3];
-    for (int c = 0; c < 3; ++c) out.rgba[p + c] = static_cast<uint8_t>((bottom.rgba[p + c] * (255 - a) + top.rgba[p + c] * a + 127) / 255);
+    for (int c = 0; c < 3; ++c)
+      out.rgba[p + c] =
+          static_cast<uint8_t>((bottom.rgba[p + c] * (255 - a) + top.rgba[p + c] * a + 127) / 255);
   }
   return out;
 }
@@ -78,7 +82,8 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
         if (!FarFromHead(x, y)) continue;
         const int a = Px(top, x, y)[3], tolerance = a == 0 || a == 255 ? 0 : 1;
         for (int c = 0; c < 4; ++c)
-          ASSERT_NEAR(Px(frame, x, y)[c], Px(composite, x, y)[c], tolerance) << x << "," << y << " channel " << c;
+          ASSERT_NEAR(Px(frame, x, y)[c], Px(composite, x, y)[c], tolerance)
+              << x << "," << y << " channel " << c;
       }
   Box head = Differences(frames[0], composite, 1);
   EXPECT_GT(head.pixels, 1000);  // a head was drawn
@@ -129,7 +134,8 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
   ASSERT_EQ(s.Render(0, &again), PF_Err_NONE);
   EXPECT_EQ(again.width, 520);
   for (int y = 0; y < 512; y += 37)
-    for (int x = 0; x < 512; x += 13) ASSERT_EQ(std::memcmp(&again.rgba[(y * 520 + x) * 4], Px(input, x, y), 4), 0);
+    for (int x = 0; x < 512; x += 13)
+      ASSERT_EQ(std::memcmp(&again.rgba[(y * 520 + x) * 4], Px(input, x, y), 4), 0);
   s.Finish();
   EXPECT_EQ(lines_.find("host:"), std::string::npos) << lines_;
 }
@@ -139,8 +145,9 @@ TEST_F(MasquerFixture, DrawsTheHeadBetweenTheLayersAndMovesTheMouth) {
 // opens) the head differs from the rest frame below the photo's eyes.
 TEST_F(MasquerFixture, TheBuiltInAnimationSmiles) {
   const std::string photo = SourcePath("samples/astronaut.png");
-  session_ = std::make_unique<HostSession>(mqhost::BuiltinAnimation(photo, 512, 512, MASQUER_PLUGIN_PATH),
-                                           [this](const std::string &l) { lines_ += l + "\n"; });
+  session_ =
+      std::make_unique<HostSession>(mqhost::BuiltinAnimation(photo, 512, 512, MASQUER_PLUGIN_PATH),
+                                    [this](const std::string &l) { lines_ += l + "\n"; });
   session_->Start();
   Image rest, smile;
   ASSERT_EQ(session_->Render(0, &rest), PF_Err_NONE);
@@ -221,7 +228,8 @@ TEST_F(MasquerFixture, PhotoWithoutAFacePassesTheInputThroughWithOneMessage) {
     EXPECT_EQ(out.rgba, input.rgba) << f;
   }
   EXPECT_THAT(s.state().messages,
-              ::testing::ElementsAre("Face was not found on image of Face Layer. Please try another photo."));
+              ::testing::ElementsAre(
+                  "Face was not found on image of Face Layer. Please try another photo."));
 
   // A project name is compared whole: names that differ only after their
   // first 3000 characters are two projects, and the model is built again.
@@ -238,7 +246,8 @@ TEST_F(MasquerFixture, FailedBuildNamesItsStepPassesTheInputAndLaterBuildsRecove
   // fails where it reads the definitions again.
   const std::string data = MakeDataFolder(dir_, 59);
   const std::string muscles = data + "/muscles/muscles.xml";
-  WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data + "\"\n");
+  WriteSettings("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\MasquerPlugin]\n\"path\"=\"" + data +
+                "\"\n");
   HostSession &s = Start();
   std::filesystem::rename(muscles, muscles + ".away");
 
@@ -247,8 +256,9 @@ TEST_F(MasquerFixture, FailedBuildNamesItsStepPassesTheInputAndLaterBuildsRecove
   ASSERT_EQ(s.Render(0, &out), PF_Err_NONE);
   EXPECT_EQ(out.rgba, input.rgba);
   ASSERT_EQ(s.Render(1, &out), PF_Err_NONE);  // no new build, no new message
-  EXPECT_THAT(s.state().messages, ::testing::ElementsAre("Creating 3D Face Model failed: "
-                                                         "\"VSK_LoadExpressionDefinition returned -1\"\n"));
+  EXPECT_THAT(s.state().messages,
+              ::testing::ElementsAre("Creating 3D Face Model failed: "
+                                     "\"VSK_LoadExpressionDefinition returned -1\"\n"));
 
   std::filesystem::rename(muscles + ".away", muscles);
   s.state().scene.project = "Another project";

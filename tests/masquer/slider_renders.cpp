@@ -15,8 +15,12 @@ bool EndsWith(const std::string &s, const std::string &end) {
 // "Muscles L" holds the left sliders and those of the middle and both
 // sides ("Phoneme R" among them), "Muscles R" the right ones.
 Side SideOf(const std::string &name, bool right_group) {
-  if (right_group) return EndsWith(name, " R") || EndsWith(name, " RR") || EndsWith(name, " Right") ? Side::kRight : Side::kEither;
-  return EndsWith(name, " L") || EndsWith(name, " LL") || EndsWith(name, " Left") ? Side::kLeft : Side::kEither;
+  if (right_group)
+    return EndsWith(name, " R") || EndsWith(name, " RR") || EndsWith(name, " Right")
+               ? Side::kRight
+               : Side::kEither;
+  return EndsWith(name, " L") || EndsWith(name, " LL") || EndsWith(name, " Left") ? Side::kLeft
+                                                                                  : Side::kEither;
 }
 
 }  // namespace
@@ -24,15 +28,19 @@ Side SideOf(const std::string &name, bool right_group) {
 void SliderRenders::SetUp() {
   MasquerFixture::SetUp();
   Image flat{kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 255)};
-  for (size_t p = 0; p < flat.rgba.size(); p += 4) std::copy(kBackground.begin(), kBackground.end(), &flat.rgba[p]);
+  for (size_t p = 0; p < flat.rgba.size(); p += 4)
+    std::copy(kBackground.begin(), kBackground.end(), &flat.rgba[p]);
   mqhost::SavePng(dir_ + "/flat.png", flat);
   const std::string photo = SourcePath("samples/astronaut.png");
   doc_["project"] = "Expression check";
   doc_["composition"]["duration"] = 600;
   doc_["layers"] = {{{"name", "face"}, {"file", photo}}, {{"name", "flat"}, {"file", "flat.png"}}};
   nlohmann::json &params = doc_["effect"]["params"];
-  params = {{"Face Layer", "face"}, {"Bottom Layer", "flat"}, {"Total amount", 100},
-            {"Coords", {kSide / 2, kSide / 2}}, {"Size", kHeadSize}};
+  params = {{"Face Layer", "face"},
+            {"Bottom Layer", "flat"},
+            {"Total amount", 100},
+            {"Coords", {kSide / 2, kSide / 2}},
+            {"Size", kHeadSize}};
 }
 
 void SliderRenders::StartRenders() {
@@ -41,7 +49,8 @@ void SliderRenders::StartRenders() {
   const int32_t first = s.ParamIndex("Muscles L"), second = s.ParamIndex("Muscles R");
   for (int32_t group : {first, second})
     for (int32_t i = group + 1; defs[i].param_type == PF_Param_FLOAT_SLIDER; ++i)
-      sliders_.push_back({defs[i].name, i, defs[i].u.fs_d.slider_min < 0, SideOf(defs[i].name, group == second)});
+      sliders_.push_back(
+          {defs[i].name, i, defs[i].u.fs_d.slider_min < 0, SideOf(defs[i].name, group == second)});
   oy_ = s.ParamIndex("OY");
 }
 
@@ -61,7 +70,8 @@ Image SliderRenders::Render(double oy, const Slider *slider, double value) {
 void SliderRenders::Key(const Slider &slider, const std::vector<double> &values, int step) {
   mqhost::Stream &stream = session_->state().streams[slider.index];
   for (size_t k = 0; k < values.size(); ++k)
-    stream.PutKey(static_cast<double>(k) * step * session_->state().scene.time_step, {values[k], 0, 0, 0});
+    stream.PutKey(static_cast<double>(k) * step * session_->state().scene.time_step,
+                  {values[k], 0, 0, 0});
 }
 
 Image SliderRenders::RenderKeyed(int32_t frame) {

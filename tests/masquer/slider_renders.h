@@ -17,8 +17,8 @@ enum class Side { kLeft, kRight, kEither };
 
 struct Slider {
   std::string name;
-  int32_t index = 0;       // parameter index
-  bool negative = false;   // the slider reaches below 0
+  int32_t index = 0;      // parameter index
+  bool negative = false;  // the slider reaches below 0
   Side side = Side::kEither;
 };
 

@@ -95,7 +95,8 @@ TEST_F(MasquerFixture, DataFolderComesFromTheFirstKeyHoldingAString) {
 
 // A copy of the generated data folder (a link per file) with the file at
 // `relative` written anew: `text`, or a named pipe for "FIFO".
-std::string DataFolderWith(const std::string &dir, const std::string &relative, const std::string &text) {
+std::string DataFolderWith(const std::string &dir, const std::string &relative,
+                           const std::string &text) {
   const fs::path data = dir + "/data", real = MASQUER_DATA_DIR;
   for (const auto &entry : fs::recursive_directory_iterator(real)) {
     const fs::path target = data / fs::relative(entry.path(), real);
@@ -140,11 +141,12 @@ TEST_F(MasquerFixture, DamagedDataFilesFailStartUpNamingTheFile) {
        ": line 4: <name> holds more than 99 characters"},
       {"muscles/muscles.xml", muscles.substr(0, muscles.rfind("<outerArea>")),
        "LoadExpressionDefinition failed with code -1", ": line "},
-      {"muscles/muscles.xml", "FIFO", "LoadExpressionDefinition failed with code -1", ": not a regular file"},
+      {"muscles/muscles.xml", "FIFO", "LoadExpressionDefinition failed with code -1",
+       ": not a regular file"},
       {"Sculpt_res/frontal.grd", frontal, "InitAvatars failed with code -2",
        ": the two eye centres coincide (a degenerate grid)"},
-      {"Sculpt_res/field_Zygomatic_maj_L.txt", "66.5\n1 1\n", "LoadExpressionDefinition failed with code -2",
-       ": not a head field"},
+      {"Sculpt_res/field_Zygomatic_maj_L.txt", "66.5\n1 1\n",
+       "LoadExpressionDefinition failed with code -2", ": not a head field"},
       {"Sculpt_res/expr/Jaw_open.dat", "", "LoadExpressionDefinition failed with code -1",
        ": no vertices in region 0"},
   };
@@ -165,7 +167,8 @@ TEST_F(MasquerFixture, DamagedDataFilesFailStartUpNamingTheFile) {
   fs::remove_all(dir_ + "/data");
   std::string frontal67 = GeneratedText("Sculpt_res/frontal.grd");
   frontal67.replace(0, 2, "67");
-  WriteSettings(kKey1 + "\"path\"=\"" + DataFolderWith(dir_, "Sculpt_res/frontal.grd", frontal67 + "1 2\n") + "\"\n");
+  WriteSettings(kKey1 + "\"path\"=\"" +
+                DataFolderWith(dir_, "Sculpt_res/frontal.grd", frontal67 + "1 2\n") + "\"\n");
   HostSession &s = Start();
   EXPECT_EQ(s.Render(0), PF_Err_NONE);
   EXPECT_TRUE(s.state().messages.empty());

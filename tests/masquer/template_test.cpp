@@ -35,7 +35,8 @@ class TemplateArchive : public ActionsFixture {
   std::set<std::string> sliderNames_;  // the effect's muscle sliders, from the last session
 
   // Entries whose whole text is known.
-  void ExpectTexts(const nlohmann::json &probe, std::initializer_list<std::pair<const char *, std::string>> texts) {
+  void ExpectTexts(const nlohmann::json &probe,
+                   std::initializer_list<std::pair<const char *, std::string>> texts) {
     for (const auto &[name, text] : texts) EXPECT_EQ(EntryText(probe, name), text) << name;
   }
   std::vector<std::string> Lines(const nlohmann::json &probe, const std::string &name) {
@@ -63,11 +64,16 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
   doc_["effect"]["layer"] = "small";
   for (const SwitchCase &c : cases) {
     SCOPED_TRACE(::testing::Message() << "baby " << c.baby << " teeth " << c.teeth << " correction "
-                                    << c.correction << " grid " << c.point40y);
-    doc_["effect"]["params"] = {{"Template Width", 20},  {"Template Height", 10}, {"Bottom Layer", "small"},
-                                {"Baby face", c.baby},   {"Don't replace teeth", c.teeth},
-                                {"Apply Correction Color", c.correction}, {"Correction color", {255, 220, 200}},
-                                {"Face Alpha Layer", "small"}, {"Point40 Y", c.point40y},
+                                      << c.correction << " grid " << c.point40y);
+    doc_["effect"]["params"] = {{"Template Width", 20},
+                                {"Template Height", 10},
+                                {"Bottom Layer", "small"},
+                                {"Baby face", c.baby},
+                                {"Don't replace teeth", c.teeth},
+                                {"Apply Correction Color", c.correction},
+                                {"Correction color", {255, 220, 200}},
+                                {"Face Alpha Layer", "small"},
+                                {"Point40 Y", c.point40y},
                                 {"Jaw open", {{"keys", {{0, 0}, {2, 50}}}}}};
     ASSERT_EQ(Save(folder_ + "t"), 0);
     const std::string archive = folder_ + "t.zip";
@@ -82,14 +88,17 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
     std::vector<std::string> muscles;
     std::vector<std::string> others;
     for (const auto &n : names)
-      (n.rfind("muscles\\", 0) == 0 && n != "muscles\\furrowintensity" && n != "muscles\\totalamount" ? muscles
-                                                                                                   : others)
+      (n.rfind("muscles\\", 0) == 0 && n != "muscles\\furrowintensity" &&
+               n != "muscles\\totalamount"
+           ? muscles
+           : others)
           .push_back(n);
     std::vector<std::string> expected = {"version"};
     if (c.grid) expected.insert(expected.end(), {"alpha.png", "alpha.grd"});
     if (c.correction) expected.push_back("color.txt");
     expected.insert(expected.end(), {"framecount", "firstframe", "fps", "width", "height",
-                                     "muscles\\furrowintensity", "muscles\\totalamount", "bottomlayer", "toplayer"});
+                                     "muscles\\furrowintensity", "muscles\\totalamount",
+                                     "bottomlayer", "toplayer"});
     if (c.baby) expected.push_back("baby_face");
     if (c.teeth) expected.push_back("dont_replace_teeth");
     expected.insert(expected.end(), {"facepos\\coords", "facepos\\ox", "facepos\\oy", "facepos\\oz",
@@ -97,7 +106,8 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
     EXPECT_EQ(others, expected);
     const auto first = std::find(names.begin(), names.end(), "muscles\\totalamount");
     ASSERT_NE(first, names.end());
-    EXPECT_EQ(*(first + 1 + static_cast<long>(muscles.size())), "bottomlayer");  // one block, in place
+    EXPECT_EQ(*(first + 1 + static_cast<long>(muscles.size())),
+              "bottomlayer");  // one block, in place
     ASSERT_EQ(muscles.size(), 56u);
     ASSERT_EQ(sliderNames_.size(), 56u);
     int previous = -1;
@@ -111,10 +121,15 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
     }
 
     // Contents.
-    ExpectTexts(probe, {{"version", "1.0"}, {"framecount", "3"}, {"firstframe", "0\r\n"}, {"fps", "24"},
-                        {"width", "20"}, {"height", "10"}});
-    for (const char *series : {"muscles\\furrowintensity", "muscles\\totalamount", "facepos\\coords", "facepos\\ox",
-                               "facepos\\oy", "facepos\\oz", "facepos\\perspective", "facepos\\size"})
+    ExpectTexts(probe, {{"version", "1.0"},
+                        {"framecount", "3"},
+                        {"firstframe", "0\r\n"},
+                        {"fps", "24"},
+                        {"width", "20"},
+                        {"height", "10"}});
+    for (const char *series :
+         {"muscles\\furrowintensity", "muscles\\totalamount", "facepos\\coords", "facepos\\ox",
+          "facepos\\oy", "facepos\\oz", "facepos\\perspective", "facepos\\size"})
       EXPECT_EQ(Lines(probe, series).size(), 3u) << series;
     EXPECT_EQ(Lines(probe, "muscles\\furrowintensity")[0], "1.000000");
     for (const auto &m : muscles) {
@@ -142,7 +157,8 @@ TEST_F(TemplateArchive, EntriesFollowTheSwitchesInTheirFixedOrder) {
         EXPECT_EQ(head.substr(0, 12), std::string("0 20 10 800\0", 12));
         EXPECT_EQ(head.find_first_not_of('\0', 11), std::string::npos);
         const std::string text = Latin1(e["text"]);
-        EXPECT_EQ(text.substr(128, 8), std::string("\0\0\x5a\xff\x07\0\x5a\xff", 8));  // pixels (0,0), (1,0)
+        EXPECT_EQ(text.substr(128, 8),
+                  std::string("\0\0\x5a\xff\x07\0\x5a\xff", 8));  // pixels (0,0), (1,0)
         EXPECT_EQ(text.substr(928, 2), "1 ");
       }
       if (e["name"] == "toplayer") {
@@ -158,8 +174,13 @@ TEST_F(TemplateArchive, ScaledTemplateScalesPositionSizeAndLayers) {
   doc_["layers"] = {{{"name", "wide"}, {"file", "wide.png"}}};
   doc_["effect"]["layer"] = "wide";
   doc_["composition"]["duration"] = 1;
-  doc_["effect"]["params"] = {{"Template Width", 320}, {"Template Height", 240}, {"Bottom Layer", "wide"},
-                              {"Coords", {320, 240}}, {"Size", 64}, {"OX", 120}, {"OZ", -400}};
+  doc_["effect"]["params"] = {{"Template Width", 320},
+                              {"Template Height", 240},
+                              {"Bottom Layer", "wide"},
+                              {"Coords", {320, 240}},
+                              {"Size", 64},
+                              {"OX", 120},
+                              {"OZ", -400}};
   ASSERT_EQ(Save(folder_ + "scaled.zip"), 0);
   const nlohmann::json probe = ProbeZip(folder_ + "scaled.zip");
   ExpectTexts(probe, {{"width", "320"},
@@ -184,8 +205,10 @@ TEST_F(TemplateArchive, LayersScaledPastTheImageLimitsAreRefusedNamingTheField) 
   mqhost::SavePng(folder_ + "edge.png", Pattern(65, 1));
   mqhost::SavePng(folder_ + "column.png", Pattern(1, 40));
   mqhost::SavePng(folder_ + "square.png", Pattern(40, 20));
-  doc_["layers"] = {{{"name", "small"}, {"file", "small.png"}},   {{"name", "strip"}, {"file", "strip.png"}},
-                    {{"name", "edge"}, {"file", "edge.png"}},     {{"name", "column"}, {"file", "column.png"}},
+  doc_["layers"] = {{{"name", "small"}, {"file", "small.png"}},
+                    {{"name", "strip"}, {"file", "strip.png"}},
+                    {{"name", "edge"}, {"file", "edge.png"}},
+                    {{"name", "column"}, {"file", "column.png"}},
                     {{"name", "square"}, {"file", "square.png"}}};
   doc_["effect"]["layer"] = "small";
   doc_["composition"]["duration"] = 1;
@@ -196,17 +219,22 @@ TEST_F(TemplateArchive, LayersScaledPastTheImageLimitsAreRefusedNamingTheField) 
     std::string note;  // "" when the archive is written
   };
   const SizeCase cases[] = {
-      {10000, 10, "strip", "small", "\"Template Width\" 10000 scales the \"Bottom Layer\" of 80 x 1 to 40000 x 1 pixels"},
-      {20, 10000, "small", "column", "\"Template Height\" 10000 scales the \"Top Layer\" of 1 x 40 to 1 x 40000 pixels"},
+      {10000, 10, "strip", "small",
+       "\"Template Width\" 10000 scales the \"Bottom Layer\" of 80 x 1 to 40000 x 1 pixels"},
+      {20, 10000, "small", "column",
+       "\"Template Height\" 10000 scales the \"Top Layer\" of 1 x 40 to 1 x 40000 pixels"},
       {10000, 10000, "square", "small",
-       "\"Template Width\" 10000 and \"Template Height\" 10000 scale the \"Bottom Layer\" of 40 x 20 to 20000 x 20000 pixels"},
+       "\"Template Width\" 10000 and \"Template Height\" 10000 scale the \"Bottom Layer\" of 40 x "
+       "20 to 20000 x 20000 pixels"},
       {10000, 10, "edge", "small", ""},
   };
   for (const SizeCase &c : cases) {
     SCOPED_TRACE(c.note);
     std::ofstream(folder_ + "kept.zip") << older;
-    doc_["effect"]["params"] = {{"Template Width", c.width}, {"Template Height", c.height},
-                                {"Bottom Layer", c.bottom}, {"Top Layer", c.top}};
+    doc_["effect"]["params"] = {{"Template Width", c.width},
+                                {"Template Height", c.height},
+                                {"Bottom Layer", c.bottom},
+                                {"Top Layer", c.top}};
     if (!c.note.empty()) {
       EXPECT_EQ(Save(folder_ + "kept.zip"), -16);
       EXPECT_NE(lines_.find("SaveTemplate failed with error -16\n" + c.note +
@@ -220,7 +248,8 @@ TEST_F(TemplateArchive, LayersScaledPastTheImageLimitsAreRefusedNamingTheField) 
     ASSERT_EQ(Save(folder_ + "kept.zip"), 0) << lines_;
     const nlohmann::json probe = ProbeZip(folder_ + "kept.zip");
     for (const auto &e : probe["entries"]) {
-      if (e["name"] == "bottomlayer") EXPECT_EQ(Latin1(e["head"]).substr(0, 17), std::string("0 32500 1 130000\0", 17));
+      if (e["name"] == "bottomlayer")
+        EXPECT_EQ(Latin1(e["head"]).substr(0, 17), std::string("0 32500 1 130000\0", 17));
     }
   }
   EXPECT_TRUE(TempFiles().empty());
@@ -239,8 +268,8 @@ TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
       {folder_ + "plain", folder_ + "plain.zip", 0},
       {folder_ + "my.folder/noext", folder_ + "my.folder/noext", 0},
       {folder_ + "old.zip", folder_ + "old.zip", 0},  // replaced
-      {folder_ + std::string(260, 'x'), "", -15},   // refused whole, never cut
-      {folder_ + "taken.zip", "", -11},             // cannot be put in place
+      {folder_ + std::string(260, 'x'), "", -15},     // refused whole, never cut
+      {folder_ + "taken.zip", "", -11},               // cannot be put in place
       {folder_ + "pipe.zip", "", -11},
       {folder_ + "missing/t.zip", "", -11},
   };
@@ -250,14 +279,16 @@ TEST_F(TemplateArchive, ChosenPathRulesAndFailedSavesLeaveNoHalfArchive) {
     if (c.result == 0) {
       EXPECT_TRUE(UnzipTestPasses(c.written));
     } else {
-      EXPECT_NE(lines_.find("SaveTemplate failed with error " + std::to_string(c.result)), std::string::npos);
+      EXPECT_NE(lines_.find("SaveTemplate failed with error " + std::to_string(c.result)),
+                std::string::npos);
     }
   }
   EXPECT_TRUE(fs::is_directory(folder_ + "taken.zip"));
   EXPECT_TRUE(fs::is_empty(folder_ + "taken.zip"));
   EXPECT_EQ(fs::status(folder_ + "pipe.zip").type(), fs::file_type::fifo);
-  std::set<std::string> expected = {"bg.png",    "top.png", "settings.reg", "pattern.png", "tmp",
-                                    "my.folder", "taken.zip", "old.zip",    "plain.zip",   "pipe.zip"};
+  std::set<std::string> expected = {"bg.png",    "top.png",   "settings.reg", "pattern.png",
+                                    "tmp",       "my.folder", "taken.zip",    "old.zip",
+                                    "plain.zip", "pipe.zip"};
   // A private node with the numbers of /dev/null, where the system lets us
   // make one: the device itself must stay.
   if (mknod((folder_ + "null.zip").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {

@@ -19,7 +19,9 @@ class UserActions : public ActionsFixture {
   PF_Err Change(const std::string &name, double value, int32_t frame = 0) {
     return session_->Change(Index(name), StreamValue{value}, frame);
   }
-  PF_Err Press(const std::string &name, int32_t frame = 0) { return session_->Press(Index(name), frame); }
+  PF_Err Press(const std::string &name, int32_t frame = 0) {
+    return session_->Press(Index(name), frame);
+  }
   const std::vector<std::string> &Messages() { return session_->state().messages; }
 };
 
@@ -34,11 +36,20 @@ TEST_F(UserActions, KeysNudgePoseCoordsAndSizeAndAreMarkedHandled) {
     double delta;
   };
   const KeyCase cases[] = {
-      {"W", 0, "OX", 0, -1},     {"S", 0, "OX", 0, 1},      {"A", 0, "OY", 0, -1},
-      {"D", 0, "OY", 0, 1},      {"Q", 0, "OZ", 0, 1},      {"E", 0, "OZ", 0, -1},
-      {",", 0, "Coords", 1, -1}, {"-", 0, "Coords", 1, 1},  {"*", 0, "Coords", 0, -1},
-      {"+", 0, "Coords", 0, 1},  {"]", 0, "Size", 0, 1},    {"[", 0, "Size", 0, -1},
-      {"W", PF_Mod_SHIFT_KEY, "OX", 0, -10},  {"+", PF_Mod_SHIFT_KEY, "Coords", 0, 10},
+      {"W", 0, "OX", 0, -1},
+      {"S", 0, "OX", 0, 1},
+      {"A", 0, "OY", 0, -1},
+      {"D", 0, "OY", 0, 1},
+      {"Q", 0, "OZ", 0, 1},
+      {"E", 0, "OZ", 0, -1},
+      {",", 0, "Coords", 1, -1},
+      {"-", 0, "Coords", 1, 1},
+      {"*", 0, "Coords", 0, -1},
+      {"+", 0, "Coords", 0, 1},
+      {"]", 0, "Size", 0, 1},
+      {"[", 0, "Size", 0, -1},
+      {"W", PF_Mod_SHIFT_KEY, "OX", 0, -10},
+      {"+", PF_Mod_SHIFT_KEY, "Coords", 0, 10},
       {"]", PF_Mod_SHIFT_KEY, "Size", 0, 10},
   };
   for (const KeyCase &k : cases) {
@@ -52,7 +63,8 @@ TEST_F(UserActions, KeysNudgePoseCoordsAndSizeAndAreMarkedHandled) {
 
   // Ctrl and Alt are the host's; any other key is taken and changes nothing.
   const double ox = Value("OX"), oy = Value("OY"), size = Value("Size");
-  const std::pair<const char *, int32_t> passed[] = {{"W", PF_Mod_CMD_CTRL_KEY}, {"D", PF_Mod_OPT_ALT_KEY}};
+  const std::pair<const char *, int32_t> passed[] = {{"W", PF_Mod_CMD_CTRL_KEY},
+                                                     {"D", PF_Mod_OPT_ALT_KEY}};
   for (const auto &[key, modifiers] : passed) {
     int32_t flags = 0;
     session_->Key(mqhost::KeyCodeFromName(key), modifiers, 0, &flags);
@@ -78,8 +90,9 @@ TEST_F(UserActions, ContractRightAndLeftMovesThePartnerByTheSameAmount) {
   EXPECT_DOUBLE_EQ(Value("Zygomatic maj R"), 5);
 
   const std::pair<const char *, const char *> partners[] = {
-      {"Frontalis LL", "Frontalis RR"}, {"Frontalis RR", "Frontalis LL"}, {"Eyelid R", "Eyelid L"},
-      {"Gaze LR Left", "Gaze LR Right"}, {"Gaze LR Right", "Gaze LR Left"}, {"Platysma L", "Platysma R"}};
+      {"Frontalis LL", "Frontalis RR"},  {"Frontalis RR", "Frontalis LL"},
+      {"Eyelid R", "Eyelid L"},          {"Gaze LR Left", "Gaze LR Right"},
+      {"Gaze LR Right", "Gaze LR Left"}, {"Platysma L", "Platysma R"}};
   for (const auto &[moved, partner] : partners) {
     SCOPED_TRACE(moved);
     const double start = Value(partner);
@@ -111,7 +124,8 @@ TEST_F(UserActions, WithoutContractOnlyTheMovedSliderChanges) {
 }
 
 TEST_F(UserActions, ResetMusclesZeroesEverySliderAndItsCachedValue) {
-  doc_["effect"]["params"] = {{"Jaw open", 40}, {"Gaze UD", -30}, {"Platysma R", 12}, {"Zygomatic maj L", 50}};
+  doc_["effect"]["params"] = {
+      {"Jaw open", 40}, {"Gaze UD", -30}, {"Platysma R", 12}, {"Zygomatic maj L", 50}};
   Start();
   session_->Render(0);
   EXPECT_EQ(Press("Reset Muscles..."), 0);
@@ -129,8 +143,9 @@ TEST_F(UserActions, FixKeyframeKeysThePoseAmountsAndMusclesAtTheCurrentTime) {
   for (size_t i = 1; i < state.streams.size(); ++i) {
     const PF_ParamDef &def = state.defs[i];
     const std::string name = def.name;
-    const bool keyed = (i >= 14 && i <= 19) || name == "Furrow Intensity" || name == "Total amount" ||
-                       (def.param_type == PF_Param_FLOAT_SLIDER && def.flags == PF_ParamFlag_SUPERVISE);
+    const bool keyed =
+        (i >= 14 && i <= 19) || name == "Furrow Intensity" || name == "Total amount" ||
+        (def.param_type == PF_Param_FLOAT_SLIDER && def.flags == PF_ParamFlag_SUPERVISE);
     const auto &keys = state.streams[i].keys();
     ASSERT_EQ(keys.size(), keyed ? 1u : 0u) << i << " " << name;
     if (keyed) {
@@ -146,7 +161,8 @@ TEST_F(UserActions, ResizeMarkupScalesEveryKeyOfCoordsAndSizeWhenConfirmed) {
     bool yes;
     double factor;
   };
-  for (const ResizeCase &c : {ResizeCase{50, true, 0.5}, ResizeCase{50, false, 1}, ResizeCase{100, true, 1}}) {
+  for (const ResizeCase &c :
+       {ResizeCase{50, true, 0.5}, ResizeCase{50, false, 1}, ResizeCase{100, true, 1}}) {
     SCOPED_TRACE(std::to_string(c.percent) + (c.yes ? " yes" : " no"));
     doc_["effect"]["params"] = {{"Coords", {{"keys", {{0, {20, 10}}, {2, {40, 30}}}}}},
                                 {"Size", {{"keys", {{0, 80}, {2, 40}}}}},
@@ -223,10 +239,12 @@ TEST_F(UserActions, DoDialogAddsTheChosenPhotoAsALayer) {
     bool answer, activeComp;
     bool added;
   };
-  for (const DialogCase &c : {DialogCase{"chosen", true, true, true}, DialogCase{"cancelled", false, true, false},
-                              DialogCase{"no composition", true, false, false}}) {
+  for (const DialogCase &c :
+       {DialogCase{"chosen", true, true, true}, DialogCase{"cancelled", false, true, false},
+        DialogCase{"no composition", true, false, false}}) {
     SCOPED_TRACE(c.name);
-    doc_["dialogs"] = {{"open", c.answer ? nlohmann::json::array({folder_ + "pattern.png"}) : nlohmann::json::array()}};
+    doc_["dialogs"] = {{"open", c.answer ? nlohmann::json::array({folder_ + "pattern.png"})
+                                         : nlohmann::json::array()}};
     doc_["host"] = {{"active_comp", c.activeComp}};
     Start();
     const size_t layers = session_->state().layers.size();
@@ -244,7 +262,8 @@ TEST_F(UserActions, AModelRebuildOnAPhotoWithoutAFaceNamesItsFailure) {
   const std::pair<const char *, std::string> cases[] = {
       {"Face Layer", "Face was not found on image of Face Layer. Please try another photo."},
       {"Baby face", "Creating 3D Face Model failed: \"VSK_DetectAvatarFeatures returned -7\""},
-      {"Don't replace teeth", "Creating 3D Face Model failed: \"VSK_DetectAvatarFeatures returned -7\""},
+      {"Don't replace teeth",
+       "Creating 3D Face Model failed: \"VSK_DetectAvatarFeatures returned -7\""},
   };
   for (const auto &[param, message] : cases) {
     SCOPED_TRACE(param);

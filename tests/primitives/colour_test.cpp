@@ -14,8 +14,7 @@ namespace {
 
 using Pixel = std::vector<uint8_t>;
 
-Pixel Convert(int32_t (*fn)(const uint8_t*, int32_t, uint8_t*, int32_t, TSizei),
-              Pixel in) {
+Pixel Convert(int32_t (*fn)(const uint8_t *, int32_t, uint8_t *, int32_t, TSizei), Pixel in) {
   Pixel out(3, 0);
   EXPECT_EQ(fn(in.data(), 3, out.data(), 3, {1, 1}), PRIM_OK);
   return out;
@@ -46,14 +45,12 @@ TEST(Colour, WorkedConversions) {
       {true, {0, 0, 0}, {0, 128, 128}},
       {true, {0, 0, 255}, {136, 208, 195}},  // pure red in B, G, R order
   };
-  for (const auto& c : cases)
+  for (const auto &c : cases)
     EXPECT_EQ(Convert(c.toLab ? BGRToLab_8u_C3 : LabToBGR_8u_C3, c.in), c.out);
 }
 
 TEST(Colour, GammaTablesFollowTheTransferCurve) {
-  auto forward = [](double x) {
-    return x < 0.018 ? 4.5 * x : 1.099 * std::pow(x, 0.45) - 0.099;
-  };
+  auto forward = [](double x) { return x < 0.018 ? 4.5 * x : 1.099 * std::pow(x, 0.45) - 0.099; };
   auto inverse = [](double x) {
     return x < 0.081 ? x / 4.5 : std::pow((x + 0.099) / 1.099, 1 / 0.45);
   };
@@ -69,10 +66,8 @@ TEST(Colour, GammaTablesFollowTheTransferCurve) {
   // The published ends of both tables and the one tie (entry 1: 4.5 -> 4).
   EXPECT_EQ((Pixel{fwd[0], fwd[3], fwd[6], fwd[9], fwd[12], fwd[15]}),
             (Pixel{0, 4, 9, 14, 18, 23}));
-  EXPECT_EQ((Pixel{fwd[253 * 3], fwd[254 * 3], fwd[255 * 3]}),
-            (Pixel{254, 255, 255}));
-  EXPECT_EQ((Pixel{inv[0], inv[3], inv[6], inv[9], inv[12], inv[15], inv[18],
-                   inv[21]}),
+  EXPECT_EQ((Pixel{fwd[253 * 3], fwd[254 * 3], fwd[255 * 3]}), (Pixel{254, 255, 255}));
+  EXPECT_EQ((Pixel{inv[0], inv[3], inv[6], inv[9], inv[12], inv[15], inv[18], inv[21]}),
             (Pixel{0, 0, 0, 1, 1, 1, 1, 2}));
   EXPECT_EQ((Pixel{inv[252 * 3], inv[253 * 3], inv[254 * 3], inv[255 * 3]}),
             (Pixel{249, 251, 253, 255}));
@@ -90,11 +85,8 @@ TEST(Colour, LabToBgrMatchesThePlainFormula) {
   std::vector<uint8_t> lab(256 * 256 * 3), bgr(lab.size());
   for (int b = 0; b < 256; b += 5) {
     for (int i = 0; i < 256 * 256; ++i)
-      lab[i * 3] = uint8_t(i), lab[i * 3 + 1] = uint8_t(i >> 8),
-              lab[i * 3 + 2] = uint8_t(b);
-    ASSERT_EQ(
-        LabToBGR_8u_C3(lab.data(), 256 * 3, bgr.data(), 256 * 3, {256, 256}),
-        PRIM_OK);
+      lab[i * 3] = uint8_t(i), lab[i * 3 + 1] = uint8_t(i >> 8), lab[i * 3 + 2] = uint8_t(b);
+    ASSERT_EQ(LabToBGR_8u_C3(lab.data(), 256 * 3, bgr.data(), 256 * 3, {256, 256}), PRIM_OK);
     for (int i = 0; i < 256 * 256; ++i)
       ASSERT_EQ(Pixel(bgr.begin() + i * 3, bgr.begin() + i * 3 + 3),
                 plain(uint8_t(i), uint8_t(i >> 8), uint8_t(b)))
@@ -109,11 +101,11 @@ TEST(Colour, LabToBgrMatchesThePlainFormula) {
 TEST(Colour, AgreesWithOpenCvOnLinearLight) {
   cv::Mat bgr(16, 16 * 16, CV_8UC3);
   for (int i = 0; i < bgr.rows * bgr.cols; ++i)
-    bgr.at<cv::Vec3b>(i / bgr.cols, i % bgr.cols) = cv::Vec3b(
-        uint8_t(i * 7 % 256), uint8_t(i * 13 % 256), uint8_t(i * 29 % 256));
+    bgr.at<cv::Vec3b>(i / bgr.cols, i % bgr.cols) =
+        cv::Vec3b(uint8_t(i * 7 % 256), uint8_t(i * 13 % 256), uint8_t(i * 29 % 256));
   cv::Mat ours(bgr.size(), CV_8UC3), peer;
-  ASSERT_EQ(BGRToLab_8u_C3(bgr.data, int32_t(bgr.step), ours.data,
-                           int32_t(ours.step), {bgr.cols, bgr.rows}),
+  ASSERT_EQ(BGRToLab_8u_C3(bgr.data, int32_t(bgr.step), ours.data, int32_t(ours.step),
+                           {bgr.cols, bgr.rows}),
             PRIM_OK);
   cv::cvtColor(bgr, peer, cv::COLOR_LBGR2Lab);
   cv::Mat diff;
@@ -124,13 +116,12 @@ TEST(Colour, AgreesWithOpenCvOnLinearLight) {
 
   cv::Mat lab(1, 236 * 9, CV_8UC3);
   for (int i = 0; i < lab.cols; ++i)
-    lab.at<cv::Vec3b>(0, i) =
-        cv::Vec3b(uint8_t(20 + i / 9), uint8_t(108 + (i % 3) * 20),
-                  uint8_t(108 + (i / 3 % 3) * 20));
+    lab.at<cv::Vec3b>(0, i) = cv::Vec3b(uint8_t(20 + i / 9), uint8_t(108 + (i % 3) * 20),
+                                        uint8_t(108 + (i / 3 % 3) * 20));
   cv::Mat back(lab.size(), CV_8UC3), peerBack;
-  ASSERT_EQ(LabToBGR_8u_C3(lab.data, int32_t(lab.step), back.data,
-                           int32_t(back.step), {lab.cols, 1}),
-            PRIM_OK);
+  ASSERT_EQ(
+      LabToBGR_8u_C3(lab.data, int32_t(lab.step), back.data, int32_t(back.step), {lab.cols, 1}),
+      PRIM_OK);
   cv::cvtColor(lab, peerBack, cv::COLOR_Lab2LBGR);
   cv::absdiff(back, peerBack, diff);
   cv::minMaxLoc(diff.reshape(1), nullptr, &maxDiff);

@@ -10,12 +10,12 @@ namespace {
 
 TEST(AlignedMemory, BlockIsAlignedAndKeepsTheAllocatorPointerBelowIt) {
   for (int32_t size : {1, 31, 32, 33, 4096}) {
-    auto* p = static_cast<std::uint8_t*>(AllocAligned(size));
+    auto *p = static_cast<std::uint8_t *>(AllocAligned(size));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 32, 0u);
-    void* raw = nullptr;
+    void *raw = nullptr;
     std::memcpy(&raw, p - 8, 8);
-    const std::ptrdiff_t shift = p - static_cast<std::uint8_t*>(raw);
+    const std::ptrdiff_t shift = p - static_cast<std::uint8_t *>(raw);
     EXPECT_GE(shift, 8);
     EXPECT_LE(shift, 39);
     std::memset(p, 0xAB, static_cast<std::size_t>(size));  // whole block usable
@@ -36,11 +36,10 @@ TEST(AlignedMemory, RefusedCountsGiveNull) {
 }
 
 TEST(AlignedMemory, ElementAllocatorsGiveAlignedBlocks) {
-  float* f = Alloc_32f(3);
-  uint16_t* h = Alloc_16u(3);
-  uint8_t* b = Alloc_8u(3);
-  for (void* p :
-       {static_cast<void*>(f), static_cast<void*>(h), static_cast<void*>(b)}) {
+  float *f = Alloc_32f(3);
+  uint16_t *h = Alloc_16u(3);
+  uint8_t *b = Alloc_8u(3);
+  for (void *p : {static_cast<void *>(f), static_cast<void *>(h), static_cast<void *>(b)}) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 32, 0u);
   }
@@ -96,7 +95,7 @@ TEST(Dispatch, ProcessorCodesSetTheLevelWords) {
       {69, PRIM_OK, 3, 0},
       {-1, PRIM_OK, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(InitCpuLevel(c.code), c.status);
     EXPECT_EQ(GetCpuLevel(), c.level);
@@ -108,8 +107,7 @@ TEST(Dispatch, CacheSizeIsAskedOnceAndRepeated) {
   EXPECT_EQ(QueryCacheSize(nullptr), PRIM_NULL_POINTER);
   int32_t first = -1, second = -1;
   const int32_t status = QueryCacheSize(&first);
-  EXPECT_TRUE(status == PRIM_OK || status == PRIM_NO_CACHE_QUERY ||
-              status == PRIM_CACHE_UNKNOWN);
+  EXPECT_TRUE(status == PRIM_OK || status == PRIM_NO_CACHE_QUERY || status == PRIM_CACHE_UNKNOWN);
   EXPECT_EQ(status == PRIM_OK, first > 0);
   EXPECT_EQ(QueryCacheSize(&second), status);
   EXPECT_EQ(second, first);

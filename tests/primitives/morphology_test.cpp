@@ -27,33 +27,31 @@ Mask Disc(int r) {
   Mask m{2 * r + 1, 2 * r + 1, Bytes(size_t(2 * r + 1) * (2 * r + 1)), {r, r}};
   for (int y = 0; y < m.h; ++y)
     for (int x = 0; x < m.w; ++x)
-      m.cells[size_t(y) * m.w + x] =
-          (x - r) * (x - r) + (y - r) * (y - r) < r * r;
+      m.cells[size_t(y) * m.w + x] = (x - r) * (x - r) + (y - r) * (y - r) < r * r;
   return m;
 }
 
-Mask FromRows(std::vector<const char*> rows, TPointi anchor) {
+Mask FromRows(std::vector<const char *> rows, TPointi anchor) {
   Mask m{int(std::string(rows[0]).size()), int(rows.size()), {}, anchor};
-  for (const char* r : rows)
-    for (const char* c = r; *c; ++c) m.cells.push_back(*c == '#');
+  for (const char *r : rows)
+    for (const char *c = r; *c; ++c) m.cells.push_back(*c == '#');
   return m;
 }
 
 struct StateHolder {
-  TMorphState* state = nullptr;
+  TMorphState *state = nullptr;
   ~StateHolder() {
     if (state) MorphStateFree(state);
   }
 };
 
-int32_t Create(int channels, int maxWidth, const Mask& m, StateHolder& holder) {
+int32_t Create(int channels, int maxWidth, const Mask &m, StateHolder &holder) {
   auto create = channels == 3 ? MorphStateCreate_8u_C3 : MorphStateCreate_8u_C1;
   return create(maxWidth, m.cells.data(), {m.w, m.h}, m.anchor, &holder.state);
 }
 
 // The Result formula, pixel by pixel.
-Bytes Reference(const Bytes& src, int step, int W, int H, int C, const Mask& m,
-                bool dilate) {
+Bytes Reference(const Bytes &src, int step, int W, int H, int C, const Mask &m, bool dilate) {
   Bytes out(size_t(W) * H * C);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
@@ -69,15 +67,14 @@ Bytes Reference(const Bytes& src, int step, int W, int H, int C, const Mask& m,
             v = dilate ? std::max(v, s) : std::min(v, s);
             any = true;
           }
-        out[(size_t(y) * W + x) * C + c] =
-            uint8_t(any ? v : src[size_t(y) * step + x * C + c]);
+        out[(size_t(y) * W + x) * C + c] = uint8_t(any ? v : src[size_t(y) * step + x * C + c]);
       }
   return out;
 }
 
 TEST(MorphState, ClassifiesMasks) {
   const struct {
-    const char* what;
+    const char *what;
     Mask mask;
     int kind, w, h, ax, ay;
     std::vector<int32_t> runs;
@@ -99,7 +96,7 @@ TEST(MorphState, ClassifiesMasks) {
       // clang-format on
   };
 
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     StateHolder s;
     ASSERT_EQ(Create(3, 64, c.mask, s), PRIM_OK) << c.what;
     EXPECT_EQ(s.state->kind, c.kind) << c.what;
@@ -108,10 +105,8 @@ TEST(MorphState, ClassifiesMasks) {
     EXPECT_EQ(s.state->anchorX, c.ax) << c.what;
     EXPECT_EQ(s.state->anchorY, c.ay) << c.what;
     if (c.kind == MORPH_RUNS) {
-      const auto* runs = static_cast<const TMorphRuns*>(s.state->kindRecord);
-      EXPECT_EQ(std::vector<int32_t>(runs->runLength,
-                                     runs->runLength + runs->runCount),
-                c.runs)
+      const auto *runs = static_cast<const TMorphRuns *>(s.state->kindRecord);
+      EXPECT_EQ(std::vector<int32_t>(runs->runLength, runs->runLength + runs->runCount), c.runs)
           << c.what;
     }
   }
@@ -119,39 +114,28 @@ TEST(MorphState, ClassifiesMasks) {
 
 TEST(MorphState, StatusesInCheckOrder) {
   const Mask m = Disc(2);
-  TMorphState* state = nullptr;
-  EXPECT_EQ(MorphStateCreate_8u_C3(10, nullptr, {5, 5}, {2, 2}, &state),
-            PRIM_NULL_POINTER);
-  EXPECT_EQ(MorphStateCreate_8u_C3(0, m.cells.data(), {5, 5}, {2, 2}, &state),
-            PRIM_BAD_SIZE);
-  EXPECT_EQ(MorphStateCreate_8u_C3(10, m.cells.data(), {5, 0}, {2, 2}, &state),
-            PRIM_BAD_SIZE);
-  EXPECT_EQ(MorphStateCreate_8u_C3(10, m.cells.data(), {5, 5}, {5, 0}, &state),
-            PRIM_BAD_ANCHOR);
-  EXPECT_EQ(
-      MorphStateCreate_8u_C1(10, m.cells.data(), {5, 5}, {0, -1}, nullptr),
-      PRIM_BAD_ANCHOR);
-  EXPECT_EQ(MorphStateCreate_8u_C1(10, m.cells.data(), {5, 5}, {2, 2}, nullptr),
-            PRIM_NULL_POINTER);
-  EXPECT_EQ(
-      MorphStateCreate_8u_C3(1 << 30, m.cells.data(), {5, 5}, {2, 2}, &state),
-      PRIM_NO_MEMORY);
+  TMorphState *state = nullptr;
+  EXPECT_EQ(MorphStateCreate_8u_C3(10, nullptr, {5, 5}, {2, 2}, &state), PRIM_NULL_POINTER);
+  EXPECT_EQ(MorphStateCreate_8u_C3(0, m.cells.data(), {5, 5}, {2, 2}, &state), PRIM_BAD_SIZE);
+  EXPECT_EQ(MorphStateCreate_8u_C3(10, m.cells.data(), {5, 0}, {2, 2}, &state), PRIM_BAD_SIZE);
+  EXPECT_EQ(MorphStateCreate_8u_C3(10, m.cells.data(), {5, 5}, {5, 0}, &state), PRIM_BAD_ANCHOR);
+  EXPECT_EQ(MorphStateCreate_8u_C1(10, m.cells.data(), {5, 5}, {0, -1}, nullptr), PRIM_BAD_ANCHOR);
+  EXPECT_EQ(MorphStateCreate_8u_C1(10, m.cells.data(), {5, 5}, {2, 2}, nullptr), PRIM_NULL_POINTER);
+  EXPECT_EQ(MorphStateCreate_8u_C3(1 << 30, m.cells.data(), {5, 5}, {2, 2}, &state),
+            PRIM_NO_MEMORY);
   EXPECT_EQ(state, nullptr);
   EXPECT_EQ(MorphStateFree(nullptr), PRIM_NULL_POINTER);
   // Mode 0 sizes a block that mode 1 then fills, at any alignment.
   int32_t size = 0;
-  ASSERT_EQ(BuildMorphState(1, 1, 40, m.cells.data(), {5, 5}, {2, 2}, nullptr,
-                            &size, 0, 0),
+  ASSERT_EQ(BuildMorphState(1, 1, 40, m.cells.data(), {5, 5}, {2, 2}, nullptr, &size, 0, 0),
             PRIM_OK);
   std::vector<uint8_t> block(size_t(size) + 1);
-  auto* mine = reinterpret_cast<TMorphState*>(block.data() + 1);
-  ASSERT_EQ(BuildMorphState(1, 1, 40, m.cells.data(), {5, 5}, {2, 2}, &mine,
-                            nullptr, 1, 0),
+  auto *mine = reinterpret_cast<TMorphState *>(block.data() + 1);
+  ASSERT_EQ(BuildMorphState(1, 1, 40, m.cells.data(), {5, 5}, {2, 2}, &mine, nullptr, 1, 0),
             PRIM_OK);
   EXPECT_EQ(mine->kind, MORPH_RECT);
   Bytes src(40 * 3, 9), dst(40 * 3, 0);
-  EXPECT_EQ(Dilate_8u_C1(src.data(), 40, dst.data(), 40, {40, 3}, 1, mine),
-            PRIM_OK);
+  EXPECT_EQ(Dilate_8u_C1(src.data(), 40, dst.data(), 40, {40, 3}, 1, mine), PRIM_OK);
   EXPECT_EQ(dst, src);
 }
 
@@ -176,9 +160,9 @@ TEST(DilateErode, EntryStatuses) {
   ASSERT_EQ(Create(1, 8, Disc(2), s1), PRIM_OK);
   Bytes src(9 * 3 * 4, 1), dst(9 * 3 * 4, 0);
   const struct {
-    const char* what;
+    const char *what;
     int32_t step, border, width;
-    const TMorphState* state;
+    const TMorphState *state;
     int32_t status;
   } cases[] = {
       {"null state", 27, 1, 8, nullptr, PRIM_NULL_POINTER},
@@ -189,13 +173,11 @@ TEST(DilateErode, EntryStatuses) {
       {"wider than the state", 27, 1, 9, s3.state, PRIM_BAD_SIZE},
       {"zero width", 27, 1, 0, s3.state, PRIM_BAD_SIZE},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Dilate_8u_C3(src.data(), c.step, dst.data(), c.step, {c.width, 4},
-                           c.border, c.state),
+  for (const auto &c : cases) {
+    EXPECT_EQ(Dilate_8u_C3(src.data(), c.step, dst.data(), c.step, {c.width, 4}, c.border, c.state),
               c.status)
         << c.what;
-    EXPECT_EQ(Erode_8u_C3(src.data(), c.step, dst.data(), c.step, {c.width, 4},
-                          c.border, c.state),
+    EXPECT_EQ(Erode_8u_C3(src.data(), c.step, dst.data(), c.step, {c.width, 4}, c.border, c.state),
               c.status)
         << c.what;
   }
@@ -212,12 +194,9 @@ TEST(DilateErode, MatchTheResultFormula) {
   std::vector<Mask> masks;
   for (int r = 0; r <= 6; ++r) masks.push_back(Disc(r));
   masks.push_back(FromRows({"###", "###", "###"}, {1, 1}));
-  masks.push_back(
-      FromRows({"#####", "#####", "#####", "#####", "#####"}, {0, 4}));
-  masks.push_back(
-      FromRows({".....", ".....", "..###", "..###", "..###"}, {0, 0}));
-  masks.push_back(
-      FromRows({"###..", "###..", "###..", ".....", "....."}, {4, 4}));
+  masks.push_back(FromRows({"#####", "#####", "#####", "#####", "#####"}, {0, 4}));
+  masks.push_back(FromRows({".....", ".....", "..###", "..###", "..###"}, {0, 0}));
+  masks.push_back(FromRows({"###..", "###..", "###..", ".....", "....."}, {4, 4}));
   masks.push_back(FromRows({".#.", "###", ".#."}, {1, 1}));
   masks.push_back(FromRows({"#.#", ".#.", "#.#"}, {1, 1}));
   masks.push_back(FromRows({"#..", "#..", "###"}, {2, 2}));
@@ -225,44 +204,39 @@ TEST(DilateErode, MatchTheResultFormula) {
   masks.push_back(longRun);
   masks.push_back({70, 2, Bytes(140, 1), {69, 1}});
   masks.push_back({8, 7, Bytes(56, 1), {3, 6}});
-  const TSizei rois[] = {{1, 1},   {5, 1},   {1, 5},    {6, 6},
-                         {6, 5},   {9, 9},   {10, 10},  {31, 17},
-                         {130, 3}, {75, 12}, {150, 11}};
+  const TSizei rois[] = {{1, 1},   {5, 1},   {1, 5},   {6, 6},   {6, 5},   {9, 9},
+                         {10, 10}, {31, 17}, {130, 3}, {75, 12}, {150, 11}};
   std::mt19937 rng(5);
   for (int form = 0; form < prim::detail::FormCount(); ++form)
-  for (int channels : {1, 3})
-    for (const Mask& m : masks)
-      for (TSizei roi : rois) {
-        const int step = roi.width * channels + 5;
-        Bytes src(size_t(step) * roi.height);
-        for (auto& b : src) b = uint8_t(rng());
-        StateHolder s;
-        ASSERT_EQ(Create(channels, roi.width, m, s), PRIM_OK);
-        for (bool dilate : {true, false}) {
-          Bytes dst(size_t(step) * roi.height, 0xA5);
-          auto fn = channels == 3 ? (dilate ? Dilate_8u_C3 : Erode_8u_C3)
-                                  : (dilate ? Dilate_8u_C1 : Erode_8u_C1);
-          prim::detail::LimitForms(prim::detail::Form(form));
-          const int32_t status =
-              fn(src.data(), step, dst.data(), step, roi, 1, s.state);
-          prim::detail::LimitForms(prim::detail::Form::kAvx512);
-          ASSERT_EQ(status, PRIM_OK);
-          const Bytes expected =
-              Reference(src, step, roi.width, roi.height, channels, m, dilate);
-          for (int y = 0; y < roi.height; ++y) {
-            const uint8_t* row = dst.data() + size_t(y) * step;
-            ASSERT_TRUE(
-                std::equal(row, row + roi.width * channels,
-                           expected.begin() + size_t(y) * roi.width * channels))
-                << "form " << form << " mask " << m.w << "x" << m.h << " kind "
-                << s.state->kind
-                << " roi " << roi.width << "x" << roi.height << " channels "
-                << channels << (dilate ? " dilate" : " erode") << " row " << y;
-            ASSERT_TRUE(std::all_of(row + roi.width * channels, row + step,
-                                    [](uint8_t b) { return b == 0xA5; }));
+    for (int channels : {1, 3})
+      for (const Mask &m : masks)
+        for (TSizei roi : rois) {
+          const int step = roi.width * channels + 5;
+          Bytes src(size_t(step) * roi.height);
+          for (auto &b : src) b = uint8_t(rng());
+          StateHolder s;
+          ASSERT_EQ(Create(channels, roi.width, m, s), PRIM_OK);
+          for (bool dilate : {true, false}) {
+            Bytes dst(size_t(step) * roi.height, 0xA5);
+            auto fn = channels == 3 ? (dilate ? Dilate_8u_C3 : Erode_8u_C3)
+                                    : (dilate ? Dilate_8u_C1 : Erode_8u_C1);
+            prim::detail::LimitForms(prim::detail::Form(form));
+            const int32_t status = fn(src.data(), step, dst.data(), step, roi, 1, s.state);
+            prim::detail::LimitForms(prim::detail::Form::kAvx512);
+            ASSERT_EQ(status, PRIM_OK);
+            const Bytes expected = Reference(src, step, roi.width, roi.height, channels, m, dilate);
+            for (int y = 0; y < roi.height; ++y) {
+              const uint8_t *row = dst.data() + size_t(y) * step;
+              ASSERT_TRUE(std::equal(row, row + roi.width * channels,
+                                     expected.begin() + size_t(y) * roi.width * channels))
+                  << "form " << form << " mask " << m.w << "x" << m.h << " kind " << s.state->kind
+                  << " roi " << roi.width << "x" << roi.height << " channels " << channels
+                  << (dilate ? " dilate" : " erode") << " row " << y;
+              ASSERT_TRUE(std::all_of(row + roi.width * channels, row + step,
+                                      [](uint8_t b) { return b == 0xA5; }));
+            }
           }
         }
-      }
 }
 
 TEST(MorphRowKernels, GeneralAndOwnKernelsFollowTheWindow) {
@@ -271,62 +245,55 @@ TEST(MorphRowKernels, GeneralAndOwnKernelsFollowTheWindow) {
     int W, L, a;
     bool own;
   };
-  std::vector<Case> cases = {
-      {1, 1, 0, false},     {1, 9, 4, false},       {5, 10, 7, false},
-      {100, 200, 0, false}, {100, 200, 199, false}, {80, 63, 62, false},
-      {80, 64, 63, false},  {130, 130, 64, false},  {40, 8, 3, false}};
+  std::vector<Case> cases = {{1, 1, 0, false},     {1, 9, 4, false},       {5, 10, 7, false},
+                             {100, 200, 0, false}, {100, 200, 199, false}, {80, 63, 62, false},
+                             {80, 64, 63, false},  {130, 130, 64, false},  {40, 8, 3, false}};
   for (int L : {2, 3, 4, 5, 6, 7, 9, 11, 13, 15})
     for (int a = 0; a < L; ++a)
       for (int W : {2 * L, 2 * L + 29, 150}) cases.push_back({W, L, a, true});
   for (int form = 0; form < prim::detail::FormCount(); ++form)
-  for (Extreme op : {Extreme::kMax, Extreme::kMin})
-    for (int C : {1, 3})
-      for (const Case& c : cases) {
-        Bytes src(size_t(c.W) * C), dst(size_t(c.W) * C + 4, 0x5A);
-        for (auto& b : src) b = uint8_t(rng());
-        const auto kernel = prim::morphology::KernelSetFor(
-            op, C, prim::detail::Form(form)).rows[c.own ? c.L : 0];
-        kernel(src.data(), dst.data(), c.W, c.L, c.a);
-        for (int x = 0; x < c.W; ++x)
-          for (int ch = 0; ch < C; ++ch) {
-            int v = op == Extreme::kMax ? 0 : 255;
-            for (int t = 0; t < c.L; ++t) {
-              const int s =
-                  src[size_t(std::clamp(x - c.a + t, 0, c.W - 1)) * C + ch];
-              v = op == Extreme::kMax ? std::max(v, s) : std::min(v, s);
+    for (Extreme op : {Extreme::kMax, Extreme::kMin})
+      for (int C : {1, 3})
+        for (const Case &c : cases) {
+          Bytes src(size_t(c.W) * C), dst(size_t(c.W) * C + 4, 0x5A);
+          for (auto &b : src) b = uint8_t(rng());
+          const auto kernel =
+              prim::morphology::KernelSetFor(op, C, prim::detail::Form(form)).rows[c.own ? c.L : 0];
+          kernel(src.data(), dst.data(), c.W, c.L, c.a);
+          for (int x = 0; x < c.W; ++x)
+            for (int ch = 0; ch < C; ++ch) {
+              int v = op == Extreme::kMax ? 0 : 255;
+              for (int t = 0; t < c.L; ++t) {
+                const int s = src[size_t(std::clamp(x - c.a + t, 0, c.W - 1)) * C + ch];
+                v = op == Extreme::kMax ? std::max(v, s) : std::min(v, s);
+              }
+              ASSERT_EQ(dst[size_t(x) * C + ch], v)
+                  << "form " << form << " W " << c.W << " L " << c.L << " a " << c.a << " x " << x;
             }
-            ASSERT_EQ(dst[size_t(x) * C + ch], v)
-                << "form " << form << " W " << c.W << " L " << c.L << " a " << c.a << " x " << x;
-          }
-        EXPECT_EQ(dst[size_t(c.W) * C], 0x5A);
-      }
+          EXPECT_EQ(dst[size_t(c.W) * C], 0x5A);
+        }
 }
 
 TEST(DilateErode, MatchOpenCvWithReplicatedBorders) {
   cv::Mat src(37, 45, CV_8UC3);
   cv::randu(src, 0, 256);
-  const std::vector<Mask> masks = {
-      FromRows({"#####", "#####", "#####", "#####", "#####"}, {2, 2}), Disc(4),
-      Disc(6)};
-  for (const Mask& m : masks) {
+  const std::vector<Mask> masks = {FromRows({"#####", "#####", "#####", "#####", "#####"}, {2, 2}),
+                                   Disc(4), Disc(6)};
+  for (const Mask &m : masks) {
     StateHolder s;
     ASSERT_EQ(Create(3, src.cols, m, s), PRIM_OK);
-    const cv::Mat element(m.h, m.w, CV_8U,
-                          const_cast<uint8_t*>(m.cells.data()));
+    const cv::Mat element(m.h, m.w, CV_8U, const_cast<uint8_t *>(m.cells.data()));
     for (bool dilate : {true, false}) {
       cv::Mat peer, ours(src.size(), CV_8UC3);
       if (dilate)
-        cv::dilate(src, peer, element, {m.anchor.x, m.anchor.y}, 1,
-                   cv::BORDER_REPLICATE);
+        cv::dilate(src, peer, element, {m.anchor.x, m.anchor.y}, 1, cv::BORDER_REPLICATE);
       else
-        cv::erode(src, peer, element, {m.anchor.x, m.anchor.y}, 1,
-                  cv::BORDER_REPLICATE);
+        cv::erode(src, peer, element, {m.anchor.x, m.anchor.y}, 1, cv::BORDER_REPLICATE);
       auto fn = dilate ? Dilate_8u_C3 : Erode_8u_C3;
-      ASSERT_EQ(fn(src.data, int32_t(src.step), ours.data, int32_t(ours.step),
-                   {src.cols, src.rows}, 1, s.state),
+      ASSERT_EQ(fn(src.data, int32_t(src.step), ours.data, int32_t(ours.step), {src.cols, src.rows},
+                   1, s.state),
                 PRIM_OK);
-      EXPECT_EQ(cv::norm(ours, peer, cv::NORM_INF), 0.0)
-          << m.w << (dilate ? " dilate" : " erode");
+      EXPECT_EQ(cv::norm(ours, peer, cv::NORM_INF), 0.0) << m.w << (dilate ? " dilate" : " erode");
     }
   }
 }
@@ -353,38 +320,27 @@ TEST(MorphByteRows, FoldsAndCopies) {
 TEST(MorphByteRows, BorderedCopyAndFrameFill) {
   const Bytes src = {1, 2, 3, 4, 5, 6};  // 3 x 2, one channel
   Bytes plain(6, 0);
-  ASSERT_EQ(CopyReplicateBorder_8u_C1(src.data(), 3, {3, 2}, plain.data(), 3,
-                                      {3, 2}, 0, 0),
+  ASSERT_EQ(CopyReplicateBorder_8u_C1(src.data(), 3, {3, 2}, plain.data(), 3, {3, 2}, 0, 0),
             PRIM_OK);
   EXPECT_EQ(plain, src);
   Bytes framed(5 * 4, 0);
-  ASSERT_EQ(CopyReplicateBorder_8u_C1(src.data(), 3, {3, 2}, framed.data(), 5,
-                                      {5, 4}, 1, 2),
+  ASSERT_EQ(CopyReplicateBorder_8u_C1(src.data(), 3, {3, 2}, framed.data(), 5, {5, 4}, 1, 2),
             PRIM_OK);
-  EXPECT_EQ(framed, (Bytes{1, 1, 1, 2, 3, 1, 1, 1, 2, 3,
-                           4, 4, 4, 5, 6, 4, 4, 4, 5, 6}));
-  EXPECT_EQ(CopyReplicateBorder_8u_C1(src.data(), 3, {3, 2}, framed.data(), 5,
-                                      {4, 4}, 1, 2),
+  EXPECT_EQ(framed, (Bytes{1, 1, 1, 2, 3, 1, 1, 1, 2, 3, 4, 4, 4, 5, 6, 4, 4, 4, 5, 6}));
+  EXPECT_EQ(CopyReplicateBorder_8u_C1(src.data(), 3, {3, 2}, framed.data(), 5, {4, 4}, 1, 2),
             PRIM_BAD_SIZE);
-  EXPECT_EQ(CopyReplicateBorder_8u_C3(src.data(), 0, {1, 2}, framed.data(), 5,
-                                      {1, 2}, 0, 0),
+  EXPECT_EQ(CopyReplicateBorder_8u_C3(src.data(), 0, {1, 2}, framed.data(), 5, {1, 2}, 0, 0),
             PRIM_BAD_STEP);
 
   Bytes image(4 * 5, 0);  // 4 wide, 5 high; a one-row inner region at row 2
-  image[2 * 4 + 0] = 7, image[2 * 4 + 1] = 8, image[2 * 4 + 2] = 9,
-                image[2 * 4 + 3] = 10;
-  ASSERT_EQ(
-      FillBorderReplicate_8u_C1I(image.data() + 8, 4, {4, 1}, {4, 5}, 2, 0),
-      PRIM_OK);
+  image[2 * 4 + 0] = 7, image[2 * 4 + 1] = 8, image[2 * 4 + 2] = 9, image[2 * 4 + 3] = 10;
+  ASSERT_EQ(FillBorderReplicate_8u_C1I(image.data() + 8, 4, {4, 1}, {4, 5}, 2, 0), PRIM_OK);
   for (int y = 0; y < 5; ++y)
-    EXPECT_EQ(Bytes(image.begin() + y * 4, image.begin() + y * 4 + 4),
-              (Bytes{7, 8, 9, 10}));
+    EXPECT_EQ(Bytes(image.begin() + y * 4, image.begin() + y * 4 + 4), (Bytes{7, 8, 9, 10}));
   Bytes same = image;
-  ASSERT_EQ(FillBorderReplicate_8u_C3I(same.data(), 12, {1, 1}, {1, 1}, 0, 0),
-            PRIM_OK);
+  ASSERT_EQ(FillBorderReplicate_8u_C3I(same.data(), 12, {1, 1}, {1, 1}, 0, 0), PRIM_OK);
   EXPECT_EQ(same, image);
-  EXPECT_EQ(FillBorderReplicate_8u_C1I(nullptr, 4, {1, 1}, {1, 1}, 0, 0),
-            PRIM_NULL_POINTER);
+  EXPECT_EQ(FillBorderReplicate_8u_C1I(nullptr, 4, {1, 1}, {1, 1}, 0, 0), PRIM_NULL_POINTER);
 }
 
 }  // namespace

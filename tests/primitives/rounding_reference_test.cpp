@@ -56,8 +56,7 @@ std::vector<float> EdgeFloats(float lo, float hi) {
     v.push_back(f);
   }
   for (float f : {0.49999997f, 0.50000006f, -0.50000006f, 1.0e-45f, -0.0f,
-                  std::numeric_limits<float>::quiet_NaN(),
-                  std::numeric_limits<float>::infinity(),
+                  std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                   -std::numeric_limits<float>::infinity()}) {
     v.push_back(f);
   }
@@ -66,12 +65,10 @@ std::vector<float> EdgeFloats(float lo, float hi) {
 
 template <class I>
 void ExpectNearestEvenMatchesPlainForm() {
-  const auto values =
-      EdgeFloats(std::numeric_limits<I>::min(), std::numeric_limits<I>::max());
+  const auto values = EdgeFloats(std::numeric_limits<I>::min(), std::numeric_limits<I>::max());
   size_t mismatches = 0;
   for (float f : values) {
-    mismatches +=
-        ClampRound<Rounding::kNearestEven, I>(f) != PlainNearestEven<I>(f);
+    mismatches += ClampRound<Rounding::kNearestEven, I>(f) != PlainNearestEven<I>(f);
   }
   EXPECT_EQ(mismatches, 0u);
 }
@@ -91,26 +88,20 @@ TEST(RoundingReference, FloatImageToBytesMatchesThePlainForm) {
   for (int form = 0; form < prim::detail::FormCount(); ++form)
     for (int pad : {0, 5})
       for (int width : {1, 3, 15, 16, 17, 33, 50, 67, 64, 127, 200}) {
-        SCOPED_TRACE(testing::Message() << "form " << form << " pad " << pad
-                                        << " width " << width);
-        const int height = 5, srcStep = 4 * width + 12 * (pad != 0),
-                  dstStep = width + pad;
+        SCOPED_TRACE(testing::Message() << "form " << form << " pad " << pad << " width " << width);
+        const int height = 5, srcStep = 4 * width + 12 * (pad != 0), dstStep = width + pad;
         std::vector<float> src(static_cast<size_t>(srcStep / 4) * height);
-        for (size_t i = 0; i < src.size(); ++i)
-          src[i] = values[(i * 7919 + width) % values.size()];
+        for (size_t i = 0; i < src.size(); ++i) src[i] = values[(i * 7919 + width) % values.size()];
         std::vector<uint8_t> dst(static_cast<size_t>(dstStep) * height, 0xA5);
         prim::detail::LimitForms(prim::detail::Form(form));
-        const int32_t status =
-            Convert_32f8u_C1(src.data(), srcStep, dst.data(), dstStep,
-                             {width, height}, PRIM_ROUND_NEAREST_EVEN);
+        const int32_t status = Convert_32f8u_C1(src.data(), srcStep, dst.data(), dstStep,
+                                                {width, height}, PRIM_ROUND_NEAREST_EVEN);
         prim::detail::LimitForms(prim::detail::Form::kAvx512);
         ASSERT_EQ(status, PRIM_OK);
         for (int y = 0; y < height; ++y) {
           for (int x = 0; x < dstStep; ++x) {
             const uint8_t want =
-                x < width
-                    ? PlainNearestEven<uint8_t>(src[y * (srcStep / 4) + x])
-                    : 0xA5;
+                x < width ? PlainNearestEven<uint8_t>(src[y * (srcStep / 4) + x]) : 0xA5;
             ASSERT_EQ(dst[y * dstStep + x], want) << x << "," << y;
           }
         }
@@ -122,24 +113,19 @@ TEST(RoundingReference, ByteImageToFloatsIsExactInEveryForm) {
   for (int form = 0; form < prim::detail::FormCount(); ++form)
     for (int pad : {0, 3})
       for (int width : {1, 15, 31, 32, 63, 64, 65, 100, 200}) {
-        SCOPED_TRACE(testing::Message() << "form " << form << " pad " << pad
-                                        << " width " << width);
-        const int height = 4, srcStep = width + pad,
-                  dstStep = 4 * (width + pad);
+        SCOPED_TRACE(testing::Message() << "form " << form << " pad " << pad << " width " << width);
+        const int height = 4, srcStep = width + pad, dstStep = 4 * (width + pad);
         std::vector<uint8_t> src(static_cast<size_t>(srcStep) * height);
-        for (size_t i = 0; i < src.size(); ++i)
-          src[i] = static_cast<uint8_t>(i * 37 + width);
-        std::vector<float> dst(static_cast<size_t>(dstStep / 4) * height,
-                               -1.0f);
+        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 37 + width);
+        std::vector<float> dst(static_cast<size_t>(dstStep / 4) * height, -1.0f);
         prim::detail::LimitForms(prim::detail::Form(form));
-        const int32_t status = Convert_8u32f_C1(src.data(), srcStep, dst.data(),
-                                                dstStep, {width, height});
+        const int32_t status =
+            Convert_8u32f_C1(src.data(), srcStep, dst.data(), dstStep, {width, height});
         prim::detail::LimitForms(prim::detail::Form::kAvx512);
         ASSERT_EQ(status, PRIM_OK);
         for (int y = 0; y < height; ++y)
           for (int x = 0; x < width + pad; ++x)
-            ASSERT_EQ(dst[y * (dstStep / 4) + x],
-                      x < width ? float(src[y * srcStep + x]) : -1.0f)
+            ASSERT_EQ(dst[y * (dstStep / 4) + x], x < width ? float(src[y * srcStep + x]) : -1.0f)
                 << x << "," << y;
       }
 }

@@ -29,10 +29,8 @@ struct Layout {
   Form form;
   int32_t channels, channelForm;
 };
-constexpr Layout kLayouts[] = {{Form::kC1, 1, 1},
-                               {Form::kC3, 3, 3},
-                               {Form::kAC4, 4, 3},
-                               {Form::kC4, 4, 4}};
+constexpr Layout kLayouts[] = {
+    {Form::kC1, 1, 1}, {Form::kC3, 3, 3}, {Form::kAC4, 4, 3}, {Form::kC4, 4, 4}};
 
 template <class T>
 constexpr int32_t kType = std::is_same_v<T, uint8_t>    ? 0
@@ -46,7 +44,7 @@ std::vector<T> Noise(size_t n, int32_t lo, int32_t hi, uint32_t seed) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int32_t> d(lo, hi);
   std::vector<T> v(n);
-  for (T& x : v) x = static_cast<T>(d(rng));
+  for (T &x : v) x = static_cast<T>(d(rng));
   return v;
 }
 template <class T>
@@ -54,28 +52,25 @@ std::vector<T> FullRangeNoise(size_t n, uint32_t seed) {
   if constexpr (std::is_floating_point_v<T>) {
     return Noise<T>(n, -1000, 1000, seed);
   } else {
-    return Noise<T>(n, std::numeric_limits<T>::min(),
-                    std::numeric_limits<T>::max(), seed);
+    return Noise<T>(n, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), seed);
   }
 }
 
 // Runs the kernel of a slot on the plan over an image of `width` pixels a
 // row, the source region starting at (roiX, roiY).
 template <class T>
-void RunSlot(int32_t slot, const ResizePlan& plan, const std::vector<T>& src,
-             int32_t width, int32_t channels, std::vector<T>& dst) {
+void RunSlot(int32_t slot, const ResizePlan &plan, const std::vector<T> &src, int32_t width,
+             int32_t channels, std::vector<T> &dst) {
   const std::ptrdiff_t srcStep = static_cast<std::ptrdiff_t>(width) * channels;
-  const KernelCall call{
-      src.data() + plan.roiY * srcStep + plan.roiX * channels, dst.data(),
-      srcStep, static_cast<std::ptrdiff_t>(plan.dstW) * channels, &plan};
+  const KernelCall call{src.data() + plan.roiY * srcStep + plan.roiX * channels, dst.data(),
+                        srcStep, static_cast<std::ptrdiff_t>(plan.dstW) * channels, &plan};
   ResizeKernelAt(slot)(call);
 }
 
 // Runs two slots on one plan and source and expects identical results.
 template <class T>
-void ExpectSameResult(int32_t slotA, int32_t slotB, const ResizePlan& plan,
-                      const std::vector<T>& src, int32_t width,
-                      int32_t channels) {
+void ExpectSameResult(int32_t slotA, int32_t slotB, const ResizePlan &plan,
+                      const std::vector<T> &src, int32_t width, int32_t channels) {
   std::vector<T> a(static_cast<size_t>(plan.dstW) * plan.dstH * channels, 9);
   std::vector<T> b = a;
   RunSlot(slotA, plan, src, width, channels, a);
@@ -90,8 +85,7 @@ struct OneTapPlan {
   std::vector<int32_t> xIndex, yIndex;
   std::vector<float> xWeights, yWeights, buffers[6];
 
-  OneTapPlan(int taps, Form form, TRecti roi, int32_t width, int32_t height,
-             int xTap, int yTap) {
+  OneTapPlan(int taps, Form form, TRecti roi, int32_t width, int32_t height, int xTap, int yTap) {
     plan.form = form;
     plan.roiX = roi.x;
     plan.roiY = roi.y;
@@ -130,28 +124,23 @@ void CheckOneTapShifts() {
   const T kUntouched = static_cast<T>(77);
   for (int taps : {4, 6}) {
     const int first = -(taps / 2 - 1);
-    for (const Layout& l : kLayouts) {
+    for (const Layout &l : kLayouts) {
       for (int xTap : {0, taps - 1}) {
         const int yTap = taps - 1 - xTap;
-        SCOPED_TRACE(testing::Message()
-                     << "taps " << taps << " form " << static_cast<int>(l.form)
-                     << " xTap " << xTap);
-        const std::vector<T> src =
-            FullRangeNoise<T>(kW * kH * l.channels, 11 + xTap);
+        SCOPED_TRACE(testing::Message() << "taps " << taps << " form " << static_cast<int>(l.form)
+                                        << " xTap " << xTap);
+        const std::vector<T> src = FullRangeNoise<T>(kW * kH * l.channels, 11 + xTap);
         std::vector<T> dst(roi.width * roi.height * l.channels, kUntouched);
         OneTapPlan hand(taps, l.form, roi, kW, kH, xTap, yTap);
-        const int32_t base = taps == 4
-                                 ? (l.channelForm == 1 ? kTaps4C1 : kTaps4Cn)
-                                 : (l.channelForm == 1 ? kTaps6C1 : kTaps6Cn);
+        const int32_t base = taps == 4 ? (l.channelForm == 1 ? kTaps4C1 : kTaps4Cn)
+                                       : (l.channelForm == 1 ? kTaps6C1 : kTaps6Cn);
         RunSlot(base + kType<T>, hand.plan, src, kW, l.channels, dst);
         for (int32_t i = 0; i < roi.height; ++i) {
           const int32_t r = std::clamp(roi.y + i + first + yTap, 0, kH - 1);
           for (int32_t j = 0; j < roi.width; ++j) {
             const int32_t c = std::clamp(roi.x + j + first + xTap, 0, kW - 1);
             for (int32_t n = 0; n < l.channels; ++n) {
-              const T want = n < l.channelForm
-                                 ? src[(r * kW + c) * l.channels + n]
-                                 : kUntouched;
+              const T want = n < l.channelForm ? src[(r * kW + c) * l.channels + n] : kUntouched;
               ASSERT_EQ(dst[(i * roi.width + j) * l.channels + n], want)
                   << "pixel " << j << "," << i << " channel " << n;
             }
@@ -170,9 +159,9 @@ TEST(WeightedTaps, OneTapWeightsShiftByWholePixels) {
 }
 
 // A plan of the general driver for an image of the layout.
-ResizeRequest Request(const void* src, int32_t w, int32_t h, const TRecti* roi,
-                      double fx, double fy, int32_t interpolation,
-                      int32_t factorSense, const Layout& l, int32_t type) {
+ResizeRequest Request(const void *src, int32_t w, int32_t h, const TRecti *roi, double fx,
+                      double fy, int32_t interpolation, int32_t factorSense, const Layout &l,
+                      int32_t type) {
   ResizeRequest r{};
   r.src = r.dst = src;  // only checked for null: the kernels get their own
   r.srcWidth = w;
@@ -190,8 +179,7 @@ ResizeRequest Request(const void* src, int32_t w, int32_t h, const TRecti* roi,
 }
 
 // The four weights of the interpolating cubic through -1, 0, 1, 2 at t.
-void CubicWeights(const float* fractions, int32_t count,
-                  std::vector<float>& weights) {
+void CubicWeights(const float *fractions, int32_t count, std::vector<float> &weights) {
   weights.resize(4 * count);
   for (int32_t j = 0; j < count; ++j) {
     const double t = fractions[j];
@@ -210,14 +198,13 @@ template <class T>
 void CheckCubicWeights() {
   constexpr int32_t kW = 11, kH = 9;
   const TRecti rois[] = {{0, 0, kW, kH}, {2, 1, 6, 5}};
-  for (const Layout& l : kLayouts) {
-    for (const TRecti& roi : rois) {
-      SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(l.form)
-                                      << " roi.x " << roi.x);
+  for (const Layout &l : kLayouts) {
+    for (const TRecti &roi : rois) {
+      SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(l.form) << " roi.x " << roi.x);
       const std::vector<T> src = Noise<T>(kW * kH * l.channels, 0, 255, 5);
       ResizePlan plan;
-      ASSERT_EQ(plan.Build(Request(src.data(), kW, kH, &roi, 0.5, 0.5,
-                                   PRIM_INTERP_CUBIC, 0, l, kType<T>)),
+      ASSERT_EQ(plan.Build(
+                    Request(src.data(), kW, kH, &roi, 0.5, 0.5, PRIM_INTERP_CUBIC, 0, l, kType<T>)),
                 PRIM_OK);
       std::vector<float> xw, yw;
       CubicWeights(plan.x.fractions, plan.dstW, xw);
@@ -226,8 +213,7 @@ void CheckCubicWeights() {
       plan.y.weights4 = yw.data();
       const bool c1 = l.channelForm == 1;
       ExpectSameResult<T>((c1 ? kCubicC1 : kCubicCn) + kType<T>,
-                          (c1 ? kTaps4C1 : kTaps4Cn) + kType<T>, plan, src, kW,
-                          l.channels);
+                          (c1 ? kTaps4C1 : kTaps4Cn) + kType<T>, plan, src, kW, l.channels);
     }
   }
 }
@@ -246,19 +232,17 @@ void CheckLanczosWeights() {
   constexpr int32_t kW = 20, kH = 18;
   const TRecti roi{2, 2, 15, 13};
   const double factors[][2] = {{1.7, 0.6}, {0.45, 2.3}};
-  for (const Layout& l : kLayouts) {
-    for (const auto& f : factors) {
-      SCOPED_TRACE(testing::Message()
-                   << "form " << static_cast<int>(l.form) << " fx " << f[0]);
+  for (const Layout &l : kLayouts) {
+    for (const auto &f : factors) {
+      SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(l.form) << " fx " << f[0]);
       const std::vector<T> src = FullRangeNoise<T>(kW * kH * l.channels, 3);
       ResizePlan plan;
-      ASSERT_EQ(plan.Build(Request(src.data(), kW, kH, &roi, f[0], f[1],
-                                   PRIM_INTERP_LANCZOS, 1, l, kType<T>)),
+      ASSERT_EQ(plan.Build(Request(src.data(), kW, kH, &roi, f[0], f[1], PRIM_INTERP_LANCZOS, 1, l,
+                                   kType<T>)),
                 PRIM_OK);
       const bool c1 = l.channelForm == 1;
       ExpectSameResult<T>((c1 ? kLanczosC1 : kLanczosCn) + kType<T>,
-                          (c1 ? kTaps6C1 : kTaps6Cn) + kType<T>, plan, src, kW,
-                          l.channels);
+                          (c1 ? kTaps6C1 : kTaps6Cn) + kType<T>, plan, src, kW, l.channels);
     }
   }
 }
@@ -309,9 +293,8 @@ TEST(WeightedTaps, IntegerStoresRoundHalfUpAndLimitToTheType) {
 }
 
 // Plain sums of `computed` channels of pixels `stride` elements apart.
-std::vector<int32_t> PlainSums(const std::vector<int16_t>& src, int32_t row,
-                               int32_t count, int32_t rows, int32_t computed,
-                               int32_t stride) {
+std::vector<int32_t> PlainSums(const std::vector<int16_t> &src, int32_t row, int32_t count,
+                               int32_t rows, int32_t computed, int32_t stride) {
   std::vector<int32_t> sums(count * computed, 0);
   for (int32_t r = 0; r < rows; ++r) {
     for (int32_t p = 0; p < count; ++p) {
@@ -334,13 +317,10 @@ TEST(SumColumns16s, PixelFormsMatchPlainSumsTopDownAndBottomUp) {
   for (const Case c : {Case{1, 1}, Case{3, 3}, Case{3, 4}, Case{4, 4}}) {
     SCOPED_TRACE(testing::Message() << c.computed << " of " << c.stride);
     const int32_t row = kCount * c.stride + 2;  // rows padded
-    const std::vector<int16_t> src =
-        FullRangeNoise<int16_t>(static_cast<size_t>(row) * kRows, 17);
-    const std::vector<int32_t> want =
-        PlainSums(src, row, kCount, kRows, c.computed, c.stride);
+    const std::vector<int16_t> src = FullRangeNoise<int16_t>(static_cast<size_t>(row) * kRows, 17);
+    const std::vector<int32_t> want = PlainSums(src, row, kCount, kRows, c.computed, c.stride);
     for (bool bottomUp : {false, true}) {
-      const int16_t* first =
-          bottomUp ? src.data() + (kRows - 1) * row : src.data();
+      const int16_t *first = bottomUp ? src.data() + (kRows - 1) * row : src.data();
       const int32_t step = (bottomUp ? -row : row) * 2;
       std::vector<int32_t> sums(want.size(), 12345);
       if (c.computed == 1) {

@@ -50,11 +50,17 @@ TEST_F(BuilderLogic, FaceChoiceByWidthAndCropBox) {
     int32_t chosen;
   } cases[] = {
       {"tie: the first is tried first; x2 = W drops it; x1 = 0 is accepted",
-       {Face(80, 480), Face(80, 60)}, 0, {"features 0", "features 1"}, 1},
+       {Face(80, 480), Face(80, 60)},
+       0,
+       {"features 0", "features 1"},
+       1},
       {"the widest face wins", {Face(50, 200), Face(90, 200)}, 0, {"features 1"}, 1},
       {"x2 = W - 1 is inside", {Face(50, 479)}, 0, {"features 0"}, 0},
-      {"every crop box outside", {Face(50, 59), Face(60, 480)}, -1,
-       {"features 1", "features 0"}, -1},
+      {"every crop box outside",
+       {Face(50, 59), Face(60, 480)},
+       -1,
+       {"features 1", "features 0"},
+       -1},
   };
   for (const Case &c : cases) {
     puppet_fake::Reset();
@@ -104,10 +110,16 @@ TEST_F(BuilderLogic, TwoPassBuildCallsInOrder) {
   for (int32_t i = 0; i < 66; ++i) World().projection[i] = {-i, i};
   TModelHandle model = -5;
   ASSERT_EQ(VSK_CreateAvatarModelEx(&model, photo_, points_, 66, true, false, nullptr), 0);
-  const std::vector<std::string> expected = {
-      "init 0",       "teeth 7 1", "fit 7 set 0 noSmile 0 noOpen 0", "pose 7 few 0 mirror 0",
-      "render 7",     "project 7", "free 7",
-      "init 1",       "teeth 8 0", "fit 8 set 0 noSmile 0 noOpen 0"};
+  const std::vector<std::string> expected = {"init 0",
+                                             "teeth 7 1",
+                                             "fit 7 set 0 noSmile 0 noOpen 0",
+                                             "pose 7 few 0 mirror 0",
+                                             "render 7",
+                                             "project 7",
+                                             "free 7",
+                                             "init 1",
+                                             "teeth 8 0",
+                                             "fit 8 set 0 noSmile 0 noOpen 0"};
   EXPECT_EQ(World().log, expected);
   EXPECT_EQ(model, 8);
   EXPECT_EQ(World().liveModels, std::set<int32_t>{8});
@@ -138,7 +150,7 @@ TEST_F(BuilderLogic, TeethFlagsAndBabyGrid) {
 // The hook under test: what it was given, and what it answers.
 struct HookRecord {
   int32_t result = 0;
-  bool handsNoImage = false;        // leaves *outImage as it found it (-1)
+  bool handsNoImage = false;             // leaves *outImage as it found it (-1)
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;  // else hands back this handle, when not -1
   int32_t count = 0;
   int32_t renderingWidth = 0;
@@ -187,7 +199,8 @@ TEST_F(BuilderLogic, AHookThatBreaksItsImageContractGetsTheResultOfItsOwnAnswer)
     hookRecord.result = -3;
     hookRecord.handsNoImage = handed == VSK_NO_IMAGE;
     hookRecord.image = handed;
-    EXPECT_EQ(VSK_CreateAvatarModelEx(&model, photo_, points_, 66, true, false, RecordingHook), -103)
+    EXPECT_EQ(VSK_CreateAvatarModelEx(&model, photo_, points_, 66, true, false, RecordingHook),
+              -103)
         << handed;
     EXPECT_TRUE(World().liveModels.empty());
   }

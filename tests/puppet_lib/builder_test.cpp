@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "data_files.h"
 #include "common/owned_model.h"
+#include "data_files.h"
 #include "puppet_lib/puppet_lib.h"
 #include "test_support.h"
 #include "vnr_lib/vnr_lib.h"
@@ -60,9 +60,9 @@ TEST(AvatarBuilder, SamplePhotoGivesTheDetectorsFaceAndARenderableModel) {
 TEST(AvatarBuilder, BabyGridGivesAnotherModel) {
   const puppet_test::TSample &sample = Sample();
   TModelHandle baby = -1;
-  ASSERT_EQ(VSK_CreateAvatarModelEx(&baby, sample.photo, sample.points.data(), 66, true, true,
-                                    nullptr),
-            0);
+  ASSERT_EQ(
+      VSK_CreateAvatarModelEx(&baby, sample.photo, sample.points.data(), 66, true, true, nullptr),
+      0);
   TPointi adultGrid[66], babyGrid[66];
   VSK_GetModelGrid(sample.avatar, adultGrid);
   VSK_GetModelGrid(baby, babyGrid);
@@ -110,8 +110,9 @@ TEST(AvatarAlpha, MaskFromMemoryLeavesTheCallersImage) {
   ASSERT_EQ(VSK_SetAvatarAlphaChannel(fromFile.Get(), ">DEFAULT"), 0);
 
   VSK_IMAGEHANDLE alpha = VSK_NO_IMAGE;
-  ASSERT_EQ(VSK_LoadImageFromFileWithAlpha(&alpha, (puppet_test::SculptRes() + "alpha.png").c_str()),
-            VSK_OK);
+  ASSERT_EQ(
+      VSK_LoadImageFromFileWithAlpha(&alpha, (puppet_test::SculptRes() + "alpha.png").c_str()),
+      VSK_OK);
   std::vector<TPointi> grid;
   ASSERT_EQ(ReadGridFile(puppet_test::SculptRes() + "alpha.grd", grid, 66), 0);
   TPointf points[66];
@@ -130,10 +131,9 @@ TEST(AvatarColour, TextureMovesPartWayAndTheRestIsReturned) {
   const std::vector<uint8_t> before = Texture(half.Get());
   int32_t d[3] = {}, dDefault[3] = {}, dWhole[3] = {};
   // A dark, reddish correction colour as 8-bit Lab.
-  ASSERT_EQ(VSK_GetAvatarColorCorrectionEx(half.Get(), 90, 150, 140, &d[0], &d[1], &d[2], 0.5f),
-            0);
-  ASSERT_EQ(VSK_GetAvatarColorCorrection(byDefault.Get(), 90, 150, 140, &dDefault[0],
-                                         &dDefault[1], &dDefault[2]),
+  ASSERT_EQ(VSK_GetAvatarColorCorrectionEx(half.Get(), 90, 150, 140, &d[0], &d[1], &d[2], 0.5f), 0);
+  ASSERT_EQ(VSK_GetAvatarColorCorrection(byDefault.Get(), 90, 150, 140, &dDefault[0], &dDefault[1],
+                                         &dDefault[2]),
             0);
   ASSERT_EQ(VSK_GetAvatarColorCorrectionEx(whole.Get(), 90, 150, 140, &dWhole[0], &dWhole[1],
                                            &dWhole[2], 1.0f),

@@ -195,7 +195,7 @@ TEST_F(EngineRules, MuscleLengthsAreMeasuredBeforeTheMorphs) {
   ASSERT_EQ(Run(records, {1.0f, 0.5f}), 0);
   const auto calls = fake::CallsNamed("LinearMuscleContraction");
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].skin.x, 6.0f);  // after the morph
+  EXPECT_EQ(calls[0].skin.x, 6.0f);                                   // after the morph
   EXPECT_EQ(calls[0].contraction, 5.0f * 0.5f * 1.0f * 0.33333334f);  // L before it
 }
 
@@ -337,8 +337,8 @@ class FurrowRules : public EngineRules {
   VSK_IMAGEHANDLE Furrow(int32_t side) {
     std::vector<uint8_t> pixels(static_cast<size_t>(side * side * 4), 128);
     VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
-    EXPECT_EQ(VSK_LoadImageFromBuffer(&image, pixels.data(), side, side, side * 4,
-                                      VSK_MODE_RGBA32), 0);
+    EXPECT_EQ(VSK_LoadImageFromBuffer(&image, pixels.data(), side, side, side * 4, VSK_MODE_RGBA32),
+              0);
     images_.push_back(image);
     return image;
   }
@@ -364,10 +364,10 @@ TEST_F(FurrowRules, WeightsAreTotalTimesAmountTimesContrastTimesIntensity) {
   AddFurrow(records, "First", first, 0.7f);
   records.Add("Without furrow").contrastFurrows = 0.0f;
   ASSERT_EQ(Run(records, {0.3f, 0.9f}, 1.5f, 0.6f), 0);
-  EXPECT_EQ(fake::CallNames(),
-            (std::vector<std::string>{"GetModelNumVertices", "GetModelRegionVertices",
-                                      "GetModelTexture", "RGBToLab", "PutFurrowMasks",
-                                      "SetModelTexture"}));
+  EXPECT_EQ(
+      fake::CallNames(),
+      (std::vector<std::string>{"GetModelNumVertices", "GetModelRegionVertices", "GetModelTexture",
+                                "RGBToLab", "PutFurrowMasks", "SetModelTexture"}));
   const fake::TCall put = fake::CallsNamed("PutFurrowMasks")[0];
   ASSERT_EQ(put.images.size(), 3u);
   EXPECT_EQ(put.images[0], fake::CallsNamed("RGBToLab")[0].images[0]);

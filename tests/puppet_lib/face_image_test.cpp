@@ -48,8 +48,8 @@ TEST(TFaceImage, OperationsOwnNewImages) {
 }
 
 TEST(TFaceImage, MirrorRowsReversesTheRowOrder) {
-  TFaceImage image = TFaceImage::Adopt(MakeImage(1, 2, {10, 0, 0, 255, 20, 0, 0, 255},
-                                                 VSK_MODE_RGBA32));
+  TFaceImage image =
+      TFaceImage::Adopt(MakeImage(1, 2, {10, 0, 0, 255, 20, 0, 0, 255}, VSK_MODE_RGBA32));
   image.MirrorRows();
   EXPECT_EQ(Pixels(image.Handle())[4], 10);
   EXPECT_EQ(Pixels(image.Handle())[0], 20);
@@ -61,11 +61,8 @@ TEST(PixelBufferToImage, SizesModesAndFailures) {
     int32_t result, resultWidth;
   } cases[] = {
       {0, 3, 7, 0, 0},  // empty whatever the mode
-      {3, 0, 2, 0, 0},
-      {2, 1, 0, 0, 2},
-      {2, 1, 1, 0, 2},
-      {2, 1, 2, 0, 2},
-      {2, 1, 3, -1, 5},  // unknown mode: the image stays as it was
+      {3, 0, 2, 0, 0}, {2, 1, 0, 0, 2},  {2, 1, 1, 0, 2},
+      {2, 1, 2, 0, 2}, {2, 1, 3, -1, 5},  // unknown mode: the image stays as it was
   };
   for (const Case &c : cases) {
     TFaceImage target = TFaceImage::Adopt(MakeImage(5, 5, {9, 9, 9, 255}));

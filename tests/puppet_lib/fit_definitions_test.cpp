@@ -15,7 +15,8 @@ VSK_IMAGEHANDLE Ramp() {
   std::vector<uint8_t> pixels;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 50, 255});
+      pixels.insert(pixels.end(),
+                    {static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 50, 255});
     }
   }
   return puppet_test::MakeImage(32, 32, pixels, VSK_MODE_RGBA32);

@@ -74,14 +74,19 @@ TEST(InitAvatars, FrontalGridsAreTakenOnlyWhenTheBuilderCanUseThem) {
   };
   const Case cases[] = {
       {"67 points", "67\n" + points + "1.0 2.0\n", 0, ""},
-      {"all points equal", "66\n" + [] {
-         std::string same;
-         for (int i = 0; i < 66; ++i) same += "200.0 200.0\n";
-         return same;
-       }(), -2, ": the two eye centres coincide"},
-      {"eyes coincide", "66\n0 0\n0 0\n" + points.substr(points.find('\n', points.find('\n') + 1) + 1), -2,
+      {"all points equal",
+       "66\n" +
+           [] {
+             std::string same;
+             for (int i = 0; i < 66; ++i) same += "200.0 200.0\n";
+             return same;
+           }(),
+       -2, ": the two eye centres coincide"},
+      {"eyes coincide",
+       "66\n0 0\n0 0\n" + points.substr(points.find('\n', points.find('\n') + 1) + 1), -2,
        ": the two eye centres coincide"},
-      {"a point near 2^31", "66\n2147483520.0 -2147483648.0\n" + points.substr(points.find('\n') + 1), -2,
+      {"a point near 2^31",
+       "66\n2147483520.0 -2147483648.0\n" + points.substr(points.find('\n') + 1), -2,
        ": point 0 lies outside the 512-pixel rendering"},
       {"count 66.5", "66.5\n" + points, -2, ": not a grid of at least 66 points"},
       {"a named pipe", "", -1, ": not a regular file"},

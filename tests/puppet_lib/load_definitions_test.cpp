@@ -39,7 +39,8 @@ class DefinitionFolder {
     LibraryForInit().DataPath = res_.string();  // no trailing separator
     puppet_test::WriteExpressionFile(res_ / "expr/jaw.bin",
                                      {{{2, 1, 1}, {4, 2, 2}, {6, 3, 3}}, {{8, 1, 1}}, {}});
-    puppet_test::WriteExpressionFile(res_ / "expr/jaw_neg.bin", {{{2, 1, 1}, {4, 2, 2}, {6, 3, 3}}});
+    puppet_test::WriteExpressionFile(res_ / "expr/jaw_neg.bin",
+                                     {{{2, 1, 1}, {4, 2, 2}, {6, 3, 3}}});
     puppet_test::WriteText(res_ / "smile.hf", "3\n2.5 0.25\n0 1\n1 0.5\n");
     const VSK_IMAGEHANDLE image = puppet_test::MakeImage(8, 6, {10, 20, 30, 200});
     fs::create_directories(root_ / "furrows");
@@ -213,17 +214,29 @@ TEST(LoadDefinitions, AFailedLoadHandsOutNothingAndReleasesWhatItLoaded) {
        [](const DefinitionFolder &, Records &r) { r[4].name = std::string(200, 'n'); }},
       {"nameless record", -1, [](const DefinitionFolder &, Records &r) { r[4].name.clear(); }},
       {"head-field count 66.5", -2,
-       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "3.5\n0 1\n1 1\n2 1\n"); }},
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteText(f.Res() / "smile.hf", "3.5\n0 1\n1 1\n2 1\n");
+       }},
       {"head-field count 0x10", -2,
-       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "0x10\n0 1\n"); }},
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteText(f.Res() / "smile.hf", "0x10\n0 1\n");
+       }},
       {"head-field count 3.4e38", -2,
-       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "3.4e38\n0 1\n"); }},
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteText(f.Res() / "smile.hf", "3.4e38\n0 1\n");
+       }},
       {"head-field weight 3.4e38", -2,
-       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "smile.hf", "1\n0 3.4e38\n"); }},
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteText(f.Res() / "smile.hf", "1\n0 3.4e38\n");
+       }},
       {"empty deformation file", -1,
-       [](const DefinitionFolder &f, Records &) { puppet_test::WriteText(f.Res() / "expr/jaw.bin", ""); }},
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteText(f.Res() / "expr/jaw.bin", "");
+       }},
       {"deformation without face vertices", -1,
-       [](const DefinitionFolder &f, Records &) { puppet_test::WriteExpressionFile(f.Res() / "expr/jaw.bin", {{}}); }},
+       [](const DefinitionFolder &f, Records &) {
+         puppet_test::WriteExpressionFile(f.Res() / "expr/jaw.bin", {{}});
+       }},
       {"deformation of huge floats", -2,
        [](const DefinitionFolder &f, Records &) {
          puppet_test::WriteExpressionFile(f.Res() / "expr/jaw_neg.bin", {{{3.4e38f, 0, 0}}});
@@ -244,8 +257,7 @@ TEST(LoadDefinitions, AFailedLoadHandsOutNothingAndReleasesWhatItLoaded) {
          fs::remove(f.Root() / "furrows/smile.png");
          ASSERT_EQ(::mkfifo((f.Root() / "furrows/smile.png").c_str(), 0600), 0);
        }},
-      {"negative side node", -1,
-       [](const DefinitionFolder &, Records &r) { r[4].nodeCW = "-1"; }},
+      {"negative side node", -1, [](const DefinitionFolder &, Records &r) { r[4].nodeCW = "-1"; }},
   };
   for (const Case &c : cases) {
     DefinitionFolder folder;
@@ -324,13 +336,14 @@ TEST(LoadDefinitions, AFailureNamesItsFileAndWhatIsWrong) {
   // record's lines.
   ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
   const int nameLine = 2 + 18 + 2;  // header, record 0 (no landmarks), opening line, name
-  EXPECT_EQ(lastFailure(), xml + ": line " + std::to_string(nameLine) +
-                               ": <name> holds more than 99 characters");
+  EXPECT_EQ(lastFailure(),
+            xml + ": line " + std::to_string(nameLine) + ": <name> holds more than 99 characters");
   // A file cut inside its last record.
   std::string text = puppet_test::MuscleXml(folder.Records());
   puppet_test::WriteText(xml, text.substr(0, text.rfind("    <outerArea>")));
   ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);
-  EXPECT_NE(lastFailure().find("the file ends inside a record"), std::string::npos) << lastFailure();
+  EXPECT_NE(lastFailure().find("the file ends inside a record"), std::string::npos)
+      << lastFailure();
   // Blank lines in place of records read as nameless records.
   puppet_test::WriteText(xml, "<?xml?>\n<ArrayOfMuscleDefinition>\n\n\n\n\n");
   ASSERT_EQ(VSK_LoadExpressionDefinition(xml.c_str(), &definitions, &count), -1);

@@ -74,8 +74,8 @@ TEST(MuscleFile, ReadsEveryFieldByPosition) {
 
 TEST(MuscleFile, OnlyTheExactTextTrueSetsALandmark) {
   FixtureRecord r;
-  r.warpLandmarks = Flags({{1, "true"}, {2, "True"}, {3, "TRUE"}, {4, "true "}, {5, "truex"},
-                           {6, "1"}, {7, "tru"}});
+  r.warpLandmarks = Flags(
+      {{1, "true"}, {2, "True"}, {3, "TRUE"}, {4, "true "}, {5, "truex"}, {6, "1"}, {7, "tru"}});
   const auto records = Read(MuscleXml({r}));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].warpLandmarks[1], 1);
@@ -181,9 +181,8 @@ TEST(MuscleFile, WindowsLineEndsReadTheSame) {
 
 TEST(MuscleRecord, NamesThatCouldLeaveTheirFolderAreRefused) {
   const std::pair<const char *, bool> cases[] = {
-      {"Zygomatic maj L", true}, {"Orb oris.", true},    {"", true},
-      {"a/b", false},            {"a\\b", false},        {"..", false},
-      {"x..y", false},           {"../etc", false},
+      {"Zygomatic maj L", true}, {"Orb oris.", true}, {"", true},      {"a/b", false},
+      {"a\\b", false},           {"..", false},       {"x..y", false}, {"../etc", false},
   };
   for (const auto &[name, safe] : cases) {
     MuscleDefinition record{};
@@ -205,9 +204,9 @@ TEST(MuscleRecord, VertexIndicesMustNameVerticesOfTheRegion) {
 }
 
 TEST(HeadField, PairsRoundTheirIndexAndStayInsideTheField) {
-  std::vector<THeadFieldPair> pairs = {
-      {2.5f, 0.25f}, {-0.6f, 0.5f}, {-1.6f, 9.0f}, {9999.4f, 0.75f}, {9999.5f, 9.0f},
-      {1e30f, 9.0f}, {7.0f, 1.0f},  {7.0f, 2.0f}};
+  std::vector<THeadFieldPair> pairs = {{2.5f, 0.25f},    {-0.6f, 0.5f},   {-1.6f, 9.0f},
+                                       {9999.4f, 0.75f}, {9999.5f, 9.0f}, {1e30f, 9.0f},
+                                       {7.0f, 1.0f},     {7.0f, 2.0f}};
   auto record = std::make_unique<MuscleDefinition>();
   ApplyHeadFieldPairs(pairs, *record);
   EXPECT_EQ(record->headField[3], 0.25f);  // 2.5 + 0.5 truncates to 3

@@ -39,7 +39,8 @@ std::string MuscleXml(const std::vector<FixtureRecord> &records) {
       continue;
     }
     xml << "    <warpLandmarks>\n";
-    for (const std::string &flag : *r.warpLandmarks) xml << "      <boolean>" << flag << "</boolean>\n";
+    for (const std::string &flag : *r.warpLandmarks)
+      xml << "      <boolean>" << flag << "</boolean>\n";
     xml << "    </warpLandmarks>\n  </MuscleDefinition>\n";
   }
   xml << "</ArrayOfMuscleDefinition>\n";

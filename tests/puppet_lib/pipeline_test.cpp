@@ -74,8 +74,8 @@ struct TDefinitions {
 std::vector<uint8_t> Render(TModelHandle model, const TLayers &layers) {
   VSK_IMAGEHANDLE out = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&out);
-  EXPECT_EQ(VSK_RenderAvatar(model, kX, kY, kScale, layers.bottom, layers.top, out, kWidth,
-                             kHeight, false),
+  EXPECT_EQ(VSK_RenderAvatar(model, kX, kY, kScale, layers.bottom, layers.top, out, kWidth, kHeight,
+                             false),
             0);
   std::vector<uint8_t> pixels = Pixels(out);
   VSK_FreeImage(out);
@@ -109,10 +109,10 @@ std::vector<uint8_t> SmileFrame(int threads, std::vector<uint8_t> *neutral,
   EXPECT_EQ(backup.Init(1), 0);
   EXPECT_EQ(VSK_CopyModel(working.Get(), backup.Get()), 0);
   const std::vector<float> amounts = definitions.SmileWithOpenJaw();
-  EXPECT_EQ(VSK_SetAvatarExpression(working.Get(), definitions.records, definitions.count,
-                                    amounts.data(), static_cast<int32_t>(amounts.size()), 1.0f,
-                                    1.0f),
-            0);
+  EXPECT_EQ(
+      VSK_SetAvatarExpression(working.Get(), definitions.records, definitions.count, amounts.data(),
+                              static_cast<int32_t>(amounts.size()), 1.0f, 1.0f),
+      0);
   std::vector<uint8_t> smile = Render(working.Get(), layers);
   EXPECT_EQ(VSK_CopyModel(backup.Get(), working.Get()), 0);
   *restored = Render(working.Get(), layers);

@@ -81,9 +81,8 @@ int32_t VSK_ChooseTeethTextures(TModelHandle model, bool fromPhoto) {
   return Answer("teeth");
 }
 
-int32_t VSK_CreateModelFromPhotoEx(TModelHandle model, VSK_IMAGEHANDLE photo,
-                                   const TPointi *points, int32_t pointSet, float *,
-                                   bool noSmile, bool noOpenMouth) {
+int32_t VSK_CreateModelFromPhotoEx(TModelHandle model, VSK_IMAGEHANDLE photo, const TPointi *points,
+                                   int32_t pointSet, float *, bool noSmile, bool noOpenMouth) {
   TFakeWorld &w = World();
   w.log.push_back("fit " + std::to_string(model) + " set " + std::to_string(pointSet) +
                   " noSmile " + Flag(noSmile) + " noOpen " + Flag(noOpenMouth));
@@ -92,9 +91,9 @@ int32_t VSK_CreateModelFromPhotoEx(TModelHandle model, VSK_IMAGEHANDLE photo,
   return Answer("fit");
 }
 
-int32_t FP_FindFacePosition(int32_t model, const TPointi *, const TPointi *target, float *,
-                            float *, float *, float *, float *, float *, float *, float *,
-                            float *, float, bool fewPoints, bool mirror) {
+int32_t FP_FindFacePosition(int32_t model, const TPointi *, const TPointi *target, float *, float *,
+                            float *, float *, float *, float *, float *, float *, float *, float,
+                            bool fewPoints, bool mirror) {
   TFakeWorld &w = World();
   w.log.push_back("pose " + std::to_string(model) + " few " + Flag(fewPoints) + " mirror " +
                   Flag(mirror));

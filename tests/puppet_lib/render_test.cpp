@@ -26,12 +26,12 @@ TEST(BlendOver, FloatFormulaTable) {
     TRgba dst, src, result;
   } cases[] = {
       {{10, 20, 30, 255}, {100, 150, 200, 255}, {100, 150, 200, 255}},  // opaque source
-      {{255, 255, 255, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}},          // both alphas 0
+      {{255, 255, 255, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}},           // both alphas 0
       {{0, 0, 0, 255}, {200, 100, 1, 128}, {100, 50, 0, 255}},
       {{255, 255, 255, 0}, {100, 50, 7, 128}, {100, 50, 7, 128}},
-      {{255, 255, 255, 0}, {255, 255, 255, 1}, {254, 254, 254, 1}},    // truncation in float
+      {{255, 255, 255, 0}, {255, 255, 255, 1}, {254, 254, 254, 1}},  // truncation in float
       {{200, 100, 50, 100}, {10, 20, 30, 100}, {81, 50, 37, 160}},
-      {{37, 91, 250, 3}, {0, 0, 0, 0}, {37, 91, 249, 3}},              // d da / da below d
+      {{37, 91, 250, 3}, {0, 0, 0, 0}, {37, 91, 249, 3}},  // d da / da below d
       {{17, 33, 99, 51}, {0, 0, 0, 0}, {17, 33, 99, 51}},
   };
   for (const Case &c : cases) {
@@ -88,10 +88,10 @@ TEST(PlaceAvatar, ConstantsAndOrderOfOperations) {
     float k, bx, by;
     int32_t px, py;
   } cases[] = {
-      {256.0f, 256.0f, 100.0f, 0.4335487186908722f, 144.91244506835938f, 148.92794799804688f,
-       145, 149},
-      {320.3f, 240.7f, 75.0f, 0.32516154646873474f, 236.98431396484375f, 160.39596557617188f,
-       237, 161},
+      {256.0f, 256.0f, 100.0f, 0.4335487186908722f, 144.91244506835938f, 148.92794799804688f, 145,
+       149},
+      {320.3f, 240.7f, 75.0f, 0.32516154646873474f, 236.98431396484375f, 160.39596557617188f, 237,
+       161},
   };
   for (const Case &c : cases) {
     const TPlacement p = PlaceAvatar(c.x, c.y, c.scale, 512);
@@ -123,8 +123,7 @@ class Renderer : public ::testing::Test {
   // The avatar at (x, y), 100 %, over the given layers into a w x h output.
   std::vector<uint8_t> Render(float x, float y, int32_t w, int32_t h, VSK_IMAGEHANDLE back,
                               VSK_IMAGEHANDLE front, bool transparent) {
-    EXPECT_EQ(VSK_RenderAvatar(Sample().avatar, x, y, 100.0f, back, front, out_, w, h,
-                               transparent),
+    EXPECT_EQ(VSK_RenderAvatar(Sample().avatar, x, y, 100.0f, back, front, out_, w, h, transparent),
               0);
     EXPECT_EQ(puppet_test::Width(out_), w);
     EXPECT_EQ(puppet_test::Height(out_), h);
@@ -198,8 +197,11 @@ TEST_F(Renderer, FailuresLeaveTheOutputAlone) {
   // float-to-int conversion).
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  for (auto [x, y, size] : {std::tuple{nan, 0.0f, 100.0f}, {0.0f, nan, 100.0f},
-                            {0.0f, 0.0f, nan}, {inf, 0.0f, 100.0f}, {0.0f, 0.0f, inf}}) {
+  for (auto [x, y, size] : {std::tuple{nan, 0.0f, 100.0f},
+                            {0.0f, nan, 100.0f},
+                            {0.0f, 0.0f, nan},
+                            {inf, 0.0f, 100.0f},
+                            {0.0f, 0.0f, inf}}) {
     EXPECT_EQ(VSK_RenderAvatar(Sample().avatar, x, y, size, empty_, empty_, out, 10, 10, false), -1)
         << x << " " << y << " " << size;
   }

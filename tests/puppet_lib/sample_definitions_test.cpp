@@ -31,7 +31,9 @@ class LoadedDefinitions {
   int32_t Status() const { return status_; }
   int32_t Count() const { return count_; }
   void *Array() const { return array_; }
-  MuscleDefinition &operator[](int32_t i) const { return static_cast<MuscleDefinition *>(array_)[i]; }
+  MuscleDefinition &operator[](int32_t i) const {
+    return static_cast<MuscleDefinition *>(array_)[i];
+  }
   int32_t IndexOf(const char *name) const {
     for (int32_t i = 0; i < count_; ++i) {
       if (std::strcmp((*this)[i].name, name) == 0) return i;
@@ -98,9 +100,9 @@ TEST(SampleDefinitions, EveryRecordAndEveryFileItNamesLoads) {
       EXPECT_EQ(r.furrowImage, VSK_NO_IMAGE) << r.name;
     }
     if (r.fnameHeadField[0] != '\0') {
-      EXPECT_TRUE(std::any_of(std::begin(r.headField), std::end(r.headField),
-                              [](float w) { return w != 0.0f; }))
-          << r.name;
+      EXPECT_TRUE(std::any_of(std::begin(r.headField), std::end(r.headField), [](float w) {
+        return w != 0.0f;
+      })) << r.name;
     }
   }
 }
@@ -121,7 +123,8 @@ TFitted Fit(const LoadedDefinitions &set, TModelHandle avatar) {
     fitted.furrows.push_back(Pixels(r.furrowImage));
     std::vector<int32_t> &grid = fitted.grids.emplace_back();
     for (const TPointi &p : r.furrowGrid) grid.insert(grid.end(), {p.x, p.y});
-    if (std::strstr(r.name, "Eyelid") != nullptr) fitted.eyelids.push_back(FaceAndEyes(r.deformation));
+    if (std::strstr(r.name, "Eyelid") != nullptr)
+      fitted.eyelids.push_back(FaceAndEyes(r.deformation));
   }
   return fitted;
 }

@@ -170,7 +170,8 @@ bool HeadLook::ready_ = false;
 Heads *HeadLook::heads_ = nullptr;
 
 void Save(VSK_IMAGEHANDLE image, const std::string &name) {
-  const auto folder = std::filesystem::path(MASQUER_BINARY_DIR) / "test-output" / "sculptlib" / "look";
+  const auto folder =
+      std::filesystem::path(MASQUER_BINARY_DIR) / "test-output" / "sculptlib" / "look";
   std::filesystem::create_directories(folder);
   EXPECT_EQ(VSK_SaveImageToFile(image, (folder / (name + ".png")).c_str()), VSK_OK);
 }

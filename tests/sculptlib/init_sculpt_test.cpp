@@ -239,9 +239,8 @@ TEST_F(InitSculpt, AlphaChannelExports) {
   EXPECT_EQ(VSK_AdjustAlphaChannelImage(mask, two, 1, out), SCULPT_ERR_ARGUMENT);
   // Points that are not finite, beyond any image, or eyes that coincide
   // leave no frame to cut; the mask stays as it was.
-  const TPointf bad[][2] = {{{NAN, 130}, {180, 130}},
-                            {{120, 130}, {3e38f, 130}},
-                            {{120, 130}, {120.5f, 130.5f}}};
+  const TPointf bad[][2] = {
+      {{NAN, 130}, {180, 130}}, {{120, 130}, {3e38f, 130}}, {{120, 130}, {120.5f, 130.5f}}};
   for (const auto &points : bad) {
     EXPECT_EQ(VSK_AdjustAlphaChannelImage(mask, points, 2, out), SCULPT_ERR_ARGUMENT);
     EXPECT_EQ(Width(mask), 300);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <limits>
+#include <random>
 
 #include "data_files.h"
 #include "state.h"

@@ -109,8 +109,8 @@ TEST_F(Render, LibraryTeethBlendOverTheSocket) {
 
 TEST_F(Render, TexturesOfOtherModesAreReadAsRgba) {
   // The socket as RGB: read with alpha 255, as the same RGBA image.
-  const VSK_IMAGEHANDLE rgbSocket = MakeImage(4, 4, std::vector<uint8_t>(4 * 4 * 3, 90),
-                                              VSK_MODE_RGB24);
+  const VSK_IMAGEHANDLE rgbSocket =
+      MakeImage(4, 4, std::vector<uint8_t>(4 * 4 * 3, 90), VSK_MODE_RGB24);
   const VSK_IMAGEHANDLE rgbaSocket = MakeImage(4, 4, {90, 90, 90, 255});
   model_->socketImage = rgbaSocket;
   ASSERT_EQ(VSK_RenderModelToImage(handle_, out_), SCULPT_OK);

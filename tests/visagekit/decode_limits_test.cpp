@@ -42,11 +42,11 @@ TEST(DecodeLimits, CutOrCorruptFilesAreRefusedBeforeTheirClaimedSize) {
     size_t largestAllowed;  // bytes of one allocation while it loads
   };
   const Case cases[] = {
-      {"jpg_sos_only.jpg", 1 << 20},          // a 64 x 48 JPEG cut after its scan header
-      {"jpg_trunc90.jpg", 1 << 20},           // cut at 90 %
+      {"jpg_sos_only.jpg", 1 << 20},           // a 64 x 48 JPEG cut after its scan header
+      {"jpg_trunc90.jpg", 1 << 20},            // cut at 90 %
       {"jpg_claim8000_sosonly.jpg", 1 << 20},  // 288 bytes that claim 8000 x 8000
-      {"png_16384sq.png", 1 << 20},           // 69 bytes that claim 16384 x 16384
-      {"png_idat_length_lies.png", 1 << 20},  // an IDAT whose length field claims 1.2 GB
+      {"png_16384sq.png", 1 << 20},            // 69 bytes that claim 16384 x 16384
+      {"png_idat_length_lies.png", 1 << 20},   // an IDAT whose length field claims 1.2 GB
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);
@@ -61,7 +61,8 @@ TEST(DecodeLimits, CutOrCorruptFilesAreRefusedBeforeTheirClaimedSize) {
   }
   // Whole files still load: the same JPEG family uncut.
   Handle whole;
-  ASSERT_EQ(VSK_LoadImageFromFile(whole.out(), SourcePath("tests/visagekit/data/solid-colour.jpg").c_str()),
+  ASSERT_EQ(VSK_LoadImageFromFile(whole.out(),
+                                  SourcePath("tests/visagekit/data/solid-colour.jpg").c_str()),
             VSK_OK);
 }
 

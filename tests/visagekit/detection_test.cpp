@@ -22,7 +22,8 @@ struct Detection {
 Detection Detect(VSK_IMAGEHANDLE image) {
   Detection d;
   d.status = VSK_DetectMultipleFaces(image, &d.count, d.faces.data(), sizeof d.faces);
-  if (d.status == VSK_OK) d.pointsStatus = VSK_DetectFacialFeaturesInRegion(image, &d.faces[0], d.points);
+  if (d.status == VSK_OK)
+    d.pointsStatus = VSK_DetectFacialFeaturesInRegion(image, &d.faces[0], d.points);
   return d;
 }
 
@@ -71,19 +72,22 @@ TEST_F(Detection66, ReducedDetectionSizeFindsTheSameFaceFirst) {
   ASSERT_EQ(callers.status, VSK_OK);
   ASSERT_EQ(callers.pointsStatus, VSK_OK);
   const TDetectedFace &a = callers.faces[0], &b = upright_.faces[0];
-  EXPECT_LT(std::hypot(a.x + a.width / 2.0 - b.x - b.width / 2.0, a.y + a.height / 2.0 - b.y - b.height / 2.0),
+  EXPECT_LT(std::hypot(a.x + a.width / 2.0 - b.x - b.width / 2.0,
+                       a.y + a.height / 2.0 - b.y - b.height / 2.0),
             0.2 * b.width);
   for (int i = 1; i < callers.count; ++i)
     EXPECT_GE(a.width * a.height, callers.faces[i].width * callers.faces[i].height);
   for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i)
-    EXPECT_LT(Distance(callers.points[i], upright_.points[i].x, upright_.points[i].y), 6.0) << "point " << i;
+    EXPECT_LT(Distance(callers.points[i], upright_.points[i].x, upright_.points[i].y), 6.0)
+        << "point " << i;
   // Without refinement the points come from the reduced copy: coarser, but
   // still on the same features.
   VSK_SetFaceDetectionParameters(true, false, 384);
   TPointi coarse[VSK_FEATURE_POINT_COUNT];
   ASSERT_EQ(VSK_DetectFacialFeaturesInRegion(image_, &a, coarse), VSK_OK);
   for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i)
-    EXPECT_LT(Distance(coarse[i], upright_.points[i].x, upright_.points[i].y), 6.0) << "point " << i;
+    EXPECT_LT(Distance(coarse[i], upright_.points[i].x, upright_.points[i].y), 6.0)
+        << "point " << i;
 
   // At this size the detector also scores the mission patch, weakly; a
   // stricter threshold or findAll false leaves only the face.
@@ -134,7 +138,8 @@ TEST_F(Detection66, MirrorPairsMirrorOnTheFlippedPhoto) {
   ASSERT_EQ(flippedFaces.pointsStatus, VSK_OK);
   for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i) {
     const TPointi partner = flippedFaces.points[VSK_MIRROR_POINT[i]];
-    EXPECT_LT(Distance(upright_.points[i], width_ - 1 - partner.x, partner.y), 3.0) << "point " << i;
+    EXPECT_LT(Distance(upright_.points[i], width_ - 1 - partner.x, partner.y), 3.0)
+        << "point " << i;
   }
 }
 

@@ -20,8 +20,9 @@ std::vector<uint8_t> ReadBytes(const std::string &path) {
 }
 
 void WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char *>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // 3 x 2 pixels of `mode` with distinct values (odd width: BMP rows pad).
@@ -62,14 +63,16 @@ TEST(Files, JpegIsReadInColourAndGrey) {
     const char *file;
     std::vector<int> rgb;
   };
-  for (const Case &c : {Case{"solid-colour.jpg", {200, 100, 50}}, Case{"solid-grey.jpg", {90, 90, 90}}}) {
+  for (const Case &c :
+       {Case{"solid-colour.jpg", {200, 100, 50}}, Case{"solid-grey.jpg", {90, 90, 90}}}) {
     Handle image;
     const std::string path = SourcePath("tests/visagekit/data/") + c.file;
     ASSERT_EQ(VSK_LoadImageFromFileWithAlpha(image.out(), path.c_str()), VSK_OK) << c.file;
     EXPECT_EQ(SizeOf(image.get()), (Size{16, 8}));
     const std::vector<uint8_t> px = Pixels(image.get(), VSK_MODE_RGBA32);
     for (size_t i = 0; i < px.size(); i += 4) {
-      for (int k = 0; k < 3; ++k) ASSERT_NEAR(px[i + k], c.rgb[k], 2) << c.file << " byte " << i + k;
+      for (int k = 0; k < 3; ++k)
+        ASSERT_NEAR(px[i + k], c.rgb[k], 2) << c.file << " byte " << i + k;
       ASSERT_EQ(px[i + 3], 255);
     }
   }
@@ -152,32 +155,43 @@ TEST(MalformedFiles, BmpHeaderFieldsAreChecked) {
   ASSERT_EQ(VSK_SaveImageToFile(image.get(), (dir + "/valid.bmp").c_str()), VSK_OK);
   const std::vector<uint8_t> valid = ReadBytes(dir + "/valid.bmp");
   ASSERT_EQ(valid.size(), 54u + 24u);
-  ExpectAllRefused(dir, valid, ".bmp", {
-      {"header cut short", [](auto &b) { b.resize(40); }},
-      {"unknown info size", [](auto &b) { Put32(b, 14, 12); }},
-      {"info larger than the file", [](auto &b) { Put32(b, 14, 124); b.resize(100); }},
-      {"zero width", [](auto &b) { Put32(b, 18, 0); }},
-      {"negative width", [](auto &b) { Put32(b, 18, static_cast<uint32_t>(-3)); }},
-      {"zero height", [](auto &b) { Put32(b, 22, 0); }},
-      {"most negative height", [](auto &b) { Put32(b, 22, static_cast<uint32_t>(INT_MIN)); }},
-      {"huge width", [](auto &b) { Put32(b, 18, 1u << 30); }},
-      {"huge size, small file", [](auto &b) { Put32(b, 18, 30000); Put32(b, 22, 30000); }},
-      {"two planes", [](auto &b) { b[26] = 2; }},
-      {"8 bits a pixel", [](auto &b) { b[28] = 8; }},
-      {"run-length compression", [](auto &b) { b[30] = 1; }},
-      {"pixels start inside the header", [](auto &b) { Put32(b, 10, 20); }},
-      {"pixels start past the end", [](auto &b) { Put32(b, 10, 0xFFFFFFF0u); }},
-      {"pixel rows cut short", [](auto &b) { b.resize(b.size() - 5); }},
-      {"bit fields missing", [](auto &b) { b[30] = 3; }},
-      {"bit field not a byte", [](auto &b) {
-         b[30] = 3;
-         Put32(b, 10, 66);
-         b.insert(b.begin() + 54, 12, 0);
-         Put32(b, 54, 0x00FFF000u);
-         Put32(b, 58, 0x0000FF00u);
-         Put32(b, 62, 0x000000FFu);
-       }},
-  });
+  ExpectAllRefused(
+      dir, valid, ".bmp",
+      {
+          {"header cut short", [](auto &b) { b.resize(40); }},
+          {"unknown info size", [](auto &b) { Put32(b, 14, 12); }},
+          {"info larger than the file",
+           [](auto &b) {
+             Put32(b, 14, 124);
+             b.resize(100);
+           }},
+          {"zero width", [](auto &b) { Put32(b, 18, 0); }},
+          {"negative width", [](auto &b) { Put32(b, 18, static_cast<uint32_t>(-3)); }},
+          {"zero height", [](auto &b) { Put32(b, 22, 0); }},
+          {"most negative height", [](auto &b) { Put32(b, 22, static_cast<uint32_t>(INT_MIN)); }},
+          {"huge width", [](auto &b) { Put32(b, 18, 1u << 30); }},
+          {"huge size, small file",
+           [](auto &b) {
+             Put32(b, 18, 30000);
+             Put32(b, 22, 30000);
+           }},
+          {"two planes", [](auto &b) { b[26] = 2; }},
+          {"8 bits a pixel", [](auto &b) { b[28] = 8; }},
+          {"run-length compression", [](auto &b) { b[30] = 1; }},
+          {"pixels start inside the header", [](auto &b) { Put32(b, 10, 20); }},
+          {"pixels start past the end", [](auto &b) { Put32(b, 10, 0xFFFFFFF0u); }},
+          {"pixel rows cut short", [](auto &b) { b.resize(b.size() - 5); }},
+          {"bit fields missing", [](auto &b) { b[30] = 3; }},
+          {"bit field not a byte",
+           [](auto &b) {
+             b[30] = 3;
+             Put32(b, 10, 66);
+             b.insert(b.begin() + 54, 12, 0);
+             Put32(b, 54, 0x00FFF000u);
+             Put32(b, 58, 0x0000FF00u);
+             Put32(b, 62, 0x000000FFu);
+           }},
+      });
 }
 
 TEST(MalformedFiles, BmpBitFieldsAndTopDownRowsAreRead) {
@@ -210,13 +224,17 @@ TEST(MalformedFiles, DamagedPngIsRefused) {
   Handle image(MakeImage(3, 2, VSK_MODE_RGBA32, Fixture(VSK_MODE_RGBA32)));
   ASSERT_EQ(VSK_SaveImageToFile(image.get(), (dir + "/valid.png").c_str()), VSK_OK);
   const std::vector<uint8_t> valid = ReadBytes(dir + "/valid.png");
-  ExpectAllRefused(dir, valid, ".png", {
-      {"signature only", [](auto &b) { b.resize(8); }},
-      {"cut in the image data", [](auto &b) { b.resize(b.size() - 20); }},
-      {"header checksum broken", [](auto &b) { b[29] ^= 0xFF; }},
-      {"huge width, checksum broken", [](auto &b) { b[16] = 0x7F; }},
-      {"image data scrambled", [](auto &b) { for (size_t i = 41; i < b.size() - 12; ++i) b[i] ^= 0x5A; }},
-  });
+  ExpectAllRefused(dir, valid, ".png",
+                   {
+                       {"signature only", [](auto &b) { b.resize(8); }},
+                       {"cut in the image data", [](auto &b) { b.resize(b.size() - 20); }},
+                       {"header checksum broken", [](auto &b) { b[29] ^= 0xFF; }},
+                       {"huge width, checksum broken", [](auto &b) { b[16] = 0x7F; }},
+                       {"image data scrambled",
+                        [](auto &b) {
+                          for (size_t i = 41; i < b.size() - 12; ++i) b[i] ^= 0x5A;
+                        }},
+                   });
 }
 
 TEST(MalformedFiles, RandomDamageNeverCrashes) {
@@ -241,7 +259,8 @@ TEST(MalformedFiles, RandomDamageNeverCrashes) {
       WriteBytes(path, bytes);
       Handle loaded;
       const int32_t status = VSK_LoadImageFromFileWithAlpha(loaded.out(), path.c_str());
-      ASSERT_TRUE(status == VSK_OK || status == VSK_ERR_FORMAT) << "round " << round << ": " << status;
+      ASSERT_TRUE(status == VSK_OK || status == VSK_ERR_FORMAT)
+          << "round " << round << ": " << status;
       ASSERT_EQ(status == VSK_OK, loaded.get() != VSK_NO_IMAGE);
     }
   }

@@ -18,7 +18,8 @@ std::vector<uint8_t> ViewBytes(const TImageView &view) {
   const int32_t rowBytes = view.width * BytesPerPixel(view.mode);
   std::vector<uint8_t> bytes;
   for (int32_t y = 0; y < view.height; ++y)
-    bytes.insert(bytes.end(), view.pixels + y * view.scanLine, view.pixels + y * view.scanLine + rowBytes);
+    bytes.insert(bytes.end(), view.pixels + y * view.scanLine,
+                 view.pixels + y * view.scanLine + rowBytes);
   return bytes;
 }
 
@@ -37,7 +38,8 @@ TEST(View, ShowsTheImagesOwnPixelsWithoutACopy) {
   // image's memory, not a copy.
   ASSERT_EQ(VSK_MirrorImage(image.get(), false), VSK_OK);
   EXPECT_EQ(ViewOf(image.get()).pixels, view.pixels);
-  EXPECT_EQ(std::vector<uint8_t>(view.pixels, view.pixels + 18), Pixels(image.get(), VSK_MODE_RGB24));
+  EXPECT_EQ(std::vector<uint8_t>(view.pixels, view.pixels + 18),
+            Pixels(image.get(), VSK_MODE_RGB24));
   EXPECT_EQ(view.pixels[0], 10);
 }
 
@@ -97,7 +99,8 @@ TEST(Fill, FromItsOwnViewCropsInPlace) {
   // keeps the two left columns.
   Handle image(MakeImage(3, 2, VSK_MODE_GREY8, {1, 2, 3, 4, 5, 6}));
   const TImageView view = ViewOf(image.get());
-  ASSERT_EQ(VSK_FillImageFromBuffer(image.get(), view.pixels, 2, 2, view.scanLine, VSK_MODE_GREY8), VSK_OK);
+  ASSERT_EQ(VSK_FillImageFromBuffer(image.get(), view.pixels, 2, 2, view.scanLine, VSK_MODE_GREY8),
+            VSK_OK);
   EXPECT_EQ(Pixels(image.get(), VSK_MODE_GREY8), (std::vector<uint8_t>{1, 2, 4, 5}));
   // The same size from its own view changes nothing.
   const TImageView again = ViewOf(image.get());
@@ -113,12 +116,12 @@ TEST(FillMisuse, ErrorsLeaveTheImageAsItWas) {
     const uint8_t *pixels;
     int32_t width, height, scanLine, mode;
   } cases[] = {
-      {nullptr, 2, 2, 8, VSK_MODE_RGBA32},       // no pixels
-      {px.data(), 4, 2, 11, VSK_MODE_RGB24},     // scan line shorter than a row
-      {px.data(), -1, 2, 12, VSK_MODE_RGB24},    // negative size
+      {nullptr, 2, 2, 8, VSK_MODE_RGBA32},     // no pixels
+      {px.data(), 4, 2, 11, VSK_MODE_RGB24},   // scan line shorter than a row
+      {px.data(), -1, 2, 12, VSK_MODE_RGB24},  // negative size
       {px.data(), 2, -1, 12, VSK_MODE_RGB24},
       {px.data(), 1 << 20, 1, 1 << 22, VSK_MODE_RGB24},  // above the size limit
-      {px.data(), 2, 2, 8, 3},                   // not a mode
+      {px.data(), 2, 2, 8, 3},                           // not a mode
       {px.data(), 2, 2, 8, -1},
   };
   for (const Case &c : cases) {
@@ -130,7 +133,8 @@ TEST(FillMisuse, ErrorsLeaveTheImageAsItWas) {
     EXPECT_EQ(view.mode, VSK_MODE_RGB24);
     EXPECT_EQ(ViewBytes(view), original);
   }
-  EXPECT_EQ(VSK_FillImageFromBuffer(VSK_NO_IMAGE, px.data(), 2, 2, 8, VSK_MODE_GREY8), VSK_ERR_BAD_HANDLE);
+  EXPECT_EQ(VSK_FillImageFromBuffer(VSK_NO_IMAGE, px.data(), 2, 2, 8, VSK_MODE_GREY8),
+            VSK_ERR_BAD_HANDLE);
   VSK_IMAGEHANDLE freed = MakeEmpty();
   ASSERT_EQ(VSK_FreeImage(freed), VSK_OK);
   EXPECT_EQ(VSK_FillImageFromBuffer(freed, px.data(), 2, 2, 8, VSK_MODE_GREY8), VSK_ERR_BAD_HANDLE);

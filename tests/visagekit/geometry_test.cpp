@@ -41,7 +41,8 @@ TEST(CopyRect, CornersInsideOutsideAndNegative) {
     ASSERT_EQ(copy(src.get(), c.x1, c.y1, c.x2, c.y2, dst.get()), VSK_OK);
     EXPECT_EQ(SizeOf(dst.get()), c.size);
     EXPECT_EQ(Pixels(dst.get(), VSK_MODE_GREY8), c.grey)
-        << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") replicate " << c.replicate;
+        << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") replicate "
+        << c.replicate;
   }
 }
 
@@ -61,7 +62,8 @@ TEST(CopyRect, EmptySourceAndBadCorners) {
   Handle src(MakeImage(3, 2, VSK_MODE_GREY8, kTiny));
   EXPECT_EQ(VSK_CopyRect(src.get(), 2, 0, 1, 1, dst.get()), VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_CopyRect(src.get(), 0, 1, 1, 0, dst.get()), VSK_ERR_BAD_ARGUMENT);
-  EXPECT_EQ(VSK_CopyRect(src.get(), -2000000000, 0, 2000000000, 0, dst.get()), VSK_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(VSK_CopyRect(src.get(), -2000000000, 0, 2000000000, 0, dst.get()),
+            VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_CopyRect(src.get(), 0, 0, 1, 1, VSK_NO_IMAGE), VSK_ERR_BAD_HANDLE);
   EXPECT_EQ(SizeOf(dst.get()), (Size{2, 2}));
 }
@@ -73,8 +75,8 @@ TEST(Resize, OutputSizeRule) {
     Size out;
   };
   const Case cases[] = {
-      {{10, 7}, 0.5, 0.5, {5, 4}},  // 3.5 rounds up
-      {{3, 3}, 0.01, 0.01, {1, 1}}, // never below one pixel
+      {{10, 7}, 0.5, 0.5, {5, 4}},   // 3.5 rounds up
+      {{3, 3}, 0.01, 0.01, {1, 1}},  // never below one pixel
       {{4, 2}, 2.0, 0.5, {8, 1}},
       {{5, 5}, 1.0, 1.0, {5, 5}},
       {{256, 200}, 256.4 / 256, 256.4 / 256, {256, 200}},
@@ -85,7 +87,8 @@ TEST(Resize, OutputSizeRule) {
                          std::vector<uint8_t>(c.in.width * c.in.height * 3 + 1, 9)));
     Handle dst(MakeEmpty());
     ASSERT_EQ(VSK_ResizeImageXY(src.get(), c.fx, c.fy, dst.get()), VSK_OK);
-    EXPECT_EQ(SizeOf(dst.get()), c.out) << c.in.width << "x" << c.in.height << " by " << c.fx << ", " << c.fy;
+    EXPECT_EQ(SizeOf(dst.get()), c.out)
+        << c.in.width << "x" << c.in.height << " by " << c.fx << ", " << c.fy;
   }
   Handle src(MakeImage(2, 2, VSK_MODE_RGB24, std::vector<uint8_t>(12, 9)));
   for (double bad : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e9})
@@ -197,12 +200,15 @@ TEST(Rotate, DotsLandWhereTheirPointsTurn) {
     const double a = degrees * 3.14159265358979 / 180.0;
     for (const Dot &d : dots) {
       const double dx = d.x - cx, dy = d.y - cy;
-      const Dot turned{dx * std::cos(a) - dy * std::sin(a) + cx, dx * std::sin(a) + dy * std::cos(a) + cy};
+      const Dot turned{dx * std::cos(a) - dy * std::sin(a) + cx,
+                       dx * std::sin(a) + dy * std::cos(a) + cy};
       if (turned.x < 4 || turned.y < 4 || turned.x > w - 5 || turned.y > h - 5) continue;
       for (int c : {0, 3}) {
         const Dot found = Centroid(out, w, h, turned, c);
-        EXPECT_NEAR(found.x, turned.x, 1.0) << degrees << " deg, dot " << d.x << "," << d.y << " ch " << c;
-        EXPECT_NEAR(found.y, turned.y, 1.0) << degrees << " deg, dot " << d.x << "," << d.y << " ch " << c;
+        EXPECT_NEAR(found.x, turned.x, 1.0)
+            << degrees << " deg, dot " << d.x << "," << d.y << " ch " << c;
+        EXPECT_NEAR(found.y, turned.y, 1.0)
+            << degrees << " deg, dot " << d.x << "," << d.y << " ch " << c;
       }
     }
     if (degrees == 0.0) {

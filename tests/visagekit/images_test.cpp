@@ -53,7 +53,8 @@ TEST(Buffers, MisuseIsRefused) {
   VSK_IMAGEHANDLE h = VSK_NO_IMAGE;
   EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), 4, 2, 11, VSK_MODE_RGB24), VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_LoadImageFromBuffer(&h, nullptr, 4, 2, 12, VSK_MODE_RGB24), VSK_ERR_BAD_ARGUMENT);
-  EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), -1, 2, 12, VSK_MODE_RGB24), VSK_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), -1, 2, 12, VSK_MODE_RGB24),
+            VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VSK_LoadImageFromBuffer(&h, px.data(), 1 << 20, 1, 1 << 22, VSK_MODE_RGB24),
             VSK_ERR_BAD_ARGUMENT);
   // Any int32 may arrive as a mode (11 came from a fuzzed buffer); the
@@ -64,7 +65,8 @@ TEST(Buffers, MisuseIsRefused) {
     EXPECT_EQ(VSK_SaveImageToBuffer(VSK_NO_IMAGE, nullptr, static_cast<VSK_IMAGEMODE>(mode)),
               VSK_ERR_BAD_ARGUMENT);
   }
-  EXPECT_EQ(VSK_LoadImageFromBuffer(nullptr, px.data(), 2, 2, 8, VSK_MODE_RGBA32), VSK_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(VSK_LoadImageFromBuffer(nullptr, px.data(), 2, 2, 8, VSK_MODE_RGBA32),
+            VSK_ERR_BAD_ARGUMENT);
   EXPECT_EQ(h, VSK_NO_IMAGE);
   int32_t bytes = 0;
   EXPECT_EQ(VSK_GetImageBufferSize(VSK_NO_IMAGE, nullptr, VSK_MODE_RGB24), VSK_ERR_BAD_ARGUMENT);

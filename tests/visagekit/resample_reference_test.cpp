@@ -20,7 +20,9 @@ using vsk::Filter;
 
 namespace {
 
-uint8_t Round(double v) { return !(v > 0.0) ? 0 : v >= 254.5 ? 255 : static_cast<uint8_t>(v + 0.5); }
+uint8_t Round(double v) {
+  return !(v > 0.0) ? 0 : v >= 254.5 ? 255 : static_cast<uint8_t>(v + 0.5);
+}
 
 std::vector<uint8_t> PlainResize(const std::vector<uint8_t> &src, int32_t w, int32_t h, int32_t bpp,
                                  int32_t ow, int32_t oh, const vsk::ResizeFilters &filters) {
@@ -33,7 +35,8 @@ std::vector<uint8_t> PlainResize(const std::vector<uint8_t> &src, int32_t w, int
         for (int32_t k = 0; k < vsk::TapCount(py, y, h); ++k) {
           double row = 0.0;
           for (int32_t l = 0; l < vsk::TapCount(px, x, w); ++l) {
-            const double term = px.WeightsOf(x)[l] * src[((py.first[y] + k) * w + px.first[x] + l) * bpp + c];
+            const double term =
+                px.WeightsOf(x)[l] * src[((py.first[y] + k) * w + px.first[x] + l) * bpp + c];
             row = l == 0 ? term : row + term;
           }
           column = k == 0 ? py.WeightsOf(y)[k] * row : column + py.WeightsOf(y)[k] * row;
@@ -46,7 +49,8 @@ std::vector<uint8_t> PlainResize(const std::vector<uint8_t> &src, int32_t w, int
 std::vector<uint8_t> RandomPixels(size_t count, std::mt19937 &random) {
   std::vector<uint8_t> pixels(count);
   // Runs of 0 and 255 among random values, so the cubics overshoot both ends.
-  for (uint8_t &p : pixels) p = static_cast<uint8_t>(random() % 256 < 32 ? 255 * (random() % 2) : random());
+  for (uint8_t &p : pixels)
+    p = static_cast<uint8_t>(random() % 256 < 32 ? 255 * (random() % 2) : random());
   return pixels;
 }
 
@@ -56,7 +60,7 @@ const vsk::ResizeFilters kFilterSets[] = {
 }  // namespace
 
 TEST(ResizePlan, WeightsSumToOneAndTapsStayInside) {
-  const std::pair<int32_t, int32_t> axes[] = {{1, 5},  {2, 9},   {3, 1},   {7, 1},    {64, 45},
+  const std::pair<int32_t, int32_t> axes[] = {{1, 5},   {2, 9},   {3, 1},   {7, 1},     {64, 45},
                                               {61, 30}, {53, 14}, {33, 50}, {256, 300}, {1000, 37}};
   for (const vsk::ResizeFilters &filters : kFilterSets)
     for (const auto &axis : axes) {
@@ -65,7 +69,9 @@ TEST(ResizePlan, WeightsSumToOneAndTapsStayInside) {
       ASSERT_EQ(plan.first.size(), static_cast<size_t>(m));
       ASSERT_EQ(plan.weights.size(), static_cast<size_t>(m) * plan.taps);
       for (int32_t i = 0; i < m; ++i) {
-        const auto where = [&] { return testing::Message() << n << " to " << m << ", output " << i; };
+        const auto where = [&] {
+          return testing::Message() << n << " to " << m << ", output " << i;
+        };
         EXPECT_GE(plan.first[i], 0) << where();
         EXPECT_GE(vsk::TapCount(plan, i, n), 1) << where();
         if (i > 0) EXPECT_GE(plan.first[i], plan.first[i - 1]) << where();
@@ -86,7 +92,8 @@ TEST(ResizePlan, EqualAxisCopiesAndFiltersAreSymmetric) {
     const vsk::AxisPlan plan = vsk::PlanAxis(n, m, {});
     const int32_t i = m / 2 - 1, j = m - 1 - i;
     for (int32_t k = 0; k < plan.taps; ++k)
-      EXPECT_NEAR(plan.WeightsOf(i)[k], plan.WeightsOf(j)[plan.taps - 1 - k], 1e-15) << n << " to " << m;
+      EXPECT_NEAR(plan.WeightsOf(i)[k], plan.WeightsOf(j)[plan.taps - 1 - k], 1e-15)
+          << n << " to " << m;
   }
 }
 
@@ -98,7 +105,7 @@ TEST(Resize, EveryModeAndScaleMatchesThePlainArithmetic) {
   // count), growing, equal, and mixed axes; odd sizes throughout; axes
   // shorter than the filters.
   const Case cases[] = {{64, 48, 45, 34}, {61, 37, 30, 18}, {53, 41, 14, 9}, {33, 29, 50, 44},
-                        {17, 13, 17, 13}, {40, 31, 71, 12}, {29, 50, 9, 77},  {7, 5, 1, 1},
+                        {17, 13, 17, 13}, {40, 31, 71, 12}, {29, 50, 9, 77}, {7, 5, 1, 1},
                         {2, 3, 9, 7},     {1, 1, 4, 3},     {3, 2, 1, 5}};
   std::mt19937 random(7);
   for (const vsk::ResizeFilters &filters : kFilterSets)
@@ -109,8 +116,9 @@ TEST(Resize, EveryModeAndScaleMatchesThePlainArithmetic) {
         src.pixels = RandomPixels(src.pixels.size(), random);
         EXPECT_EQ(vsk::Resize(src, c.ow, c.oh, filters).pixels,
                   PlainResize(src.pixels, c.w, c.h, bpp, c.ow, c.oh, filters))
-            << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp << " bytes a pixel, filters "
-            << static_cast<int>(filters.grow) << "/" << static_cast<int>(filters.shrink);
+            << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp
+            << " bytes a pixel, filters " << static_cast<int>(filters.grow) << "/"
+            << static_cast<int>(filters.shrink);
       }
       // The export takes the library's filters.
       const Case &c = cases[0];
@@ -144,7 +152,10 @@ std::vector<uint8_t> PlainRotate(const std::vector<uint8_t> &src, int32_t w, int
       vsk::CubicWeights(sy - y0, vsk::CubicA(vsk::kRotateFilter), wy);
       for (int32_t c = 0; c < bpp; ++c) {
         auto at = [&](int32_t px, int32_t py) {
-          return src[(static_cast<size_t>(std::clamp(py, 0, h - 1)) * w + std::clamp(px, 0, w - 1)) * bpp + c];
+          return src[(static_cast<size_t>(std::clamp(py, 0, h - 1)) * w +
+                      std::clamp(px, 0, w - 1)) *
+                         bpp +
+                     c];
         };
         double v = 0.0;
         for (int32_t r = 0; r < 4; ++r) {
@@ -173,22 +184,24 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
   // pixel), and the narrowest images. Last, pictures wide enough for whole
   // steps of pixels whose taps all lie inside, read a row of taps at a time
   // where a form does so.
-  const Case cases[] = {{37, 29, 3.0, 18.0, 14.0}, {40, 31, -7.5, 10.3, 20.9}, {23, 41, 90.0, 11.0, 20.0},
-                        {33, 17, 181.0, 0.0, 0.0}, {16, 16, 0.0, 7.5, 7.5},    {25, 19, 30.0, -40.0, 60.0},
-                        {1, 1, 45.0, 0.0, 0.0},    {9, 7, 0.0, 4.0, 3.0},      {17, 5, 180.0, 8.0, 2.0},
-                        {15, 6, -2.0, 14.0, 5.0},  {8, 3, 1.0, 7.9, 2.9},      {2, 2, 10.0, 0.5, 0.5},
-                        {2, 9, 250.0, 1.0, 8.0},   {1, 9, 20.0, 0.0, 4.0},     {70, 4, 2.0, 80.0, -5.0},
-                        {3, 1, 5.0, 1.0, 0.0},     {61, 45, 3.0, 30.0, 22.0},  {64, 40, -12.0, 31.5, 19.5}};
+  const Case cases[] = {
+      {37, 29, 3.0, 18.0, 14.0}, {40, 31, -7.5, 10.3, 20.9}, {23, 41, 90.0, 11.0, 20.0},
+      {33, 17, 181.0, 0.0, 0.0}, {16, 16, 0.0, 7.5, 7.5},    {25, 19, 30.0, -40.0, 60.0},
+      {1, 1, 45.0, 0.0, 0.0},    {9, 7, 0.0, 4.0, 3.0},      {17, 5, 180.0, 8.0, 2.0},
+      {15, 6, -2.0, 14.0, 5.0},  {8, 3, 1.0, 7.9, 2.9},      {2, 2, 10.0, 0.5, 0.5},
+      {2, 9, 250.0, 1.0, 8.0},   {1, 9, 20.0, 0.0, 4.0},     {70, 4, 2.0, 80.0, -5.0},
+      {3, 1, 5.0, 1.0, 0.0},     {61, 45, 3.0, 30.0, 22.0},  {64, 40, -12.0, 31.5, 19.5}};
   std::mt19937 random(11);
   const auto widest = static_cast<int>(vsk::ProcessorRotateForm());
   for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
     const int32_t bpp = BytesPerPixel(mode);
     for (const Case &c : cases) {
-      const std::vector<uint8_t> pixels = RandomPixels(static_cast<size_t>(c.w) * c.h * bpp, random);
+      const std::vector<uint8_t> pixels =
+          RandomPixels(static_cast<size_t>(c.w) * c.h * bpp, random);
       const std::vector<uint8_t> plain = PlainRotate(pixels, c.w, c.h, bpp, c.degrees, c.cx, c.cy);
       const auto where = [&] {
-        return testing::Message() << c.w << "x" << c.h << " by " << c.degrees << " about (" << c.cx << ", "
-                                  << c.cy << "), " << bpp << " bytes a pixel";
+        return testing::Message() << c.w << "x" << c.h << " by " << c.degrees << " about (" << c.cx
+                                  << ", " << c.cy << "), " << bpp << " bytes a pixel";
       };
       Handle image(MakeImage(c.w, c.h, mode, pixels));
       Handle turned(MakeEmpty());
@@ -201,9 +214,12 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
       src.pixels = pixels;
       src.pixels.shrink_to_fit();
       for (int form = 0; form <= widest; ++form)
-        EXPECT_EQ(vsk::RotateWith(static_cast<vsk::RotateForm>(form), src, c.degrees, c.cx, c.cy).pixels, plain)
+        EXPECT_EQ(
+            vsk::RotateWith(static_cast<vsk::RotateForm>(form), src, c.degrees, c.cx, c.cy).pixels,
+            plain)
             << where() << ", form " << form;
-      EXPECT_EQ(vsk::RotateFiltered(vsk::kRotateFilter, src, c.degrees, c.cx, c.cy).pixels, plain) << where();
+      EXPECT_EQ(vsk::RotateFiltered(vsk::kRotateFilter, src, c.degrees, c.cx, c.cy).pixels, plain)
+          << where();
     }
   }
 }
@@ -221,5 +237,6 @@ TEST(Resample, BytesDoNotDependOnTheNumberOfThreads) {
     results[run].push_back(vsk::Rotate(src, 7.0, 250.0, 140.0).pixels);
   }
   omp_set_num_threads(threads);
-  for (size_t i = 0; i < results[0].size(); ++i) EXPECT_EQ(results[0][i], results[1][i]) << "result " << i;
+  for (size_t i = 0; i < results[0].size(); ++i)
+    EXPECT_EQ(results[0][i], results[1][i]) << "result " << i;
 }

@@ -32,9 +32,11 @@ inline int BytesPerPixel(VSK_IMAGEMODE mode) {
 }
 
 // A packed width x height image of `mode` from `pixels`.
-inline VSK_IMAGEHANDLE MakeImage(int w, int h, VSK_IMAGEMODE mode, const std::vector<uint8_t> &pixels) {
+inline VSK_IMAGEHANDLE MakeImage(int w, int h, VSK_IMAGEMODE mode,
+                                 const std::vector<uint8_t> &pixels) {
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
-  EXPECT_EQ(VSK_LoadImageFromBuffer(&image, pixels.data(), w, h, w * BytesPerPixel(mode), mode), VSK_OK);
+  EXPECT_EQ(VSK_LoadImageFromBuffer(&image, pixels.data(), w, h, w * BytesPerPixel(mode), mode),
+            VSK_OK);
   return image;
 }
 

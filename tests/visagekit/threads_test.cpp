@@ -17,11 +17,11 @@ TEST(Threads, DistinctImagesFromManyThreadsAtOnce) {
         const int w = 5 + (t + r) % 7, h = 3 + r % 5;
         std::vector<uint8_t> px(w * h * 3, static_cast<uint8_t>(t * 20 + 1));
         VSK_IMAGEHANDLE image = VSK_NO_IMAGE, copy = VSK_NO_IMAGE;
-        bool ok = VSK_LoadImageFromBuffer(&image, px.data(), w, h, w * 3, VSK_MODE_RGB24) == VSK_OK &&
-                  VSK_CreateEmptyImage(&copy) == VSK_OK &&
-                  VSK_ResizeImage(image, 1.7, copy) == VSK_OK &&
-                  VSK_CopyRectReplicateBorder(copy, -2, -2, w, h, copy) == VSK_OK &&
-                  VSK_MirrorImage(copy, r % 2 == 0) == VSK_OK;
+        bool ok =
+            VSK_LoadImageFromBuffer(&image, px.data(), w, h, w * 3, VSK_MODE_RGB24) == VSK_OK &&
+            VSK_CreateEmptyImage(&copy) == VSK_OK && VSK_ResizeImage(image, 1.7, copy) == VSK_OK &&
+            VSK_CopyRectReplicateBorder(copy, -2, -2, w, h, copy) == VSK_OK &&
+            VSK_MirrorImage(copy, r % 2 == 0) == VSK_OK;
         int32_t bytes = 0;
         ok = ok && VSK_GetImageBufferSize(copy, &bytes, VSK_MODE_GREY8) == VSK_OK &&
              bytes == (w + 3) * (h + 3);

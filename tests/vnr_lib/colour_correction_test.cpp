@@ -27,7 +27,8 @@ TEST(CorrectColoursLab, WeighsTheShiftByChromaDistance) {
   EXPECT_EQ(px[2], 124);
   EXPECT_EQ((std::vector<uint8_t>(px.begin() + 3, px.begin() + 6)),
             (std::vector<uint8_t>{100, 200, 200}));
-  const float w = std::exp(static_cast<float>(-9.0 / (3.5699999999999994 * 3.5699999999999994 * 10) * 0.5));
+  const float w =
+      std::exp(static_cast<float>(-9.0 / (3.5699999999999994 * 3.5699999999999994 * 10) * 0.5));
   EXPECT_EQ(px[6], static_cast<uint8_t>(10.0f * w + 100.0f));
   EXPECT_EQ(px[7], static_cast<uint8_t>(-5.0f * w + 133.0f));
 }

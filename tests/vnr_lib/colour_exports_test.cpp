@@ -22,8 +22,9 @@ TEST_F(ColourExports, EstimateMovesTheFaceByTheShareAndKeepsAlpha) {
   const VSK_IMAGEHANDLE ref = Flat(1, 1, VSK_MODE_RGB24, {143, 130, 128});
   const VSK_IMAGEHANDLE face = Flat(12, 12, VSK_MODE_RGBA32, {150, 140, 135, 77});
   int32_t rL, rA, rB, dL, dA, dB, mL = -1, mA = -1, mB = -1;
-  ASSERT_EQ(VNR_EstimateColorCorrectionParametersK_Ex(ref, face, &rL, &rA, &rB, &dL, &dA, &dB,
-                                                      1.0f, 0.0f, 0.0f, &mL, &mA, &mB), 0);
+  ASSERT_EQ(VNR_EstimateColorCorrectionParametersK_Ex(ref, face, &rL, &rA, &rB, &dL, &dA, &dB, 1.0f,
+                                                      0.0f, 0.0f, &mL, &mA, &mB),
+            0);
   EXPECT_EQ((Bytes{uint8_t(rL), uint8_t(rA), uint8_t(rB)}), (Bytes{143, 130, 128}));
   EXPECT_EQ((Bytes{uint8_t(mL), uint8_t(mA), uint8_t(mB)}), (Bytes{150, 140, 135}));
   EXPECT_EQ(dL, 0);
@@ -44,15 +45,16 @@ TEST_F(ColourExports, EstimateRefusesAReferenceWithoutAPixel) {
   int32_t v[6] = {9, 9, 9, 9, 9, 9};
   for (VSK_IMAGEHANDLE ref : {VSK_NO_IMAGE, Empty()}) {
     EXPECT_EQ(VNR_EstimateColorCorrectionParametersK(ref, face, &v[0], &v[1], &v[2], &v[3], &v[4],
-                                                     &v[5], 0.5f), -1);
+                                                     &v[5], 0.5f),
+              -1);
     for (int32_t x : v) EXPECT_EQ(x, 9);
   }
-  EXPECT_EQ(Read(face, VSK_MODE_RGB24), Read(Flat(4, 4, VSK_MODE_RGB24, {150, 140, 135}), VSK_MODE_RGB24));
+  EXPECT_EQ(Read(face, VSK_MODE_RGB24),
+            Read(Flat(4, 4, VSK_MODE_RGB24, {150, 140, 135}), VSK_MODE_RGB24));
 }
 
 TEST_F(ColourExports, CorrectMovesPixelsNearTheReferenceOnly) {
-  const VSK_IMAGEHANDLE image =
-      Image(2, 1, VSK_MODE_RGBA32, {100, 130, 120, 50, 100, 200, 20, 60});
+  const VSK_IMAGEHANDLE image = Image(2, 1, VSK_MODE_RGBA32, {100, 130, 120, 50, 100, 200, 20, 60});
   ASSERT_EQ(VNR_CorrectColors(image, 0, 130, 120, 10, -5, 4), 0);
   EXPECT_EQ(Read(image, VSK_MODE_RGBA32), (Bytes{110, 125, 124, 50, 100, 200, 20, 60}));
 }
@@ -90,7 +92,8 @@ TEST_F(ColourExports, CorrectTakesAnyNonZeroWidth) {
 
 TEST_F(ColourExports, LightingIsTwoAndThreeTimesTheFullestBin) {
   float p1 = -1, p2 = -1;
-  ASSERT_EQ(VNR_EstimateLightingParameters(Flat(12, 12, VSK_MODE_RGB24, {160, 128, 128}), &p1, &p2), 0);
+  ASSERT_EQ(VNR_EstimateLightingParameters(Flat(12, 12, VSK_MODE_RGB24, {160, 128, 128}), &p1, &p2),
+            0);
   EXPECT_EQ(p1, 80.0f);  // bin 40
   EXPECT_EQ(p2, 120.0f);
   ASSERT_EQ(VNR_EstimateLightingParameters(VSK_NO_IMAGE, &p1, &p2), 0);
@@ -115,7 +118,9 @@ TEST_F(ColourExports, GeneratedTablesTurnTheSkinIntoTheReferenceColour) {
   const VSK_IMAGEHANDLE face = Image(w, h, VSK_MODE_RGBA32, px);
   const VSK_IMAGEHANDLE ref = Flat(1, 1, VSK_MODE_RGB24, {200, 150, 118});
   int32_t r[3], d[3];
-  ASSERT_EQ(VNR_EstimateColorCorrectionParametersK(ref, face, &r[0], &r[1], &r[2], &d[0], &d[1], &d[2], 1.0f), 0);
+  ASSERT_EQ(VNR_EstimateColorCorrectionParametersK(ref, face, &r[0], &r[1], &r[2], &d[0], &d[1],
+                                                   &d[2], 1.0f),
+            0);
   EXPECT_EQ((std::vector<int32_t>(d, d + 3)), (std::vector<int32_t>{0, 0, 0}));
   const Bytes skin = Pixel(face, VSK_MODE_RGBA32, 24, 30);
   EXPECT_NEAR(skin[0], 200, 4);

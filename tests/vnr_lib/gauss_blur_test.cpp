@@ -10,8 +10,8 @@ namespace vnr {
 namespace {
 
 TEST(GaussKernelSize, EightSigmaLimitedAndOdd) {
-  const std::pair<float, int32_t> cases[] = {{0.2f, 3},  {2.0f, 17},   {30.0f, 241}, {100.0f, 511},
-                                             {0.5f, 5},  {1.0f, 9},    {0.0f, 3},    {-4.0f, 3},
+  const std::pair<float, int32_t> cases[] = {{0.2f, 3},    {2.0f, 17}, {30.0f, 241}, {100.0f, 511},
+                                             {0.5f, 5},    {1.0f, 9},  {0.0f, 3},    {-4.0f, 3},
                                              {1e30f, 511}, {NAN, 3}};
   for (auto [sigma, k] : cases) EXPECT_EQ(GaussKernelSize(sigma), k) << sigma;
 }

@@ -18,7 +18,8 @@ Histogram Peaks(std::initializer_list<std::pair<int, int>> peaks, float width) {
   Histogram h{};
   for (auto [centre, height] : peaks)
     for (int i = 0; i < 256; ++i)
-      h[i] += static_cast<int32_t>(height * std::exp(-(i - centre) * (i - centre) / (2 * width * width)));
+      h[i] += static_cast<int32_t>(height *
+                                   std::exp(-(i - centre) * (i - centre) / (2 * width * width)));
   return h;
 }
 

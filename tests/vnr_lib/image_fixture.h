@@ -15,7 +15,9 @@ namespace vnr::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-inline int BytesPer(VSK_IMAGEMODE mode) { return mode == VSK_MODE_RGBA32 ? 4 : (mode == VSK_MODE_RGB24 ? 3 : 1); }
+inline int BytesPer(VSK_IMAGEMODE mode) {
+  return mode == VSK_MODE_RGBA32 ? 4 : (mode == VSK_MODE_RGB24 ? 3 : 1);
+}
 
 class ImageTest : public ::testing::Test {
  protected:
@@ -25,7 +27,8 @@ class ImageTest : public ::testing::Test {
 
   VSK_IMAGEHANDLE Image(int w, int h, VSK_IMAGEMODE mode, const Bytes &bytes) {
     VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
-    EXPECT_EQ(VSK_LoadImageFromBuffer(&image, bytes.data(), w, h, w * BytesPer(mode), mode), VSK_OK);
+    EXPECT_EQ(VSK_LoadImageFromBuffer(&image, bytes.data(), w, h, w * BytesPer(mode), mode),
+              VSK_OK);
     return Keep(image);
   }
   // A w x h image of one repeated pixel.
@@ -71,7 +74,9 @@ class ImageTest : public ::testing::Test {
 
   // Loads the generated Lab tables of the build's data folder; false when
   // they are not there.
-  static bool LoadGeneratedTables() { return VNR_InitRGBLab_buf(MASQUER_DATA_DIR "/Sculpt_res/") == 0; }
+  static bool LoadGeneratedTables() {
+    return VNR_InitRGBLab_buf(MASQUER_DATA_DIR "/Sculpt_res/") == 0;
+  }
 
   std::vector<VSK_IMAGEHANDLE> images_;
 };

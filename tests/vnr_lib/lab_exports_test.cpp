@@ -94,8 +94,7 @@ TEST_F(LabExports, GradientRunsFromTheCornerValueToTheSum) {
 
 TEST_F(LabExports, GeneratedTablesMapWhiteAndBlackAndRoundTrip) {
   if (!LoadGeneratedTables()) GTEST_SKIP() << "no generated Lab tables";
-  const VSK_IMAGEHANDLE image =
-      Image(3, 1, VSK_MODE_RGB24, {255, 255, 255, 0, 0, 0, 200, 120, 90});
+  const VSK_IMAGEHANDLE image = Image(3, 1, VSK_MODE_RGB24, {255, 255, 255, 0, 0, 0, 200, 120, 90});
   ASSERT_EQ(VNR_RGBToLabI_buf(image), 0);
   const Bytes lab = Read(image, VSK_MODE_RGB24);
   EXPECT_EQ(lab[0], 255);  // white: full lightness, neutral chroma

@@ -57,8 +57,8 @@ class LabTableFiles : public LabTables {
   void SetUp() override {
     LabTables::SetUp();
     dir_ = std::filesystem::temp_directory_path() /
-           ("vnr_lab_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("vnr_lab_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

@@ -21,7 +21,8 @@ class PictureExports : public testing::ImageTest {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         uint8_t *p = &b[4 * (y * w + x)];
-        p[0] = uint8_t(10 * x), p[1] = uint8_t(10 * y), p[2] = uint8_t(5 * (x + y)), p[3] = uint8_t(200 + x);
+        p[0] = uint8_t(10 * x), p[1] = uint8_t(10 * y), p[2] = uint8_t(5 * (x + y)),
+        p[3] = uint8_t(200 + x);
       }
     return Image(w, h, VSK_MODE_RGBA32, b);
   }
@@ -73,7 +74,8 @@ TEST_F(PictureExports, MakeAlphaChannelTakesTheLargestAlphaAndWhitensTransparenc
   ASSERT_EQ(VNR_MakeAlphaChannel(a, true, mask, false, VSK_NO_IMAGE, base, out), 0);
   EXPECT_EQ(Read(out, VSK_MODE_RGBA32), (Bytes{1, 2, 3, 150, 4, 5, 6, 150}));
   // a of another size, or an enabled empty mask: refused, out unchanged.
-  EXPECT_EQ(VNR_MakeAlphaChannel(Ramp(3, 1), false, VSK_NO_IMAGE, false, VSK_NO_IMAGE, base, out), -1);
+  EXPECT_EQ(VNR_MakeAlphaChannel(Ramp(3, 1), false, VSK_NO_IMAGE, false, VSK_NO_IMAGE, base, out),
+            -1);
   EXPECT_EQ(VNR_MakeAlphaChannel(a, false, VSK_NO_IMAGE, true, VSK_NO_IMAGE, base, out), -1);
   EXPECT_EQ(Read(out, VSK_MODE_RGBA32), (Bytes{1, 2, 3, 150, 4, 5, 6, 150}));
 }
@@ -82,7 +84,8 @@ TEST_F(PictureExports, CopyAlphaChannelCopiesOnlyTheCommonRectangle) {
   const VSK_IMAGEHANDLE dst = Flat(2, 2, VSK_MODE_RGBA32, {1, 2, 3, 4});
   ASSERT_EQ(VNR_CopyAlphaChannel(dst, Ramp(5, 3)), 0);  // src larger both ways
   EXPECT_EQ(Size(dst), std::make_pair(2, 2));
-  EXPECT_EQ(Read(dst, VSK_MODE_RGBA32), (Bytes{1, 2, 3, 200, 1, 2, 3, 201, 1, 2, 3, 200, 1, 2, 3, 201}));
+  EXPECT_EQ(Read(dst, VSK_MODE_RGBA32),
+            (Bytes{1, 2, 3, 200, 1, 2, 3, 201, 1, 2, 3, 200, 1, 2, 3, 201}));
   const VSK_IMAGEHANDLE wide = Flat(3, 1, VSK_MODE_RGBA32, {1, 2, 3, 4});
   ASSERT_EQ(VNR_CopyAlphaChannel(wide, Flat(1, 2, VSK_MODE_RGBA32, {0, 0, 0, 77})), 0);
   EXPECT_EQ(Read(wide, VSK_MODE_RGBA32), (Bytes{1, 2, 3, 77, 1, 2, 3, 4, 1, 2, 3, 4}));
@@ -109,8 +112,8 @@ TEST_F(PictureExports, PutImageBlendsTheOverlapOnly) {
   // Destination 3 x 2 of grey 100 (32-bit: the result drops its alpha);
   // source 2 x 2: opaque red over transparent.
   const VSK_IMAGEHANDLE dst = Flat(3, 2, VSK_MODE_RGBA32, {100, 100, 100, 255});
-  const VSK_IMAGEHANDLE src = Image(2, 2, VSK_MODE_RGBA32,
-                                    {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0});
+  const VSK_IMAGEHANDLE src =
+      Image(2, 2, VSK_MODE_RGBA32, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0});
   const Bytes g = {100, 100, 100}, r = {255, 0, 0}, half = {177, 50, 50};
   auto row = [](std::initializer_list<Bytes> px) {
     Bytes b;
@@ -118,11 +121,10 @@ TEST_F(PictureExports, PutImageBlendsTheOverlapOnly) {
     return b;
   };
   const PasteCase cases[] = {
-      {1, 0, 1.0f, row({g, r, r, g, g, g})},    // including the last column
-      {1, 0, 0.5f, row({g, half, half, g, g, g})},
-      {0, 0, 0.0f, row({g, g, g, g, g, g})},
-      {-1, 1, 1.0f, row({g, g, g, r, g, g})},   // source column 1 only
-      {5, 0, 1.0f, row({g, g, g, g, g, g})},    // wholly outside
+      {1, 0, 1.0f, row({g, r, r, g, g, g})},  // including the last column
+      {1, 0, 0.5f, row({g, half, half, g, g, g})}, {0, 0, 0.0f, row({g, g, g, g, g, g})},
+      {-1, 1, 1.0f, row({g, g, g, r, g, g})},  // source column 1 only
+      {5, 0, 1.0f, row({g, g, g, g, g, g})},   // wholly outside
       {0, -2, 1.0f, row({g, g, g, g, g, g})},
   };
   for (const PasteCase &c : cases) {
@@ -159,7 +161,8 @@ TEST(DiscMorphology, RadiusTwoPointNineIsTheThreeByThreeSquare) {
   DilateDisk(src.data(), 5, 5, 2.9f, dst.data());
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x)
-      EXPECT_EQ(dst[3 * (y * 5 + x)], std::abs(x - 2) <= 1 && std::abs(y - 2) <= 1 ? 200 : 0) << x << y;
+      EXPECT_EQ(dst[3 * (y * 5 + x)], std::abs(x - 2) <= 1 && std::abs(y - 2) <= 1 ? 200 : 0)
+          << x << y;
   // A radius below 2 copies.
   Bytes copy(75, 1);
   ErodeDisk(src.data(), 5, 5, 1.5f, copy.data());
@@ -170,7 +173,8 @@ class GridFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = std::filesystem::temp_directory_path() /
-            ("vnr_grid_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".grd");
+            ("vnr_grid_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".grd");
     std::ofstream(path_) << "3\n1.5 2.5\n3 4\n-5 6.25\n";
   }
   void TearDown() override { std::filesystem::remove(path_); }
@@ -230,9 +234,10 @@ TEST_F(PictureExports, DrawGridWithAlphaZeroCopiesAndDiscsStayInside) {
   const Bytes corner = Pixel(drawn, VSK_MODE_RGBA32, 0, 0);
   EXPECT_GT(corner[0], corner[1]);  // red core
   const Bytes edge = Pixel(drawn, VSK_MODE_RGBA32, 19, 8);
-  EXPECT_GT(edge[1], edge[0]);  // green core
+  EXPECT_GT(edge[1], edge[0]);                                                 // green core
   EXPECT_EQ(Pixel(drawn, VSK_MODE_RGBA32, 10, 15), (Bytes{10, 10, 10, 255}));  // untouched
-  EXPECT_EQ(Read(src, VSK_MODE_RGBA32), Read(Flat(20, 16, VSK_MODE_RGBA32, {10, 10, 10, 255}), VSK_MODE_RGBA32));
+  EXPECT_EQ(Read(src, VSK_MODE_RGBA32),
+            Read(Flat(20, 16, VSK_MODE_RGBA32, {10, 10, 10, 255}), VSK_MODE_RGBA32));
 }
 
 TEST_F(PictureExports, DrawHeadFieldTintsClampedPixels) {

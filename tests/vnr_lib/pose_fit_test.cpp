@@ -19,19 +19,19 @@ struct FakeModel {
 
 FakeModel g_model;  // the one model the fake ops serve (handle 0)
 
-const TPoseModelOps kFakeOps = {
-    [](int32_t, float xyz[66 * 3]) {
-      std::copy(g_model.xyz.begin(), g_model.xyz.end(), xyz);
-      return 0;
-    },
-    [](int32_t, int32_t index, float value) {
-      g_model.matrix[index] = value;
-      return 0;
-    },
-    [](int32_t, TPointi points[66]) {
-      std::copy(g_model.projection.begin(), g_model.projection.end(), points);
-      return 0;
-    }};
+const TPoseModelOps kFakeOps = {[](int32_t, float xyz[66 * 3]) {
+                                  std::copy(g_model.xyz.begin(), g_model.xyz.end(), xyz);
+                                  return 0;
+                                },
+                                [](int32_t, int32_t index, float value) {
+                                  g_model.matrix[index] = value;
+                                  return 0;
+                                },
+                                [](int32_t, TPointi points[66]) {
+                                  std::copy(g_model.projection.begin(), g_model.projection.end(),
+                                            points);
+                                  return 0;
+                                }};
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
@@ -56,7 +56,8 @@ Matrix3 Rotation(double yaw, double pitch, double roll) {
 void MakeHead() {
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> x(-60, 60), y(-80, 80), z(-30, 30);
-  for (int i = 0; i < 66; ++i) g_model.xyz[3 * i] = x(rng), g_model.xyz[3 * i + 1] = y(rng), g_model.xyz[3 * i + 2] = z(rng);
+  for (int i = 0; i < 66; ++i)
+    g_model.xyz[3 * i] = x(rng), g_model.xyz[3 * i + 1] = y(rng), g_model.xyz[3 * i + 2] = z(rng);
   const float fixed[3][4] = {{2, 0, 0, 20}, {24, -40, 5, 0}, {25, 15, 5, 0}};
   for (const auto &f : fixed)
     for (int c = 0; c < 3; ++c) g_model.xyz[3 * static_cast<int>(f[0]) + c] = f[c + 1];
@@ -115,9 +116,12 @@ TEST(FitPose, MirrorsOnlyWhenAllowedAndTheFacesLeanOppositeWays) {
   std::array<TPointi, 66> detected = target;
   std::swap(detected[24], detected[25]);  // leans the other way
 
-  const TPoseResult kept = FitPose(kFakeOps, 0, detected.data(), target.data(), TPoseSubset::kForty, false);
-  const TPoseResult same = FitPose(kFakeOps, 0, target.data(), target.data(), TPoseSubset::kForty, true);
-  const TPoseResult mirrored = FitPose(kFakeOps, 0, detected.data(), target.data(), TPoseSubset::kForty, true);
+  const TPoseResult kept =
+      FitPose(kFakeOps, 0, detected.data(), target.data(), TPoseSubset::kForty, false);
+  const TPoseResult same =
+      FitPose(kFakeOps, 0, target.data(), target.data(), TPoseSubset::kForty, true);
+  const TPoseResult mirrored =
+      FitPose(kFakeOps, 0, detected.data(), target.data(), TPoseSubset::kForty, true);
 
   // A model whose points and projection are swapped by hand, fitted without
   // the mirror, is what the mirror decision must give.
@@ -127,7 +131,8 @@ TEST(FitPose, MirrorsOnlyWhenAllowedAndTheFacesLeanOppositeWays) {
     for (int c = 0; c < 3; ++c) g_model.xyz[3 * i + c] = original.xyz[3 * j + c];
     g_model.projection[i] = original.projection[j];
   }
-  const TPoseResult byHand = FitPose(kFakeOps, 0, target.data(), target.data(), TPoseSubset::kForty, false);
+  const TPoseResult byHand =
+      FitPose(kFakeOps, 0, target.data(), target.data(), TPoseSubset::kForty, false);
 
   EXPECT_EQ(kept.cX, same.cX);
   EXPECT_EQ(kept.dZ, same.dZ);
@@ -143,7 +148,8 @@ TEST(FitPose, DegenerateModelGivesZerosNotNaN) {
   g_model.projection.fill(TPointi{3, 3});
   std::array<TPointi, 66> target{};
   for (int i = 0; i < 66; ++i) target[i] = {i, 2 * i};
-  const TPoseResult fit = FitPose(kFakeOps, 0, target.data(), target.data(), TPoseSubset::kSix, true);
+  const TPoseResult fit =
+      FitPose(kFakeOps, 0, target.data(), target.data(), TPoseSubset::kSix, true);
   for (float v : {fit.cX, fit.cY, fit.cZ, fit.dX, fit.dY, fit.dZ, fit.s}) EXPECT_EQ(v, 0.0f);
   EXPECT_TRUE(std::isfinite(fit.tx) && std::isfinite(fit.ty));
 }
@@ -153,11 +159,11 @@ TEST(ClampAspect, ScalesTheXColumnIntoRange) {
     float cX, dX, cY, dY, wantCX, wantDX;
   };
   const Case cases[] = {
-      {2.0f, 0.0f, 1.0f, 0.0f, 1.1f, 0.0f},   // r = 2: x column x 0.55
-      {0.5f, 0.0f, 1.0f, 0.0f, 0.9f, 0.0f},   // r = 0.5: x column x 1.8
-      {0.6f, 0.8f, 0.0f, 2.0f, 1.08f, 1.44f}, // r = 0.5 over both rows
-      {1.05f, 0.0f, 1.0f, 0.0f, 1.05f, 0.0f}, // in range: unchanged
-      {1.1f, 0.0f, 1.0f, 0.0f, 1.1f, 0.0f},   // at the limit, r a float above 1.1
+      {2.0f, 0.0f, 1.0f, 0.0f, 1.1f, 0.0f},    // r = 2: x column x 0.55
+      {0.5f, 0.0f, 1.0f, 0.0f, 0.9f, 0.0f},    // r = 0.5: x column x 1.8
+      {0.6f, 0.8f, 0.0f, 2.0f, 1.08f, 1.44f},  // r = 0.5 over both rows
+      {1.05f, 0.0f, 1.0f, 0.0f, 1.05f, 0.0f},  // in range: unchanged
+      {1.1f, 0.0f, 1.0f, 0.0f, 1.1f, 0.0f},    // at the limit, r a float above 1.1
   };
   for (const Case &k : cases) {
     TRow c{k.cX, k.cY, 0.3f}, d{k.dX, k.dY, 0.7f};

@@ -32,9 +32,11 @@ class PoseOnSculptlib : public ::testing::Test {
     ASSERT_EQ(VNR_LoadGridFromFile((folder + "frontal.grd").c_str(), grid.data(), 66), 0);
     std::array<TPointi, 66> points;
     for (int i = 0; i < 66; ++i)
-      points[i] = {static_cast<int32_t>(grid[2 * i]) + 256, static_cast<int32_t>(grid[2 * i + 1]) + 230};
+      points[i] = {static_cast<int32_t>(grid[2 * i]) + 256,
+                   static_cast<int32_t>(grid[2 * i + 1]) + 230};
     std::vector<uint8_t> grey(kSize * kSize * 3, 150);
-    ASSERT_EQ(VSK_LoadImageFromBuffer(&photo_, grey.data(), kSize, kSize, 3 * kSize, VSK_MODE_RGB24), 0);
+    ASSERT_EQ(
+        VSK_LoadImageFromBuffer(&photo_, grey.data(), kSize, kSize, 3 * kSize, VSK_MODE_RGB24), 0);
     for (TModelHandle *m : {&model_, &second_}) {
       ASSERT_EQ(VSK_InitModel(m, 1), 0);
       ASSERT_EQ(VSK_CreateModelFromPhotoEx(*m, photo_, points.data(), 0, nullptr, false, false), 0);
@@ -60,11 +62,13 @@ class PoseOnSculptlib : public ::testing::Test {
     for (TPointi &p : q) p = {2 * p.x + 300, 2 * p.y + 260};
     return q;
   }
-  Pose Fit(const std::array<TPointi, 66> &targets, TModelHandle model = -1, bool fewPoints = false) {
+  Pose Fit(const std::array<TPointi, 66> &targets, TModelHandle model = -1,
+           bool fewPoints = false) {
     Pose p;
     EXPECT_EQ(FP_FindFacePosition(model < 0 ? model_ : model, targets.data(), targets.data(), &p.cX,
                                   &p.cY, &p.cZ, &p.s, &p.dX, &p.dY, &p.dZ, &p.tx, &p.ty, 0.0f,
-                                  fewPoints, true), 0);
+                                  fewPoints, true),
+              0);
     return p;
   }
 
@@ -102,14 +106,17 @@ TEST_F(PoseOnSculptlib, TheUnreadArgumentAndNullOutputs) {
   const std::array<TPointi, 66> targets = Targets();
   Pose a, b;
   ASSERT_EQ(FP_FindFacePosition(model_, targets.data(), targets.data(), &a.cX, &a.cY, &a.cZ, &a.s,
-                                &a.dX, &a.dY, &a.dZ, &a.tx, &a.ty, 0.0f, true, false), 0);
+                                &a.dX, &a.dY, &a.dZ, &a.tx, &a.ty, 0.0f, true, false),
+            0);
   ASSERT_EQ(FP_FindFacePosition(model_, targets.data(), targets.data(), &b.cX, &b.cY, &b.cZ, &b.s,
-                                &b.dX, &b.dY, &b.dZ, &b.tx, &b.ty, 123.0f, true, false), 0);
+                                &b.dX, &b.dY, &b.dZ, &b.tx, &b.ty, 123.0f, true, false),
+            0);
   EXPECT_EQ(a.cX, b.cX);
   EXPECT_EQ(a.s, b.s);
   EXPECT_EQ(a.ty, b.ty);
   EXPECT_EQ(FP_FindFacePosition(model_, nullptr, targets.data(), &a.cX, &a.cY, &a.cZ, &a.s, &a.dX,
-                                &a.dY, &a.dZ, &a.tx, &a.ty, 0.0f, true, false), -1);
+                                &a.dY, &a.dZ, &a.tx, &a.ty, 0.0f, true, false),
+            -1);
 }
 
 TEST_F(PoseOnSculptlib, FitsOnTwoThreadsAsOnOne) {
@@ -122,7 +129,8 @@ TEST_F(PoseOnSculptlib, FitsOnTwoThreadsAsOnOne) {
   auto run = [&](TModelHandle model, bool fewPoints, const Pose &want) {
     for (int i = 0; i < 40; ++i) {
       const Pose got = Fit(targets, model, fewPoints);
-      if (got.cX != want.cX || got.cZ != want.cZ || got.s != want.s || got.ty != want.ty) same = false;
+      if (got.cX != want.cX || got.cZ != want.cZ || got.s != want.s || got.ty != want.ty)
+        same = false;
     }
   };
   std::thread a(run, model_, true, std::cref(six));
@@ -140,9 +148,9 @@ TEST(PoseOnSculptlibHandles, UnknownModelIsRefusedAndNothingWritten) {
   for (int i = 0; i < 66; ++i) points[i] = {10 * (i % 11), 12 * (i / 11)};
   float out[9];
   std::fill(std::begin(out), std::end(out), 7.0f);
-  EXPECT_EQ(FP_FindFacePosition(987654, points.data(), points.data(), &out[0], &out[1], &out[2],
-                                &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], 0.0f, false,
-                                false),
-            -1);
+  EXPECT_EQ(
+      FP_FindFacePosition(987654, points.data(), points.data(), &out[0], &out[1], &out[2], &out[3],
+                          &out[4], &out[5], &out[6], &out[7], &out[8], 0.0f, false, false),
+      -1);
   for (float v : out) EXPECT_EQ(v, 7.0f);
 }

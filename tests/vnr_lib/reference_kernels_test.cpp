@@ -69,7 +69,8 @@ TEST(ReferenceKernels, CorrectColoursMatchesThePlainForm) {
   // 32-bit integer squares.
   Bytes lab;
   for (int a = 0; a < 256; ++a)
-    for (int b = 0; b < 256; ++b) lab.insert(lab.end(), {uint8_t((a + b) & 255), uint8_t(a), uint8_t(b)});
+    for (int b = 0; b < 256; ++b)
+      lab.insert(lab.end(), {uint8_t((a + b) & 255), uint8_t(a), uint8_t(b)});
   const int32_t d[3] = {9, -6, 4};
   for (float k : {1.0f, 0.4f, 3.0f}) {
     Bytes got = lab;
@@ -80,12 +81,14 @@ TEST(ReferenceKernels, CorrectColoursMatchesThePlainForm) {
       const uint8_t *p = &lab[3 * i];
       const int32_t da = p[1] - 131, db = p[2] - 119;
       const double e = (static_cast<double>(da * da) / (sa * sa * 10) +
-                        static_cast<double>(db * db) / (sb * sb * 10)) * -0.5;
+                        static_cast<double>(db * db) / (sb * sb * 10)) *
+                       -0.5;
       const float ef = static_cast<float>(e);
       uint8_t want[3] = {p[0], p[1], p[2]};
       if (!(static_cast<double>(ef) < -4.6)) {
         const float w = std::exp(ef);
-        for (int c = 0; c < 3; ++c) want[c] = SaturateToByte(static_cast<float>(d[c]) * w + static_cast<float>(p[c]));
+        for (int c = 0; c < 3; ++c)
+          want[c] = SaturateToByte(static_cast<float>(d[c]) * w + static_cast<float>(p[c]));
       }
       ASSERT_EQ(Bytes(got.begin() + 3 * i, got.begin() + 3 * i + 3), Bytes(want, want + 3))
           << "k " << k << " a " << int(p[1]) << " b " << int(p[2]);

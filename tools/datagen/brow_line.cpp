@@ -16,7 +16,7 @@ double BrowLine::HeightAt(double x) const {
   return left.back()[1];
 }
 
-BrowLine BrowLineOf(const GenericHead& g) {
+BrowLine BrowLineOf(const GenericHead &g) {
   constexpr int kBrow[] = {VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_BROW_2, VSK_FP_LEFT_BROW_MIDDLE,
                            VSK_FP_LEFT_BROW_4, VSK_FP_LEFT_BROW_INNER};
   BrowLine line;

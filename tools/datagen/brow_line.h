@@ -16,6 +16,6 @@ struct BrowLine {
   double HeightAt(double x) const;
 };
 
-BrowLine BrowLineOf(const GenericHead& g);
+BrowLine BrowLineOf(const GenericHead &g);
 
 }  // namespace datagen

@@ -61,7 +61,8 @@ Vec3 Smile(Vec3 p) {
   const double cornerL = Bump(p, -0.42, -0.80, 0.20), cornerR = Bump(p, 0.42, -0.80, 0.20);
   const double cheek = Bump(p, -0.62, -0.42, 0.26) + Bump(p, 0.62, -0.42, 0.26);
   const double corners = cornerL + cornerR;
-  return {0.05 * (cornerR - cornerL), 0.09 * corners + 0.035 * cheek, -0.07 * corners + 0.03 * cheek};
+  return {0.05 * (cornerR - cornerL), 0.09 * corners + 0.035 * cheek,
+          -0.07 * corners + 0.03 * cheek};
 }
 
 }  // namespace
@@ -69,13 +70,14 @@ Vec3 Smile(Vec3 p) {
 Vec3 TurnJaw(Vec3 p, double share) {
   const double a = Radians(kJawAngle * share);
   const Vec3 q = p - kJawHinge;
-  return kJawHinge + Vec3{q.x, q.y * std::cos(a) - q.z * std::sin(a), q.y * std::sin(a) + q.z * std::cos(a)};
+  return kJawHinge +
+         Vec3{q.x, q.y * std::cos(a) - q.z * std::sin(a), q.y * std::sin(a) + q.z * std::cos(a)};
 }
 
-Region ExpressFace(const Region& neutralFace, Expression expression) {
+Region ExpressFace(const Region &neutralFace, Expression expression) {
   Region face = neutralFace;
   for (size_t i = 0; i < face.vertices.size(); ++i) {
-    Vec3& v = face.vertices[i];
+    Vec3 &v = face.vertices[i];
     const GridCell cell = grid::CellOf(int(i));
     if (IsSmile(expression)) v = v + Smile(v);
     if (IsOpen(expression)) {

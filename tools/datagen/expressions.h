@@ -10,7 +10,7 @@ namespace datagen {
 
 // The face region of an expression, from the neutral closed face. Only
 // vertex positions change.
-Region ExpressFace(const Region& neutralFace, Expression expression);
+Region ExpressFace(const Region &neutralFace, Expression expression);
 
 // A point carried by the share (0 to 1) of the open head's jaw turn about
 // the hinge in front of the ears; share 1 is how the lower teeth move.

@@ -44,15 +44,19 @@ constexpr double kExposureFade = 0.15;
 double Middle(double s) { return std::sqrt(std::max(0.0, std::sin(M_PI * s))); }
 
 // The first row of a part, and its row count.
-int FirstRow(Part part) { return part == kLowerLid ? 0 : part == kOpening ? kLowerLidRows : kLowerLidRows + kOpeningRows; }
-int RowsOf(Part part) { return part == kLowerLid ? kLowerLidRows : part == kOpening ? kOpeningRows : kUpperLidRows; }
+int FirstRow(Part part) {
+  return part == kLowerLid ? 0 : part == kOpening ? kLowerLidRows : kLowerLidRows + kOpeningRows;
+}
+int RowsOf(Part part) {
+  return part == kLowerLid ? kLowerLidRows : part == kOpening ? kOpeningRows : kUpperLidRows;
+}
 
 }  // namespace
 
 double Shape::UpperLidHeight(double s) { return 0.16 * Middle(s); }
 double Shape::LowerLidHeight(double s) { return 0.2 * Middle(s); }
 
-double Shape::HeightOf(const Place& p) const {
+double Shape::HeightOf(const Place &p) const {
   switch (p.part) {
     case kLowerLid:
       return LowerMargin(p.s) - p.t * LowerLidHeight(p.s);
@@ -87,30 +91,33 @@ void Shape::FillFront() {
   for (int c = 0; c < kColumns; ++c) {
     front_[c] = -INFINITY;
     for (int k = 0; k < kOpeningRows; ++k) {
-      front_[c] = std::max(front_[c], OpeningDepth(double(c) / (kColumns - 1), double(k) / (kOpeningRows - 1)));
+      front_[c] = std::max(
+          front_[c], OpeningDepth(double(c) / (kColumns - 1), double(k) / (kOpeningRows - 1)));
     }
   }
 }
 
-Vec3 Shape::Point(const Place& p) const {
+Vec3 Shape::Point(const Place &p) const {
   Vec3 at = At(p.s, HeightOf(p));
   if (p.part == kOpening) {
     at.z = p.t < 0 || p.t > 1 ? FaceZ(at) - kTucked : OpeningDepth(p.s, p.t);
   } else {
     at.z = FaceZ(at) + kLidOverFace;
-    if (p.t < 1) at.z = std::max(at.z, Front(p.s) + (p.part == kUpperLid ? kUpperLidOverEye : kLowerLidOverEye));
+    if (p.t < 1)
+      at.z =
+          std::max(at.z, Front(p.s) + (p.part == kUpperLid ? kUpperLidOverEye : kLowerLidOverEye));
   }
   return at;
 }
 
-Place Shape::MarginMoved(const Place& p, double dm, double keep, double stay) const {
+Place Shape::MarginMoved(const Place &p, double dm, double keep, double stay) const {
   const double height = p.part == kUpperLid ? UpperLidHeight(p.s) : LowerLidHeight(p.s);
   if (p.part == kOpening || height <= 0) return p;
   const double dt = std::clamp((stay - p.t) / (stay - keep), 0.0, 1.0) * dm / height;
   return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt, p.held};
 }
 
-Place Shape::Closed(const Place& p, double dm) const {
+Place Shape::Closed(const Place &p, double dm) const {
   if (p.part != kUpperLid || p.held || p.t > kFoldT) return p;
   // keep past every lash row: they all move by the whole of dm.
   return MarginMoved(p, dm, kFoldT, 1);
@@ -122,12 +129,15 @@ Place PlaceOf(int vertex) {
   const int row = vertex / kColumns;
   const double s = double(vertex % kColumns) / (kColumns - 1);
   if (row >= kRows) return {kUpperLid, s, kFoldT, row > kRows};
-  if (row < kLowerLidRows) return {kLowerLid, s, double(kLowerLidRows - 1 - row) / (kLowerLidRows - 1)};
-  if (row < kLowerLidRows + kOpeningRows) return {kOpening, s, double(row - kLowerLidRows) / (kOpeningRows - 1)};
+  if (row < kLowerLidRows)
+    return {kLowerLid, s, double(kLowerLidRows - 1 - row) / (kLowerLidRows - 1)};
+  if (row < kLowerLidRows + kOpeningRows)
+    return {kOpening, s, double(row - kLowerLidRows) / (kOpeningRows - 1)};
   return {kUpperLid, s, double(row - kLowerLidRows - kOpeningRows) / (kUpperLidRows - 1)};
 }
 
-Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upperInner, Vec3 lowerMiddle) {
+Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upperInner,
+                Vec3 lowerMiddle) {
   Shape shape;
   shape.face_ = std::move(face);
   shape.outer = kOuterCornerAt;
@@ -151,7 +161,7 @@ Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upp
   return shape;
 }
 
-Shape Mirrored(const Shape& shape) {
+Shape Mirrored(const Shape &shape) {
   const auto flip = [](Vec3 v) { return Vec3{-v.x, v.y, v.z}; };
   Shape mirrored = shape;
   mirrored.outer = flip(shape.outer);
@@ -163,7 +173,7 @@ Shape Mirrored(const Shape& shape) {
   return mirrored;
 }
 
-double Exposure(const Shape& shape, Vec3 p) {
+double Exposure(const Shape &shape, Vec3 p) {
   // The point's place in the eye's frame, and its distance beyond the
   // outline (across the eye, or from the nearer corner beyond the ends).
   const double width = Length(shape.along);
@@ -180,7 +190,7 @@ double Exposure(const Shape& shape, Vec3 p) {
   return SmoothStep(0.0, kExposureFade, beyond);
 }
 
-Region BuildEye(const Shape& shape) {
+Region BuildEye(const Shape &shape) {
   Region eye;
   eye.vertices.resize(kVertexCount);
   eye.uv.resize(kVertexCount);

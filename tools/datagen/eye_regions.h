@@ -96,7 +96,7 @@ struct Shape {
   static double UpperLidHeight(double s);
   static double LowerLidHeight(double s);
   // Height of a vertex at its place.
-  double HeightOf(const Place& p) const;
+  double HeightOf(const Place &p) const;
   // The point of a place in front of the neutral face: the opening a little
   // in front of the face, rounded like the eyeball's front; the lids in
   // front of the face and of the whole opening of their column, the upper
@@ -104,7 +104,7 @@ struct Shape {
   // face. A place may lie beyond its part's margin (t outside 0 .. 1),
   // where a motion takes it: a lid over the opening, the opening under a
   // lid, tucked behind the face.
-  Vec3 Point(const Place& p) const;
+  Vec3 Point(const Place &p) const;
   // The eye's front at height h of column s, also beyond the margins: where
   // a lid that draws back uncovers more of the eye.
   Vec3 OpeningPoint(double s, double h) const;
@@ -114,17 +114,17 @@ struct Shape {
   // spread the rows evenly; a closing lid keeps its lashes together and
   // its fold (the photo's crease) in place, and stretches only the skin
   // between them.
-  Place MarginMoved(const Place& p, double dm, double keep = 0, double stay = 1) const;
+  Place MarginMoved(const Place &p, double dm, double keep = 0, double stay = 1) const;
   // A closing upper lid's place once its margin has moved by dm: the lashes
   // (the rows up to the fold's) move with it, the fold's held rows and the
   // skin above stay, and the fold's quads unfold between them.
-  Place Closed(const Place& p, double dm) const;
+  Place Closed(const Place &p, double dm) const;
   // The eye centre of the feature point.
   Vec3 Centre() const;
 
  private:
   friend Shape LeftShape(std::shared_ptr<const FaceDepth>, Vec3, Vec3, Vec3);
-  friend Shape Mirrored(const Shape&);
+  friend Shape Mirrored(const Shape &);
   void FillFront();
   double FaceZ(Vec3 at) const { return face_->At(at.x, at.y); }
   double OpeningDepth(double s, double t) const;
@@ -140,18 +140,19 @@ struct Shape {
 // the face's lid points (the upper lid's outer and inner points and the
 // middle of the lower lid, model positions), which the fit moves onto the
 // photo's.
-Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upperInner, Vec3 lowerMiddle);
+Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upperInner,
+                Vec3 lowerMiddle);
 // The other eye: the mirror image through x = 0.
-Shape Mirrored(const Shape& shape);
+Shape Mirrored(const Shape &shape);
 
 // How much of a pull on the face (a linear muscle's) the skin at model p
 // may follow near an eye of that shape: 0 under the sheet, where the face is
 // hidden, rising to 1 a little beyond its outline. Skin that moved at the
 // outline would tear away from the sheet, which those pulls do not move.
-double Exposure(const Shape& shape, Vec3 p);
+double Exposure(const Shape &shape, Vec3 p);
 
 // The sheet of an eye of that shape, in front of the neutral head's surface;
 // quads wound counter-clockwise seen from the front.
-Region BuildEye(const Shape& shape);
+Region BuildEye(const Shape &shape);
 
 }  // namespace datagen::eye

@@ -15,7 +15,7 @@ class FaceDepth {
  public:
   // The triangles of the face's quads (as the renderer splits them) that
   // face the viewer's side of the head.
-  explicit FaceDepth(const Region& face);
+  explicit FaceDepth(const Region &face);
 
   // The depth at model (x, y); -infinity where no triangle lies.
   double At(double x, double y) const;

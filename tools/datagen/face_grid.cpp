@@ -98,7 +98,8 @@ std::vector<GridCell> MouthRing() {
   columns.insert(columns.end(), {middle + 1, corner});
   std::vector<GridCell> ring;
   for (int k : columns) ring.push_back({kUpperLipRow - kMouthRingRows, k});
-  for (auto k = columns.rbegin(); k != columns.rend(); ++k) ring.push_back({kLowerLipRow + kMouthRingRows, *k});
+  for (auto k = columns.rbegin(); k != columns.rend(); ++k)
+    ring.push_back({kLowerLipRow + kMouthRingRows, *k});
   return ring;
 }
 
@@ -122,7 +123,8 @@ Region BuildNeutralFace() {
     }
   }
   Vec3 neckBase;
-  for (int k = -39; k <= 40; ++k) neckBase = neckBase + face.vertices[NaturalIndex(kRows - 1, k)] * (1.0 / kColumns);
+  for (int k = -39; k <= 40; ++k)
+    neckBase = neckBase + face.vertices[NaturalIndex(kRows - 1, k)] * (1.0 / kColumns);
   face.vertices[kCrownVertex] = CastFromCentre({0, 1, 0});
   face.vertices[kNeckVertex] = neckBase;
   face.uv[kCrownVertex] = {0.5, 1.0};
@@ -135,7 +137,8 @@ Region BuildNeutralFace() {
   for (int row = 0; row < kRows; ++row) {
     int widest = 0;
     for (int k = 1; k <= 40; ++k) {
-      if (face.vertices[NaturalIndex(row, k)].x > face.vertices[NaturalIndex(row, widest)].x) widest = k;
+      if (face.vertices[NaturalIndex(row, k)].x > face.vertices[NaturalIndex(row, widest)].x)
+        widest = k;
     }
     cut = std::min(cut, widest);
   }
@@ -145,7 +148,8 @@ Region BuildNeutralFace() {
     const int next = k == 40 ? -39 : k + 1;
     if (behind(k) || behind(next)) continue;
     face.quads.push_back({kCrownVertex, NaturalIndex(0, k), NaturalIndex(0, next), kCrownVertex});
-    face.quads.push_back({kNeckVertex, NaturalIndex(kRows - 1, next), NaturalIndex(kRows - 1, k), kNeckVertex});
+    face.quads.push_back(
+        {kNeckVertex, NaturalIndex(kRows - 1, next), NaturalIndex(kRows - 1, k), kNeckVertex});
   }
   for (int row = 0; row + 1 < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {

@@ -68,19 +68,21 @@ std::vector<Pin> MouthPins() {
 }  // namespace
 
 int FeatureRegion(int p) {
-  if (p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_LEFT_EYE_OUTER_CORNER || p == VSK_FP_LEFT_EYE_INNER_CORNER)
+  if (p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_LEFT_EYE_OUTER_CORNER ||
+      p == VSK_FP_LEFT_EYE_INNER_CORNER)
     return kEye1;
-  if (p == VSK_FP_RIGHT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_INNER_CORNER || p == VSK_FP_RIGHT_EYE_OUTER_CORNER)
+  if (p == VSK_FP_RIGHT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_INNER_CORNER ||
+      p == VSK_FP_RIGHT_EYE_OUTER_CORNER)
     return kEye2;
   return kFace;
 }
 
 // The front-facing vertex nearest to (x, y) in the frontal view, among the
 // vertices the face's quads draw.
-int NearestFacingVertex(const Region& face, double x, double y, bool outline) {
+int NearestFacingVertex(const Region &face, double x, double y, bool outline) {
   const double minFacing = outline ? 0.05 : 0.3;
   std::vector<bool> drawn(face.vertices.size(), false);
-  for (const Quad& q : face.quads) {
+  for (const Quad &q : face.quads) {
     for (int32_t i : q) drawn[i] = true;
   }
   int best = -1;
@@ -95,20 +97,22 @@ int NearestFacingVertex(const Region& face, double x, double y, bool outline) {
   return best;
 }
 
-FeatureVertices ChooseFeatureVertices(const Region& naturalNeutralFace, const FaceNumbering& numbering) {
+FeatureVertices ChooseFeatureVertices(const Region &naturalNeutralFace,
+                                      const FaceNumbering &numbering) {
   FeatureVertices map{};
   map.fill(-1);
   // The two eyes are mirror images with the same numbering.
   map[VSK_FP_LEFT_EYE_CENTRE] = map[VSK_FP_RIGHT_EYE_CENTRE] = eye::kCentre;
   map[VSK_FP_LEFT_EYE_OUTER_CORNER] = map[VSK_FP_RIGHT_EYE_OUTER_CORNER] = eye::kOuterCorner;
   map[VSK_FP_LEFT_EYE_INNER_CORNER] = map[VSK_FP_RIGHT_EYE_INNER_CORNER] = eye::kInnerCorner;
-  for (const Pin& pin : MouthPins()) {
+  for (const Pin &pin : MouthPins()) {
     map[pin.point] = numbering.number[grid::NaturalIndex(pin.cell.row, pin.cell.k)];
   }
-  for (const Place& place : kLeftPlaces) {
+  for (const Place &place : kLeftPlaces) {
     for (const double side : {-1.0, 1.0}) {
       const int point = side < 0 ? place.point : VSK_MIRROR_POINT[place.point];
-      const int natural = NearestFacingVertex(naturalNeutralFace, -side * place.x, place.y, place.outline);
+      const int natural =
+          NearestFacingVertex(naturalNeutralFace, -side * place.x, place.y, place.outline);
       map[point] = numbering.number[natural];
     }
   }

@@ -18,11 +18,12 @@ using FeatureVertices = std::array<int, VSK_FEATURE_POINT_COUNT>;
 // The points of the face's outline in order: down the left side from the
 // eyes' level, round the chin and up the right side.
 inline constexpr std::array<int, 17> kOutlinePoints = {
-    VSK_FP_LEFT_OUTLINE_1,  VSK_FP_LEFT_OUTLINE_2,  VSK_FP_LEFT_OUTLINE_3,  VSK_FP_LEFT_OUTLINE_4,
-    VSK_FP_LEFT_OUTLINE_5,  VSK_FP_LEFT_JAW_1,      VSK_FP_LEFT_JAW_2,      VSK_FP_LEFT_JAW_3,
-    VSK_FP_CHIN,            VSK_FP_RIGHT_JAW_3,     VSK_FP_RIGHT_JAW_2,     VSK_FP_RIGHT_JAW_1,
-    VSK_FP_RIGHT_OUTLINE_5, VSK_FP_RIGHT_OUTLINE_4, VSK_FP_RIGHT_OUTLINE_3, VSK_FP_RIGHT_OUTLINE_2,
-    VSK_FP_RIGHT_OUTLINE_1};
+    VSK_FP_LEFT_OUTLINE_1,  VSK_FP_LEFT_OUTLINE_2,  VSK_FP_LEFT_OUTLINE_3,
+    VSK_FP_LEFT_OUTLINE_4,  VSK_FP_LEFT_OUTLINE_5,  VSK_FP_LEFT_JAW_1,
+    VSK_FP_LEFT_JAW_2,      VSK_FP_LEFT_JAW_3,      VSK_FP_CHIN,
+    VSK_FP_RIGHT_JAW_3,     VSK_FP_RIGHT_JAW_2,     VSK_FP_RIGHT_JAW_1,
+    VSK_FP_RIGHT_OUTLINE_5, VSK_FP_RIGHT_OUTLINE_4, VSK_FP_RIGHT_OUTLINE_3,
+    VSK_FP_RIGHT_OUTLINE_2, VSK_FP_RIGHT_OUTLINE_1};
 
 // The region (1, 2 or 0) whose vertex carries feature point p.
 int FeatureRegion(int p);
@@ -31,12 +32,13 @@ int FeatureRegion(int p);
 // points on the inner-lip ring and at the mouth corners, the rest at the
 // front-facing vertex nearest to the point's place on an average face.
 // Returns final face numbers.
-FeatureVertices ChooseFeatureVertices(const Region& naturalNeutralFace, const FaceNumbering& numbering);
+FeatureVertices ChooseFeatureVertices(const Region &naturalNeutralFace,
+                                      const FaceNumbering &numbering);
 
 // The vertex of the face nearest to (x, y) in the frontal view among those
 // the face's quads draw that face the viewer (surface normal z at least 0.3,
 // or 0.05 for points on the outline, where the surface turns sideways); -1
 // when none does.
-int NearestFacingVertex(const Region& face, double x, double y, bool outline);
+int NearestFacingVertex(const Region &face, double x, double y, bool outline);
 
 }  // namespace datagen

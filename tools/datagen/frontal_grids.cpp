@@ -21,7 +21,7 @@ bool IsNose(int p) {
 
 }  // namespace
 
-std::vector<GridPoint> FrontalGrid(const Head& head, const FeatureVertices& map) {
+std::vector<GridPoint> FrontalGrid(const Head &head, const FeatureVertices &map) {
   std::vector<GridPoint> grid;
   for (int p = 0; p < VSK_FEATURE_POINT_COUNT; ++p) {
     const PixelOffset o = ProjectFrontal(head[FeatureRegion(p)].vertices[map[p]], kRenderSize);
@@ -30,7 +30,7 @@ std::vector<GridPoint> FrontalGrid(const Head& head, const FeatureVertices& map)
   return grid;
 }
 
-std::vector<GridPoint> BabyGrid(const std::vector<GridPoint>& adult) {
+std::vector<GridPoint> BabyGrid(const std::vector<GridPoint> &adult) {
   const GridPoint l = adult[VSK_FP_LEFT_EYE_CENTRE], r = adult[VSK_FP_RIGHT_EYE_CENTRE];
   const double ex = 0.5 * (l.x + r.x), ey = 0.5 * (l.y + r.y);
   std::vector<GridPoint> baby(adult.size());

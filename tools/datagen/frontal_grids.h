@@ -13,10 +13,10 @@ namespace datagen {
 inline constexpr int kRenderSize = 512;
 
 // The projection of every feature point's vertex of the given head.
-std::vector<GridPoint> FrontalGrid(const Head& head, const FeatureVertices& map);
+std::vector<GridPoint> FrontalGrid(const Head &head, const FeatureVertices &map);
 
 // A baby's proportions from an adult grid: a shorter lower face, a wider and
 // rounder outline, bigger eyes and a narrower nose; whole pixels again.
-std::vector<GridPoint> BabyGrid(const std::vector<GridPoint>& adult);
+std::vector<GridPoint> BabyGrid(const std::vector<GridPoint> &adult);
 
 }  // namespace datagen

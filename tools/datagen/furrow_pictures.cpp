@@ -25,7 +25,7 @@ enum class Shading {
 };
 
 struct Style {
-  const char* name;  // without ".png"
+  const char *name;  // without ".png"
   double depth;      // darkest lightness change in the groove (share of full lightness)
   double width;      // groove's standard deviation, pixels
   std::vector<Line> lines;
@@ -35,7 +35,7 @@ struct Style {
 
 // A fold that follows the brow at `above` model units over it, from x0 to
 // x1 (left side), half as arched as the brow.
-Line BrowFold(const BrowLine& brow, double x0, double x1, double above) {
+Line BrowFold(const BrowLine &brow, double x0, double x1, double above) {
   Line line{{}, false};
   const double level = brow.HeightAt(0.5 * (x0 + x1));
   for (double x = x0; x <= x1 + 1e-9; x += 0.04) {
@@ -46,25 +46,33 @@ Line BrowFold(const BrowLine& brow, double x0, double x1, double above) {
 
 // Two folds in the skin the frontalis gathers above the brow, below where
 // the hair of many faces starts (lower at the temples).
-std::vector<Line> ForeheadFolds(const BrowLine& brow, double x0, double x1, double first, double second) {
+std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, double first,
+                                double second) {
   std::vector<Line> lines;
   for (const double above : {first, second}) lines.push_back(BrowFold(brow, x0, x1, above));
   return lines;
 }
 
-Style StyleOf(Kind kind, const BrowLine& brow) {
+Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer", 0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.18), Shading::kFoldLitAbove, true};
+      return {"forehead_outer",       0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.18),
+              Shading::kFoldLitAbove, true};
     case kForeheadInner:
-      return {"forehead_inner", 0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.20), Shading::kFoldLitAbove, true};
+      return {"forehead_inner",       0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.20),
+              Shading::kFoldLitAbove, true};
     case kFrown:
-      return {"frown", 0.2, 1.5,
+      return {"frown",
+              0.2,
+              1.5,
               {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},
                {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
-              Shading::kFoldLitAround, true};
+              Shading::kFoldLitAround,
+              true};
     case kNoseRoot:
-      return {"nose_root", 0.12, 1.6,
+      return {"nose_root",
+              0.12,
+              1.6,
               {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
                {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
               Shading::kFoldLitAbove};
@@ -72,20 +80,27 @@ Style StyleOf(Kind kind, const BrowLine& brow) {
       // A soft shadow from above the nose wing round the mouth corner, a
       // little outside it, ending level with the corner: a thin dark line
       // reads as a crack in the skin once the corner moves.
-      return {"smile_folds", 0.13, 3.6,
-              {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
+      return {
+          "smile_folds",
+          0.13,
+          3.6,
+          {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
     case kChin:
       // The groove between the lower lip and the chin deepens, and short
       // creases dimple the chin's skin as it bunches up; each side apart, so
       // that a one-sided muscle keeps its own.
-      return {"chin", 0.08, 2.0,
+      return {"chin",
+              0.08,
+              2.0,
               {{{{-0.30, -1.09, 0}, {-0.15, -1.13, 0}, {-0.01, -1.14, 0}}, false},
                {{{-0.21, -1.24, 0}, {-0.12, -1.27, 0}, {-0.03, -1.26, 0}}, false},
                {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
     default:
       // The crow's feet end well inside the face's outline, which on a narrow
       // face lies little beyond the eye.
-      return {"eye_corners", 0.12, 1.3,
+      return {"eye_corners",
+              0.12,
+              1.3,
               {{{{-0.90, 0.44, 0}, {-1.02, 0.50, 0}}, false},
                {{{-0.91, 0.38, 0}, {-1.03, 0.38, 0}}, false},
                {{{-0.90, 0.32, 0}, {-1.01, 0.25, 0}}, false}}};
@@ -116,28 +131,36 @@ double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sig
 // of an upright fold drawn upward).
 double FoldShade(Shading shading, double d, double sigma) {
   const double crease = -Gauss(d, sigma);
-  if (shading == Shading::kFoldLitAround) return crease + 0.25 * Gauss(std::fabs(d) - 2.2 * sigma, 1.3 * sigma);
-  return crease + 0.3 * Gauss(d - 2.2 * sigma, 1.3 * sigma) - 0.25 * Gauss(d + 2.2 * sigma, 1.6 * sigma);
+  if (shading == Shading::kFoldLitAround)
+    return crease + 0.25 * Gauss(std::fabs(d) - 2.2 * sigma, 1.3 * sigma);
+  return crease + 0.3 * Gauss(d - 2.2 * sigma, 1.3 * sigma) -
+         0.25 * Gauss(d + 2.2 * sigma, 1.6 * sigma);
 }
 
 // Adds one polyline: a groove is a Gaussian across the line and its rim a
 // three times wider one, a fold is shaded by FoldShade; all fade out over
 // the first and last quarter of the line.
-void Stroke(Strokes& s, const std::vector<GridPoint>& pts, double sigma, Shading shading) {
+void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading shading) {
   double total = 0;
   std::vector<double> at{0};
-  for (size_t i = 1; i < pts.size(); ++i) at.push_back(total += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y));
+  for (size_t i = 1; i < pts.size(); ++i)
+    at.push_back(total += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y));
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-  for (const GridPoint& p : pts) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  for (const GridPoint &p : pts)
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   const double margin = 9 * sigma;
-  for (int y = std::max(0, int(y0 - margin)); y <= std::min(kRenderSize - 1, int(y1 + margin)); ++y) {
-    for (int x = std::max(0, int(x0 - margin)); x <= std::min(kRenderSize - 1, int(x1 + margin)); ++x) {
+  for (int y = std::max(0, int(y0 - margin)); y <= std::min(kRenderSize - 1, int(y1 + margin));
+       ++y) {
+    for (int x = std::max(0, int(x0 - margin)); x <= std::min(kRenderSize - 1, int(x1 + margin));
+         ++x) {
       double best = 1e18, along = 0, side = 1;
       for (size_t i = 1; i < pts.size(); ++i) {
         const double dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
         const double len2 = dx * dx + dy * dy;
-        const double t = std::clamp(((x - pts[i - 1].x) * dx + (y - pts[i - 1].y) * dy) / len2, 0.0, 1.0);
-        const double d2 = std::pow(x - pts[i - 1].x - t * dx, 2) + std::pow(y - pts[i - 1].y - t * dy, 2);
+        const double t =
+            std::clamp(((x - pts[i - 1].x) * dx + (y - pts[i - 1].y) * dy) / len2, 0.0, 1.0);
+        const double d2 =
+            std::pow(x - pts[i - 1].x - t * dx, 2) + std::pow(y - pts[i - 1].y - t * dy, 2);
         if (d2 < best) {
           best = d2, along = (at[i - 1] + t * std::sqrt(len2)) / total;
           side = dx * (y - pts[i - 1].y) - dy * (x - pts[i - 1].x) > 0 ? -1 : 1;
@@ -156,7 +179,7 @@ void Stroke(Strokes& s, const std::vector<GridPoint>& pts, double sigma, Shading
 }
 
 // Whether a line is drawn, and mirrored, for a picture of `side`.
-bool DrawnFor(const Line& line, bool perSide, Side side, double mirror) {
+bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   if (line.across) return mirror > 0;
   if (!perSide || side == Side::kMiddle) return true;
   return (mirror > 0) == (side == Side::kLeft);
@@ -171,16 +194,18 @@ std::array<uint8_t, 3> Encode(double lightnessChange, double chromaRatio) {
   return {byte(l), byte(c), byte(c)};
 }
 
-FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid, const BrowLine& brow) {
+FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
+                   const BrowLine &brow) {
   const Style style = StyleOf(kind, brow);
   const PictureFrame frame = FrameOfPicture();
   const size_t pixels = size_t(kRenderSize) * kRenderSize;
-  Strokes strokes{std::vector<float>(pixels, 0.f), std::vector<float>(pixels, 0.f), std::vector<float>(pixels, 0.f)};
-  for (const Line& line : style.lines) {
+  Strokes strokes{std::vector<float>(pixels, 0.f), std::vector<float>(pixels, 0.f),
+                  std::vector<float>(pixels, 0.f)};
+  for (const Line &line : style.lines) {
     for (const double mirror : {1.0, -1.0}) {
       if (!DrawnFor(line, style.perSide, side, mirror)) continue;
       std::vector<GridPoint> pts;
-      for (const Vec3& p : line.points) pts.push_back(frame({mirror * p.x, p.y, 0}));
+      for (const Vec3 &p : line.points) pts.push_back(frame({mirror * p.x, p.y, 0}));
       // Drawn in the left line's direction, so that "above" stays above.
       if (mirror < 0) std::reverse(pts.begin(), pts.end());
       Stroke(strokes, pts, style.width, style.shading);
@@ -193,9 +218,10 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid,
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {
     const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
-    const std::array<uint8_t, 3> lab = style.shading == Shading::kGroove
-                                           ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
-                                           : Encode(fold, 1.0 + 1.5 * std::max(0.0, -fold));
+    const std::array<uint8_t, 3> lab =
+        style.shading == Shading::kGroove
+            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
+            : Encode(fold, 1.0 + 1.5 * std::max(0.0, -fold));
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {
@@ -203,7 +229,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid,
       LabToRgbBytes(lab.data(), rgb.data());
       it = rgbOf.emplace(key, rgb).first;
     }
-    uint8_t* px = &picture.image.pixels[k * 4];
+    uint8_t *px = &picture.image.pixels[k * 4];
     px[0] = it->second[0], px[1] = it->second[1], px[2] = it->second[2], px[3] = 255;
   }
   return picture;
@@ -214,25 +240,29 @@ std::array<bool, 66> Landmarks(Kind kind) {
   switch (kind) {
     case kForehead:
     case kForeheadInner:
-      points = {VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_BROW_2, VSK_FP_LEFT_BROW_MIDDLE, VSK_FP_LEFT_BROW_4,
-                VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_ROOT, VSK_FP_LEFT_OUTLINE_1};
+      points = {VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_BROW_2,     VSK_FP_LEFT_BROW_MIDDLE,
+                VSK_FP_LEFT_BROW_4,     VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_EYE_CENTRE,
+                VSK_FP_NOSE_ROOT,       VSK_FP_LEFT_OUTLINE_1};
       break;
     case kFrown:
     case kNoseRoot:
       points = {VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_BROW_4, VSK_FP_LEFT_EYE_INNER_CORNER,
-                VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_ROOT, VSK_FP_NOSE_TIP};
+                VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_ROOT,   VSK_FP_NOSE_TIP};
       break;
     case kSmileFolds:
-      points = {VSK_FP_LEFT_NOSE_WING, VSK_FP_LEFT_NOSTRIL, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_UPPER_LIP_PEAK,
-                VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_EYE_CENTRE, VSK_FP_NOSE_TIP};
+      points = {VSK_FP_LEFT_NOSE_WING,    VSK_FP_LEFT_NOSTRIL,
+                VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_UPPER_LIP_PEAK,
+                VSK_FP_LEFT_CHEEK,        VSK_FP_LEFT_EYE_CENTRE,
+                VSK_FP_NOSE_TIP};
       break;
     case kChin:
-      points = {VSK_FP_LOWER_LIP_BOTTOM, VSK_FP_LEFT_LOWER_LIP, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_LEFT_JAW_3,
-                VSK_FP_CHIN, VSK_FP_LOWER_INNER_LIP};
+      points = {VSK_FP_LOWER_LIP_BOTTOM, VSK_FP_LEFT_LOWER_LIP, VSK_FP_LEFT_MOUTH_CORNER,
+                VSK_FP_LEFT_JAW_3,       VSK_FP_CHIN,           VSK_FP_LOWER_INNER_LIP};
       break;
     default:
-      points = {VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER, VSK_FP_LEFT_EYE_CENTRE,
-                VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_OUTLINE_1, VSK_FP_LEFT_CHEEK_OUTER};
+      points = {VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER,
+                VSK_FP_LEFT_EYE_CENTRE,       VSK_FP_LEFT_BROW_OUTER,
+                VSK_FP_LEFT_OUTLINE_1,        VSK_FP_LEFT_CHEEK_OUTER};
       break;
   }
   // Both sides steer, so that either side's picture fits the face alike.

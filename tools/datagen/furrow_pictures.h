@@ -43,7 +43,8 @@ enum Kind {
 // the kinds drawn per side: "<kind>_L.png" or "<kind>_R.png", else
 // "<kind>.png"), with the face grid it is drawn on; `brow` places the
 // forehead folds.
-FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint>& faceGrid, const BrowLine& brow);
+FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
+                   const BrowLine &brow);
 
 // The feature points that steer the picture onto a face: those around its
 // furrows.

@@ -14,9 +14,10 @@
 namespace datagen {
 namespace {
 
-const char* const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile", "OpenSmile"};
+const char *const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile",
+                                                  "OpenSmile"};
 
-Head BuildHead(const GenericHead& g, Expression expression) {
+Head BuildHead(const GenericHead &g, Expression expression) {
   Head head;
   head[kFace] = Renumbered(ExpressFace(g.naturalNeutral, expression), g.numbering.number);
   head[kEye1] = eye::BuildEye(g.eyes[0]);
@@ -28,7 +29,7 @@ Head BuildHead(const GenericHead& g, Expression expression) {
 }
 
 std::vector<GridPoint> Shifted(std::vector<GridPoint> grid, double by) {
-  for (GridPoint& p : grid) p = {p.x + by, p.y + by};
+  for (GridPoint &p : grid) p = {p.x + by, p.y + by};
   return grid;
 }
 
@@ -42,30 +43,32 @@ GenericHead BuildGenericHead() {
   // The eyes take their shape from the lid points of the neutral face.
   const Region face = Renumbered(g.naturalNeutral, g.numbering.number);
   const auto lid = [&](int point) { return face.vertices[g.map[point]]; };
-  g.eyes[0] = eye::LeftShape(std::make_shared<const FaceDepth>(face), lid(VSK_FP_LEFT_UPPER_LID_OUTER),
-                             lid(VSK_FP_LEFT_UPPER_LID_INNER), lid(VSK_FP_LEFT_LOWER_LID));
+  g.eyes[0] =
+      eye::LeftShape(std::make_shared<const FaceDepth>(face), lid(VSK_FP_LEFT_UPPER_LID_OUTER),
+                     lid(VSK_FP_LEFT_UPPER_LID_INNER), lid(VSK_FP_LEFT_LOWER_LID));
   g.eyes[1] = eye::Mirrored(g.eyes[0]);
   for (int e = 0; e < kExpressionCount; ++e) g.heads[e] = BuildHead(g, Expression(e));
   return g;
 }
 
-std::vector<GridPoint> FacePictureGrid(const GenericHead& generic) {
+std::vector<GridPoint> FacePictureGrid(const GenericHead &generic) {
   return Shifted(FrontalGrid(generic.heads[kCloseNeutral], generic.map), kRenderSize / 2);
 }
 
-bool WriteHeadFolder(const std::string& folder, const std::string& preview) {
+bool WriteHeadFolder(const std::string &folder, const std::string &preview) {
   std::error_code error;
   std::filesystem::create_directories(folder + "wrl", error);
   std::filesystem::create_directories(preview, error);
   const GenericHead generic = BuildGenericHead();
-  const FeatureVertices& map = generic.map;
+  const FeatureVertices &map = generic.map;
   bool ok = true;
   for (int e = 0; e < kExpressionCount; ++e) {
-    const Head& head = generic.heads[e];
+    const Head &head = generic.heads[e];
     ok = ok && WriteHeadFile(folder + kHeadNames[e] + ".face", head);
     // The preview shows the teeth where a fitted head holds them.
     Head shown = head;
-    teeth::Adjust(shown[kUpperTeeth], shown[kLowerTeeth], head[kFace], kTeethAnchors, Expression(e));
+    teeth::Adjust(shown[kUpperTeeth], shown[kLowerTeeth], head[kFace], kTeethAnchors,
+                  Expression(e));
     ok = ok && WritePreview(preview, kHeadNames[e], shown);
   }
   const std::vector<GridPoint> frontal = FrontalGrid(generic.heads[kCloseNeutral], map);

@@ -31,9 +31,7 @@ double Blend(double a, double b, double k) {
 // Smooth subtraction of solid b from solid a.
 double Carve(double a, double b, double k) { return -Blend(-a, b, k); }
 
-double Mirrored(Vec3 p, double (*part)(Vec3)) {
-  return std::min(part(p), part({-p.x, p.y, p.z}));
-}
+double Mirrored(Vec3 p, double (*part)(Vec3)) { return std::min(part(p), part({-p.x, p.y, p.z})); }
 
 double LeftCheekbone(Vec3 p) { return Ellipsoid(p, {-0.72, -0.06, -0.15}, {0.45, 0.30, 0.45}); }
 double LeftEar(Vec3 p) { return Ellipsoid(p, {-1.33, 0.10, -1.25}, {0.12, 0.36, 0.24}); }
@@ -45,13 +43,13 @@ double LeftSocket(Vec3 p) { return Ellipsoid(p, {-0.575, 0.41, 0.48}, {0.32, 0.1
 Vec3 HeadCentre() { return {0.0, -0.15, -1.0}; }
 
 double HeadDistance(Vec3 p) {
-  double d = Ellipsoid(p, {0, 0.50, -1.25}, {1.40, 1.75, 1.78});      // skull
+  double d = Ellipsoid(p, {0, 0.50, -1.25}, {1.40, 1.75, 1.78});            // skull
   d = Blend(d, Ellipsoid(p, {0, -0.55, -0.58}, {1.20, 1.12, 1.08}), 0.25);  // face
   d = Blend(d, Ellipsoid(p, {0, -1.05, -0.55}, {0.95, 0.62, 0.90}), 0.20);  // jaw
   d = Blend(d, Ellipsoid(p, {0, -1.38, 0.02}, {0.42, 0.28, 0.36}), 0.15);   // chin
   d = Blend(d, Mirrored(p, LeftCheekbone), 0.18);
-  d = Blend(d, Ellipsoid(p, {0, 0.74, -0.25}, {1.02, 0.15, 0.82}), 0.15);   // brow ridge
-  d = Blend(d, Ellipsoid(p, {0, -0.60, 0.18}, {0.55, 0.30, 0.40}), 0.15);   // muzzle
+  d = Blend(d, Ellipsoid(p, {0, 0.74, -0.25}, {1.02, 0.15, 0.82}), 0.15);  // brow ridge
+  d = Blend(d, Ellipsoid(p, {0, -0.60, 0.18}, {0.55, 0.30, 0.40}), 0.15);  // muzzle
   d = Blend(d, Mirrored(p, LeftEar), 0.14);
   d = Blend(d, Capsule(p, {0, -1.1, -1.05}, {0, -3.2, -1.15}, 0.66, 0.70), 0.25);  // neck
   d = Carve(d, Mirrored(p, LeftSocket), 0.12);

@@ -10,16 +10,16 @@ namespace datagen {
 namespace {
 
 struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
+  void operator()(FILE *f) const { std::fclose(f); }
 };
 
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+void PutLe(std::vector<uint8_t> &out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string &path, const Image &image) {
   const int colourType = image.channels == 1   ? PNG_COLOR_TYPE_GRAY
                          : image.channels == 3 ? PNG_COLOR_TYPE_RGB
                                                : PNG_COLOR_TYPE_RGBA;
@@ -48,7 +48,7 @@ bool WritePng(const std::string& path, const Image& image) {
   return true;
 }
 
-bool WriteBmp(const std::string& path, const Image& image) {
+bool WriteBmp(const std::string &path, const Image &image) {
   if (image.channels != 3) return false;
   const uint32_t rowBytes = (uint32_t(image.width) * 3 + 3) & ~3u;
   const uint32_t dataBytes = rowBytes * uint32_t(image.height);
@@ -61,16 +61,16 @@ bool WriteBmp(const std::string& path, const Image& image) {
   PutLe(out, 40, 4);                   // info header size
   PutLe(out, uint32_t(image.width), 4);
   PutLe(out, uint32_t(image.height), 4);  // positive: rows bottom-up
-  PutLe(out, 1, 2);                        // planes
-  PutLe(out, 24, 2);                       // bits per pixel
-  PutLe(out, 0, 4);                        // no compression
+  PutLe(out, 1, 2);                       // planes
+  PutLe(out, 24, 2);                      // bits per pixel
+  PutLe(out, 0, 4);                       // no compression
   PutLe(out, dataBytes, 4);
   PutLe(out, 2835, 4);  // 72 dpi
   PutLe(out, 2835, 4);
   PutLe(out, 0, 4);
   PutLe(out, 0, 4);
   for (int y = image.height - 1; y >= 0; --y) {
-    const uint8_t* row = &image.pixels[size_t(y) * image.width * 3];
+    const uint8_t *row = &image.pixels[size_t(y) * image.width * 3];
     for (int x = 0; x < image.width; ++x) {
       out.push_back(row[3 * x + 2]);
       out.push_back(row[3 * x + 1]);
@@ -79,7 +79,7 @@ bool WriteBmp(const std::string& path, const Image& image) {
     for (uint32_t pad = uint32_t(image.width) * 3; pad < rowBytes; ++pad) out.push_back(0);
   }
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  file.write(reinterpret_cast<const char *>(out.data()), std::streamsize(out.size()));
   return bool(file);
 }
 

@@ -38,8 +38,8 @@ struct BrowBand {
 enum class Lip { kBoth, kUpper, kLower };
 
 struct Placement {
-  const char* left;   // the left muscle's name (the middle one's for a single muscle)
-  const char* right;  // the right muscle's name, nullptr for a single middle muscle
+  const char *left;   // the left muscle's name (the middle one's for a single muscle)
+  const char *right;  // the right muscle's name, nullptr for a single middle muscle
   Anchor skeleton, skin;
   double spread;          // distance of each side node from the skin end, across the muscle
   double effectiveAngle;  // angular fall-off
@@ -49,7 +49,7 @@ struct Placement {
   // The field fades out toward the face's outline, whose shape the alpha
   // mask draws with the skin: moving skin there dents or bulges the outline.
   bool keepsOutline = false;
-  const BrowBand* band = nullptr;  // a brow muscle's band; nullptr: its whole reach
+  const BrowBand *band = nullptr;  // a brow muscle's band; nullptr: its whole reach
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -67,54 +67,66 @@ constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
 const Placement kPlacements[] = {
     // Lateral and medial frontalis: the outer and inner brow rise.
-    {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
-    {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4, 0.16, Lip::kBoth, false, &kBrowLift},
+    {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.40, 1.0, 0.4,
+     0.16, Lip::kBoth, false, &kBrowLift},
+    {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4,
+     0.16, Lip::kBoth, false, &kBrowLift},
     // Toward the nose: the brow goes in and a little down (corrugator), the
     // inner brow down (depressor supercilii).
-    {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3, 0.35, Lip::kBoth, false, &kCorrugatorBand},
-    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75, 1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
+    {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
+     0.35, Lip::kBoth, false, &kCorrugatorBand},
+    {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,
+     1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
     // Down the nose: the skin between the brows comes down.
-    {"Procerus", nullptr, Place(0.0, -0.2), Place(0.0, 0.72), 0.44, 1.0, 0.35, 0.17, Lip::kBoth, false, &kProcerusBand},
+    {"Procerus", nullptr, Place(0.0, -0.2), Place(0.0, 0.72), 0.44, 1.0, 0.35, 0.17, Lip::kBoth,
+     false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
-    {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50), 0.14, 1.0, 0.5, 0.12,
-     Lip::kUpper, true},
+    {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50),
+     0.14, 1.0, 0.5, 0.12, Lip::kUpper, true},
     // From below the eye: the upper lip rises off the upper teeth. The rise
     // at full amount (about 0.11 at the lip's edge) stays below the top of
     // the mouth socket, which stays where it is under a linear muscle.
-    {"Levator lab sup L", "Levator lab sup R", Place(-0.45, 0.20), Place(-0.22, -0.72), 0.16, 1.0, 0.4, 0.12,
-     Lip::kUpper, true},
+    {"Levator lab sup L", "Levator lab sup R", Place(-0.45, 0.20), Place(-0.22, -0.72), 0.16, 1.0,
+     0.4, 0.12, Lip::kUpper, true},
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
-    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.13, Lip::kBoth, true},
-    {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4, 0.10,
-     Lip::kUpper, true},
+    {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.13,
+     Lip::kBoth, true},
+    {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4,
+     0.10, Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
-    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35, Lip::kBoth, true},
-    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
-    {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth, true},
-    {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth, true},
+    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
+     Lip::kBoth, true},
+    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth,
+     true},
+    {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
+     Lip::kBoth, true},
+    {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth,
+     true},
     // Below the mouth: the lower lip comes down off the lower teeth.
-    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.28, 1.0, 0.5, 0.32,
-     Lip::kLower, true},
+    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.28,
+     1.0, 0.5, 0.32, Lip::kLower, true},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
     // toward a point well above the lips (its field leaves the upper lip
     // out), so that everything between its ends goes up and the lower lip,
     // far from that point, rises nearly as much as the skin below it rather
     // than folding under it; it stops well inside the chin's outline.
-    {"Mentalis L", "Mentalis R", Place(-0.16, -0.30), Place(-0.16, -1.30), 0.50, 1.0, 0.15, 0.17, Lip::kLower, true},
+    {"Mentalis L", "Mentalis R", Place(-0.16, -0.30), Place(-0.16, -1.30), 0.50, 1.0, 0.15, 0.17,
+     Lip::kLower, true},
     // From the neck below the jaw: the lower lip and the corner go down and out.
-    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09, Lip::kLower, true},
+    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
+     Lip::kLower, true},
 };
 
-const Region& Face(const GenericHead& g) { return g.heads[kCloseNeutral][kFace]; }
+const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
 
-int VertexAt(const GenericHead& g, Anchor a, Side side) {
+int VertexAt(const GenericHead &g, Anchor a, Side side) {
   if (a.point >= 0) return g.map[side == Side::kRight ? VSK_MIRROR_POINT[a.point] : a.point];
   return NearestFacingVertex(Face(g), side == Side::kRight ? -a.x : a.x, a.y, true);
 }
 
 // The grid cell of every face vertex, by its final number.
-std::vector<GridCell> CellsByNumber(const FaceNumbering& numbering) {
+std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering) {
   std::vector<GridCell> cells(numbering.number.size());
   for (size_t natural = 0; natural < numbering.number.size(); ++natural) {
     cells[numbering.number[natural]] = grid::CellOf(int(natural));
@@ -143,13 +155,14 @@ double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
 // outline, which the alpha mask's edge follows on every fitted face.
 class Outline {
  public:
-  explicit Outline(const GenericHead& g) {
+  explicit Outline(const GenericHead &g) {
     for (const int p : kOutlinePoints) points_.push_back(Face(g).vertices[g.map[p]]);
   }
   // 0 on and outside the outline, rising to 1 from kNear to kFar inside it.
   double Fade(Vec3 v) const {
     double d = INFINITY;
-    for (size_t i = 1; i < points_.size(); ++i) d = std::min(d, SegmentDistance(v, points_[i - 1], points_[i]));
+    for (size_t i = 1; i < points_.size(); ++i)
+      d = std::min(d, SegmentDistance(v, points_[i - 1], points_[i]));
     return Inside(v) ? SmoothStep(kNear, kFar, d) : 0.0;
   }
 
@@ -161,7 +174,8 @@ class Outline {
     bool inside = false;
     for (size_t i = 0, j = points_.size() - 1; i < points_.size(); j = i++) {
       const Vec3 a = points_[i], b = points_[j];
-      if ((a.y > v.y) != (b.y > v.y) && v.x < a.x + (v.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+      if ((a.y > v.y) != (b.y > v.y) && v.x < a.x + (v.y - a.y) * (b.x - a.x) / (b.y - a.y))
+        inside = !inside;
     }
     return inside;
   }
@@ -170,19 +184,19 @@ class Outline {
 
 // How much of the muscle's gain vertex v takes within a brow band around
 // the skin end k.
-double BandWeight(const BrowLine& brow, const BrowBand& band, Vec3 v, Vec3 k) {
+double BandWeight(const BrowLine &brow, const BrowBand &band, Vec3 v, Vec3 k) {
   const double above = v.y - brow.HeightAt(v.x);
   const double across = std::fabs(v.x - k.x);
   return SmoothStep(band.low, band.lowFull, above) * SmoothStep(band.high, band.highFull, above) *
          SmoothStep(band.across, band.acrossFull, across);
 }
 
-HeadField Weights(const GenericHead& g, const Placement& p, Side side, Vec3 skeleton, Vec3 skin,
-                  const std::string& name) {
+HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skeleton, Vec3 skin,
+                  const std::string &name) {
   HeadField field{name, {}};
   const BrowLine brow = BrowLineOf(g);
   const double reach = (1.0 + p.outerArea) * Length(skin - skeleton);
-  const Region& face = Face(g);
+  const Region &face = Face(g);
   const std::vector<GridCell> cells = CellsByNumber(g.numbering);
   const Outline outline(g);
   for (size_t i = 0; i < face.vertices.size(); ++i) {
@@ -199,12 +213,16 @@ HeadField Weights(const GenericHead& g, const Placement& p, Side side, Vec3 skel
 
 }  // namespace
 
-std::optional<Muscle> Place(const GenericHead& g, const std::string& name, const std::string& headFieldName) {
-  for (const Placement& p : kPlacements) {
+std::optional<Muscle> Place(const GenericHead &g, const std::string &name,
+                            const std::string &headFieldName) {
+  for (const Placement &p : kPlacements) {
     Side side;
-    if (name == p.left) side = p.right != nullptr ? Side::kLeft : Side::kMiddle;
-    else if (p.right != nullptr && name == p.right) side = Side::kRight;
-    else continue;
+    if (name == p.left)
+      side = p.right != nullptr ? Side::kLeft : Side::kMiddle;
+    else if (p.right != nullptr && name == p.right)
+      side = Side::kRight;
+    else
+      continue;
     MuscleRecord r;
     r.name = name;
     r.headField = headFieldName;
@@ -221,13 +239,14 @@ std::optional<Muscle> Place(const GenericHead& g, const std::string& name, const
     r.nodeCW = NearestFacingVertex(Face(g), k.x - ax, k.y - ay, true);
     // The engine lifts a frontalis' fixed end before it pulls; the field
     // reaches as far as the lifted muscle does.
-    const Vec3 pulledTo = name.find("Frontalis") != std::string::npos ? s + Vec3{0.0, 0.25, 0.0} : s;
+    const Vec3 pulledTo =
+        name.find("Frontalis") != std::string::npos ? s + Vec3{0.0, 0.25, 0.0} : s;
     return Muscle{r, Weights(g, p, side, pulledTo, k, headFieldName)};
   }
   return std::nullopt;
 }
 
-MuscleRecord NoseStop(const GenericHead& g) {
+MuscleRecord NoseStop(const GenericHead &g) {
   MuscleRecord r;
   r.name = "Nose stop";
   r.skeleton = g.map[VSK_FP_NOSE_TIP];

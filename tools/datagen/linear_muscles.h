@@ -41,10 +41,11 @@ struct Muscle {
 // The linear muscle of that name ("Zygomatic maj L", "Procerus", ...), or
 // nullopt when the name is not a linear muscle's. headFieldName is the file
 // name its head field is written under.
-std::optional<Muscle> Place(const GenericHead& g, const std::string& name, const std::string& headFieldName);
+std::optional<Muscle> Place(const GenericHead &g, const std::string &name,
+                            const std::string &headFieldName);
 
 // The "Nose stop": fixed at the nose tip, damping within three times its
 // outerArea (0.1 units) of it.
-MuscleRecord NoseStop(const GenericHead& g);
+MuscleRecord NoseStop(const GenericHead &g);
 
 }  // namespace datagen::linear

@@ -11,16 +11,15 @@ namespace {
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 
-constexpr Matrix kRgbToXyz = {{{0.412453, 0.35758, 0.180423},
-                               {0.212671, 0.71516, 0.072169},
-                               {0.019334, 0.119193, 0.950227}}};
+constexpr Matrix kRgbToXyz = {
+    {{0.412453, 0.35758, 0.180423}, {0.212671, 0.71516, 0.072169}, {0.019334, 0.119193, 0.950227}}};
 constexpr double kWhite[3] = {0.950456, 1.0, 1.088754};
 constexpr double kEpsilon = 0.008856;
 constexpr double kKappa = 903.3;
 constexpr double kSlope = 7.787;
 constexpr double kOffset = 16.0 / 116.0;
 
-Matrix Inverse(const Matrix& m) {
+Matrix Inverse(const Matrix &m) {
   const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                      m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                      m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
@@ -35,7 +34,9 @@ Matrix Inverse(const Matrix& m) {
   return inv;
 }
 
-double ToLinear(double c) { return c < 0.081 ? c / 4.5 : std::pow((c + 0.099) / 1.099, 1.0 / 0.45); }
+double ToLinear(double c) {
+  return c < 0.081 ? c / 4.5 : std::pow((c + 0.099) / 1.099, 1.0 / 0.45);
+}
 double FromLinear(double c) { return c < 0.018 ? 4.5 * c : 1.099 * std::pow(c, 0.45) - 0.099; }
 double F(double t) { return t > kEpsilon ? std::cbrt(t) : kSlope * t + kOffset; }
 double FInverse(double f) {
@@ -48,8 +49,8 @@ uint8_t Byte(double v) {
   return uint8_t(r < 0 ? 0 : (r > 255 ? 255 : r));
 }
 
-bool WriteFile(const std::string& path, const void* data, size_t bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
+bool WriteFile(const std::string &path, const void *data, size_t bytes) {
+  FILE *file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   const bool ok = std::fwrite(data, 1, bytes, file) == bytes;
   return std::fclose(file) == 0 && ok;
@@ -57,7 +58,7 @@ bool WriteFile(const std::string& path, const void* data, size_t bytes) {
 
 constexpr size_t kEntries = size_t(1) << 24;
 
-bool WriteColourTable(const std::string& path, void (*convert)(const uint8_t*, uint8_t*)) {
+bool WriteColourTable(const std::string &path, void (*convert)(const uint8_t *, uint8_t *)) {
   std::vector<uint8_t> table(3 * kEntries);
 #pragma omp parallel for schedule(static) num_threads(4)
   for (int p2 = 0; p2 < 256; ++p2) {
@@ -77,11 +78,11 @@ void RgbToLabBytes(const uint8_t rgb[3], uint8_t lab[3]) {
   double linear[3], f[3];
   for (int i = 0; i < 3; ++i) linear[i] = ToLinear(rgb[i] / 255.0);
   for (int i = 0; i < 3; ++i) {
-    const auto& row = kRgbToXyz[i];
+    const auto &row = kRgbToXyz[i];
     f[i] = (row[0] * linear[0] + row[1] * linear[1] + row[2] * linear[2]) / kWhite[i];
   }
   const double y = f[1];
-  for (double& t : f) t = F(t);
+  for (double &t : f) t = F(t);
   const double lightness = y > kEpsilon ? 116.0 * f[1] - 16.0 : kKappa * y;
   lab[0] = Byte(lightness * 255.0 / 100.0);
   lab[1] = Byte(500.0 * (f[0] - f[1]) + 128.0);
@@ -98,21 +99,21 @@ void LabToRgbBytes(const uint8_t lab[3], uint8_t rgb[3]) {
                          lightness > kKappa * kEpsilon ? fy * fy * fy : lightness / kKappa,
                          FInverse(fz) * kWhite[2]};
   for (int i = 0; i < 3; ++i) {
-    const auto& row = kXyzToRgb[i];
+    const auto &row = kXyzToRgb[i];
     double c = row[0] * xyz[0] + row[1] * xyz[1] + row[2] * xyz[2];
     c = c < 0 ? 0 : (c > 1 ? 1 : c);
     rgb[i] = Byte(255.0 * FromLinear(c));
   }
 }
 
-bool WriteKernelTable(const std::string& folder) {
+bool WriteKernelTable(const std::string &folder) {
   constexpr size_t kCount = 2097152;
   std::vector<float> table(kCount);
   for (size_t i = 0; i < kCount; ++i) table[i] = float(std::sqrt(double(i)));
   return WriteFile(folder + "sqrt.dat", table.data(), table.size() * sizeof(float));
 }
 
-bool WriteLabTables(const std::string& folder) {
+bool WriteLabTables(const std::string &folder) {
   return WriteColourTable(folder + "RGBToLAB.dat", RgbToLabBytes) &&
          WriteColourTable(folder + "LABToRGB.dat", LabToRgbBytes);
 }

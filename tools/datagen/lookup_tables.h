@@ -37,7 +37,7 @@ void LabToRgbBytes(const uint8_t lab[3], uint8_t rgb[3]);
 
 // Write the tables into folder (which ends with a separator). False when a
 // file cannot be written.
-bool WriteKernelTable(const std::string& folder);
-bool WriteLabTables(const std::string& folder);
+bool WriteKernelTable(const std::string &folder);
+bool WriteLabTables(const std::string &folder);
 
 }  // namespace datagen

@@ -26,25 +26,25 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char *kUsage =
     "usage: masquer-datagen heads <folder/> <preview folder>\n"
     "       masquer-datagen tables <folder/>\n"
     "       masquer-datagen muscles <data folder/>\n";
 
 // A folder named on the command line, with its trailing '/' (the writers
 // join file names to it), whether or not the user typed one.
-std::string Folder(const char* argument) {
+std::string Folder(const char *argument) {
   std::string folder = argument;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }
 
-int WriteFailed(const char* what, const std::string& folder) {
+int WriteFailed(const char *what, const std::string &folder) {
   std::fprintf(stderr, "masquer-datagen: cannot write the %s under %s\n", what, folder.c_str());
   return 1;
 }
 
-int WriteMuscles(const std::string& folder) {
+int WriteMuscles(const std::string &folder) {
   std::vector<std::string> faults;
   switch (datagen::WriteMuscleFolder(folder, faults)) {
     case datagen::FolderResult::kWritten:
@@ -54,13 +54,14 @@ int WriteMuscles(const std::string& folder) {
     case datagen::FolderResult::kRefused:
       break;
   }
-  for (const std::string& f : faults) std::fprintf(stderr, "masquer-datagen: refused: %s\n", f.c_str());
+  for (const std::string &f : faults)
+    std::fprintf(stderr, "masquer-datagen: refused: %s\n", f.c_str());
   return 3;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "--help" && argc == 2) {
     std::fputs(kUsage, stdout);
@@ -68,13 +69,17 @@ int main(int argc, char** argv) {
   }
   if (command == "heads" && argc == 4) {
     const std::string folder = Folder(argv[2]), previews = argv[3];
-    return datagen::WriteHeadFolder(folder, previews) ? 0 : WriteFailed("heads", folder + " or " + previews);
+    return datagen::WriteHeadFolder(folder, previews)
+               ? 0
+               : WriteFailed("heads", folder + " or " + previews);
   }
   if (command == "tables" && argc == 3) {
     const std::string folder = Folder(argv[2]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    return datagen::WriteKernelTable(folder) && datagen::WriteLabTables(folder) ? 0 : WriteFailed("tables", folder);
+    return datagen::WriteKernelTable(folder) && datagen::WriteLabTables(folder)
+               ? 0
+               : WriteFailed("tables", folder);
   }
   if (command == "muscles" && argc == 3) return WriteMuscles(Folder(argv[2]));
   std::fputs(kUsage, stderr);

@@ -26,16 +26,31 @@ struct Region {
   // last quad corner that names it.
   std::vector<Quad> textureQuads;
 
-  const std::vector<Quad>& TextureQuads() const { return textureQuads.empty() ? quads : textureQuads; }
+  const std::vector<Quad> &TextureQuads() const {
+    return textureQuads.empty() ? quads : textureQuads;
+  }
 };
 
 // Region numbers of a head file, in file order.
-enum RegionNumber { kFace = 0, kEye1 = 1, kEye2 = 2, kUpperTeeth = 3, kLowerTeeth = 4, kRegionCount = 5 };
+enum RegionNumber {
+  kFace = 0,
+  kEye1 = 1,
+  kEye2 = 2,
+  kUpperTeeth = 3,
+  kLowerTeeth = 4,
+  kRegionCount = 5
+};
 
 using Head = std::array<Region, kRegionCount>;
 
 // The four expressions, in the order of the base-head table.
-enum Expression { kCloseNeutral = 0, kOpenNeutral = 1, kCloseSmile = 2, kOpenSmile = 3, kExpressionCount = 4 };
+enum Expression {
+  kCloseNeutral = 0,
+  kOpenNeutral = 1,
+  kCloseSmile = 2,
+  kOpenSmile = 3,
+  kExpressionCount = 4
+};
 
 inline bool IsOpen(Expression e) { return e == kOpenNeutral || e == kOpenSmile; }
 inline bool IsSmile(Expression e) { return e == kCloseSmile || e == kOpenSmile; }

@@ -43,10 +43,10 @@ constexpr double kJawScale = 2.25;
 // bares the lower teeth even on a face whose photo hid them behind the lip.
 constexpr double kLowerTeethFollow = 0.8;
 
-const Region& Face(const GenericHead& g) { return g.heads[kCloseNeutral][kFace]; }
-Vec3 FeatureAt(const GenericHead& g, int point) { return Face(g).vertices[g.map[point]]; }
+const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
+Vec3 FeatureAt(const GenericHead &g, int point) { return Face(g).vertices[g.map[point]]; }
 
-DeformationFile Zero(const GenericHead& g, const std::string& name) {
+DeformationFile Zero(const GenericHead &g, const std::string &name) {
   DeformationFile file;
   file.name = name;
   for (int r = 0; r < kRegionCount; ++r) {
@@ -57,26 +57,28 @@ DeformationFile Zero(const GenericHead& g, const std::string& name) {
 
 // A file that moves only the face: each vertex by field(its position).
 template <typename Field>
-DeformationFile FaceField(const GenericHead& g, const std::string& name, Field field) {
+DeformationFile FaceField(const GenericHead &g, const std::string &name, Field field) {
   DeformationFile file = Zero(g, name);
-  const Region& face = Face(g);
-  for (size_t i = 0; i < face.vertices.size(); ++i) file.regions[kFace][i] = field(face.vertices[i]);
+  const Region &face = Face(g);
+  for (size_t i = 0; i < face.vertices.size(); ++i)
+    file.regions[kFace][i] = field(face.vertices[i]);
   return file;
 }
 
-void AddScaled(DeformationFile& to, const DeformationFile& from, double k) {
+void AddScaled(DeformationFile &to, const DeformationFile &from, double k) {
   for (int r = 0; r < kRegionCount; ++r) {
-    for (size_t i = 0; i < to.regions[r].size(); ++i) to.regions[r][i] = to.regions[r][i] + from.regions[r][i] * k;
+    for (size_t i = 0; i < to.regions[r].size(); ++i)
+      to.regions[r][i] = to.regions[r][i] + from.regions[r][i] * k;
   }
 }
 
 // The eye sheets of a side (kMiddle: both): region and shape.
 struct Sheet {
   int region;
-  const eye::Shape* shape;
+  const eye::Shape *shape;
 };
 
-std::vector<Sheet> SheetsOf(const GenericHead& g, Side side) {
+std::vector<Sheet> SheetsOf(const GenericHead &g, Side side) {
   std::vector<Sheet> sheets;
   if (side != Side::kRight) sheets.push_back({kEye1, &g.eyes[0]});
   if (side != Side::kLeft) sheets.push_back({kEye2, &g.eyes[1]});
@@ -86,23 +88,24 @@ std::vector<Sheet> SheetsOf(const GenericHead& g, Side side) {
 // Adds to a file a movement of the eye sheets of `side`: each vertex by
 // motion(shape, its place, its position), a model displacement.
 template <typename Motion>
-void MoveSheets(DeformationFile& file, const GenericHead& g, Side side, Motion motion) {
-  for (const Sheet& sheet : SheetsOf(g, side)) {
-    const Region& eye = g.heads[kCloseNeutral][sheet.region];
+void MoveSheets(DeformationFile &file, const GenericHead &g, Side side, Motion motion) {
+  for (const Sheet &sheet : SheetsOf(g, side)) {
+    const Region &eye = g.heads[kCloseNeutral][sheet.region];
     for (size_t v = 0; v < eye.vertices.size(); ++v) {
-      file.regions[sheet.region][v] = file.regions[sheet.region][v] + motion(*sheet.shape, eye::PlaceOf(int(v)), eye.vertices[v]);
+      file.regions[sheet.region][v] = file.regions[sheet.region][v] +
+                                      motion(*sheet.shape, eye::PlaceOf(int(v)), eye.vertices[v]);
     }
   }
 }
 
 // The displacement that takes a sheet vertex from one place to another.
-Vec3 Towards(const eye::Shape& shape, const eye::Place& from, const eye::Place& to) {
+Vec3 Towards(const eye::Shape &shape, const eye::Place &from, const eye::Place &to) {
   return shape.Point(to) - shape.Point(from);
 }
 
 // The skin around an eye gathers toward it and the cheek below rises, fading
 // out at about twice the eye's size: the orbicularis oculi's pull on the face.
-Vec3 Gather(const eye::Shape& shape, Vec3 p) {
+Vec3 Gather(const eye::Shape &shape, Vec3 p) {
   const Vec3 c = shape.Centre();
   const double reach = std::hypot((p.x - c.x) / 0.33, (p.y - c.y) / 0.18);
   const double ring = p.z < 0 ? 0.0 : 1.0 - SmoothStep(1.0, 2.0, reach);
@@ -139,72 +142,80 @@ struct MouthFrame {
   double Across(Vec3 p) const { return std::clamp((p.x - centre.x) / halfWidth, -1.2, 1.2); }
 };
 
-MouthFrame MouthOf(const GenericHead& g) {
-  const Vec3 upper = FeatureAt(g, VSK_FP_UPPER_INNER_LIP), lower = FeatureAt(g, VSK_FP_LOWER_INNER_LIP);
-  const Vec3 left = FeatureAt(g, VSK_FP_LEFT_MOUTH_CORNER), right = FeatureAt(g, VSK_FP_RIGHT_MOUTH_CORNER);
+MouthFrame MouthOf(const GenericHead &g) {
+  const Vec3 upper = FeatureAt(g, VSK_FP_UPPER_INNER_LIP),
+             lower = FeatureAt(g, VSK_FP_LOWER_INNER_LIP);
+  const Vec3 left = FeatureAt(g, VSK_FP_LEFT_MOUTH_CORNER),
+             right = FeatureAt(g, VSK_FP_RIGHT_MOUTH_CORNER);
   return {(upper + lower) * 0.5, 0.5 * (right.x - left.x)};
 }
 
 // Lips gather toward the middle and push forward, weighted per vertex.
-Vec3 Gather(const MouthFrame& m, Vec3 p, double amount) {
+Vec3 Gather(const MouthFrame &m, Vec3 p, double amount) {
   return {-0.22 * amount * m.Across(p) * m.Around(p), 0.0, 0.10 * amount * m.Lips(p)};
 }
 
 // Lips press together and roll in a little: each closes toward the lip line.
-Vec3 Press(const MouthFrame& m, Vec3 p, double amount) {
+Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
   const double lips = m.Lips(p);
   return Vec3{0.0, -0.3 * (p.y - m.centre.y) * lips, -0.03 * lips} * amount;
 }
 
 }  // namespace
 
-DeformationFile JawOpen(const GenericHead& g, const std::string& name) {
+DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   DeformationFile file = Zero(g, name);
-  const Region& closed = Face(g);
-  const Region& open = g.heads[kOpenNeutral][kFace];
+  const Region &closed = Face(g);
+  const Region &open = g.heads[kOpenNeutral][kFace];
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
   // The lower teeth turn with the jaw, from where a fitted head holds them.
-  const Head& head = g.heads[kCloseNeutral];
+  const Head &head = g.heads[kCloseNeutral];
   Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
   teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
-    file.regions[kLowerTeeth][i] = (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale;
+    file.regions[kLowerTeeth][i] =
+        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale;
   }
   return file;
 }
 
-DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name) {
+DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &name) {
   DeformationFile file = Zero(g, name);
-  MoveSheets(file, g, side, [](const eye::Shape& shape, const eye::Place& p, Vec3) {
+  MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
     // The lids come over the eye, which stays.
     const double opening = shape.Opening(p.s);
     if (p.part == eye::kOpening) return Vec3{};
-    const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening : kLowerLidShare * opening;
-    return Towards(shape, p, p.part == eye::kUpperLid ? shape.Closed(p, dm) : shape.MarginMoved(p, dm, kLowerKeep, kLowerStay));
+    const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
+                                               : kLowerLidShare * opening;
+    return Towards(shape, p,
+                   p.part == eye::kUpperLid ? shape.Closed(p, dm)
+                                            : shape.MarginMoved(p, dm, kLowerKeep, kLowerStay));
   });
   return file;
 }
 
-DeformationFile LidLift(const GenericHead& g, const std::string& name) {
+DeformationFile LidLift(const GenericHead &g, const std::string &name) {
   DeformationFile file = Zero(g, name);
-  MoveSheets(file, g, Side::kMiddle, [](const eye::Shape& shape, const eye::Place& p, Vec3) {
+  MoveSheets(file, g, Side::kMiddle, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
     const double lift = kLidLift * std::pow(std::sin(M_PI * p.s), 0.7);
     // The lid's skin gathers toward its fold; the eye's upper part follows
     // the margin, so no part of the face shows between them.
     if (p.part == eye::kUpperLid) return Towards(shape, p, shape.MarginMoved(p, lift)) * kTripled;
     if (p.part == eye::kOpening) {
-      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + p.t * p.t * lift) - shape.Point(p)) * kTripled;
+      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + p.t * p.t * lift) - shape.Point(p)) *
+             kTripled;
     }
     return Vec3{};
   });
   return file;
 }
 
-DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double amount, const std::string& name) {
+DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double amount,
+                        const std::string &name) {
   DeformationFile file = Zero(g, name);
-  MoveSheets(file, g, side, [&](const eye::Shape& shape, const eye::Place& p, Vec3) {
+  MoveSheets(file, g, side, [&](const eye::Shape &shape, const eye::Place &p, Vec3) {
     if (p.part != eye::kOpening) return Vec3{};
     eye::Place to = p;
     if (horizontal) {
@@ -228,10 +239,10 @@ DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double
   return file;
 }
 
-DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name) {
-  const eye::Shape& squeezed = g.eyes[side == Side::kLeft ? 0 : 1];
+DeformationFile EyeSqueeze(const GenericHead &g, Side side, const std::string &name) {
+  const eye::Shape &squeezed = g.eyes[side == Side::kLeft ? 0 : 1];
   DeformationFile file = FaceField(g, name, [&](Vec3 p) { return Gather(squeezed, p) * kTripled; });
-  MoveSheets(file, g, side, [](const eye::Shape& shape, const eye::Place& p, Vec3 at) {
+  MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3 at) {
     if (p.part == eye::kOpening) return Vec3{};
     // The lids' margins close in, the lower one most; toward the outline
     // the lids follow the skin around them.
@@ -242,16 +253,16 @@ DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& n
   return file;
 }
 
-DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& name) {
+DeformationFile LipPurse(const GenericHead &g, Side side, const std::string &name) {
   const MouthFrame mouth = MouthOf(g);
   return FaceField(g, name, [&](Vec3 p) {
     return (Gather(mouth, p, 1.0) + Press(mouth, p, 0.4)) * (SideWeight(side, p.x) * kTripled);
   });
 }
 
-DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::string& name) {
+DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::string &name) {
   const MouthFrame m = MouthOf(g);
-  const Region& face = Face(g);
+  const Region &face = Face(g);
   const double upperRim = face.vertices[g.map[VSK_FP_UPPER_INNER_LIP]].y;
   const double lowerRim = face.vertices[g.map[VSK_FP_LOWER_INNER_LIP]].y;
   DeformationFile file = FaceField(g, name, [&](Vec3 p) {
@@ -285,7 +296,7 @@ DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::
   });
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
-  std::vector<Vec3>& lower = file.regions[kLowerTeeth];
+  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
   for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
     const int row = int(i - teeth::kStripVertices) / teeth::kTongueColumns;
     const double front = 1.0 - row / (teeth::kTongueRows - 1.0);

@@ -30,16 +30,16 @@ struct MouthShape {
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the
 // lower teeth follow the lower lip, the lips part.
-DeformationFile JawOpen(const GenericHead& g, const std::string& name);
+DeformationFile JawOpen(const GenericHead &g, const std::string &name);
 
 // The lids of one eye close: the upper lid comes down over the eye to meet
 // the lower one, which rises a little; the eye beneath stays.
-DeformationFile EyelidClose(const GenericHead& g, Side side, const std::string& name);
+DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &name);
 
 // Both upper lids (levator palpebrae) lift by 0.08 eye widths in the middle
 // and the eyes open wider; the file holds a third of the movement, which the
 // engine triples.
-DeformationFile LidLift(const GenericHead& g, const std::string& name);
+DeformationFile LidLift(const GenericHead &g, const std::string &name);
 
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside
 // of each eye's opening moves while its lids and outline stay. Across
@@ -47,20 +47,20 @@ DeformationFile LidLift(const GenericHead& g, const std::string& name);
 // toward the corners, which stay). Up and down: by `amount` of the
 // opening's height, downward for a positive amount, the leading margin's
 // side sliding under its lid.
-DeformationFile EyeGaze(const GenericHead& g, Side side, bool horizontal, double amount,
-                        const std::string& name);
+DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double amount,
+                        const std::string &name);
 
 // The orbicularis oculi of one eye squints it: the lower lid rises over the
 // eye, the upper one comes down a little, the skin around gathers toward
 // the eye and the cheek below rises (a third of the movement).
-DeformationFile EyeSqueeze(const GenericHead& g, Side side, const std::string& name);
+DeformationFile EyeSqueeze(const GenericHead &g, Side side, const std::string &name);
 
 // The orbicularis oris on one side tightens that half of the lips: they
 // gather toward the middle, press together and push forward (a third of the
 // movement).
-DeformationFile LipPurse(const GenericHead& g, Side side, const std::string& name);
+DeformationFile LipPurse(const GenericHead &g, Side side, const std::string &name);
 
 // A phoneme's mouth.
-DeformationFile Mouth(const GenericHead& g, const MouthShape& shape, const std::string& name);
+DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::string &name);
 
 }  // namespace datagen::morph

@@ -17,6 +17,6 @@ namespace datagen {
 //   whose skin end or a side node equals its skeleton end;
 // - a head-field entry outside 0..9,999 or the face region;
 // - a file named by a record that the set does not hold.
-std::vector<std::string> CheckMuscleSet(const MuscleSet& set, int faceVertexCount);
+std::vector<std::string> CheckMuscleSet(const MuscleSet &set, int faceVertexCount);
 
 }  // namespace datagen

@@ -13,6 +13,6 @@ enum class FolderResult { kWritten, kRefused, kWriteFailed };
 // Builds the muscle set on the generic head and checks it; a set with
 // faults (listed into `faults`) is refused and nothing is written.
 // dataFolder ends with a separator; the subfolders are made when missing.
-FolderResult WriteMuscleFolder(const std::string& dataFolder, std::vector<std::string>& faults);
+FolderResult WriteMuscleFolder(const std::string &dataFolder, std::vector<std::string> &faults);
 
 }  // namespace datagen

@@ -21,23 +21,27 @@ constexpr double kGazeAcross = 0.17;
 constexpr double kGazeUpDown = 0.5;
 
 const std::vector<std::string> kLeftAndMiddle = {
-    "Frontalis LL", "Frontalis L", "Corrugator L", "Depressor sc L", "Procerus", "Levator palp",
-    "Eyelid L", "Gaze UD", "Gaze LR", "Gaze LR Left", "Orb oculi L", "Levator lab sup a.n L",
-    "Levator lab sup L", "Zygomatic maj L", "Zygomatic min L", "Levator a.oris L", "Risorius L",
-    "Orb oris L", "Depressor a.oris L", "Depressor lab inf L", "Mentalis L", "Platysma L", "Jaw open",
-    "Phoneme A", "Phoneme B,M,P", "Phoneme CH", "Phoneme D,S,T", "Phoneme EE", "Phoneme EH",
-    "Phoneme F,V", "Phoneme I", "Phoneme K", "Phoneme N", "Phoneme O", "Phoneme U", "Phoneme R",
-    "Phoneme TH", "Phoneme W"};
+    "Frontalis LL",      "Frontalis L",     "Corrugator L",       "Depressor sc L",
+    "Procerus",          "Levator palp",    "Eyelid L",           "Gaze UD",
+    "Gaze LR",           "Gaze LR Left",    "Orb oculi L",        "Levator lab sup a.n L",
+    "Levator lab sup L", "Zygomatic maj L", "Zygomatic min L",    "Levator a.oris L",
+    "Risorius L",        "Orb oris L",      "Depressor a.oris L", "Depressor lab inf L",
+    "Mentalis L",        "Platysma L",      "Jaw open",           "Phoneme A",
+    "Phoneme B,M,P",     "Phoneme CH",      "Phoneme D,S,T",      "Phoneme EE",
+    "Phoneme EH",        "Phoneme F,V",     "Phoneme I",          "Phoneme K",
+    "Phoneme N",         "Phoneme O",       "Phoneme U",          "Phoneme R",
+    "Phoneme TH",        "Phoneme W"};
 const std::vector<std::string> kRight = {
-    "Frontalis R", "Frontalis RR", "Corrugator R", "Depressor sc R", "Eyelid R", "Gaze LR Right",
-    "Orb oculi R", "Levator lab sup a.n R", "Levator lab sup R", "Zygomatic maj R", "Zygomatic min R",
-    "Levator a.oris R", "Risorius R", "Orb oris R", "Depressor a.oris R", "Depressor lab inf R",
-    "Mentalis R", "Platysma R"};
+    "Frontalis R",       "Frontalis RR",    "Corrugator R",       "Depressor sc R",
+    "Eyelid R",          "Gaze LR Right",   "Orb oculi R",        "Levator lab sup a.n R",
+    "Levator lab sup R", "Zygomatic maj R", "Zygomatic min R",    "Levator a.oris R",
+    "Risorius R",        "Orb oris R",      "Depressor a.oris R", "Depressor lab inf R",
+    "Mentalis R",        "Platysma R"};
 
 // Definitions in file order.
 std::vector<std::string> RecordNames() {
   std::vector<std::string> names;
-  for (const std::string& n : kLeftAndMiddle) {
+  for (const std::string &n : kLeftAndMiddle) {
     if (n != "Levator palp") names.push_back(n);
   }
   names.insert(names.end(), kRight.begin(), kRight.end());
@@ -46,12 +50,14 @@ std::vector<std::string> RecordNames() {
 }
 
 // A file name from a definition name: ' ', ',' and '.' become one '_'.
-std::string Slug(const std::string& name) {
+std::string Slug(const std::string &name) {
   std::string out;
   for (const char c : name) {
     const bool gap = c == ' ' || c == ',' || c == '.';
-    if (!gap) out += c;
-    else if (out.empty() || out.back() != '_') out += '_';
+    if (!gap)
+      out += c;
+    else if (out.empty() || out.back() != '_')
+      out += '_';
   }
   return out;
 }
@@ -74,7 +80,7 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme W", {.jaw = 0.04, .round = 1.4, .press = 0.25}},
 };
 
-Side SideOf(const std::string& name) {
+Side SideOf(const std::string &name) {
   const char last = name.back();
   return last == 'L' ? Side::kLeft : last == 'R' ? Side::kRight : Side::kMiddle;
 }
@@ -85,19 +91,23 @@ struct Morph {
   std::optional<DeformationFile> negative;
 };
 
-std::optional<Morph> MorphOf(const GenericHead& g, const std::string& name) {
+std::optional<Morph> MorphOf(const GenericHead &g, const std::string &name) {
   const std::string file = Slug(name) + ".dat", negative = Slug(name) + "_neg.dat";
   const auto gaze = [&](Side side, bool across, double amount) {
-    return Morph{morph::EyeGaze(g, side, across, amount, file), morph::EyeGaze(g, side, across, -amount, negative)};
+    return Morph{morph::EyeGaze(g, side, across, amount, file),
+                 morph::EyeGaze(g, side, across, -amount, negative)};
   };
   if (name == "Jaw open") return Morph{morph::JawOpen(g, file), {}};
-  if (name == "Eyelid L" || name == "Eyelid R") return Morph{morph::EyelidClose(g, SideOf(name), file), {}};
+  if (name == "Eyelid L" || name == "Eyelid R")
+    return Morph{morph::EyelidClose(g, SideOf(name), file), {}};
   if (name == "Gaze UD") return gaze(Side::kMiddle, false, kGazeUpDown);
   if (name == "Gaze LR") return gaze(Side::kMiddle, true, kGazeAcross);
   if (name == "Gaze LR Left") return gaze(Side::kLeft, true, kGazeAcross);
   if (name == "Gaze LR Right") return gaze(Side::kRight, true, kGazeAcross);
-  if (name == "Orb oculi L" || name == "Orb oculi R") return Morph{morph::EyeSqueeze(g, SideOf(name), file), {}};
-  if (name == "Orb oris L" || name == "Orb oris R") return Morph{morph::LipPurse(g, SideOf(name), file), {}};
+  if (name == "Orb oculi L" || name == "Orb oculi R")
+    return Morph{morph::EyeSqueeze(g, SideOf(name), file), {}};
+  if (name == "Orb oris L" || name == "Orb oris R")
+    return Morph{morph::LipPurse(g, SideOf(name), file), {}};
   if (name == "Levator palp") return Morph{morph::LidLift(g, file), {}};
   const auto phoneme = kPhonemes.find(name);
   if (phoneme != kPhonemes.end()) return Morph{morph::Mouth(g, phoneme->second, file), {}};
@@ -110,8 +120,8 @@ struct Furrows {
   double contrast = 1.0;
 };
 
-std::optional<Furrows> FurrowOf(const std::string& name) {
-  const auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+std::optional<Furrows> FurrowOf(const std::string &name) {
+  const auto starts = [&](const char *prefix) { return name.rfind(prefix, 0) == 0; };
   if (name == "Frontalis LL" || name == "Frontalis RR") return Furrows{furrow::kForehead};
   if (starts("Frontalis")) return Furrows{furrow::kForeheadInner};
   if (starts("Corrugator")) return Furrows{furrow::kFrown};
@@ -126,7 +136,7 @@ std::optional<Furrows> FurrowOf(const std::string& name) {
 
 }  // namespace
 
-const std::vector<std::string>& SliderNames() {
+const std::vector<std::string> &SliderNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all = kLeftAndMiddle;
     all.insert(all.end(), kRight.begin(), kRight.end());
@@ -135,11 +145,11 @@ const std::vector<std::string>& SliderNames() {
   return names;
 }
 
-MuscleSet BuildMuscleSet(const GenericHead& generic) {
+MuscleSet BuildMuscleSet(const GenericHead &generic) {
   MuscleSet set;
   const std::vector<GridPoint> faceGrid = FacePictureGrid(generic);
   const BrowLine brow = BrowLineOf(generic);
-  for (const std::string& name : RecordNames()) {
+  for (const std::string &name : RecordNames()) {
     MuscleRecord record;
     if (auto muscle = linear::Place(generic, name, "field_" + Slug(name) + ".txt")) {
       record = muscle->record;
@@ -160,8 +170,9 @@ MuscleSet BuildMuscleSet(const GenericHead& generic) {
     if (const auto furrows = FurrowOf(name)) {
       FurrowPicture picture = furrow::Draw(furrows->kind, SideOf(name), faceGrid, brow);
       record.furrows = picture.name;
-      const auto drawn = [&](const FurrowPicture& p) { return p.name == picture.name; };
-      if (std::none_of(set.furrows.begin(), set.furrows.end(), drawn)) set.furrows.push_back(std::move(picture));
+      const auto drawn = [&](const FurrowPicture &p) { return p.name == picture.name; };
+      if (std::none_of(set.furrows.begin(), set.furrows.end(), drawn))
+        set.furrows.push_back(std::move(picture));
       record.contrastFurrows = furrows->contrast;
       record.warpLandmarks = furrow::Landmarks(furrows->kind);
     }

@@ -53,7 +53,7 @@ struct MuscleRecord {
   std::string headField;            // under Sculpt_res/, "" for none
   int skeleton = 0, skin = 0, nodeCCW = 0, nodeCW = 0;
   double effectiveAngle = 0, outerArea = 0;
-  std::string furrows;              // under furrows/, "" for none
+  std::string furrows;  // under furrows/, "" for none
   double contrastFurrows = 0;
   std::array<bool, 66> warpLandmarks{};
   bool IsLinear() const { return nodeCCW != 0 && nodeCW != 0 && outerArea > 1e-4; }
@@ -88,9 +88,9 @@ struct MuscleSet {
 };
 
 // The 56 slider names of the effect, in its parameter order.
-const std::vector<std::string>& SliderNames();
+const std::vector<std::string> &SliderNames();
 
 // The whole set, built on the generic head.
-MuscleSet BuildMuscleSet(const GenericHead& generic);
+MuscleSet BuildMuscleSet(const GenericHead &generic);
 
 }  // namespace datagen

@@ -3,15 +3,15 @@
 namespace datagen {
 namespace {
 
-std::string Element(const char* tag, const std::string& value) {
+std::string Element(const char *tag, const std::string &value) {
   return std::string("    <") + tag + ">" + value + "</" + tag + ">\r\n";
 }
 
 }  // namespace
 
-bool WriteMusclesXml(const std::string& path, const std::vector<MuscleRecord>& records) {
+bool WriteMusclesXml(const std::string &path, const std::vector<MuscleRecord> &records) {
   std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ArrayOfMuscleDefinition>\r\n";
-  for (const MuscleRecord& r : records) {
+  for (const MuscleRecord &r : records) {
     x += "  <MuscleDefinition>\r\n";
     x += Element("name", r.name);
     x += Element("fnameDeformation", r.deformation);
@@ -31,7 +31,8 @@ bool WriteMusclesXml(const std::string& path, const std::vector<MuscleRecord>& r
     x += Element("contrastFurrows", Fixed6(r.contrastFurrows));
     if (!r.furrows.empty()) {
       x += "    <warpLandmarks>\r\n";
-      for (const bool flag : r.warpLandmarks) x += std::string("      <boolean>") + (flag ? "true" : "false") + "</boolean>\r\n";
+      for (const bool flag : r.warpLandmarks)
+        x += std::string("      <boolean>") + (flag ? "true" : "false") + "</boolean>\r\n";
       x += "    </warpLandmarks>\r\n";
     }
     x += "  </MuscleDefinition>\r\n";
@@ -40,9 +41,10 @@ bool WriteMusclesXml(const std::string& path, const std::vector<MuscleRecord>& r
   return WriteText(path, x);
 }
 
-bool WriteHeadField(const std::string& path, const HeadField& field) {
+bool WriteHeadField(const std::string &path, const HeadField &field) {
   std::string text = std::to_string(field.weights.size()) + "\r\n";
-  for (const auto& [vertex, weight] : field.weights) text += std::to_string(vertex) + " " + Fixed6(weight) + "\r\n";
+  for (const auto &[vertex, weight] : field.weights)
+    text += std::to_string(vertex) + " " + Fixed6(weight) + "\r\n";
   return WriteText(path, text);
 }
 

@@ -16,9 +16,9 @@ namespace datagen {
 // record with a wrinkle picture, <warpLandmarks>, 66 <boolean> lines, and
 // the two closing lines. Empty names are written as <fnameX></fnameX>. CR LF
 // line ends; numbers independent of the locale.
-bool WriteMusclesXml(const std::string& path, const std::vector<MuscleRecord>& records);
+bool WriteMusclesXml(const std::string &path, const std::vector<MuscleRecord> &records);
 
 // A head-field file: the pair count, then "vertex weight" per line.
-bool WriteHeadField(const std::string& path, const HeadField& field);
+bool WriteHeadField(const std::string &path, const HeadField &field);
 
 }  // namespace datagen

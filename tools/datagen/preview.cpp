@@ -27,7 +27,7 @@ Vec3 Profile(Vec3 p) {
   return {255.5 + kPixelsPerUnit * (p.z + 1.0), 255.5 - kPixelsPerUnit * (p.y + 0.15), -p.x};
 }
 
-void RasteriseTriangle(Image& image, std::vector<double>& depth, const Viewer& view,
+void RasteriseTriangle(Image &image, std::vector<double> &depth, const Viewer &view,
                        const Vec3 (&model)[3], const uint8_t colour[3]) {
   Vec3 s[3];
   for (int i = 0; i < 3; ++i) s[i] = view.project(model[i]);
@@ -48,27 +48,28 @@ void RasteriseTriangle(Image& image, std::vector<double>& depth, const Viewer& v
       const double w2 = 1 - w0 - w1;
       if (w0 < -1e-9 || w1 < -1e-9 || w2 < -1e-9) continue;
       const double z = w0 * s[0].z + w1 * s[1].z + w2 * s[2].z;
-      double& stored = depth[size_t(y) * image.width + view.offsetX + x];
+      double &stored = depth[size_t(y) * image.width + view.offsetX + x];
       if (z <= stored) continue;
       stored = z;
       // Nearer surfaces are brighter, so the picture also reads as depth.
       const double fade = 0.55 + 0.45 * Clamp01((z + 2.0) / 3.2);
-      uint8_t* out = image.At(view.offsetX + x, y);
+      uint8_t *out = image.At(view.offsetX + x, y);
       for (int c = 0; c < 3; ++c) out[c] = uint8_t(std::lround(colour[c] * shade * fade));
     }
   }
 }
 
-bool WriteObj(const std::string& path, const Head& head) {
+bool WriteObj(const std::string &path, const Head &head) {
   std::ofstream obj(path);
   int base = 1;
   for (int r = 0; r < kRegionCount; ++r) {
     obj << "g region" << r << "\n";
-    for (const Vec3& v : head[r].vertices) obj << "v " << v.x << ' ' << v.y << ' ' << v.z << "\n";
-    for (const UV& t : head[r].uv) obj << "vt " << t.u << ' ' << t.v << "\n";
+    for (const Vec3 &v : head[r].vertices) obj << "v " << v.x << ' ' << v.y << ' ' << v.z << "\n";
+    for (const UV &t : head[r].uv) obj << "vt " << t.u << ' ' << t.v << "\n";
     for (size_t q = 0; q < head[r].quads.size(); ++q) {
       obj << 'f';
-      for (int k = 0; k < 4; ++k) obj << ' ' << base + head[r].quads[q][k] << '/' << base + head[r].TextureQuads()[q][k];
+      for (int k = 0; k < 4; ++k)
+        obj << ' ' << base + head[r].quads[q][k] << '/' << base + head[r].TextureQuads()[q][k];
       obj << "\n";
     }
     base += int(head[r].vertices.size());
@@ -78,16 +79,17 @@ bool WriteObj(const std::string& path, const Head& head) {
 
 }  // namespace
 
-bool WritePreview(const std::string& folder, const std::string& name, const Head& head) {
+bool WritePreview(const std::string &folder, const std::string &name, const Head &head) {
   static const uint8_t kColours[kRegionCount][3] = {
       {236, 196, 166}, {225, 232, 240}, {225, 232, 240}, {245, 240, 222}, {245, 240, 222}};
   Image image(2 * kView, kView, 3);
-  std::vector<double> depth(size_t(image.width) * image.height, -std::numeric_limits<double>::infinity());
+  std::vector<double> depth(size_t(image.width) * image.height,
+                            -std::numeric_limits<double>::infinity());
   const Viewer views[2] = {{Front, 0, {-0.5, 0.55, 0.67}}, {Profile, kView, {-0.67, 0.55, 0.5}}};
-  for (const Viewer& view : views) {
+  for (const Viewer &view : views) {
     for (int r = 0; r < kRegionCount; ++r) {
-      for (const Quad& q : head[r].quads) {
-        const auto& v = head[r].vertices;
+      for (const Quad &q : head[r].quads) {
+        const auto &v = head[r].vertices;
         const Vec3 a[3] = {v[q[0]], v[q[1]], v[q[2]]};
         const Vec3 b[3] = {v[q[2]], v[q[3]], v[q[0]]};
         RasteriseTriangle(image, depth, view, a, kColours[r]);
@@ -95,7 +97,8 @@ bool WritePreview(const std::string& folder, const std::string& name, const Head
       }
     }
   }
-  return WriteObj(folder + "/" + name + ".obj", head) && WritePng(folder + "/" + name + ".png", image);
+  return WriteObj(folder + "/" + name + ".obj", head) &&
+         WritePng(folder + "/" + name + ".png", image);
 }
 
 }  // namespace datagen

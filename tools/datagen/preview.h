@@ -11,6 +11,6 @@ namespace datagen {
 // Writes <folder>/<name>.obj and <folder>/<name>.png (1024 x 512: front view
 // at about 73 px per unit centred on y = -0.15, profile facing right).
 // Returns false when a file cannot be written.
-bool WritePreview(const std::string& folder, const std::string& name, const Head& head);
+bool WritePreview(const std::string &folder, const std::string &name, const Head &head);
 
 }  // namespace datagen

@@ -46,13 +46,13 @@ Region Arch(double w, double d, double frontZ, double top, double bottom) {
   // Vertex 0 is the front centre.
   std::swap(strip.vertices[0], strip.vertices[kFrontCentre]);
   std::swap(strip.uv[0], strip.uv[kFrontCentre]);
-  for (Quad& q : strip.quads) {
-    for (int32_t& i : q) i = i == 0 ? kFrontCentre : (i == kFrontCentre ? 0 : i);
+  for (Quad &q : strip.quads) {
+    for (int32_t &i : q) i = i == 0 ? kFrontCentre : (i == kFrontCentre ? 0 : i);
   }
   return strip;
 }
 
-Region DesignedUpper(const Region& face, int upperLip) {
+Region DesignedUpper(const Region &face, int upperLip) {
   const Vec3 lip = face.vertices[upperLip];
   return Arch(0.52, 0.55, lip.z - 0.10, lip.y + 0.19, lip.y - 0.01);
 }
@@ -61,7 +61,7 @@ Region DesignedUpper(const Region& face, int upperLip) {
 // and whose biting edge is at height edgeY: domed across, its rounded tip
 // just behind the incisors and a little below their edge, falling away
 // toward the throat.
-void AddTongue(Region& strip, double frontZ, double edgeY) {
+void AddTongue(Region &strip, double frontZ, double edgeY) {
   const int first = int(strip.vertices.size());
   for (int r = 0; r < kTongueRows; ++r) {
     const double back = r / (kTongueRows - 1.0);
@@ -69,7 +69,8 @@ void AddTongue(Region& strip, double frontZ, double edgeY) {
     for (int c = 0; c < kTongueColumns; ++c) {
       const double across = 2.0 * c / (kTongueColumns - 1.0) - 1.0;
       const double x = halfWidth * across;
-      const double y = edgeY - 0.02 - 0.07 * across * across + 0.06 * std::sin(M_PI * back) - 0.12 * back * back;
+      const double y =
+          edgeY - 0.02 - 0.07 * across * across + 0.06 * std::sin(M_PI * back) - 0.12 * back * back;
       const double z = frontZ - 0.07 - 0.08 * across * across * (1.0 - back) - 0.42 * back;
       strip.vertices.push_back({x, y, z});
       strip.uv.push_back({0.05 + 0.9 * (0.5 + 0.5 * across), kTongueTopV * (1.0 - back)});
@@ -83,43 +84,43 @@ void AddTongue(Region& strip, double frontZ, double edgeY) {
   }
 }
 
-Region DesignedLower(const Region& face, int lowerLip) {
+Region DesignedLower(const Region &face, int lowerLip) {
   const Vec3 lip = face.vertices[lowerLip];
   Region lower = Arch(0.47, 0.50, lip.z - 0.12, lip.y + kLowerShow,
                       lip.y + kLowerShow - kLowerCrownHeight * kLowerGumStretch);
-  for (UV& t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
+  for (UV &t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
   AddTongue(lower, lip.z - 0.12, lip.y + kLowerShow);
   return lower;
 }
 
 // Undoes the smile's push-back of one strip about its own vertex 0, whose
 // pushed depth is z0.
-void UnpushSmile(Region& strip) {
+void UnpushSmile(Region &strip) {
   const double z0 = strip.vertices[0].z;
   strip.vertices[0].z = z0 + kSmileBack;
   for (size_t i = 1; i < strip.vertices.size(); ++i) {
-    double& z = strip.vertices[i].z;
+    double &z = strip.vertices[i].z;
     z = (z + kSmileDepth * z0 + kSmileBack) / (1.0 + kSmileDepth);
   }
 }
 
-void PushSmile(Region& strip) {
-  for (Vec3& v : strip.vertices) {
+void PushSmile(Region &strip) {
+  for (Vec3 &v : strip.vertices) {
     const double z0 = strip.vertices[0].z;
     v.z = v.z - ((z0 - v.z) * kSmileDepth + kSmileBack);
   }
 }
 
-void ScaleAbout(Region& strip, Vec3 centre, Vec3 factor) {
-  for (Vec3& v : strip.vertices) v = (v - centre) * factor + centre;
+void ScaleAbout(Region &strip, Vec3 centre, Vec3 factor) {
+  for (Vec3 &v : strip.vertices) v = (v - centre) * factor + centre;
 }
 
-void Raise(Region& strip, double dy) {
-  for (Vec3& v : strip.vertices) v.y += dy;
+void Raise(Region &strip, double dy) {
+  for (Vec3 &v : strip.vertices) v.y += dy;
 }
 
 // Turns designed (final) strips into the base head's strips.
-void Unadjust(Region& upper, Region& lower, Expression expression) {
+void Unadjust(Region &upper, Region &lower, Expression expression) {
   const Vec3 centre = upper.vertices[0];
   const Vec3 inverse{1.0 / kScale.x, 1.0 / kScale.y, 1.0 / kScale.z};
   ScaleAbout(lower, centre, inverse);
@@ -134,9 +135,9 @@ void Unadjust(Region& upper, Region& lower, Expression expression) {
 
 // The fit's open-mouth shift of both strips, from the upper strip as the
 // rest of the adjustment left it.
-double OpenShift(const Region& upper, const Region& face, Anchors anchors) {
+double OpenShift(const Region &upper, const Region &face, Anchors anchors) {
   double minY = 10, maxY = -10;
-  for (const Vec3& v : upper.vertices) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  for (const Vec3 &v : upper.vertices) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   const double a = face.vertices[anchors.lowerLip].y - minY;
   const double b = face.vertices[anchors.hang].y - (0.55 * maxY + 0.45 * minY);
   return std::max(a, b);
@@ -146,16 +147,16 @@ double OpenShift(const Region& upper, const Region& face, Anchors anchors) {
 // and its front kBiteDepth behind the upper front, the tongue coming along.
 // The fit moves both strips alike, so the two rows stay in this bite in
 // every fitted head, whatever the photo's lips.
-void CloseBite(const Region& upper, Region& lower) {
+void CloseBite(const Region &upper, Region &lower) {
   double upperEdge = 10, lowerEdge = -10;
-  for (const Vec3& v : upper.vertices) upperEdge = std::min(upperEdge, v.y);
+  for (const Vec3 &v : upper.vertices) upperEdge = std::min(upperEdge, v.y);
   for (int i = 0; i < kStripVertices; ++i) lowerEdge = std::max(lowerEdge, lower.vertices[i].y);
   const double dz = std::min(0.0, upper.vertices[0].z - kBiteDepth - lower.vertices[0].z);
-  for (Vec3& v : lower.vertices) v = v + Vec3{0.0, upperEdge + kBiteOverlap - lowerEdge, dz};
+  for (Vec3 &v : lower.vertices) v = v + Vec3{0.0, upperEdge + kBiteOverlap - lowerEdge, dz};
 }
 
 // The fit's adjustment without its open-mouth shift.
-void AdjustShape(Region& upper, Region& lower, Expression expression) {
+void AdjustShape(Region &upper, Region &lower, Expression expression) {
   Raise(upper, kUpperRaise);
   Raise(lower, kLowerRaise);
   if (IsSmile(expression)) {
@@ -169,7 +170,8 @@ void AdjustShape(Region& upper, Region& lower, Expression expression) {
 
 }  // namespace
 
-void Adjust(Region& upper, Region& lower, const Region& face, Anchors anchors, Expression expression) {
+void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
+            Expression expression) {
   AdjustShape(upper, lower, expression);
   if (!IsOpen(expression)) return;
   const double shift = OpenShift(upper, face, anchors);
@@ -177,7 +179,7 @@ void Adjust(Region& upper, Region& lower, const Region& face, Anchors anchors, E
   Raise(lower, shift);
 }
 
-Teeth BuildTeeth(const Region& face, Anchors anchors, Expression expression) {
+Teeth BuildTeeth(const Region &face, Anchors anchors, Expression expression) {
   Teeth teeth{DesignedUpper(face, anchors.upperLip), DesignedLower(face, anchors.lowerLip)};
   if (IsOpen(expression)) {
     CloseBite(teeth.upper, teeth.lower);

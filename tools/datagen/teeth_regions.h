@@ -60,9 +60,10 @@ struct Anchors {
 // The teeth regions of a base head, given its face region, the anchor
 // vertices in it, and its expression. In the open heads the lower lip has
 // already turned with the jaw, so the lower teeth follow it.
-Teeth BuildTeeth(const Region& face, Anchors anchors, Expression expression);
+Teeth BuildTeeth(const Region &face, Anchors anchors, Expression expression);
 
 // The fit's whole placement of the teeth in the given face (for the preview).
-void Adjust(Region& upper, Region& lower, const Region& face, Anchors anchors, Expression expression);
+void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
+            Expression expression);
 
 }  // namespace datagen::teeth

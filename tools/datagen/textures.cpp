@@ -23,12 +23,13 @@ constexpr double kFeatherSides = 26.0;
 
 // The face's outline: down the left side to the chin and up the right side,
 // then an arc over the forehead back to the start.
-std::vector<GridPoint> FaceOutline(const std::vector<GridPoint>& grid) {
+std::vector<GridPoint> FaceOutline(const std::vector<GridPoint> &grid) {
   std::vector<GridPoint> outline;
   for (int p : kOutlinePoints) outline.push_back(grid[p]);
   const GridPoint left = grid[VSK_FP_LEFT_OUTLINE_1], right = grid[VSK_FP_RIGHT_OUTLINE_1];
   const double eyes = grid[VSK_FP_RIGHT_EYE_CENTRE].x - grid[VSK_FP_LEFT_EYE_CENTRE].x;
-  const double browTop = std::min(grid[VSK_FP_LEFT_BROW_MIDDLE].y, grid[VSK_FP_RIGHT_BROW_MIDDLE].y);
+  const double browTop =
+      std::min(grid[VSK_FP_LEFT_BROW_MIDDLE].y, grid[VSK_FP_RIGHT_BROW_MIDDLE].y);
   const double cx = 0.5 * (left.x + right.x), cy = 0.5 * (left.y + right.y);
   const double rx = 0.5 * (right.x - left.x), ry = cy - (browTop - 0.6 * eyes);
   for (int i = 1; i < 24; ++i) {
@@ -51,11 +52,12 @@ double SegmentDistance(double px, double py, GridPoint a, GridPoint b) {
   return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
-bool Inside(double px, double py, const std::vector<GridPoint>& polygon) {
+bool Inside(double px, double py, const std::vector<GridPoint> &polygon) {
   bool inside = false;
   for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
     const GridPoint a = polygon[i], b = polygon[j];
-    if ((a.y > py) != (b.y > py) && px < a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    if ((a.y > py) != (b.y > py) && px < a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y))
+      inside = !inside;
   }
   return inside;
 }
@@ -69,10 +71,12 @@ constexpr double kLowerEdges[] = {0, 10, 19, 30, 40, 50, 60, 70};
 struct Rgb {
   double r, g, b;
 };
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 Rgb Scaled(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 
-void Put(uint8_t* out, Rgb c, int alpha) {
+void Put(uint8_t *out, Rgb c, int alpha) {
   out[0] = uint8_t(std::lround(std::clamp(c.r, 0.0, 255.0)));
   out[1] = uint8_t(std::lround(std::clamp(c.g, 0.0, 255.0)));
   out[2] = uint8_t(std::lround(std::clamp(c.b, 0.0, 255.0)));
@@ -89,13 +93,13 @@ constexpr Rgb kGum{196, 98, 104};
 // gum, gum all the way beyond). The teeth are wide, softly shaded crowns, so that the renderer,
 // which samples the texture without filtering down, draws each as one
 // rounded shape rather than a pattern of thin stripes.
-void ToothTexel(uint8_t* out, const double* edges, int edgeCount, double angle, double h) {
+void ToothTexel(uint8_t *out, const double *edges, int edgeCount, double angle, double h) {
   int tooth = 0;
   while (tooth + 2 < edgeCount && angle > edges[tooth + 1]) ++tooth;
   const double t = (angle - edges[tooth]) / (edges[tooth + 1] - edges[tooth]);
-  const double round = std::sin(M_PI * t);                       // 0 at the gaps, 1 mid-crown
-  const double gap = SmoothStep(0.0, 0.10, std::min(t, 1.0 - t)); // soft dark seam between crowns
-  const double back = 1.0 - 0.75 * SmoothStep(12.0, 70.0, angle); // darker toward the corners
+  const double round = std::sin(M_PI * t);                         // 0 at the gaps, 1 mid-crown
+  const double gap = SmoothStep(0.0, 0.10, std::min(t, 1.0 - t));  // soft dark seam between crowns
+  const double back = 1.0 - 0.75 * SmoothStep(12.0, 70.0, angle);  // darker toward the corners
   const double gumLine = 0.74 + 0.10 * (1.0 - round);              // the gum dips between teeth
   if (h > gumLine) {
     const double fold = SmoothStep(gumLine, gumLine + 0.08, h);
@@ -114,7 +118,7 @@ void ToothTexel(uint8_t* out, const double* edges, int edgeCount, double angle, 
 // One texel of the tongue at `across` (-1 to 1) and `back` (0 at the tip,
 // 1 toward the throat): moist pink, a shallow groove down the middle,
 // shaded toward the sides and the back.
-void TongueTexel(uint8_t* out, double across, double back) {
+void TongueTexel(uint8_t *out, double across, double back) {
   const Rgb tongue{206, 104, 108};
   const double groove = 1.0 - 0.12 * std::exp(-across * across / 0.02);
   const double sides = 1.0 - 0.35 * across * across;
@@ -124,7 +128,7 @@ void TongueTexel(uint8_t* out, double across, double back) {
 
 }  // namespace
 
-Image MakeAlphaMask(const std::vector<GridPoint>& grid) {
+Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
   const std::vector<GridPoint> outline = FaceOutline(grid);
   Image mask(kMaskSize, kMaskSize, 4);
   for (int y = 0; y < kMaskSize; ++y) {
@@ -138,7 +142,7 @@ Image MakeAlphaMask(const std::vector<GridPoint>& grid) {
                                       SegmentFeather(outline[j], outline[i]));
         }
       }
-      uint8_t* out = mask.At(x, y);
+      uint8_t *out = mask.At(x, y);
       out[0] = out[1] = out[2] = 255;
       out[3] = uint8_t(std::lround(255.0 * alpha));
     }
@@ -154,14 +158,16 @@ Image MakeTeethTexture(bool upper) {
     for (int x = 0; x < size; ++x) {
       const double u = (x + 0.5) / size;
       const double angle = std::abs(u * 140.0 - 70.0);
-      uint8_t* out = image.At(x, y);
+      uint8_t *out = image.At(x, y);
       if (upper) {
         ToothTexel(out, kUpperEdges, int(std::size(kUpperEdges)), angle, v);
       } else if (v >= teeth::kLowerTeethV) {
         ToothTexel(out, kLowerEdges, int(std::size(kLowerEdges)), angle,
-                   teeth::kLowerGumStretch * (1.0 - (v - teeth::kLowerTeethV) / (1.0 - teeth::kLowerTeethV)));
+                   teeth::kLowerGumStretch *
+                       (1.0 - (v - teeth::kLowerTeethV) / (1.0 - teeth::kLowerTeethV)));
       } else {
-        TongueTexel(out, std::clamp((u - 0.5) / 0.45, -1.0, 1.0), 1.0 - std::min(1.0, v / teeth::kTongueTopV));
+        TongueTexel(out, std::clamp((u - 0.5) / 0.45, -1.0, 1.0),
+                    1.0 - std::min(1.0, v / teeth::kTongueTopV));
       }
     }
   }

@@ -12,7 +12,7 @@ namespace datagen {
 // 512 x 512 RGBA: white, with alpha 255 inside the face (the outline points
 // below, an arc over the forehead above) and a linear feather of 10 pixels
 // inward from the edge; 0 outside. grid holds the 66 points in its pixels.
-Image MakeAlphaMask(const std::vector<GridPoint>& grid);
+Image MakeAlphaMask(const std::vector<GridPoint> &grid);
 
 // 128 x 128 RGBA teeth along the arch (u from the left end to the right end
 // of the strip, v up): upper teeth with the gum on top; the lower texture

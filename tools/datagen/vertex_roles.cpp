@@ -22,12 +22,12 @@ std::vector<Role> RoleCells() {
   // and a smile or a raised upper lip moves the ring with the lips.
   const int corner = kMouthHalfWidth + kMouthRingColumns + 4, side = kMouthHalfWidth;
   const int above = up - kMouthRingRows - 2, below = low + kMouthRingRows + 2;
-  const auto& ring = roles::kSocketRing;
-  return {{{up, 0}, roles::kUpperInnerLip},      {{low, 0}, roles::kLowerInnerLip},
-          {{up - 1, 0}, roles::kTeethAnchor},     {{up, -corner}, ring[0]},
-          {{above, -side}, ring[1]},              {{above, 0}, ring[2]},
-          {{above, side}, ring[3]},               {{up, corner}, ring[4]},
-          {{below, side}, ring[5]},               {{below, 0}, ring[6]},
+  const auto &ring = roles::kSocketRing;
+  return {{{up, 0}, roles::kUpperInnerLip},   {{low, 0}, roles::kLowerInnerLip},
+          {{up - 1, 0}, roles::kTeethAnchor}, {{up, -corner}, ring[0]},
+          {{above, -side}, ring[1]},          {{above, 0}, ring[2]},
+          {{above, side}, ring[3]},           {{up, corner}, ring[4]},
+          {{below, side}, ring[5]},           {{below, 0}, ring[6]},
           {{below, -side}, ring[7]}};
 }
 
@@ -38,7 +38,7 @@ FaceNumbering NumberFace() {
   FaceNumbering numbering;
   numbering.number.assign(count, -1);
   std::vector<bool> taken(count, false);
-  for (const Role& role : RoleCells()) {
+  for (const Role &role : RoleCells()) {
     const int natural = grid::NaturalIndex(role.cell.row, role.cell.k);
     numbering.number[natural] = role.number;
     taken[role.number] = true;
@@ -49,13 +49,13 @@ FaceNumbering NumberFace() {
     while (taken[next]) ++next;
     numbering.number[natural] = next++;
   }
-  for (const GridCell& cell : grid::MouthRing()) {
+  for (const GridCell &cell : grid::MouthRing()) {
     numbering.mouthRing.push_back(numbering.number[grid::NaturalIndex(cell.row, cell.k)]);
   }
   return numbering;
 }
 
-Region Renumbered(const Region& natural, const std::vector<int>& number) {
+Region Renumbered(const Region &natural, const std::vector<int> &number) {
   assert(number.size() == natural.vertices.size());
   Region out;
   out.vertices.resize(natural.vertices.size());
@@ -65,8 +65,8 @@ Region Renumbered(const Region& natural, const std::vector<int>& number) {
     out.uv[number[i]] = natural.uv[i];
   }
   out.quads = natural.quads;
-  for (Quad& q : out.quads) {
-    for (int32_t& i : q) i = number[i];
+  for (Quad &q : out.quads) {
+    for (int32_t &i : q) i = number[i];
   }
   return out;
 }

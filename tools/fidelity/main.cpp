@@ -12,7 +12,8 @@
 namespace {
 
 constexpr const char *kUsage =
-    "usage: masquer-fidelity --photo FILE [--oy DEGREES] [--strip OUT.png [--zoom N]] [--steps DIR]\n"
+    "usage: masquer-fidelity --photo FILE [--oy DEGREES] [--strip OUT.png [--zoom N]] [--steps "
+    "DIR]\n"
     "Builds the effect's head from the photo's face (the photo's own teeth), places\n"
     "it with its eyes on the photo's eyes as masquer-host's built-in animation does,\n"
     "and prints, for every step of the road from the face layer to the composited\n"
@@ -42,12 +43,18 @@ bool Parse(int argc, char **argv, Options &o) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return false;
     const std::string v = argv[++i];
-    if (a == "--photo") o.photo = v;
-    else if (a == "--oy") o.turn = std::strtof(v.c_str(), nullptr);
-    else if (a == "--strip") o.strip = v;
-    else if (a == "--steps") o.steps = v;
-    else if (a == "--zoom") o.zoom = std::atoi(v.c_str());
-    else return false;
+    if (a == "--photo")
+      o.photo = v;
+    else if (a == "--oy")
+      o.turn = std::strtof(v.c_str(), nullptr);
+    else if (a == "--strip")
+      o.strip = v;
+    else if (a == "--steps")
+      o.steps = v;
+    else if (a == "--zoom")
+      o.zoom = std::atoi(v.c_str());
+    else
+      return false;
   }
   return !o.photo.empty() && o.zoom >= 1 && o.zoom <= 16;
 }
@@ -60,7 +67,8 @@ fidelity::Picture Strip(const fidelity::NeutralRoad &road, int32_t zoom) {
   int32_t x0 = photo.width, y0 = photo.height, x1 = 0, y1 = 0;
   for (int32_t y = 0; y < photo.height; ++y)
     for (int32_t x = 0; x < photo.width; ++x)
-      if (head.Has(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      if (head.Has(x, y))
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   const int32_t margin = 8;
   x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
   x1 = std::min(photo.width - 1, x1 + margin), y1 = std::min(photo.height - 1, y1 + margin);
@@ -70,7 +78,8 @@ fidelity::Picture Strip(const fidelity::NeutralRoad &road, int32_t zoom) {
     for (int32_t x = 0; x < w; ++x) {
       const int32_t px = x0 + x / zoom, py = y0 + y / zoom;
       std::copy_n(photo.At(px, py), 4, &strip.rgba[4 * (size_t(y) * strip.width + x)]);
-      std::copy_n(road.overPhoto.At(px, py), 4, &strip.rgba[4 * (size_t(y) * strip.width + w + gap + x)]);
+      std::copy_n(road.overPhoto.At(px, py), 4,
+                  &strip.rgba[4 * (size_t(y) * strip.width + w + gap + x)]);
     }
   for (size_t i = 3; i < strip.rgba.size(); i += 4) strip.rgba[i] = 255;
   return strip;
@@ -109,20 +118,23 @@ int main(int argc, char **argv) {
   const int32_t code = fidelity::FollowNeutralRoad(photo, o.turn, road);
   VSK_FreeImage(photo);
   if (code != 0) {
-    std::fprintf(stderr, "masquer-fidelity: the road stopped (%d) after %zu steps\n", code, road.steps.size());
+    std::fprintf(stderr, "masquer-fidelity: the road stopped (%d) after %zu steps\n", code,
+                 road.steps.size());
     return 1;
   }
-  std::printf("%-52s %6s %6s %9s %21s %21s\n", "step", "eyes", "scale", "sharpness", "colour shift R G B",
-              "part by part R G B");
+  std::printf("%-52s %6s %6s %9s %21s %21s\n", "step", "eyes", "scale", "sharpness",
+              "colour shift R G B", "part by part R G B");
   for (const fidelity::StepFigures &f : fidelity::MeasureSteps(road))
-    std::printf("%-52s %6.1f %6.3f %9.3f %7.1f %6.1f %6.1f %7.1f %6.1f %6.1f\n", f.name.c_str(), f.eyeDistance,
-                f.scale, f.sharpness, f.colour[0], f.colour[1], f.colour[2], f.partColour[0], f.partColour[1],
-                f.partColour[2]);
+    std::printf("%-52s %6.1f %6.3f %9.3f %7.1f %6.1f %6.1f %7.1f %6.1f %6.1f\n", f.name.c_str(),
+                f.eyeDistance, f.scale, f.sharpness, f.colour[0], f.colour[1], f.colour[2],
+                f.partColour[0], f.partColour[1], f.partColour[2]);
   const auto print = [](const char *label, const fidelity::FrameFigures &f) {
-    std::printf("%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f (part by part %.1f "
-                "%.1f %.1f), offset %.2f %.2f, edge %.1f\n",
-                label, f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2], f.partColour[0],
-                f.partColour[1], f.partColour[2], f.offset[0], f.offset[1], f.edge);
+    std::printf(
+        "%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f (part by part "
+        "%.1f "
+        "%.1f %.1f), offset %.2f %.2f, edge %.1f\n",
+        label, f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2],
+        f.partColour[0], f.partColour[1], f.partColour[2], f.offset[0], f.offset[1], f.edge);
   };
   print("frame", road.frame);
   print("frame, head on its own eyes", road.frameOnOwnEyes);
@@ -131,6 +143,8 @@ int main(int argc, char **argv) {
   if (!o.steps.empty())
     for (size_t i = 0; i < road.steps.size(); ++i)
       ok = Save(road.steps[i].picture, o.steps + "/step" + std::to_string(i) + ".png") && ok;
-  if (!o.steps.empty()) ok = Save(road.overBlue, o.steps + "/over-blue.png") && Save(road.overPhoto, o.steps + "/over-photo.png") && ok;
+  if (!o.steps.empty())
+    ok = Save(road.overBlue, o.steps + "/over-blue.png") &&
+         Save(road.overPhoto, o.steps + "/over-photo.png") && ok;
   return ok ? 0 : 1;
 }

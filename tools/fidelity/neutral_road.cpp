@@ -59,7 +59,8 @@ RoadStep Levelled(VSK_IMAGEHANDLE photo, const FacePoints &points) {
   const double c = std::cos(-angle), s = std::sin(-angle);
   for (int k = 0; k < VSK_FEATURE_POINT_COUNT; ++k) {
     const double dx = points[k].x - cx, dy = points[k].y - cy;
-    step.points[k] = {int32_t(std::lround(dx * c - dy * s + cx)), int32_t(std::lround(dx * s + dy * c + cy))};
+    step.points[k] = {int32_t(std::lround(dx * c - dy * s + cx)),
+                      int32_t(std::lround(dx * s + dy * c + cy))};
   }
   return step;
 }
@@ -119,11 +120,14 @@ RoadStep Scaled(const RoadStep &rendering, float size) {
 // their corner at "Coords" - S k / 2 + k shift + 1e-5.
 FacePoints Placed(const RoadStep &rendering, const mqhost::HeadPlacement &place) {
   const float k = PUPPET_PLACE_SCALE / float(kRenderSize) * (float(place.size) / 100.0f);
-  const double cx = place.coords.x - kRenderSize * k / 2.0 - k * PUPPET_PLACE_SHIFT_X / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
-  const double cy = place.coords.y - kRenderSize * k / 2.0 + k * PUPPET_PLACE_SHIFT_Y / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
+  const double cx = place.coords.x - kRenderSize * k / 2.0 -
+                    k * PUPPET_PLACE_SHIFT_X / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
+  const double cy = place.coords.y - kRenderSize * k / 2.0 +
+                    k * PUPPET_PLACE_SHIFT_Y / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
   FacePoints points{};
   for (size_t i = 0; i < points.size(); ++i)
-    points[i] = {int32_t(std::lround(cx + k * rendering.points[i].x)), int32_t(std::lround(cy + k * rendering.points[i].y))};
+    points[i] = {int32_t(std::lround(cx + k * rendering.points[i].x)),
+                 int32_t(std::lround(cy + k * rendering.points[i].y))};
   return points;
 }
 
@@ -143,7 +147,8 @@ FacePoints SeenPoints(const Picture &picture, const FacePoints &otherwise) {
 double SpreadScale(const FacePoints &from, const FacePoints &to) {
   double fx = 0, fy = 0, tx = 0, ty = 0;
   const double n = double(from.size());
-  for (size_t i = 0; i < from.size(); ++i) fx += from[i].x / n, fy += from[i].y / n, tx += to[i].x / n, ty += to[i].y / n;
+  for (size_t i = 0; i < from.size(); ++i)
+    fx += from[i].x / n, fy += from[i].y / n, tx += to[i].x / n, ty += to[i].y / n;
   double across = 0, spread = 0;
   for (size_t i = 0; i < from.size(); ++i) {
     across += (from[i].x - fx) * (to[i].x - tx) + (from[i].y - fy) * (to[i].y - ty);
@@ -152,8 +157,8 @@ double SpreadScale(const FacePoints &from, const FacePoints &to) {
   return spread > 0 ? across / spread : 0;
 }
 
-Picture Composite(TModelHandle model, const mqhost::HeadPlacement &place, VSK_IMAGEHANDLE background,
-                  int32_t width, int32_t height) {
+Picture Composite(TModelHandle model, const mqhost::HeadPlacement &place,
+                  VSK_IMAGEHANDLE background, int32_t width, int32_t height) {
   VSK_IMAGEHANDLE out = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&out);
   VSK_RenderAvatar(model, float(place.coords.x), float(place.coords.y), float(place.size),
@@ -173,13 +178,15 @@ int32_t Pose(TModelHandle model, float turn) {
 // The head drawn over the photo and over flat blue with the placement, and
 // the figures of the first against the photo; `keep`, when given, keeps
 // both pictures.
-FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place, const FacePoints &headPoints,
-                       VSK_IMAGEHANDLE photoImage, const RoadStep &photoStep, NeutralRoad *keep) {
+FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place,
+                       const FacePoints &headPoints, VSK_IMAGEHANDLE photoImage,
+                       const RoadStep &photoStep, NeutralRoad *keep) {
   const Picture &photo = photoStep.picture;
   Picture overPhoto = Composite(model, place, photoImage, photo.width, photo.height);
   Picture blue = photo;
   for (size_t i = 0; i < blue.rgba.size(); i += 4)
-    blue.rgba[i] = kBlue[0], blue.rgba[i + 1] = kBlue[1], blue.rgba[i + 2] = kBlue[2], blue.rgba[i + 3] = 255;
+    blue.rgba[i] = kBlue[0], blue.rgba[i + 1] = kBlue[1], blue.rgba[i + 2] = kBlue[2],
+    blue.rgba[i + 3] = 255;
   const VSK_IMAGEHANDLE blueImage = MakeImage(blue);
   Picture overBlue = Composite(model, place, blueImage, photo.width, photo.height);
   VSK_FreeImage(blueImage);
@@ -214,7 +221,8 @@ int32_t StartLibraries() {
 int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) {
   road = NeutralRoad{};
   FacePoints points{};
-  if (const int32_t r = VSK_DetectAvatarFeatures(photo, points.data(), VSK_FEATURE_POINT_COUNT); r != 0)
+  if (const int32_t r = VSK_DetectAvatarFeatures(photo, points.data(), VSK_FEATURE_POINT_COUNT);
+      r != 0)
     return r;
   std::vector<mqhost::Point> face;
   for (const TPointi &p : points) face.push_back({double(p.x), double(p.y)});
@@ -227,8 +235,9 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
 
   TModelHandle model = -1;
   frontalRendering = RoadStep{"frontal rendering 512 (renderer, first model)", {}, {}};
-  if (const int32_t code = VSK_CreateAvatarModelEx(&model, photo, points.data(), VSK_FEATURE_POINT_COUNT,
-                                                   false, false, KeepFrontalRendering);
+  if (const int32_t code =
+          VSK_CreateAvatarModelEx(&model, photo, points.data(), VSK_FEATURE_POINT_COUNT, false,
+                                  false, KeepFrontalRendering);
       code != 0) {
     return code;
   }
@@ -241,15 +250,16 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
     const FacePoints placed = Placed(road.steps.back(), *place);
     road.steps.push_back(Scaled(road.steps.back(), float(place->size)));
     const Picture &photoPicture = road.steps.front().picture;
-    road.steps.push_back({"placed (sub-pixel translation)",
-                          Composite(model, *place, VSK_NO_IMAGE, photoPicture.width, photoPicture.height),
-                          placed});
+    road.steps.push_back(
+        {"placed (sub-pixel translation)",
+         Composite(model, *place, VSK_NO_IMAGE, photoPicture.width, photoPicture.height), placed});
     road.steps.push_back({"over the photo (blending)",
                           Composite(model, *place, photo, photoPicture.width, photoPicture.height),
                           placed});
   }
   if (code == 0) {
-    road.frame = FrameOver(model, *place, road.steps.back().points, photo, road.steps.front(), &road);
+    road.frame =
+        FrameOver(model, *place, road.steps.back().points, photo, road.steps.front(), &road);
     // The head on its own eyes: where its rendering shows them, from its
     // centre.
     const FacePoints &own = road.steps[kAvatarRenderingStep].points;
@@ -263,8 +273,9 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
         face(VSK_FP_LEFT_EYE_CENTRE), face(VSK_FP_RIGHT_EYE_CENTRE),
         centred(own[VSK_FP_LEFT_EYE_CENTRE]), centred(own[VSK_FP_RIGHT_EYE_CENTRE]));
     if (onOwnEyes)
-      road.frameOnOwnEyes = FrameOver(model, *onOwnEyes, Placed(road.steps[kAvatarRenderingStep], *onOwnEyes), photo,
-                                      road.steps.front(), nullptr);
+      road.frameOnOwnEyes =
+          FrameOver(model, *onOwnEyes, Placed(road.steps[kAvatarRenderingStep], *onOwnEyes), photo,
+                    road.steps.front(), nullptr);
   }
   VSK_FreeModel(model);
   return code;
@@ -274,16 +285,19 @@ std::vector<StepFigures> MeasureSteps(const NeutralRoad &road) {
   std::vector<StepFigures> figures;
   if (road.steps.empty()) return figures;
   const RoadStep &photo = road.steps.front();
-  const Region photoRegion = FaceRegion(photo.points, photo.picture.width, photo.picture.height, kRegionShrink);
+  const Region photoRegion =
+      FaceRegion(photo.points, photo.picture.width, photo.picture.height, kRegionShrink);
   const double photoGradient = MeanGradient(photo.picture, photoRegion);
   const std::array<double, 3> photoColour = MeanColour(photo.picture, photoRegion);
   const std::vector<Region> photoParts = FaceParts(photo.points, photoRegion);
   for (const RoadStep &step : road.steps) {
-    const Region region = Intersect(
-        FaceRegion(step.points, step.picture.width, step.picture.height, kRegionShrink),
-        Shrink(Covered(step.picture), kRegionShrink));
-    StepFigures f{step.name, EyeDistance(step.points), SpreadScale(photo.points, step.points), 0, {}};
-    f.sharpness = photoGradient > 0 ? MeanGradient(step.picture, region) * f.scale / photoGradient : 0;
+    const Region region =
+        Intersect(FaceRegion(step.points, step.picture.width, step.picture.height, kRegionShrink),
+                  Shrink(Covered(step.picture), kRegionShrink));
+    StepFigures f{
+        step.name, EyeDistance(step.points), SpreadScale(photo.points, step.points), 0, {}};
+    f.sharpness =
+        photoGradient > 0 ? MeanGradient(step.picture, region) * f.scale / photoGradient : 0;
     const std::array<double, 3> colour = MeanColour(step.picture, region);
     for (int c = 0; c < 3; ++c) f.colour[c] = colour[c] - photoColour[c];
     f.partColour = PartColourShift(photo.picture, photoParts, step.picture,

@@ -42,8 +42,8 @@ struct StepFigures {
 // pixels.
 struct FrameFigures {
   double eyeDistance = 0;
-  double sharpness = 0;  // mean luma gradient, frame over photo
-  double psnr = 0;       // dB, R, G, B
+  double sharpness = 0;            // mean luma gradient, frame over photo
+  double psnr = 0;                 // dB, R, G, B
   std::array<double, 3> colour{};  // mean R, G, B, frame minus photo
   // The same part by part (PartColourShift), the head's parts where the
   // detector sees them on the frame: the head's colour against the

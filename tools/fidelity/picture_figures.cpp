@@ -10,15 +10,15 @@ namespace {
 // Outline from the left eye's level down to the chin and up to the right
 // eye's level, then the brows from right to left.
 constexpr int kFacePolygon[] = {
-    VSK_FP_LEFT_OUTLINE_1,    VSK_FP_LEFT_OUTLINE_2,   VSK_FP_LEFT_OUTLINE_3,
-    VSK_FP_LEFT_OUTLINE_4,    VSK_FP_LEFT_OUTLINE_5,   VSK_FP_LEFT_JAW_1,
-    VSK_FP_LEFT_JAW_2,        VSK_FP_LEFT_JAW_3,       VSK_FP_CHIN,
-    VSK_FP_RIGHT_JAW_3,       VSK_FP_RIGHT_JAW_2,      VSK_FP_RIGHT_JAW_1,
-    VSK_FP_RIGHT_OUTLINE_5,   VSK_FP_RIGHT_OUTLINE_4,  VSK_FP_RIGHT_OUTLINE_3,
-    VSK_FP_RIGHT_OUTLINE_2,   VSK_FP_RIGHT_OUTLINE_1,  VSK_FP_RIGHT_BROW_OUTER,
-    VSK_FP_RIGHT_BROW_2,      VSK_FP_RIGHT_BROW_MIDDLE, VSK_FP_RIGHT_BROW_4,
-    VSK_FP_RIGHT_BROW_INNER,  VSK_FP_LEFT_BROW_INNER,  VSK_FP_LEFT_BROW_4,
-    VSK_FP_LEFT_BROW_MIDDLE,  VSK_FP_LEFT_BROW_2,      VSK_FP_LEFT_BROW_OUTER};
+    VSK_FP_LEFT_OUTLINE_1,   VSK_FP_LEFT_OUTLINE_2,    VSK_FP_LEFT_OUTLINE_3,
+    VSK_FP_LEFT_OUTLINE_4,   VSK_FP_LEFT_OUTLINE_5,    VSK_FP_LEFT_JAW_1,
+    VSK_FP_LEFT_JAW_2,       VSK_FP_LEFT_JAW_3,        VSK_FP_CHIN,
+    VSK_FP_RIGHT_JAW_3,      VSK_FP_RIGHT_JAW_2,       VSK_FP_RIGHT_JAW_1,
+    VSK_FP_RIGHT_OUTLINE_5,  VSK_FP_RIGHT_OUTLINE_4,   VSK_FP_RIGHT_OUTLINE_3,
+    VSK_FP_RIGHT_OUTLINE_2,  VSK_FP_RIGHT_OUTLINE_1,   VSK_FP_RIGHT_BROW_OUTER,
+    VSK_FP_RIGHT_BROW_2,     VSK_FP_RIGHT_BROW_MIDDLE, VSK_FP_RIGHT_BROW_4,
+    VSK_FP_RIGHT_BROW_INNER, VSK_FP_LEFT_BROW_INNER,   VSK_FP_LEFT_BROW_4,
+    VSK_FP_LEFT_BROW_MIDDLE, VSK_FP_LEFT_BROW_2,       VSK_FP_LEFT_BROW_OUTER};
 
 picture_measures::Plane LumaOf(const Picture &picture) {
   return picture_measures::LumaOf(picture.rgba.data(), picture.width, picture.height, 4);
@@ -28,7 +28,8 @@ picture_measures::Plane LumaOf(const Picture &picture) {
 std::array<picture_measures::Plane, 3> ColourPlanes(const Picture &picture) {
   std::array<picture_measures::Plane, 3> planes;
   for (int32_t c = 0; c < 3; ++c)
-    planes[c] = picture_measures::ChannelOf(picture.rgba.data(), picture.width, picture.height, 4, c);
+    planes[c] =
+        picture_measures::ChannelOf(picture.rgba.data(), picture.width, picture.height, 4, c);
   return planes;
 }
 
@@ -76,8 +77,7 @@ Region FaceRegion(const FacePoints &points, int32_t width, int32_t height, int32
       bool inside = false;
       for (size_t i = 0, j = n - 1; i < n; j = i++) {
         const TPointi a = points[kFacePolygon[i]], b = points[kFacePolygon[j]];
-        if ((a.y > y) != (b.y > y) &&
-            x < a.x + double(y - a.y) * (b.x - a.x) / double(b.y - a.y)) {
+        if ((a.y > y) != (b.y > y) && x < a.x + double(y - a.y) * (b.x - a.x) / double(b.y - a.y)) {
           inside = !inside;
         }
       }
@@ -111,8 +111,8 @@ std::vector<Region> FaceParts(const FacePoints &points, const Region &region) {
   return parts;
 }
 
-std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA, const Picture &b,
-                                      const std::vector<Region> &partsOfB) {
+std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA,
+                                      const Picture &b, const std::vector<Region> &partsOfB) {
   std::array<double, 3> shift{};
   double weight = 0;
   for (size_t i = 0; i < partsOfA.size() && i < partsOfB.size(); ++i) {
@@ -132,7 +132,8 @@ Region RegionUnlike(const Picture &picture, std::array<uint8_t, 3> colour, int32
   for (int32_t y = 0; y < picture.height; ++y)
     for (int32_t x = 0; x < picture.width; ++x) {
       const uint8_t *p = picture.At(x, y);
-      region.inside[size_t(y) * picture.width + x] = p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2];
+      region.inside[size_t(y) * picture.width + x] =
+          p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2];
     }
   return Shrink(region, shrink);
 }

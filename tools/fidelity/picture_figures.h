@@ -45,8 +45,8 @@ std::vector<Region> FaceParts(const FacePoints &points, const Region &region);
 // weigh the same parts of the face alike whatever their shape: each part's
 // mean R, G, B in `b` minus in `a`, weighed by its pixels in `a`, over the
 // parts that hold pixels in both.
-std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA, const Picture &b,
-                                      const std::vector<Region> &partsOfB);
+std::array<double, 3> PartColourShift(const Picture &a, const std::vector<Region> &partsOfA,
+                                      const Picture &b, const std::vector<Region> &partsOfB);
 
 // Pixels whose colour differs from `colour` (the head drawn over a flat
 // colour), shrunk by `shrink` pixels.

@@ -42,14 +42,11 @@ struct View {
   bool open;        // with the opening morph, which stays on once applied
 };
 
-constexpr View kViews[] = {{"fit-frontal.png", {0, 0, 0}, false},
-                           {"fit-left.png", {0, -30, 0}, false},
-                           {"fit-right.png", {0, 30, 0}, false},
-                           {"fit-up.png", {-15, 0, 0}, false},
-                           {"fit-open-frontal.png", {0, 0, 0}, true},
-                           {"fit-open-left.png", {0, -30, 0}, true},
-                           {"fit-open-right.png", {0, 30, 0}, true},
-                           {"fit-open-up.png", {-25, 0, 0}, true}};
+constexpr View kViews[] = {
+    {"fit-frontal.png", {0, 0, 0}, false},     {"fit-left.png", {0, -30, 0}, false},
+    {"fit-right.png", {0, 30, 0}, false},      {"fit-up.png", {-15, 0, 0}, false},
+    {"fit-open-frontal.png", {0, 0, 0}, true}, {"fit-open-left.png", {0, -30, 0}, true},
+    {"fit-open-right.png", {0, 30, 0}, true},  {"fit-open-up.png", {-25, 0, 0}, true}};
 
 constexpr std::array<uint8_t, 3> kGrey{96, 96, 96}, kBlue{38, 118, 204};
 
@@ -80,8 +77,8 @@ int main(int argc, char **argv) {
   std::error_code made;
   std::filesystem::create_directories(outFolder, made);
   if (made) {
-    std::fprintf(stderr, "masquer-fit-demo: cannot make the output folder %s: %s\n", outFolder.c_str(),
-                 made.message().c_str());
+    std::fprintf(stderr, "masquer-fit-demo: cannot make the output folder %s: %s\n",
+                 outFolder.c_str(), made.message().c_str());
     return 1;
   }
 

@@ -18,7 +18,8 @@ Plane LumaOf(const uint8_t *pixels, int32_t width, int32_t height, int32_t bpp) 
   return plane;
 }
 
-Plane ChannelOf(const uint8_t *pixels, int32_t width, int32_t height, int32_t bpp, int32_t channel) {
+Plane ChannelOf(const uint8_t *pixels, int32_t width, int32_t height, int32_t bpp,
+                int32_t channel) {
   Plane plane{width, height, std::vector<double>(static_cast<size_t>(width) * height)};
   for (size_t i = 0; i < plane.values.size(); ++i) plane.values[i] = pixels[i * bpp + channel];
   return plane;
@@ -27,7 +28,8 @@ Plane ChannelOf(const uint8_t *pixels, int32_t width, int32_t height, int32_t bp
 Region InsideMargin(int32_t width, int32_t height, int32_t margin) {
   Region region{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)};
   for (int32_t y = margin; y < height - margin; ++y)
-    for (int32_t x = margin; x < width - margin; ++x) region.inside[static_cast<size_t>(y) * width + x] = 1;
+    for (int32_t x = margin; x < width - margin; ++x)
+      region.inside[static_cast<size_t>(y) * width + x] = 1;
   return region;
 }
 

@@ -41,12 +41,14 @@ constexpr Named kFilters[] = {{Filter::kArea, "area"},
                               {Filter::kLanczos3, "Lanczos-3"}};
 
 void Usage(FILE *to) {
-  std::fprintf(to,
-               "usage: resample-measure [--rotate DEG]... [--grow F]... [--shrink F]... PICTURE...\n"
-               "Takes each picture (PNG, JPEG or BMP) through visagekit's resampling filters and\n"
-               "prints per step and filter: sharpness (mean gradient of the result over the\n"
-               "original's), PSNR against the original, and the overshoot of a hard edge in levels.\n"
-               "Defaults: --rotate 3 --rotate 10 --grow 1.16 --grow 1.5 --grow 2 --shrink 0.7 --shrink 0.4\n");
+  std::fprintf(
+      to,
+      "usage: resample-measure [--rotate DEG]... [--grow F]... [--shrink F]... PICTURE...\n"
+      "Takes each picture (PNG, JPEG or BMP) through visagekit's resampling filters and\n"
+      "prints per step and filter: sharpness (mean gradient of the result over the\n"
+      "original's), PSNR against the original, and the overshoot of a hard edge in levels.\n"
+      "Defaults: --rotate 3 --rotate 10 --grow 1.16 --grow 1.5 --grow 2 --shrink 0.7 --shrink "
+      "0.4\n");
 }
 
 bool Load(const char *path, Image &image) {
@@ -73,7 +75,9 @@ Image Disk(int32_t side) {
   return disk;
 }
 
-int32_t Scaled(int32_t side, double f) { return std::max(1, static_cast<int32_t>(std::lround(side * f))); }
+int32_t Scaled(int32_t side, double f) {
+  return std::max(1, static_cast<int32_t>(std::lround(side * f)));
+}
 
 // One step: `run` takes a picture through it with the filter; `probe`, when
 // given, is what the overshoot is read on (default: the result).
@@ -95,32 +99,38 @@ void Print(const Step &step, const Image &picture, const Image &disk) {
     for (const Named &n : kFilters)
       if (n.filter == filter) name = n.name;
     const picture_measures::Plane result = measure::LumaOf(step.run(picture, filter));
-    const picture_measures::Plane edge = measure::LumaOf((step.probe ? step.probe : step.run)(disk, filter));
+    const picture_measures::Plane edge =
+        measure::LumaOf((step.probe ? step.probe : step.run)(disk, filter));
     std::printf("| %s | %s | %.3f | %.2f | %.1f |\n", step.name.c_str(), name,
                 picture_measures::MeanGradient(result, inside) / gradient,
                 picture_measures::Psnr({&result, 1}, {&original, 1}, inside),
-                measure::Overshoot(edge, 64, 192,
-                                   InsideMargin(edge.width, edge.height, std::max(edge.width, edge.height) / 8)));
+                measure::Overshoot(
+                    edge, 64, 192,
+                    InsideMargin(edge.width, edge.height, std::max(edge.width, edge.height) / 8)));
   }
 }
 
 std::vector<Step> Steps(const std::vector<double> &angles, const std::vector<double> &grows,
                         const std::vector<double> &shrinks) {
   std::vector<Step> steps;
-  const std::vector<Filter> interpolating = {Filter::kTriangle, Filter::kCatmullRom, Filter::kCubic075,
-                                             Filter::kLanczos3};
+  const std::vector<Filter> interpolating = {Filter::kTriangle, Filter::kCatmullRom,
+                                             Filter::kCubic075, Filter::kLanczos3};
   for (double a : angles)
-    steps.push_back({"rotate " + std::to_string(a).substr(0, 4) + "° and back", interpolating,
+    steps.push_back({"rotate " + std::to_string(a).substr(0, 4) + "° and back",
+                     interpolating,
                      [a](const Image &p, Filter f) {
                        const double cx = (p.width - 1) / 2.0, cy = (p.height - 1) / 2.0;
-                       return vsk::RotateFiltered(f, vsk::RotateFiltered(f, p, a, cx, cy), -a, cx, cy);
+                       return vsk::RotateFiltered(f, vsk::RotateFiltered(f, p, a, cx, cy), -a, cx,
+                                                  cy);
                      },
                      {}});
   for (double g : grows)
-    steps.push_back({"grow " + std::to_string(g).substr(0, 4), interpolating,
+    steps.push_back({"grow " + std::to_string(g).substr(0, 4),
+                     interpolating,
                      [g](const Image &p, Filter f) {
-                       const Image small = vsk::Resize(p, Scaled(p.width, 1 / g), Scaled(p.height, 1 / g),
-                                                       {Filter::kTriangle, Filter::kArea});
+                       const Image small =
+                           vsk::Resize(p, Scaled(p.width, 1 / g), Scaled(p.height, 1 / g),
+                                       {Filter::kTriangle, Filter::kArea});
                        return vsk::Resize(small, p.width, p.height, {f, Filter::kArea});
                      },
                      {}});
@@ -128,12 +138,14 @@ std::vector<Step> Steps(const std::vector<double> &angles, const std::vector<dou
     auto shrink = [s](const Image &p, Filter f) {
       return vsk::Resize(p, Scaled(p.width, s), Scaled(p.height, s), {Filter::kLanczos3, f});
     };
-    steps.push_back({"shrink " + std::to_string(s).substr(0, 4), std::vector<Filter>{Filter::kArea,
-                     Filter::kTriangle, Filter::kCatmullRom, Filter::kCubic075, Filter::kLanczos3},
-                     [shrink](const Image &p, Filter f) {
-                       return vsk::Resize(shrink(p, f), p.width, p.height, {Filter::kLanczos3, Filter::kArea});
-                     },
-                     shrink});
+    steps.push_back(
+        {"shrink " + std::to_string(s).substr(0, 4),
+         std::vector<Filter>{Filter::kArea, Filter::kTriangle, Filter::kCatmullRom,
+                             Filter::kCubic075, Filter::kLanczos3},
+         [shrink](const Image &p, Filter f) {
+           return vsk::Resize(shrink(p, f), p.width, p.height, {Filter::kLanczos3, Filter::kArea});
+         },
+         shrink});
   }
   return steps;
 }
@@ -149,7 +161,10 @@ int main(int argc, char **argv) {
       Usage(stdout);
       return 0;
     }
-    std::vector<double> *list = arg == "--rotate" ? &angles : arg == "--grow" ? &grows : arg == "--shrink" ? &shrinks : nullptr;
+    std::vector<double> *list = arg == "--rotate"   ? &angles
+                                : arg == "--grow"   ? &grows
+                                : arg == "--shrink" ? &shrinks
+                                                    : nullptr;
     if (list) {
       char *end = nullptr;
       const double v = i + 1 < argc ? std::strtod(argv[i + 1], &end) : 0.0;
@@ -184,8 +199,10 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "resample-measure: cannot read %s\n", path);
       return 1;
     }
-    std::printf("\n%s (%d x %d)\n\n| step | filter | sharpness | PSNR dB | overshoot |\n|---|---|---:|---:|---:|\n",
-                path, picture.width, picture.height);
+    std::printf(
+        "\n%s (%d x %d)\n\n| step | filter | sharpness | PSNR dB | overshoot "
+        "|\n|---|---|---:|---:|---:|\n",
+        path, picture.width, picture.height);
     const Image disk = Disk(256);
     for (const Step &step : steps) Print(step, picture, disk);
   }

@@ -14,6 +14,7 @@ picture_measures::Plane LumaOf(const vsk::Image &image);
 
 // How far `test` goes beyond [lo, hi] inside the region, in levels (0 when
 // it stays within).
-double Overshoot(const picture_measures::Plane &test, double lo, double hi, const picture_measures::Region &region);
+double Overshoot(const picture_measures::Plane &test, double lo, double hi,
+                 const picture_measures::Region &region);
 
 }  // namespace measure

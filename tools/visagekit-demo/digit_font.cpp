@@ -20,7 +20,8 @@ void ForEachInked(const std::string &text, Cell &&cell) {
   for (size_t i = 0; i < text.size(); ++i)
     for (int row = 0; row < kGlyphHeight; ++row)
       for (int col = 0; col < kGlyphWidth; ++col)
-        if (kDigits[text[i] - '0'][row] & (4 >> col)) cell(static_cast<int>(i) * (kGlyphWidth + 1) + col, row);
+        if (kDigits[text[i] - '0'][row] & (4 >> col))
+          cell(static_cast<int>(i) * (kGlyphWidth + 1) + col, row);
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ void DrawNumber(Canvas &canvas, int32_t x, int32_t y, int number, int32_t scale,
   const std::string text = std::to_string(number);
   auto fill = [&](int fx, int fy, int grow, Colour c) {
     for (int32_t dy = -grow; dy < scale + grow; ++dy)
-      for (int32_t dx = -grow; dx < scale + grow; ++dx) canvas.Set(x + fx * scale + dx, y + fy * scale + dy, c);
+      for (int32_t dx = -grow; dx < scale + grow; ++dx)
+        canvas.Set(x + fx * scale + dx, y + fy * scale + dy, c);
   };
   ForEachInked(text, [&](int fx, int fy) { fill(fx, fy, scale, outline); });
   ForEachInked(text, [&](int fx, int fy) { fill(fx, fy, 0, ink); });

@@ -57,8 +57,10 @@ int32_t SaveCanvas(const demo::Canvas &canvas, const char *path) {
   return status;
 }
 
-void DrawFace(demo::Canvas &canvas, const TDetectedFace &face, const TPointi *points, int32_t scale) {
-  canvas.Frame(face.x * scale, face.y * scale, face.width * scale, face.height * scale, scale, kBox);
+void DrawFace(demo::Canvas &canvas, const TDetectedFace &face, const TPointi *points,
+              int32_t scale) {
+  canvas.Frame(face.x * scale, face.y * scale, face.width * scale, face.height * scale, scale,
+               kBox);
   const int32_t font = std::max(1, scale / 2);
   for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i) {
     const int32_t x = points[i].x * scale, y = points[i].y * scale;

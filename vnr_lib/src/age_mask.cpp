@@ -12,9 +12,7 @@ float AgeLightnessChange(uint8_t encoded) {
 }
 
 // Sign-keeping power: |x|^y with the sign of x.
-float SignedPow(float x, float y) {
-  return std::pow(std::fabs(x), y) * (x < 0.0f ? -1.0f : 1.0f);
-}
+float SignedPow(float x, float y) { return std::pow(std::fabs(x), y) * (x < 0.0f ? -1.0f : 1.0f); }
 
 }  // namespace
 
@@ -61,8 +59,8 @@ void ComposeAgeLab(const uint8_t *ageMask, const uint8_t *faceLab, const uint8_t
     if (!toneMode) {
       L = dL * s + static_cast<float>(b[0]);
     } else {
-      const float newL = static_cast<float>(static_cast<double>(dL) * (static_cast<double>(s) * 0.85) +
-                                            static_cast<double>(b[0]));
+      const float newL = static_cast<float>(
+          static_cast<double>(dL) * (static_cast<double>(s) * 0.85) + static_cast<double>(b[0]));
       const float d = std::fabs(target - newL);
       const double g = std::exp(static_cast<double>(d) * -0.5 * static_cast<double>(d) / 5000);
       const float gs = static_cast<float>(g * static_cast<double>(s));

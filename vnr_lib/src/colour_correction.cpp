@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "detail/saturate.h"
@@ -111,8 +111,7 @@ TColourShift EstimateColourShift(uint8_t *faceLab, int32_t w, int32_t h, const u
     FindHistogramMode(histograms[c], &shift.mode[c]);
     d[c] = shift.mode[c] - ref[c];
     step[c] = TruncToInt(static_cast<double>(d[c]) * static_cast<double>(k[c]));
-    shift.residual[c] =
-        TruncToInt(static_cast<double>(d[c]) * (1.0 - static_cast<double>(k[c])));
+    shift.residual[c] = TruncToInt(static_cast<double>(d[c]) * (1.0 - static_cast<double>(k[c])));
   }
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   for (size_t i = 0; i < n; ++i) {
@@ -157,7 +156,8 @@ class TChromaShift {
     const int32_t columns = index(termB_, column_);
     for (int32_t &start : rowStart_) start *= columns;
     weight_.assign(static_cast<size_t>(rows) * columns, std::numeric_limits<float>::quiet_NaN());
-    for (int32_t r = 0; r < rows; ++r) weight_[static_cast<size_t>(r) * columns + columns - 1] = 0.0f;
+    for (int32_t r = 0; r < rows; ++r)
+      weight_[static_cast<size_t>(r) * columns + columns - 1] = 0.0f;
     std::fill(weight_.end() - columns, weight_.end(), 0.0f);
   }
 
@@ -196,10 +196,10 @@ class TChromaShift {
       }
       __m512i out = _mm512_andnot_si512(_mm512_set1_epi32(0x00FFFFFF), px);
       for (int c = 0; c < 3; ++c) {
-        const __m512 v = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(px, 8 * c), byteMask));
+        const __m512 v =
+            _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(px, 8 * c), byteMask));
         const __m512 shifted = _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(d_[c]), w), v);
-        const __m512i byte =
-            _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(shifted, zero), top));
+        const __m512i byte = _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(shifted, zero), top));
         out = _mm512_or_si512(out, _mm512_slli_epi32(byte, 8 * c));
       }
       _mm512_storeu_si512(p, out);
@@ -229,7 +229,7 @@ class TChromaShift {
   double termA_[256], termB_[256];
   float d_[3];
   int32_t rowStart_[256], column_[256];  // a value's row (times the row length), column
-  std::vector<float> weight_;             // rows x columns, NaN until worked out
+  std::vector<float> weight_;            // rows x columns, NaN until worked out
 };
 
 }  // namespace
@@ -265,8 +265,8 @@ void CorrectColoursRgba(TCorrectionForm form, const uint8_t *src, uint8_t *dst, 
   ConvertRgbaByTable(dst, dst, count, labToRgb);
 }
 
-void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA,
-                        int32_t refB, const int32_t d[3], float k, const uint8_t *rgbToLab,
+void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA, int32_t refB,
+                        const int32_t d[3], float k, const uint8_t *rgbToLab,
                         const uint8_t *labToRgb) {
   static const TCorrectionForm best = CorrectionFormAvailable(TCorrectionForm::kAvx512)
                                           ? TCorrectionForm::kAvx512

@@ -42,8 +42,8 @@ void CorrectColoursLab(uint8_t *lab, size_t count, int32_t stride, int32_t refA,
 // goes to Lab by rgbToLab, is corrected, comes back by labToRgb and is
 // written to dst with its alpha: the bytes of the table conversions and
 // CorrectColoursLab run one after the other, without a copy of src.
-void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA,
-                        int32_t refB, const int32_t d[3], float k, const uint8_t *rgbToLab,
+void CorrectColoursRgba(const uint8_t *src, uint8_t *dst, size_t count, int32_t refA, int32_t refB,
+                        const int32_t d[3], float k, const uint8_t *rgbToLab,
                         const uint8_t *labToRgb);
 // Its forms, for the tests: the correction step one pixel at a time, or 16
 // a step with AVX-512 (which the processor must offer).

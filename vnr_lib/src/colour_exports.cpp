@@ -32,8 +32,8 @@ int32_t VNR_EstimateColorCorrectionParametersK_Ex(VSK_IMAGEHANDLE ref, VSK_IMAGE
     *refA = r[1];
     *refB = r[2];
     const float k[3] = {kL, kA, kB};
-    const TColourShift shift = EstimateColourShift(faceLab.Bytes(), faceLab.width,
-                                                   faceLab.height, r, k);
+    const TColourShift shift =
+        EstimateColourShift(faceLab.Bytes(), faceLab.width, faceLab.height, r, k);
     *dL = shift.residual[0];
     *dA = shift.residual[1];
     *dB = shift.residual[2];
@@ -51,8 +51,8 @@ int32_t VNR_EstimateColorCorrectionParametersK_Ex(VSK_IMAGEHANDLE ref, VSK_IMAGE
 int32_t VNR_EstimateColorCorrectionParametersK(VSK_IMAGEHANDLE ref, VSK_IMAGEHANDLE face,
                                                int32_t *refL, int32_t *refA, int32_t *refB,
                                                int32_t *dL, int32_t *dA, int32_t *dB, float k) {
-  return VNR_EstimateColorCorrectionParametersK_Ex(ref, face, refL, refA, refB, dL, dA, dB, k, k,
-                                                   k, nullptr, nullptr, nullptr);
+  return VNR_EstimateColorCorrectionParametersK_Ex(ref, face, refL, refA, refB, dL, dA, dB, k, k, k,
+                                                   nullptr, nullptr, nullptr);
 }
 
 int32_t VNR_EstimateColorCorrectionParameters(VSK_IMAGEHANDLE ref, VSK_IMAGEHANDLE face,
@@ -74,8 +74,8 @@ int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t /*refL*/, int32_t ref
     const int32_t d[3] = {dL, dA, dB};
     const uint8_t *toLab = RgbToLabTable(), *toRgb = LabToRgbTable();
     if (toLab && toRgb) {
-      CorrectColoursRgba(source.pixels, frame.Bytes(), frame.PixelCount(), refA, refB, d, k,
-                         toLab, toRgb);
+      CorrectColoursRgba(source.pixels, frame.Bytes(), frame.PixelCount(), refA, refB, d, k, toLab,
+                         toRgb);
     } else {
       // A missing table leaves its conversion's bytes as they are: step by step.
       std::memcpy(frame.Bytes(), source.pixels, frame.ByteCount());

@@ -92,8 +92,7 @@ void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, 
   }
 }
 
-void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out,
-                      size_t count) {
+void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const uint8_t *n = neutral + 3 * i;
     const uint8_t *w = wrinkled + 3 * i;
@@ -245,19 +244,23 @@ __attribute__((target("avx512f"))) size_t TFurrowAccumulator::AddWide(const uint
     const __m512 a2 = _mm512_loadu_ps(&chromaB_[i]);
     const __mmask16 bothUp =
         _mm512_cmp_ps_mask(a0, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(dL, zero, _CMP_GE_OQ);
-    const __mmask16 bothDown = static_cast<__mmask16>(
-        ~bothUp & _mm512_cmp_ps_mask(a0, zero, _CMP_LE_OQ) &
-        _mm512_cmp_ps_mask(dL, zero, _CMP_LE_OQ));
-    const __mmask16 stronger =
-        (bothUp & _mm512_cmp_ps_mask(dL, a0, _CMP_GT_OQ)) |
-        (bothDown & _mm512_cmp_ps_mask(dL, a0, _CMP_LT_OQ));
+    const __mmask16 bothDown =
+        static_cast<__mmask16>(~bothUp & _mm512_cmp_ps_mask(a0, zero, _CMP_LE_OQ) &
+                               _mm512_cmp_ps_mask(dL, zero, _CMP_LE_OQ));
+    const __mmask16 stronger = (bothUp & _mm512_cmp_ps_mask(dL, a0, _CMP_GT_OQ)) |
+                               (bothDown & _mm512_cmp_ps_mask(dL, a0, _CMP_LT_OQ));
     const __mmask16 opposite = static_cast<__mmask16>(~bothUp & ~bothDown);
     const __m512 sum0 = _mm512_add_ps(dL, a0);
-    const __m512 sum1 = _mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(da, mix), one), a1), da);
-    const __m512 sum2 = _mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(db, mix), one), a2), db);
-    _mm512_storeu_ps(&lightness_[i], _mm512_mask_blend_ps(stronger, _mm512_mask_blend_ps(opposite, a0, sum0), dL));
-    _mm512_storeu_ps(&chromaA_[i], _mm512_mask_blend_ps(stronger, _mm512_mask_blend_ps(opposite, a1, sum1), da));
-    _mm512_storeu_ps(&chromaB_[i], _mm512_mask_blend_ps(stronger, _mm512_mask_blend_ps(opposite, a2, sum2), db));
+    const __m512 sum1 =
+        _mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(da, mix), one), a1), da);
+    const __m512 sum2 =
+        _mm512_add_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(db, mix), one), a2), db);
+    _mm512_storeu_ps(&lightness_[i],
+                     _mm512_mask_blend_ps(stronger, _mm512_mask_blend_ps(opposite, a0, sum0), dL));
+    _mm512_storeu_ps(&chromaA_[i],
+                     _mm512_mask_blend_ps(stronger, _mm512_mask_blend_ps(opposite, a1, sum1), da));
+    _mm512_storeu_ps(&chromaB_[i],
+                     _mm512_mask_blend_ps(stronger, _mm512_mask_blend_ps(opposite, a2, sum2), db));
   }
   return i;
 }
@@ -281,8 +284,7 @@ __attribute__((target("avx512f"))) size_t TFurrowAccumulator::ApplyWide(uint8_t 
       __attribute__((target("avx512f"))) {
     const __m512i p = _mm512_and_si512(_mm512_srli_epi32(px, 8 * c), byteMask);
     const __m512i at = _mm512_add_epi32(_mm512_slli_epi32(m, 8), p);
-    const __m512i word =
-        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, at, table, 1);
+    const __m512i word = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, at, table, 1);
     return _mm512_slli_epi32(_mm512_and_si512(word, byteMask), 8 * c);
   };
   size_t i = start;
@@ -318,8 +320,8 @@ TFurrowForm BestFurrowForm() {
 }
 
 void PutFurrowMasks(const uint8_t *picture, int32_t pictureStride,
-                    const std::vector<TWeightedMask> &masks, size_t count,
-                    const uint8_t *labToRgb, uint8_t *out) {
+                    const std::vector<TWeightedMask> &masks, size_t count, const uint8_t *labToRgb,
+                    uint8_t *out) {
   const size_t block = TFurrowAccumulator::kBlock;
   const size_t pstride = static_cast<size_t>(pictureStride);
   TFurrowAccumulator accumulator(std::min(count, block));

@@ -20,8 +20,7 @@ void ApplyFurrowMask(const uint8_t *picture, const uint8_t *mask, uint8_t *out, 
 
 // out := the mask encoding of how `wrinkled` differs from the (blurred)
 // `neutral`, `count` pixels of each.
-void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out,
-                      size_t count);
+void EncodeFurrowMask(const uint8_t *neutral, const uint8_t *wrinkled, uint8_t *out, size_t count);
 
 // The forms of TFurrowAccumulator's loops over 4-byte mask pixels and
 // pictures: one pixel at a time, or 16 a step with AVX-512 (the same
@@ -35,8 +34,7 @@ TFurrowForm BestFurrowForm();
 class TFurrowAccumulator {
  public:
   // `form` must be available.
-  explicit TFurrowAccumulator(size_t count, TFurrowForm form = BestFurrowForm())
-      : form_(form) {
+  explicit TFurrowAccumulator(size_t count, TFurrowForm form = BestFurrowForm()) : form_(form) {
     Restart(count);
   }
   // Starts afresh for `count` pixels, keeping the memory.
@@ -84,7 +82,7 @@ struct TWeightedMask {
 // the steps of accumulating the whole masks, applying them
 // (TFurrowAccumulator) and converting the picture.
 void PutFurrowMasks(const uint8_t *picture, int32_t pictureStride,
-                    const std::vector<TWeightedMask> &masks, size_t count,
-                    const uint8_t *labToRgb, uint8_t *out);
+                    const std::vector<TWeightedMask> &masks, size_t count, const uint8_t *labToRgb,
+                    uint8_t *out);
 
 }  // namespace vnr

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/grid_file.h"
 #include "common/export_guard.h"
+#include "common/grid_file.h"
 #include "vnr_lib/vnr_lib.h"
 
 namespace vnr {

@@ -25,9 +25,7 @@ struct TGaussWeightTable {
 
 const TGaussWeightTable kGaussWeights;
 
-bool StartsShift(int32_t count) {
-  return static_cast<float>(std::abs(count)) > kStartThreshold;
-}
+bool StartsShift(int32_t count) { return static_cast<float>(std::abs(count)) > kStartThreshold; }
 
 }  // namespace
 
@@ -67,7 +65,7 @@ TModeCandidate MeanShiftFrom(const int32_t h[256], int32_t start) {
 // Keeps, in ascending start order, the first candidate of strictly higher
 // score: the highest score wins and the smallest start bin breaks ties.
 static bool ChooseMode(const int32_t h[256], const std::array<TModeCandidate, 256> &candidates,
-                int32_t *mode) {
+                       int32_t *mode) {
   float best = -1e10f;
   bool found = false;
   for (int i = kLo; i <= kHi; ++i) {

@@ -25,7 +25,8 @@ int32_t ConvertImageByTable(VSK_IMAGEHANDLE image, const uint8_t *table) {
   if (table)
     ConvertToRgbByTable(source.pixels, source.stride, frame.Bytes(), source.PixelCount(), table);
   else
-    ConvertColourBytes(source.pixels, source.stride, frame.Bytes(), 3, source.PixelCount(), nullptr);
+    ConvertColourBytes(source.pixels, source.stride, frame.Bytes(), 3, source.PixelCount(),
+                       nullptr);
   WriteBack(frame, image);
   return VNR_OK;
 }

@@ -13,8 +13,8 @@ namespace vnr {
 namespace {
 
 #if defined(VNR_HAVE_GATHER_FORMS)
-__attribute__((target("avx2"))) size_t GatherAvx2(const uint8_t *src, uint8_t *dst,
-                                                   size_t count, const uint8_t *table) {
+__attribute__((target("avx2"))) size_t GatherAvx2(const uint8_t *src, uint8_t *dst, size_t count,
+                                                  const uint8_t *table) {
   const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
   const int *base = reinterpret_cast<const int *>(table);
   size_t i = 0;
@@ -23,8 +23,8 @@ __attribute__((target("avx2"))) size_t GatherAvx2(const uint8_t *src, uint8_t *d
     const __m256i index = _mm256_and_si256(px, colour);
     const __m256i offset = _mm256_add_epi32(index, _mm256_add_epi32(index, index));
     const __m256i entry = _mm256_i32gather_epi32(base, offset, 1);
-    const __m256i out = _mm256_or_si256(_mm256_and_si256(entry, colour),
-                                        _mm256_andnot_si256(colour, px));
+    const __m256i out =
+        _mm256_or_si256(_mm256_and_si256(entry, colour), _mm256_andnot_si256(colour, px));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + 4 * i), out);
   }
   return i;

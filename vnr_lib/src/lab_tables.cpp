@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "common/file_contents.h"
@@ -19,8 +19,8 @@ namespace {
 // over the table rarely miss the address-translation caches. The padding
 // past the last entry lets a lookup read any entry as one 32-bit word.
 constexpr size_t kHugePage = size_t{2} << 20;
-constexpr size_t kTableAllocation = (kLabTableBytes + kLabTablePadding + kHugePage - 1) /
-                                    kHugePage * kHugePage;
+constexpr size_t kTableAllocation =
+    (kLabTableBytes + kLabTablePadding + kHugePage - 1) / kHugePage * kHugePage;
 
 struct TFree {
   void operator()(uint8_t *p) const { std::free(p); }
@@ -49,7 +49,8 @@ TLabTables &Tables() {
 // Reads one whole table; null unless the file holds exactly its size. A
 // named pipe or a device in its place is not opened (a pipe would block).
 TTableMemory ReadTable(const std::string &path) {
-  if (common::ExamineDataFile(path, kLabTableBytes) != common::DataFileKind::kRegular) return nullptr;
+  if (common::ExamineDataFile(path, kLabTableBytes) != common::DataFileKind::kRegular)
+    return nullptr;
   std::FILE *f = std::fopen(path.c_str(), "rb");
   if (!f) return nullptr;
   TTableMemory table = AllocateTable();
@@ -96,8 +97,8 @@ const uint8_t *LabToRgbTable() { return Tables().labToRgb.get(); }
 
 namespace {
 
-void ApplyTable(const uint8_t *src, size_t srcStride, uint8_t *dst, size_t dstStride,
-                size_t count, const uint8_t *table) {
+void ApplyTable(const uint8_t *src, size_t srcStride, uint8_t *dst, size_t dstStride, size_t count,
+                const uint8_t *table) {
   for (size_t i = 0; i < count; ++i) LookUpColour(table, src + srcStride * i, dst + dstStride * i);
 }
 
@@ -110,15 +111,16 @@ int32_t ConvertInPlace(uint8_t *pixels, size_t count, int32_t stride, const uint
 
 }  // namespace
 
-int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst,
-                           int32_t dstStride, size_t count, const uint8_t *table) {
+int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride,
+                           size_t count, const uint8_t *table) {
   if (table) {
     ApplyTable(src, static_cast<size_t>(srcStride), dst, static_cast<size_t>(dstStride), count,
                table);
     return VNR_OK;
   }
   for (size_t i = 0; i < count; ++i)
-    std::memmove(dst + static_cast<size_t>(dstStride) * i, src + static_cast<size_t>(srcStride) * i, 3);
+    std::memmove(dst + static_cast<size_t>(dstStride) * i, src + static_cast<size_t>(srcStride) * i,
+                 3);
   return VNR_ERR_FAILED;
 }
 
@@ -138,8 +140,7 @@ uint32_t EntryWord(const uint8_t *table, uint32_t pixel) {
 
 }  // namespace
 
-void ConvertRgbaByTableWords(const uint8_t *src, uint8_t *dst, size_t count,
-                              const uint8_t *table) {
+void ConvertRgbaByTableWords(const uint8_t *src, uint8_t *dst, size_t count, const uint8_t *table) {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t pixel = Load32(src + 4 * i);
     const uint32_t out = (EntryWord(table, pixel) & 0xFFFFFFu) | (pixel & 0xFF000000u);

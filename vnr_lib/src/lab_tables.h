@@ -49,8 +49,8 @@ int32_t LabToRgbColourBytes(uint8_t *pixels, size_t count, int32_t stride);
 // pixels of dst (`dstStride` bytes; a fourth byte is not written); a null
 // table copies them unchanged. src and dst may be one buffer when the
 // strides are equal. -1 for a null table, 0 otherwise.
-int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst,
-                           int32_t dstStride, size_t count, const uint8_t *table);
+int32_t ConvertColourBytes(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride,
+                           size_t count, const uint8_t *table);
 
 // Fast forms for tables readable kLabTablePadding bytes past their end, as
 // the installed ones are: each entry is read as one 32-bit word, and a pixel
@@ -64,8 +64,7 @@ enum class TTableForm { kWords, kAvx2, kAvx512 };
 bool TableFormAvailable(TTableForm form);
 void ConvertRgbaByTable(TTableForm form, const uint8_t *src, uint8_t *dst, size_t count,
                         const uint8_t *table);
-void ConvertRgbaByTableWords(const uint8_t *src, uint8_t *dst, size_t count,
-                             const uint8_t *table);
+void ConvertRgbaByTableWords(const uint8_t *src, uint8_t *dst, size_t count, const uint8_t *table);
 // `count` pixels of src (`srcStride` bytes, 3 or 4) converted into packed
 // 3-byte pixels of dst, which must not overlap src.
 void ConvertToRgbByTable(const uint8_t *src, int32_t srcStride, uint8_t *dst, size_t count,

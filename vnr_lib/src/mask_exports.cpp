@@ -52,8 +52,7 @@ int32_t VNR_CreateFurrowMask(VSK_IMAGEHANDLE neutral, VSK_IMAGEHANDLE wrinkled, 
   });
 }
 
-int32_t VNR_ComposeFurrowMask(VSK_IMAGEHANDLE picture, VSK_IMAGEHANDLE mask,
-                              VSK_IMAGEHANDLE out) {
+int32_t VNR_ComposeFurrowMask(VSK_IMAGEHANDLE picture, VSK_IMAGEHANDLE mask, VSK_IMAGEHANDLE out) {
   return common::Guarded([&] {
     TPixelBuffer p = LoadLabImage(picture);
     TPixelBuffer m = LoadLabImage(mask);
@@ -110,17 +109,16 @@ int32_t VNR_CreateAgeMask(VSK_IMAGEHANDLE young, VSK_IMAGEHANDLE old, VSK_IMAGEH
       GaussBlurPlane32f(shaped.data(), b30.data(), w, h, 30.0f);
       for (size_t i = 0; i < shaped.size(); ++i)
         shaped[i] = (shaped[i] - 1.2f * b30[i]) + 1.2f * b2[i];
-      EncodeAgeMask(a.data(), shaped.data(), y.Bytes(), o.Bytes(), mask.Bytes(),
-                    y.PixelCount());
+      EncodeAgeMask(a.data(), shaped.data(), y.Bytes(), o.Bytes(), mask.Bytes(), y.PixelCount());
     }
     WriteBack(mask, out);
     return VNR_OK;
   });
 }
 
-int32_t VNR_ComposePictures(VSK_IMAGEHANDLE ageMask, VSK_IMAGEHANDLE face,
-                            VSK_IMAGEHANDLE overlay, VSK_IMAGEHANDLE base, VSK_IMAGEHANDLE out,
-                            bool toneMode, float strength) {
+int32_t VNR_ComposePictures(VSK_IMAGEHANDLE ageMask, VSK_IMAGEHANDLE face, VSK_IMAGEHANDLE overlay,
+                            VSK_IMAGEHANDLE base, VSK_IMAGEHANDLE out, bool toneMode,
+                            float strength) {
   return common::Guarded([&] {
     TPixelBuffer f = LoadLabImage(face);
     TPixelBuffer a = LoadRawImage(ageMask, VSK_MODE_RGB24);

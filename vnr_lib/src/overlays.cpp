@@ -31,7 +31,8 @@ void DrawDisc(TPixelBuffer &canvas, int64_t cx, int64_t cy, bool red, float alph
     for (int64_t px = x0; px <= x1; ++px) {
       const int64_t d2 = (px - cx) * (px - cx) + (py - cy) * (py - cy);
       if (d2 >= kDiscRadius * kDiscRadius) continue;
-      const float w = std::clamp(std::pow(1.0f - static_cast<float>(d2) / 400.0f, 6.0f), 0.0f, 1.0f);
+      const float w =
+          std::clamp(std::pow(1.0f - static_cast<float>(d2) / 400.0f, 6.0f), 0.0f, 1.0f);
       uint8_t *p = canvas.Bytes() + 4 * (py * canvas.width + px);
       const float an = w * alpha;
       const float ao = static_cast<float>(p[3]) / 255.0f;
@@ -41,7 +42,8 @@ void DrawDisc(TPixelBuffer &canvas, int64_t cx, int64_t cy, bool red, float alph
                          : SaturateToByte(colour[j] * an / (an + ao) +
                                           static_cast<float>(p[j]) * ao / (an + ao));
       }
-      p[3] = SaturateToByte(std::max(static_cast<float>(p[3]), std::min(255.0f, alpha * 255.0f * w)));
+      p[3] =
+          SaturateToByte(std::max(static_cast<float>(p[3]), std::min(255.0f, alpha * 255.0f * w)));
     }
   }
 }
@@ -51,7 +53,8 @@ TPixelBuffer ShrinkCanvas(const TPixelBuffer &canvas, int32_t width) {
   VSK_IMAGEHANDLE big = VSK_NO_IMAGE, small = VSK_NO_IMAGE;
   TPixelBuffer shrunk = MakePixelBuffer(0, 0, VSK_MODE_RGBA32);
   if (MakeImage(canvas, &big) == VSK_OK && VSK_CreateEmptyImage(&small) == VSK_OK) {
-    const float factor = (static_cast<float>(width) + 0.4f) / static_cast<float>(kSupersample * width);
+    const float factor =
+        (static_cast<float>(width) + 0.4f) / static_cast<float>(kSupersample * width);
     VSK_ResizeImage(big, factor, small);
     shrunk = LoadRawImage(small, VSK_MODE_RGBA32);
   }
@@ -89,7 +92,8 @@ int32_t VNR_DrawGrid(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE out, const float point
           uint8_t *p = picture.Bytes() + 4 * (static_cast<size_t>(y) * picture.width + x);
           const float a = static_cast<float>(s[3]) / 255.0f;
           for (int j = 0; j < 3; ++j)
-            p[j] = SaturateToByte(static_cast<float>(s[j]) * a + static_cast<float>(p[j]) * (1.0f - a));
+            p[j] = SaturateToByte(static_cast<float>(s[j]) * a +
+                                  static_cast<float>(p[j]) * (1.0f - a));
         }
       }
     }

@@ -80,9 +80,8 @@ void BlendAlpha(const TPixelBuffer &src, const TPixelBuffer &crop, TPixelBuffer 
   SplitRgba(src, &srcRgb, &alpha);
   *blend = MakePixelBuffer(crop.width, crop.height, VSK_MODE_RGB24);
   blend->data = crop.data;
-  BlendOverlap(srcRgb.data(), src.width, src.height, crop.Bytes(), blend, [&](size_t i) {
-    return static_cast<float>(alpha[i]) / 255.0f * opacity;
-  });
+  BlendOverlap(srcRgb.data(), src.width, src.height, crop.Bytes(), blend,
+               [&](size_t i) { return static_cast<float>(alpha[i]) / 255.0f * opacity; });
 }
 
 void BlendAdjustColors(const TPixelBuffer &src, const TPixelBuffer &crop, TPixelBuffer *blend) {
@@ -149,9 +148,8 @@ void BlendAdjustColors(const TPixelBuffer &src, const TPixelBuffer &crop, TPixel
   for (int32_t y = 0; y < h; ++y)
     std::copy_n(&result[3 * static_cast<size_t>(y) * wc], 3 * w,
                 &resultAtSource[3 * static_cast<size_t>(y) * ws]);
-  BlendOverlap(resultAtSource.data(), ws, hs, crop.Bytes(), blend, [&](size_t i) {
-    return static_cast<float>(srcAlpha[i]) / 255.0f;
-  });
+  BlendOverlap(resultAtSource.data(), ws, hs, crop.Bytes(), blend,
+               [&](size_t i) { return static_cast<float>(srcAlpha[i]) / 255.0f; });
 }
 
 }  // namespace vnr

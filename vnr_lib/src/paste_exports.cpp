@@ -29,10 +29,13 @@ int32_t PasteBlended(VSK_IMAGEHANDLE src, int32_t x, int32_t y, VSK_IMAGEHANDLE 
     }
   }
   TPixelBuffer blend;
-  if (alphaOnly) BlendAlpha(s, crop, &blend, opacity);
-  else BlendAdjustColors(s, crop, &blend);
+  if (alphaOnly)
+    BlendAlpha(s, crop, &blend, opacity);
+  else
+    BlendAdjustColors(s, crop, &blend);
   const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(d.width, int64_t{x} + s.width);
-  const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(d.height, int64_t{y} + s.height);
+  const int64_t y0 = std::max<int64_t>(y, 0),
+                y1 = std::min<int64_t>(d.height, int64_t{y} + s.height);
   for (int64_t Y = y0; Y < y1; ++Y)
     for (int64_t X = x0; X < x1; ++X)
       std::copy_n(blend.Bytes() + 3 * ((Y - y) * s.width + (X - x)), 3,

@@ -12,11 +12,11 @@ constexpr int32_t kSubset6[] = {23, 26, 2, 54, 9, 10};
 constexpr int32_t kSubset40[] = {23, 35, 28, 36, 24, 38, 27, 37, 25, 39, 32, 40, 26, 42,
                                  31, 41, 45, 43, 44, 46, 48, 49, 47, 2,  56, 54, 57, 60,
                                  61, 62, 63, 64, 65, 5,  7,  9,  11, 10, 8,  6};
-constexpr int32_t kMirrorPairs[][2] = {
-    {0, 1},   {3, 4},   {5, 6},   {7, 8},   {9, 10},  {12, 15}, {13, 14}, {16, 17},
-    {18, 21}, {19, 20}, {23, 26}, {24, 25}, {27, 31}, {28, 32}, {29, 34}, {30, 33},
-    {35, 40}, {36, 39}, {37, 42}, {38, 41}, {43, 44}, {45, 46}, {47, 48}, {50, 51},
-    {52, 53}, {56, 57}, {58, 59}, {60, 62}, {63, 65}};
+constexpr int32_t kMirrorPairs[][2] = {{0, 1},   {3, 4},   {5, 6},   {7, 8},   {9, 10},  {12, 15},
+                                       {13, 14}, {16, 17}, {18, 21}, {19, 20}, {23, 26}, {24, 25},
+                                       {27, 31}, {28, 32}, {29, 34}, {30, 33}, {35, 40}, {36, 39},
+                                       {37, 42}, {38, 41}, {43, 44}, {45, 46}, {47, 48}, {50, 51},
+                                       {52, 53}, {56, 57}, {58, 59}, {60, 62}, {63, 65}};
 
 struct TPointf {
   float x, y;
@@ -31,8 +31,10 @@ struct TSubsetMask {
       for (int i = 0; i < n; ++i) in[list[i]] = true;
       count = n;
     };
-    if (subset == TPoseSubset::kSix) take(kSubset6, 6);
-    else take(kSubset40, 40);
+    if (subset == TPoseSubset::kSix)
+      take(kSubset6, 6);
+    else
+      take(kSubset40, 40);
   }
 };
 
@@ -141,9 +143,12 @@ void FitProjectionScaleShift(const std::array<TPointf, kPoints> &P,
 void ClampAspect(TRow &c, TRow &d) {
   const float r = std::sqrt((c.x * c.x + d.x * d.x) / (c.y * c.y + d.y * d.y));
   double factor = 1.0;
-  if (static_cast<double>(r) > 1.1) factor = 1.1 / static_cast<double>(r);
-  else if (static_cast<double>(r) < 0.9) factor = 0.9 / static_cast<double>(r);
-  else return;
+  if (static_cast<double>(r) > 1.1)
+    factor = 1.1 / static_cast<double>(r);
+  else if (static_cast<double>(r) < 0.9)
+    factor = 0.9 / static_cast<double>(r);
+  else
+    return;
   c.x = static_cast<float>(static_cast<double>(c.x) * factor);
   d.x = static_cast<float>(static_cast<double>(d.x) * factor);
 }

@@ -47,8 +47,8 @@ int32_t VNR_TranslateImage(VSK_IMAGEHANDLE src, float dx, float dy, VSK_IMAGEHAN
     if (w > 1 && h > 1) {
       TPixelBuffer &frame = ThreadFrame(w, h, VSK_MODE_RGBA32);
       const int32_t step = static_cast<int32_t>(rowBytes);
-      if (ShiftSubpixel_8u_C4(source.pixels, step, frame.Bytes(), step, TSizei{w - 1, h - 1},
-                              dx, dy) == PRIM_OK) {
+      if (ShiftSubpixel_8u_C4(source.pixels, step, frame.Bytes(), step, TSizei{w - 1, h - 1}, dx,
+                              dy) == PRIM_OK) {
         for (int32_t y = 0; y + 1 < h; ++y)
           std::memcpy(frame.Pixel(w - 1, y), source.pixels + y * rowBytes + rowBytes - 4, 4);
         std::memcpy(frame.Row(h - 1), source.pixels + (h - 1) * rowBytes, rowBytes);
@@ -59,9 +59,8 @@ int32_t VNR_TranslateImage(VSK_IMAGEHANDLE src, float dx, float dy, VSK_IMAGEHAN
   });
 }
 
-int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE mask1,
-                             bool useMask2, VSK_IMAGEHANDLE mask2, VSK_IMAGEHANDLE base,
-                             VSK_IMAGEHANDLE out) {
+int32_t VNR_MakeAlphaChannel(VSK_IMAGEHANDLE a, bool useMask1, VSK_IMAGEHANDLE mask1, bool useMask2,
+                             VSK_IMAGEHANDLE mask2, VSK_IMAGEHANDLE base, VSK_IMAGEHANDLE out) {
   return common::Guarded([&] {
     TPixelBuffer b = LoadRawImage(base, VSK_MODE_RGBA32);
     TPixelBuffer alpha = LoadRawImage(a, VSK_MODE_RGBA32);

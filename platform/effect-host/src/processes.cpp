@@ -65,8 +65,9 @@ extern "C" int32_t EHS_RunProcess(const char *path, const char *const argv[],
     if (errno != EINTR) return EHS_ERR_CANNOT_START;
   }
   if (exit_status) {
-    *exit_status = WIFEXITED(status) ? WEXITSTATUS(status)
-                   : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    *exit_status = WIFEXITED(status)     ? WEXITSTATUS(status)
+                   : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                         : -1;
   }
   return EHS_OK;
 }

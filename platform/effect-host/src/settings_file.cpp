@@ -24,7 +24,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -102,9 +103,12 @@ extern "C" int32_t EHS_ReadSettingString(const char *key, const char *value_name
   try {
     std::string text;
     switch (FindValue(EHS_SettingsFilePath(), key, value_name, text)) {
-      case ValueKind::kMissing: return EHS_ERR_NOT_FOUND;
-      case ValueKind::kOther: return EHS_ERR_NOT_TEXT;
-      case ValueKind::kText: break;
+      case ValueKind::kMissing:
+        return EHS_ERR_NOT_FOUND;
+      case ValueKind::kOther:
+        return EHS_ERR_NOT_TEXT;
+      case ValueKind::kText:
+        break;
     }
     if (text.size() + 1 > size) return EHS_ERR_TOO_LONG;
     std::memcpy(out, text.c_str(), text.size() + 1);

@@ -21,11 +21,12 @@ int32_t DetectionImage(VSK_IMAGEHANDLE handle, std::shared_ptr<Image> &image) {
 
 extern "C" {
 
-VSK_API int32_t VSK_DetectMultipleFaces(VSK_IMAGEHANDLE image, int32_t *count,
-                                        TDetectedFace *faces, int32_t bufferBytes) {
+VSK_API int32_t VSK_DetectMultipleFaces(VSK_IMAGEHANDLE image, int32_t *count, TDetectedFace *faces,
+                                        int32_t bufferBytes) {
   if (count == nullptr) return VSK_ERR_BAD_ARGUMENT;
   *count = 0;
-  const int32_t room = std::min<int32_t>(kMaxFaces, std::max(0, bufferBytes) / sizeof(TDetectedFace));
+  const int32_t room =
+      std::min<int32_t>(kMaxFaces, std::max(0, bufferBytes) / sizeof(TDetectedFace));
   if (faces == nullptr || room == 0) return VSK_ERR_BAD_ARGUMENT;
   return Guarded([&]() -> int32_t {
     std::shared_ptr<Image> source;

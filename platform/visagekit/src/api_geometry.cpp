@@ -52,7 +52,8 @@ VSK_API int32_t VSK_ResizeImageXY(VSK_IMAGEHANDLE src, double fx, double fy, VSK
     const int64_t width = ScaledSide(source->width, fx);
     const int64_t height = ScaledSide(source->height, fy);
     if (width < 0 || height < 0 || !SizeAllowed(width, height)) return VSK_ERR_BAD_ARGUMENT;
-    return StoreResult(dst, Resize(*source, static_cast<int32_t>(width), static_cast<int32_t>(height)));
+    return StoreResult(dst,
+                       Resize(*source, static_cast<int32_t>(width), static_cast<int32_t>(height)));
   });
 }
 

@@ -83,7 +83,6 @@ VSK_API int32_t VSK_CopyImage(VSK_IMAGEHANDLE src, VSK_IMAGEHANDLE dst) {
   });
 }
 
-
 VSK_API int32_t VSK_GetImageWidth(VSK_IMAGEHANDLE image, int32_t *width) {
   if (width == nullptr) return VSK_ERR_BAD_ARGUMENT;
   return Query(image, [&](const Image &i) { *width = i.width; });
@@ -117,9 +116,8 @@ VSK_API int32_t VSK_LoadImageFromBuffer(VSK_IMAGEHANDLE *image, const uint8_t *p
   });
 }
 
-VSK_API int32_t VSK_FillImageFromBuffer(VSK_IMAGEHANDLE image, const uint8_t *pixels,
-                                        int32_t width, int32_t height, int32_t scanLine,
-                                        VSK_IMAGEMODE mode) {
+VSK_API int32_t VSK_FillImageFromBuffer(VSK_IMAGEHANDLE image, const uint8_t *pixels, int32_t width,
+                                        int32_t height, int32_t scanLine, VSK_IMAGEMODE mode) {
   if (!BufferArgumentsValid(pixels, width, height, scanLine, mode)) return VSK_ERR_BAD_ARGUMENT;
   return Guarded([&]() -> int32_t {
     std::shared_ptr<Image> target;

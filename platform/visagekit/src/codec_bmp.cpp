@@ -94,8 +94,7 @@ int32_t DecodeBmp(const std::vector<uint8_t> &file, Image &rgba) {
   if (compression != kPlainRgb &&
       !(bits == 32 && (compression == kBitFields || compression == kAlphaBitFields)))
     return VSK_ERR_FORMAT;
-  if (width <= 0 || height <= 0 || !SizeAllowed(width, height))
-    return VSK_ERR_FORMAT;
+  if (width <= 0 || height <= 0 || !SizeAllowed(width, height)) return VSK_ERR_FORMAT;
   if (pixelOffset < kFileHeaderBytes + infoSize) return VSK_ERR_FORMAT;
 
   Layout layout;
@@ -109,8 +108,7 @@ int32_t DecodeBmp(const std::vector<uint8_t> &file, Image &rgba) {
       static_cast<int64_t>(file.size()))
     return VSK_ERR_FORMAT;
 
-  Image out = MakeImage(static_cast<int32_t>(width), static_cast<int32_t>(height),
-                        VSK_MODE_RGBA32);
+  Image out = MakeImage(static_cast<int32_t>(width), static_cast<int32_t>(height), VSK_MODE_RGBA32);
   bool anyAlpha = false;
   for (int64_t y = 0; y < height; ++y) {
     const int64_t stored = topDown ? y : height - 1 - y;

@@ -37,8 +37,10 @@ bool DataCanFill(const std::vector<uint8_t> &file) {
   const uint64_t width = BigEndian32(&file[kIhdrData]), height = BigEndian32(&file[kIhdrData + 4]);
   const uint64_t depth = file[kIhdrData + 8];
   const uint8_t colourType = file[kIhdrData + 9];
-  const uint64_t channels =
-      colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;  // grey, palette: 1
+  const uint64_t channels = colourType == 2   ? 3
+                            : colourType == 4 ? 2
+                            : colourType == 6 ? 4
+                                              : 1;  // grey, palette: 1
   uint64_t compressed = 0;
   for (size_t at = kSignature; at + 8 <= file.size();) {
     const uint64_t length = BigEndian32(&file[at]);
@@ -67,8 +69,8 @@ int32_t DecodePng(const std::vector<uint8_t> &file, Image &rgba) {
   // every viewer shows them (libpng alone would take them as linear).
   png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   png.format = PNG_FORMAT_RGBA;
-  Image out = MakeImage(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height),
-                        VSK_MODE_RGBA32);
+  Image out =
+      MakeImage(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height), VSK_MODE_RGBA32);
   if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) return VSK_ERR_FORMAT;
   rgba = std::move(out);
   return VSK_OK;

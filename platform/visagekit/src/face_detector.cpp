@@ -32,8 +32,10 @@ DetectionView MakeView(const Image &image, int32_t maxSide, double enlarge = 1.0
   if (maxSide > 0 && longer > maxSide) view.scale = static_cast<double>(maxSide) / longer;
   view.scale *= enlarge;
   if (view.scale != 1.0) {
-    const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(std::lround(image.width * view.scale)));
-    const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(std::lround(image.height * view.scale)));
+    const int32_t w =
+        std::max<int32_t>(1, static_cast<int32_t>(std::lround(image.width * view.scale)));
+    const int32_t h =
+        std::max<int32_t>(1, static_cast<int32_t>(std::lround(image.height * view.scale)));
     // The detector works on smooth views: area averaging down, linear up
     // (the sharper cubics of the image calls would add edge overshoot).
     grey = Resize(grey, w, h, {Filter::kTriangle, Filter::kArea});

@@ -10,7 +10,8 @@ void Mirror(Image &image, bool horizontal) {
   uint8_t *data = image.pixels.data();
   if (!horizontal) {
     for (int32_t top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
-      std::swap_ranges(data + top * rowBytes, data + (top + 1) * rowBytes, data + bottom * rowBytes);
+      std::swap_ranges(data + top * rowBytes, data + (top + 1) * rowBytes,
+                       data + bottom * rowBytes);
     return;
   }
   for (int32_t y = 0; y < image.height; ++y) {

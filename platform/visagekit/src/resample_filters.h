@@ -8,11 +8,11 @@
 namespace vsk {
 
 enum class Filter : int {
-  kArea,        // shrinking: each source pixel weighs by its overlap (see resize_plan.h)
-  kTriangle,    // linear interpolation, half-width 1
+  kArea,      // shrinking: each source pixel weighs by its overlap (see resize_plan.h)
+  kTriangle,  // linear interpolation, half-width 1
   kCatmullRom,  // Keys' cubic with a = -0.5, half-width 2: passes through the pixels, keeps ramps straight
-  kCubic075,    // Keys' cubic with a = -0.75, half-width 2: passes through the pixels, sharper, more overshoot
-  kLanczos3,    // sinc(x) sinc(x / 3), half-width 3
+  kCubic075,  // Keys' cubic with a = -0.75, half-width 2: passes through the pixels, sharper, more overshoot
+  kLanczos3,  // sinc(x) sinc(x / 3), half-width 3
 };
 
 // Half-width of the filter at scale 1 (kArea: 0.5, a pixel's own extent).
@@ -33,7 +33,9 @@ constexpr Filter kResizeGrow = Filter::kCubic075;
 constexpr Filter kResizeShrink = Filter::kCubic075;
 constexpr Filter kRotateFilter = Filter::kCubic075;
 
-constexpr bool IsCubic(Filter filter) { return filter == Filter::kCatmullRom || filter == Filter::kCubic075; }
+constexpr bool IsCubic(Filter filter) {
+  return filter == Filter::kCatmullRom || filter == Filter::kCubic075;
+}
 
 // The parameter a of a cubic filter.
 constexpr double CubicA(Filter filter) { return filter == Filter::kCubic075 ? -0.75 : -0.5; }

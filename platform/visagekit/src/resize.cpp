@@ -23,8 +23,8 @@ namespace {
 // count (every output pixel has them all inside the row), so the loop
 // unrolls; 0 takes each pixel's own count.
 template <int32_t bpp, int32_t taps>
-[[gnu::always_inline]] inline void ResizeRowOf(const uint8_t *in, int32_t srcWidth, const AxisPlan &px,
-                                               int32_t width, double *out) {
+[[gnu::always_inline]] inline void ResizeRowOf(const uint8_t *in, int32_t srcWidth,
+                                               const AxisPlan &px, int32_t width, double *out) {
   for (int32_t x = 0; x < width; ++x) {
     const double *w = px.WeightsOf(x);
     const uint8_t *tap = in + static_cast<size_t>(px.first[x]) * bpp;
@@ -38,17 +38,26 @@ template <int32_t bpp, int32_t taps>
 }
 
 template <int32_t bpp>
-[[gnu::always_inline]] inline void ResizeRowIn(const uint8_t *in, int32_t srcWidth, const AxisPlan &px,
-                                               int32_t width, bool full, double *out) {
+[[gnu::always_inline]] inline void ResizeRowIn(const uint8_t *in, int32_t srcWidth,
+                                               const AxisPlan &px, int32_t width, bool full,
+                                               double *out) {
   switch (full ? px.taps : 0) {
-    case 1: return ResizeRowOf<bpp, 1>(in, srcWidth, px, width, out);
-    case 2: return ResizeRowOf<bpp, 2>(in, srcWidth, px, width, out);
-    case 3: return ResizeRowOf<bpp, 3>(in, srcWidth, px, width, out);
-    case 4: return ResizeRowOf<bpp, 4>(in, srcWidth, px, width, out);
-    case 5: return ResizeRowOf<bpp, 5>(in, srcWidth, px, width, out);
-    case 6: return ResizeRowOf<bpp, 6>(in, srcWidth, px, width, out);
-    case 7: return ResizeRowOf<bpp, 7>(in, srcWidth, px, width, out);
-    case 8: return ResizeRowOf<bpp, 8>(in, srcWidth, px, width, out);
+    case 1:
+      return ResizeRowOf<bpp, 1>(in, srcWidth, px, width, out);
+    case 2:
+      return ResizeRowOf<bpp, 2>(in, srcWidth, px, width, out);
+    case 3:
+      return ResizeRowOf<bpp, 3>(in, srcWidth, px, width, out);
+    case 4:
+      return ResizeRowOf<bpp, 4>(in, srcWidth, px, width, out);
+    case 5:
+      return ResizeRowOf<bpp, 5>(in, srcWidth, px, width, out);
+    case 6:
+      return ResizeRowOf<bpp, 6>(in, srcWidth, px, width, out);
+    case 7:
+      return ResizeRowOf<bpp, 7>(in, srcWidth, px, width, out);
+    case 8:
+      return ResizeRowOf<bpp, 8>(in, srcWidth, px, width, out);
   }
   ResizeRowOf<bpp, 0>(in, srcWidth, px, width, out);
 }
@@ -57,17 +66,20 @@ template <int32_t bpp>
 __attribute__((target_clones("avx512f", "avx2", "default"))) void ResizeRow(
     const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width, bool full,
     double *out) {
-  if (bpp == 1) ResizeRowIn<1>(in, srcWidth, px, width, full, out);
-  else if (bpp == 3) ResizeRowIn<3>(in, srcWidth, px, width, full, out);
-  else ResizeRowIn<4>(in, srcWidth, px, width, full, out);
+  if (bpp == 1)
+    ResizeRowIn<1>(in, srcWidth, px, width, full, out);
+  else if (bpp == 3)
+    ResizeRowIn<3>(in, srcWidth, px, width, full, out);
+  else
+    ResizeRowIn<4>(in, srcWidth, px, width, full, out);
 }
 
 // The vertical pass of one output row: the rows' values weighed in tap
 // order, then rounded to bytes. Up to eight taps run in one pass; more go
 // through `sum`.
 template <int32_t taps>
-[[gnu::always_inline]] inline void BlendRowsOf(const double *const *rows, const double *w, size_t values,
-                                               uint8_t *__restrict out) {
+[[gnu::always_inline]] inline void BlendRowsOf(const double *const *rows, const double *w,
+                                               size_t values, uint8_t *__restrict out) {
   const double *__restrict row[taps];
   double weight[taps];
   for (int32_t k = 0; k < taps; ++k) row[k] = rows[k], weight[k] = w[k];
@@ -87,16 +99,25 @@ template <int32_t taps>
 }
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) void BlendRows(
-    const double *const *rows, const double *w, int32_t taps, size_t values, double *sum, uint8_t *out) {
+    const double *const *rows, const double *w, int32_t taps, size_t values, double *sum,
+    uint8_t *out) {
   switch (taps) {
-    case 1: return BlendRowsOf<1>(rows, w, values, out);
-    case 2: return BlendRowsOf<2>(rows, w, values, out);
-    case 3: return BlendRowsOf<3>(rows, w, values, out);
-    case 4: return BlendRowsOf<4>(rows, w, values, out);
-    case 5: return BlendRowsOf<5>(rows, w, values, out);
-    case 6: return BlendRowsOf<6>(rows, w, values, out);
-    case 7: return BlendRowsOf<7>(rows, w, values, out);
-    case 8: return BlendRowsOf<8>(rows, w, values, out);
+    case 1:
+      return BlendRowsOf<1>(rows, w, values, out);
+    case 2:
+      return BlendRowsOf<2>(rows, w, values, out);
+    case 3:
+      return BlendRowsOf<3>(rows, w, values, out);
+    case 4:
+      return BlendRowsOf<4>(rows, w, values, out);
+    case 5:
+      return BlendRowsOf<5>(rows, w, values, out);
+    case 6:
+      return BlendRowsOf<6>(rows, w, values, out);
+    case 7:
+      return BlendRowsOf<7>(rows, w, values, out);
+    case 8:
+      return BlendRowsOf<8>(rows, w, values, out);
   }
   for (size_t v = 0; v < values; ++v) sum[v] = w[0] * rows[0][v];
   for (int32_t k = 1; k < taps; ++k)
@@ -111,9 +132,15 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void BlendRows(
 class RowRing {
  public:
   RowRing(const Image &src, const AxisPlan &px, int32_t width, int32_t slots)
-      : src_(&src), px_(&px), width_(width), values_(static_cast<size_t>(width) * BytesPerPixel(src.mode)),
-        full_(px.first.back() + px.taps <= src.width), held_(slots, -1), rows_(values_ * slots),
-        sum_(values_), at_(slots) {}
+      : src_(&src),
+        px_(&px),
+        width_(width),
+        values_(static_cast<size_t>(width) * BytesPerPixel(src.mode)),
+        full_(px.first.back() + px.taps <= src.width),
+        held_(slots, -1),
+        rows_(values_ * slots),
+        sum_(values_),
+        at_(slots) {}
 
   // The horizontal results of source rows first .. first + taps - 1.
   const double *const *Rows(int32_t first, int32_t taps) {
@@ -141,7 +168,8 @@ class RowRing {
   const AxisPlan *px_;
   int32_t width_;
   size_t values_;
-  bool full_;  // the first source pixel never decreases, so the last output pixel's taps end furthest
+  bool
+      full_;  // the first source pixel never decreases, so the last output pixel's taps end furthest
   std::vector<int32_t> held_;
   std::vector<double> rows_;
   std::vector<double> sum_;  // the vertical pass's sums beyond eight taps
@@ -149,7 +177,8 @@ class RowRing {
 };
 
 // Output rows [y0, y1) through `ring`.
-void ResizeBand(const Image &src, const AxisPlan &py, RowRing &ring, int32_t y0, int32_t y1, uint8_t *out) {
+void ResizeBand(const Image &src, const AxisPlan &py, RowRing &ring, int32_t y0, int32_t y1,
+                uint8_t *out) {
   for (int32_t y = y0; y < y1; ++y) {
     const int32_t taps = TapCount(py, y, src.height);
     BlendRows(ring.Rows(py.first[y], taps), py.WeightsOf(y), taps, ring.Values(), ring.Sum(),
@@ -168,8 +197,8 @@ Image Resize(const Image &src, int32_t width, int32_t height, const ResizeFilter
   Image result = MakeImage(width, height, src.mode);
   const int64_t values = static_cast<int64_t>(width) * height * BytesPerPixel(src.mode);
   const int64_t threads = omp_in_parallel() ? 1 : omp_get_max_threads();
-  const int32_t bands =
-      static_cast<int32_t>(std::clamp<int64_t>(values / kValuesPerThread, 1, std::min<int64_t>(threads, height)));
+  const int32_t bands = static_cast<int32_t>(
+      std::clamp<int64_t>(values / kValuesPerThread, 1, std::min<int64_t>(threads, height)));
   // Every ring is made before the threads start, so an allocation failure
   // is thrown here, outside the parallel region.
   std::vector<RowRing> rings;

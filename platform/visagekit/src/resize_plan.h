@@ -29,10 +29,13 @@ namespace vsk {
 
 struct AxisPlan {
   int32_t taps = 0;
-  std::vector<int32_t> first;   // per output pixel; first + taps <= n, except with kArea (see TapCount)
+  std::vector<int32_t>
+      first;  // per output pixel; first + taps <= n, except with kArea (see TapCount)
   std::vector<double> weights;  // taps per output pixel, zero-padded
 
-  const double *WeightsOf(int32_t i) const { return weights.data() + static_cast<size_t>(i) * taps; }
+  const double *WeightsOf(int32_t i) const {
+    return weights.data() + static_cast<size_t>(i) * taps;
+  }
 };
 
 // The filters a resize uses: `grow` where an axis grows, `shrink` where it shrinks.

@@ -59,7 +59,8 @@ inline void Sample(const uint8_t *pixels, int32_t width, int32_t height, double 
   const uint8_t *row[taps];
   for (int32_t k = 0; k < taps; ++k) {
     column[k] = static_cast<size_t>(std::clamp(x0 - kBefore + k, 0, width - 1)) * bpp;
-    row[k] = pixels + static_cast<size_t>(std::clamp(y0 - kBefore + k, 0, height - 1)) * width * bpp;
+    row[k] =
+        pixels + static_cast<size_t>(std::clamp(y0 - kBefore + k, 0, height - 1)) * width * bpp;
   }
   for (int32_t c = 0; c < bpp; ++c) {
     double v = 0.0;
@@ -75,8 +76,9 @@ inline void Sample(const uint8_t *pixels, int32_t width, int32_t height, double 
 // Output rows [y0, y1), a pixel at a time: the source position
 // (dx cosA + dy sinA) + cx, (-dx sinA + dy cosA) + cy, then its sample.
 template <int32_t taps, int32_t bpp, class Weights>
-[[gnu::always_inline]] inline void PlainRowsOf(const Image &src, const Turn &t, const Weights &weights,
-                                               int32_t y0, int32_t y1, uint8_t *out) {
+[[gnu::always_inline]] inline void PlainRowsOf(const Image &src, const Turn &t,
+                                               const Weights &weights, int32_t y0, int32_t y1,
+                                               uint8_t *out) {
   // Held in locals: the output bytes could alias the image's fields.
   const uint8_t *pixels = src.pixels.data();
   const int32_t width = src.width, height = src.height;
@@ -85,15 +87,16 @@ template <int32_t taps, int32_t bpp, class Weights>
     uint8_t *px = out + static_cast<size_t>(y) * width * bpp;
     for (int32_t x = 0; x < width; ++x, px += bpp) {
       const double dx = x - t.cx;
-      Sample<taps, bpp>(pixels, width, height, dx * t.cosA + dySin + t.cx, -dx * t.sinA + dyCos + t.cy,
-                        weights, px);
+      Sample<taps, bpp>(pixels, width, height, dx * t.cosA + dySin + t.cx,
+                        -dx * t.sinA + dyCos + t.cy, weights, px);
     }
   }
 }
 
 template <int32_t taps, class Weights>
-[[gnu::always_inline]] inline void PlainRows(const Image &src, const Turn &t, const Weights &weights,
-                                             int32_t y0, int32_t y1, uint8_t *out) {
+[[gnu::always_inline]] inline void PlainRows(const Image &src, const Turn &t,
+                                             const Weights &weights, int32_t y0, int32_t y1,
+                                             uint8_t *out) {
   switch (BytesPerPixel(src.mode)) {
     case 1:
       return PlainRowsOf<taps, 1>(src, t, weights, y0, y1, out);
@@ -112,12 +115,12 @@ static_assert(IsCubic(kRotateFilter), "the rotation's forms weigh 4 x 4 pixels")
 void PlainRowsBaseline(const Image &src, const Turn &t, int32_t y0, int32_t y1, uint8_t *out) {
   PlainRows<4>(src, t, kCubic, y0, y1, out);
 }
-__attribute__((target("avx2"))) void PlainRowsAvx2(const Image &src, const Turn &t, int32_t y0, int32_t y1,
-                                                   uint8_t *out) {
+__attribute__((target("avx2"))) void PlainRowsAvx2(const Image &src, const Turn &t, int32_t y0,
+                                                   int32_t y1, uint8_t *out) {
   PlainRows<4>(src, t, kCubic, y0, y1, out);
 }
-__attribute__((target("avx512f"))) void PlainRowsAvx512(const Image &src, const Turn &t, int32_t y0, int32_t y1,
-                                                        uint8_t *out) {
+__attribute__((target("avx512f"))) void PlainRowsAvx512(const Image &src, const Turn &t, int32_t y0,
+                                                        int32_t y1, uint8_t *out) {
   PlainRows<4>(src, t, kCubic, y0, y1, out);
 }
 
@@ -133,8 +136,9 @@ constexpr int64_t kPixelsPerThread = 1 << 15;
 template <class Rows>
 void InBands(const Image &src, Rows rows) {
   const int64_t threads = omp_in_parallel() ? 1 : omp_get_max_threads();
-  const int32_t bands = static_cast<int32_t>(std::clamp<int64_t>(
-      int64_t{src.width} * src.height / kPixelsPerThread, 1, std::min<int64_t>(threads, src.height)));
+  const int32_t bands =
+      static_cast<int32_t>(std::clamp<int64_t>(int64_t{src.width} * src.height / kPixelsPerThread,
+                                               1, std::min<int64_t>(threads, src.height)));
 #pragma omp parallel for num_threads(bands) schedule(static, 1) if (bands > 1)
   for (int32_t b = 0; b < bands; ++b)
     rows(static_cast<int32_t>(int64_t{src.height} * b / bands),
@@ -172,8 +176,10 @@ Image RotateFiltered(Filter filter, const Image &src, double degrees, double cx,
   if (src.Empty()) return out;
   const Turn t = TurnOf(degrees, cx, cy);
   InBands(src, [&](int32_t y0, int32_t y1) {
-    if (IsCubic(filter)) return PlainRows<4>(src, t, CubicTaps{CubicA(filter)}, y0, y1, out.pixels.data());
-    if (filter == Filter::kLanczos3) return PlainRows<6>(src, t, FilterTaps<6>{filter}, y0, y1, out.pixels.data());
+    if (IsCubic(filter))
+      return PlainRows<4>(src, t, CubicTaps{CubicA(filter)}, y0, y1, out.pixels.data());
+    if (filter == Filter::kLanczos3)
+      return PlainRows<6>(src, t, FilterTaps<6>{filter}, y0, y1, out.pixels.data());
     PlainRows<2>(src, t, FilterTaps<2>{filter}, y0, y1, out.pixels.data());
   });
   return out;

@@ -13,8 +13,9 @@
 // instructions (in the forms GCC and Clang both honour); the form runs only
 // where the processor has them.
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi"))), \
-                             apply_to = function)
+#pragma clang attribute push(                                                      \
+    __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi"))), \
+    apply_to = function)
 #else
 #pragma GCC push_options
 #pragma GCC target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")
@@ -44,9 +45,10 @@ struct Ops {
   // Three-byte pixels packed together by one byte permute and written by
   // one store of 3 n bytes.
   static void Store(Int packed, int32_t n, uint8_t *out) {
-    const __m256i order = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25,
-                                           26, 28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
-    _mm256_mask_storeu_epi8(out, (__mmask32{1} << (3 * n)) - 1, _mm256_permutexvar_epi8(order, (__m256i)packed));
+    const __m256i order = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20,
+                                           21, 22, 24, 25, 26, 28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+    _mm256_mask_storeu_epi8(out, (__mmask32{1} << (3 * n)) - 1,
+                            _mm256_permutexvar_epi8(order, (__m256i)packed));
   }
 
   // The taps of a block whose lanes' columns all run x0 - 1 .. x0 + 2
@@ -63,7 +65,8 @@ struct Ops {
     const uint8_t *pixels;
     const Int *rowAt;
     Int first;
-    RowTaps(const uint8_t *p, const Int *rows, Int column) : pixels(p), rowAt(rows), first(column) {}
+    RowTaps(const uint8_t *p, const Int *rows, Int column)
+        : pixels(p), rowAt(rows), first(column) {}
 
     struct TapOf {
       __m512i low, high;
@@ -86,7 +89,9 @@ struct Ops {
       int32_t at[8];
       const Int offsets = rowAt[r] + first;
       std::memcpy(at, &offsets, sizeof at);
-      const auto load = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + at[i])); };
+      const auto load = [&](int i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + at[i]));
+      };
       const auto four = [&](int i) {
         const __m512i two = _mm512_inserti32x4(_mm512_castsi128_si512(load(i)), load(i + 1), 1);
         return _mm512_inserti32x4(_mm512_inserti32x4(two, load(i + 2), 2), load(i + 3), 3);

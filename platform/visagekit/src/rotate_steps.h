@@ -77,7 +77,8 @@ template <int N, int32_t bpp, class Ops>
 // <= N pixels written at `out`.
 template <int N, int32_t bpp, class Ops, class Taps>
 [[gnu::always_inline]] inline void Weigh(const Taps &taps, const typename Lanes<N>::Double *wx,
-                                         const typename Lanes<N>::Double *wy, int32_t n, uint8_t *out) {
+                                         const typename Lanes<N>::Double *wy, int32_t n,
+                                         uint8_t *out) {
   using Double = typename Lanes<N>::Double;
   using Int = typename Lanes<N>::Int;
   // 4. Each row weighed along x, then the rows down y, channel by channel.
@@ -108,7 +109,8 @@ template <int N, int32_t bpp, class Ops, class Taps>
 // Output rows [y0, y1) of `src`, N pixels a step, with the cubic of
 // kRotateFilter.
 template <int N, int32_t bpp, class Ops>
-[[gnu::always_inline]] inline void Rows(const Image &src, const Turn &t, int32_t y0, int32_t y1, uint8_t *out) {
+[[gnu::always_inline]] inline void Rows(const Image &src, const Turn &t, int32_t y0, int32_t y1,
+                                        uint8_t *out) {
   using Double = typename Lanes<N>::Double;
   using Int = typename Lanes<N>::Int;
   const uint8_t *pixels = src.pixels.data();
@@ -171,9 +173,11 @@ template <int N, int32_t bpp, class Ops>
         for (int i = 0; i < N; ++i) guarded |= last[i] > lastWord;
       }
       if (guarded)
-        Weigh<N, bpp, Ops>(GatheredTaps<N, true, Ops>{pixels, lastWord, rowAt, column}, wx, wy, n, at);
+        Weigh<N, bpp, Ops>(GatheredTaps<N, true, Ops>{pixels, lastWord, rowAt, column}, wx, wy, n,
+                           at);
       else
-        Weigh<N, bpp, Ops>(GatheredTaps<N, false, Ops>{pixels, lastWord, rowAt, column}, wx, wy, n, at);
+        Weigh<N, bpp, Ops>(GatheredTaps<N, false, Ops>{pixels, lastWord, rowAt, column}, wx, wy, n,
+                           at);
     }
   }
 }

@@ -133,7 +133,7 @@ int32_t InitCpuLevel(int32_t processorType);
  * is PRIM_OK, PRIM_NO_CACHE_QUERY (not an Intel processor, or one too old
  * to answer; size 0) or PRIM_CACHE_UNKNOWN (no size found; size 0). No
  * entry depends on it. */
-int32_t QueryCacheSize(int32_t* bytes);
+int32_t QueryCacheSize(int32_t *bytes);
 
 /* Aligned memory. Every block is 32-byte aligned, its contents are not
  * initialised, and it is released with FreeAligned (or FreeBuffer).
@@ -141,38 +141,38 @@ int32_t QueryCacheSize(int32_t* bytes);
  * AllocAligned: a block of size bytes; null when size < 1 or memory runs
  * out. The allocator's own pointer is kept in the 8 bytes below the
  * block. */
-void* AllocAligned(int32_t size);
+void *AllocAligned(int32_t size);
 
 /* Releases a block of AllocAligned; null is ignored. A pointer that did
  * not come from AllocAligned must not be passed. */
-void FreeAligned(void* block);
+void FreeAligned(void *block);
 
 /* Element allocators: count elements of 1, 2 or 4 bytes (Alloc_32f also
  * serves int32 tables). Null when count < 1, when the byte size exceeds
  * 2,147,483,647, or when memory runs out. */
-uint8_t* Alloc_8u(int32_t count);
-uint16_t* Alloc_16u(int32_t count);
-float* Alloc_32f(int32_t count);
+uint8_t *Alloc_8u(int32_t count);
+uint16_t *Alloc_16u(int32_t count);
+float *Alloc_32f(int32_t count);
 
 /* Releases a block of the element allocators; null is ignored. */
-void FreeBuffer(void* block);
+void FreeBuffer(void *block);
 
 /* Clears length bytes. PRIM_NULL_POINTER when dst is null (tested first),
  * PRIM_BAD_SIZE when length < 1, else PRIM_OK. */
-int32_t Zero_8u(uint8_t* dst, int32_t length);
+int32_t Zero_8u(uint8_t *dst, int32_t length);
 
 /* Copies length floats (4 x length bytes). PRIM_NULL_POINTER when src or
  * dst is null, PRIM_BAD_SIZE when length < 1 or when 4 x length exceeds
  * 2,147,483,647, else PRIM_OK. The ranges must not overlap. */
-int32_t Copy_32f(const float* src, float* dst, int32_t length);
+int32_t Copy_32f(const float *src, float *dst, int32_t length);
 
 /* Writes length zero bytes at dst and returns dst; nothing when length
  * < 1. */
-uint8_t* ZeroBytes(uint8_t* dst, int32_t length);
+uint8_t *ZeroBytes(uint8_t *dst, int32_t length);
 
 /* Copies length bytes from src to dst, front to back, and returns dst;
  * nothing when length < 1. The ranges must not overlap. */
-uint8_t* CopyBytes(const uint8_t* src, uint8_t* dst, int32_t length);
+uint8_t *CopyBytes(const uint8_t *src, uint8_t *dst, int32_t length);
 
 #ifdef __cplusplus
 }

@@ -19,8 +19,8 @@ extern "C" {
 enum {
   PRIM_BORDER_CONSTANT = 0, /* the border value */
   /* PRIM_BORDER_REPLICATE = 1 (core.h): the nearest edge pixel */
-  PRIM_BORDER_WRAP = 2,   /* pixel i mod n */
-  PRIM_BORDER_MIRROR = 3, /* reflection without repeating the edge: -1 -> 1 */
+  PRIM_BORDER_WRAP = 2,      /* pixel i mod n */
+  PRIM_BORDER_MIRROR = 3,    /* reflection without repeating the edge: -1 -> 1 */
   PRIM_BORDER_SYMMETRIC = 4, /* reflection repeating the edge: -1 -> 0 */
   /* Flags, vertical only: the rows just above / below the region are read
    * from the source instead of being made by the border kind. */
@@ -35,8 +35,7 @@ enum {
  * PRIM_NULL_POINTER (bytes null), PRIM_BAD_SIZE (roi below 1, or a size that
  * does not fit in 32 bits), PRIM_BAD_ARGUMENT (kernelSize below 3 or even);
  * *bytes is written only on PRIM_OK. */
-int32_t GaussianBufferSize_32f_C1(TSizei roi, int32_t kernelSize,
-                                  int32_t* bytes);
+int32_t GaussianBufferSize_32f_C1(TSizei roi, int32_t kernelSize, int32_t *bytes);
 
 /* GaussianFilter_32f_C1: dst = src blurred by a centred Gaussian of
  * kernelSize taps (odd, >= 3) and standard deviation sigma (pixels), weights
@@ -49,10 +48,9 @@ int32_t GaussianBufferSize_32f_C1(TSizei roi, int32_t kernelSize,
  * PRIM_BAD_STEP_MULTIPLE (a step not a multiple of 4); PRIM_BAD_ARGUMENT
  * (kernelSize below 3 or even; a bad border; sigma zero, negative or not
  * finite). Else PRIM_OK. */
-int32_t GaussianFilter_32f_C1(const float* src, int32_t srcStep, float* dst,
-                              int32_t dstStep, TSizei roi, int32_t kernelSize,
-                              float sigma, int32_t border, float borderValue,
-                              uint8_t* buffer);
+int32_t GaussianFilter_32f_C1(const float *src, int32_t srcStep, float *dst, int32_t dstStep,
+                              TSizei roi, int32_t kernelSize, float sigma, int32_t border,
+                              float borderValue, uint8_t *buffer);
 
 /* FilterRowBorder_32f_C1: horizontal pass. For each of size.height source rows
  * (srcStep bytes apart) writes size.width outputs to dstRows[r]:
@@ -64,11 +62,10 @@ int32_t GaussianFilter_32f_C1(const float* src, int32_t srcStep, float* dst,
  * PRIM_BAD_STEP_MULTIPLE; PRIM_BAD_ARGUMENT (borderKind outside 0..4).
  * A null dstRows[r] stops with PRIM_NULL_POINTER, rows 0..r-1 written.
  * work: FilterRowBorderBufferSize_32f_C1 bytes. */
-int32_t FilterRowBorder_32f_C1(const float* src, int32_t srcStep,
-                               float* const* dstRows, TSizei size,
-                               const float* kernel, int32_t kernelLength,
-                               int32_t anchor, int32_t borderKind,
-                               float borderValue, uint8_t* work);
+int32_t FilterRowBorder_32f_C1(const float *src, int32_t srcStep, float *const *dstRows,
+                               TSizei size, const float *kernel, int32_t kernelLength,
+                               int32_t anchor, int32_t borderKind, float borderValue,
+                               uint8_t *work);
 
 /* FilterColumn_32f_C1: vertical pass. dst row r, pixel x =
  * sum over j of kernel[j] x srcRows[r + j][x], products added in tap order;
@@ -76,20 +73,17 @@ int32_t FilterRowBorder_32f_C1(const float* src, int32_t srcStep,
  * PRIM_NULL_POINTER (srcRows, dst or kernel null); PRIM_BAD_SIZE;
  * PRIM_BAD_STEP (dstStep below 4 x width); PRIM_BAD_STEP_MULTIPLE;
  * PRIM_NULL_POINTER (work null, or a null row pointer). */
-int32_t FilterColumn_32f_C1(const float* const* srcRows, float* dst,
-                            int32_t dstStep, TSizei size, const float* kernel,
-                            int32_t kernelLength, uint8_t* work);
+int32_t FilterColumn_32f_C1(const float *const *srcRows, float *dst, int32_t dstStep, TSizei size,
+                            const float *kernel, int32_t kernelLength, uint8_t *work);
 
 /* Work sizes of the two passes: 128 x kernelLength + 96 and 32 bytes.
  * PRIM_NULL_POINTER (bytes null), PRIM_BAD_SIZE (a size or length below 1). */
-int32_t FilterRowBorderBufferSize_32f_C1(TSizei size, int32_t kernelLength,
-                                         int32_t* bytes);
-int32_t FilterColumnBufferSize_32f_C1(TSizei size, int32_t kernelLength,
-                                      int32_t* bytes);
+int32_t FilterRowBorderBufferSize_32f_C1(TSizei size, int32_t kernelLength, int32_t *bytes);
+int32_t FilterColumnBufferSize_32f_C1(TSizei size, int32_t kernelLength, int32_t *bytes);
 
 /* Set_32f: length floats from dst on become value.
  * PRIM_NULL_POINTER, PRIM_BAD_SIZE (length below 1), else PRIM_OK. */
-int32_t Set_32f(float value, float* dst, int32_t length);
+int32_t Set_32f(float value, float *dst, int32_t length);
 
 #ifdef __cplusplus
 }

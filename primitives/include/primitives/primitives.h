@@ -7,14 +7,14 @@
 #ifndef PRIMITIVES_PRIMITIVES_H
 #define PRIMITIVES_PRIMITIVES_H
 
+#include "primitives/colour.h"
 #include "primitives/core.h"
+#include "primitives/filter.h"
 #include "primitives/layout.h"
 #include "primitives/layout_rows.h"
-#include "primitives/resize.h"
-#include "primitives/remap.h"
-#include "primitives/colour.h"
-#include "primitives/filter.h"
 #include "primitives/morphology.h"
+#include "primitives/remap.h"
+#include "primitives/resize.h"
 #include "primitives/shift.h"
 
 #endif

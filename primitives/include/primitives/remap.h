@@ -36,26 +36,23 @@ extern "C" {
  *   PRIM_BAD_STEP       any of the four steps below 1;
  *   PRIM_NO_INTERSECTION (warning) roi.x >= source width or roi.y >= height.
  * PRIM_OK after the pass. */
-int32_t Remap_8u_C1(const uint8_t* src, TSizei srcSize, int32_t srcStep,
-                    const TRecti* srcRoi, const float* xMap, int32_t xMapStep,
-                    const float* yMap, int32_t yMapStep, uint8_t* dst,
-                    int32_t dstStep, TSizei dstRoiSize, int32_t interpolation);
-int32_t Remap_8u_C3(const uint8_t* src, TSizei srcSize, int32_t srcStep,
-                    const TRecti* srcRoi, const float* xMap, int32_t xMapStep,
-                    const float* yMap, int32_t yMapStep, uint8_t* dst,
-                    int32_t dstStep, TSizei dstRoiSize, int32_t interpolation);
-int32_t Remap_8u_C4(const uint8_t* src, TSizei srcSize, int32_t srcStep,
-                    const TRecti* srcRoi, const float* xMap, int32_t xMapStep,
-                    const float* yMap, int32_t yMapStep, uint8_t* dst,
-                    int32_t dstStep, TSizei dstRoiSize, int32_t interpolation);
+int32_t Remap_8u_C1(const uint8_t *src, TSizei srcSize, int32_t srcStep, const TRecti *srcRoi,
+                    const float *xMap, int32_t xMapStep, const float *yMap, int32_t yMapStep,
+                    uint8_t *dst, int32_t dstStep, TSizei dstRoiSize, int32_t interpolation);
+int32_t Remap_8u_C3(const uint8_t *src, TSizei srcSize, int32_t srcStep, const TRecti *srcRoi,
+                    const float *xMap, int32_t xMapStep, const float *yMap, int32_t yMapStep,
+                    uint8_t *dst, int32_t dstStep, TSizei dstRoiSize, int32_t interpolation);
+int32_t Remap_8u_C4(const uint8_t *src, TSizei srcSize, int32_t srcStep, const TRecti *srcRoi,
+                    const float *xMap, int32_t xMapStep, const float *yMap, int32_t yMapStep,
+                    uint8_t *dst, int32_t dstStep, TSizei dstRoiSize, int32_t interpolation);
 
 /* Copy_8u_C4: copies roiSize.width x 4 bytes of each of roiSize.height rows
  * from src to dst, row by row, front to back. The steps are used as passed
  * (zero or negative included); the rectangles must not overlap.
  * PRIM_NULL_POINTER (src or dst null), PRIM_BAD_SIZE (width or height below
  * 1), else PRIM_OK. */
-int32_t Copy_8u_C4(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                   int32_t dstStep, TSizei roiSize);
+int32_t Copy_8u_C4(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                   TSizei roiSize);
 
 #ifdef __cplusplus
 }

@@ -38,28 +38,21 @@ extern "C" {
 #endif
 
 /* Element types of the resize engine. */
-enum {
-  PRIM_ELEMENT_8U = 0,
-  PRIM_ELEMENT_16U = 1,
-  PRIM_ELEMENT_32F = 2,
-  PRIM_ELEMENT_16S = 3
-};
+enum { PRIM_ELEMENT_8U = 0, PRIM_ELEMENT_16U = 1, PRIM_ELEMENT_32F = 2, PRIM_ELEMENT_16S = 3 };
 
 /* Resizes one 8-bit channel. Interpolation PRIM_INTERP_SUPERSAMPLE with
  * both factors at most 1 averages areas (ResizeSuperSampling); every other
  * request runs ResizeGeneral with no shift and the extent taken from the
  * factors, so PRIM_INTERP_SUPERSAMPLE with a factor above 1 gives
  * PRIM_BAD_INTERPOLATION. Status: that of the driver. */
-int32_t Resize_8u_C1(const uint8_t* src, TSizei srcSize, int32_t srcStep,
-                     const TRecti* srcRoi, uint8_t* dst, int32_t dstStep,
-                     TSizei dstRoiSize, double xFactor, double yFactor,
-                     int32_t interpolation);
+int32_t Resize_8u_C1(const uint8_t *src, TSizei srcSize, int32_t srcStep, const TRecti *srcRoi,
+                     uint8_t *dst, int32_t dstStep, TSizei dstRoiSize, double xFactor,
+                     double yFactor, int32_t interpolation);
 
 /* The same for one float channel (element type 32f). */
-int32_t Resize_32f_C1(const float* src, TSizei srcSize, int32_t srcStep,
-                      const TRecti* srcRoi, float* dst, int32_t dstStep,
-                      TSizei dstRoiSize, double xFactor, double yFactor,
-                      int32_t interpolation);
+int32_t Resize_32f_C1(const float *src, TSizei srcSize, int32_t srcStep, const TRecti *srcRoi,
+                      float *dst, int32_t dstStep, TSizei dstRoiSize, double xFactor,
+                      double yFactor, int32_t interpolation);
 
 /* The general driver for nearest (1), linear (2), cubic (4) and Lanczos
  * (16). xShift and yShift are added to every source position; a position
@@ -83,12 +76,10 @@ int32_t Resize_32f_C1(const float* src, TSizei srcSize, int32_t srcStep,
  * linear, below 2 anything into nearest. PRIM_EMPTY_RESULT as above;
  * PRIM_NO_MEMORY when the work block cannot be allocated (nothing
  * written); PRIM_OK after writing the result. */
-int32_t ResizeGeneral(const void* src, int32_t srcWidth, int32_t srcHeight,
-                      int32_t srcStep, const TRecti* srcRoi, void* dst,
-                      int32_t dstStep, TSizei dstRoiSize, double xFactor,
-                      double yFactor, double xShift, double yShift,
-                      int32_t channels, int32_t channelForm,
-                      int32_t elementType, int32_t planar,
+int32_t ResizeGeneral(const void *src, int32_t srcWidth, int32_t srcHeight, int32_t srcStep,
+                      const TRecti *srcRoi, void *dst, int32_t dstStep, TSizei dstRoiSize,
+                      double xFactor, double yFactor, double xShift, double yShift,
+                      int32_t channels, int32_t channelForm, int32_t elementType, int32_t planar,
                       int32_t interpolation, int32_t factorSense);
 
 /* Area averaging for factors in (0, 1]: every result pixel is the mean of
@@ -104,12 +95,10 @@ int32_t ResizeGeneral(const void* src, int32_t srcWidth, int32_t srcHeight,
  * PRIM_EMPTY_RESULT as above, PRIM_NO_MEMORY when the accumulator row
  * cannot be allocated (planar: every plane is attempted), else PRIM_OK.
  * Factors above 1 are the caller's error (the entries never pass them). */
-int32_t ResizeSuperSampling(const void* src, TSizei srcSize, int32_t srcStep,
-                            const TRecti* srcRoi, void* dst, int32_t dstStep,
-                            TSizei dstRoiSize, double xFactor,
-                            double yFactor, int32_t channels,
-                            int32_t channelForm, int32_t elementType,
-                            int32_t planar);
+int32_t ResizeSuperSampling(const void *src, TSizei srcSize, int32_t srcStep, const TRecti *srcRoi,
+                            void *dst, int32_t dstStep, TSizei dstRoiSize, double xFactor,
+                            double yFactor, int32_t channels, int32_t channelForm,
+                            int32_t elementType, int32_t planar);
 
 #ifdef __cplusplus
 }

@@ -18,8 +18,8 @@ extern "C" {
  * Checks in order: PRIM_NULL_POINTER (src or dst null); PRIM_BAD_SIZE (roi
  * below 1); PRIM_BAD_STEP (a step below roi.width); PRIM_BAD_ARGUMENT (dx or
  * dy not finite). Else PRIM_OK after writing roi.width x roi.height pixels. */
-int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                            int32_t dstStep, TSizei roi, float dx, float dy);
+int32_t ShiftSubpixel_8u_C1(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                            TSizei roi, float dx, float dy);
 
 /* ShiftSubpixel_8u_C4: the same shift of interleaved 4-byte pixels, in one
  * pass: each byte mixes the same byte of the four pixels, with the weights
@@ -27,8 +27,8 @@ int32_t ShiftSubpixel_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst,
  * that channel gives it. Steps are in bytes and must hold 4 x roi.width;
  * the source must hold roi.width + 1 pixels in each of roi.height + 1 rows.
  * Statuses as ShiftSubpixel_8u_C1. */
-int32_t ShiftSubpixel_8u_C4(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                            int32_t dstStep, TSizei roi, float dx, float dy);
+int32_t ShiftSubpixel_8u_C4(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                            TSizei roi, float dx, float dy);
 
 #ifdef __cplusplus
 }

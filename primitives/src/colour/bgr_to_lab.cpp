@@ -29,25 +29,21 @@ void LabRun(const LabCurve& curve, const uint8_t* s, uint8_t* d, int32_t n) {
   curve.Apply(X, hx, n);
   curve.Apply(Y, hy, n);
   curve.Apply(Z, hz, n);
-  for (int32_t i = 0; i < n; ++i)
-    StoreLab(Y[i], hx[i], hy[i], hz[i], d + 3 * i);
+  for (int32_t i = 0; i < n; ++i) StoreLab(Y[i], hx[i], hy[i], hz[i], d + 3 * i);
 }
 
 }  // namespace
 
-int32_t BgrToLabBaseline(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                         int32_t dstStep, TSizei roi) {
-  const LabCurve& curve = LabCurve::Instance();
+int32_t BgrToLabBaseline(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                         TSizei roi) {
+  const LabCurve &curve = LabCurve::Instance();
   return ConvertRuns(src, srcStep, dst, dstStep, roi, LabCurve::kBatch,
-                     [&curve](const uint8_t* s, uint8_t* d, int32_t n) {
-                       LabRun(curve, s, d, n);
-                     });
+                     [&curve](const uint8_t *s, uint8_t *d, int32_t n) { LabRun(curve, s, d, n); });
 }
 
 }  // namespace prim::colour
 
-extern "C" int32_t BGRToLab_8u_C3(const uint8_t* src, int32_t srcStep,
-                                  uint8_t* dst, int32_t dstStep, TSizei roi) {
-  return prim::colour::BgrToLab(prim::colour::WidestForm(), src, srcStep, dst,
-                                dstStep, roi);
+extern "C" int32_t BGRToLab_8u_C3(const uint8_t *src, int32_t srcStep, uint8_t *dst,
+                                  int32_t dstStep, TSizei roi) {
+  return prim::colour::BgrToLab(prim::colour::WidestForm(), src, srcStep, dst, dstStep, roi);
 }

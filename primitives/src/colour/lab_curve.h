@@ -29,12 +29,11 @@ class LabCurve {
 
   // The plain form, the reference the table form must match.
   static float Plain(float t) {
-    if (t > kKnee)
-      return static_cast<float>(std::pow(static_cast<double>(t), kExponent));
+    if (t > kKnee) return static_cast<float>(std::pow(static_cast<double>(t), kExponent));
     return Line(t);
   }
 
-  static const LabCurve& Instance() {
+  static const LabCurve &Instance() {
     static const LabCurve curve;
     return curve;
   }
@@ -43,7 +42,7 @@ class LabCurve {
   // loop over doubles that vectorises, pow for the few values near a float
   // rounding boundary and for values past the table.
   static constexpr int32_t kBatch = 64;
-  void Apply(const float* t, float* h, int32_t n) const {
+  void Apply(const float *t, float *h, int32_t n) const {
     double dt[kBatch], power[kBatch], reciprocal[kBatch];
     // 1: the bucket of each value; values below the knee take bucket 0 and
     //    are replaced by the line in step 3.
@@ -51,8 +50,7 @@ class LabCurve {
       const uint32_t bits = std::bit_cast<uint32_t>(t[i]);
       uint32_t bucket = (bits >> kDroppedBits) - kFirstBucket;
       bucket = t[i] > kKnee && bucket < kBuckets ? bucket : 0;
-      const float t0 =
-          std::bit_cast<float>((bucket + kFirstBucket) << kDroppedBits);
+      const float t0 = std::bit_cast<float>((bucket + kFirstBucket) << kDroppedBits);
       dt[i] = static_cast<double>(t[i] - t0);  // exact inside the bucket
       power[i] = buckets_[bucket].power;
       reciprocal[i] = buckets_[bucket].reciprocal;
@@ -66,17 +64,15 @@ class LabCurve {
       for (int k = kTerms - 2; k >= 0; --k) series = series * r + series_[k];
       const double y = power[i] * (1.0 + r * series);
       const uint32_t low = static_cast<uint32_t>(std::bit_cast<uint64_t>(y));
-      near[i] = (low & ((1u << 29) - 1)) - ((1u << 28) - kGuardUlp + 1) <
-                2 * kGuardUlp - 1;
+      near[i] = (low & ((1u << 29) - 1)) - ((1u << 28) - kGuardUlp + 1) < 2 * kGuardUlp - 1;
       h[i] = static_cast<float>(y);
     }
     // 3: the line below the knee; pow where the table cannot decide.
     for (int32_t i = 0; i < n; ++i) {
       if (!(t[i] > kKnee)) {
         h[i] = Line(t[i]);
-      } else if (near[i] || (std::bit_cast<uint32_t>(t[i]) >> kDroppedBits) -
-                                    kFirstBucket >=
-                                kBuckets) {
+      } else if (near[i] ||
+                 (std::bit_cast<uint32_t>(t[i]) >> kDroppedBits) - kFirstBucket >= kBuckets) {
         h[i] = Plain(t[i]);
       }
     }
@@ -99,8 +95,7 @@ class LabCurve {
 
   LabCurve() {
     for (uint32_t b = 0; b < kBuckets; ++b) {
-      const double t0 =
-          std::bit_cast<float>((b + kFirstBucket) << kDroppedBits);
+      const double t0 = std::bit_cast<float>((b + kFirstBucket) << kDroppedBits);
       buckets_[b] = {std::pow(t0, kExponent), 1.0 / t0};
     }
     // (1 + r)^c = 1 + r (a1 + r (a2 + ...)), a_k = binomial(c, k).

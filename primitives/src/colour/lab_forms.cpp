@@ -9,8 +9,8 @@
 namespace prim::colour {
 namespace {
 
-using Row = void (*)(const uint8_t*, uint8_t*, int32_t);
-using Image = int32_t (*)(const uint8_t*, int32_t, uint8_t*, int32_t, TSizei);
+using Row = void (*)(const uint8_t *, uint8_t *, int32_t);
+using Image = int32_t (*)(const uint8_t *, int32_t, uint8_t *, int32_t, TSizei);
 
 // The AVX-512 rows of the two conversions; none on builds without them.
 struct Rows {
@@ -22,8 +22,8 @@ constexpr Rows kAvx512Rows = {BgrToLabRowAvx512, LabToBgrRowAvx512};
 constexpr Rows kAvx512Rows = {nullptr, nullptr};
 #endif
 
-int32_t RunForm(LabForm form, Row avx512Row, Image baseline, const uint8_t* src,
-                int32_t srcStep, uint8_t* dst, int32_t dstStep, TSizei roi) {
+int32_t RunForm(LabForm form, Row avx512Row, Image baseline, const uint8_t *src, int32_t srcStep,
+                uint8_t *dst, int32_t dstStep, TSizei roi) {
   if (form == LabForm::kAvx512 && avx512Row)
     return ConvertRuns(src, srcStep, dst, dstStep, roi, roi.width, avx512Row);
   return baseline(src, srcStep, dst, dstStep, roi);
@@ -39,21 +39,18 @@ bool Offers(LabForm form) {
 }
 
 LabForm WidestForm() {
-  static const LabForm widest =
-      Offers(LabForm::kAvx512) ? LabForm::kAvx512 : LabForm::kBaseline;
+  static const LabForm widest = Offers(LabForm::kAvx512) ? LabForm::kAvx512 : LabForm::kBaseline;
   return widest;
 }
 
-int32_t BgrToLab(LabForm form, const uint8_t* src, int32_t srcStep,
-                 uint8_t* dst, int32_t dstStep, TSizei roi) {
-  return RunForm(form, kAvx512Rows.toLab, BgrToLabBaseline, src, srcStep, dst,
-                 dstStep, roi);
+int32_t BgrToLab(LabForm form, const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                 TSizei roi) {
+  return RunForm(form, kAvx512Rows.toLab, BgrToLabBaseline, src, srcStep, dst, dstStep, roi);
 }
 
-int32_t LabToBgr(LabForm form, const uint8_t* src, int32_t srcStep,
-                 uint8_t* dst, int32_t dstStep, TSizei roi) {
-  return RunForm(form, kAvx512Rows.toBgr, LabToBgrBaseline, src, srcStep, dst,
-                 dstStep, roi);
+int32_t LabToBgr(LabForm form, const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                 TSizei roi) {
+  return RunForm(form, kAvx512Rows.toBgr, LabToBgrBaseline, src, srcStep, dst, dstStep, roi);
 }
 
 }  // namespace prim::colour

@@ -21,20 +21,20 @@ LabForm WidestForm();
 
 // The conversions of primitives/colour.h with a named form, which the
 // processor must offer; same checks and statuses as the exports.
-int32_t BgrToLab(LabForm form, const uint8_t* src, int32_t srcStep,
-                 uint8_t* dst, int32_t dstStep, TSizei roi);
-int32_t LabToBgr(LabForm form, const uint8_t* src, int32_t srcStep,
-                 uint8_t* dst, int32_t dstStep, TSizei roi);
+int32_t BgrToLab(LabForm form, const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                 TSizei roi);
+int32_t LabToBgr(LabForm form, const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                 TSizei roi);
 
 // The baseline forms, whole images.
-int32_t BgrToLabBaseline(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                         int32_t dstStep, TSizei roi);
-int32_t LabToBgrBaseline(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                         int32_t dstStep, TSizei roi);
+int32_t BgrToLabBaseline(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                         TSizei roi);
+int32_t LabToBgrBaseline(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                         TSizei roi);
 
 // The AVX-512 rows: n packed 3-byte pixels from s to d. Defined on x86-64
 // builds with GCC only; called only where Offers(LabForm::kAvx512).
-void BgrToLabRowAvx512(const uint8_t* s, uint8_t* d, int32_t n);
-void LabToBgrRowAvx512(const uint8_t* s, uint8_t* d, int32_t n);
+void BgrToLabRowAvx512(const uint8_t *s, uint8_t *d, int32_t n);
+void LabToBgrRowAvx512(const uint8_t *s, uint8_t *d, int32_t n);
 
 }  // namespace prim::colour

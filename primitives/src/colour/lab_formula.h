@@ -23,20 +23,17 @@ inline CurveInputs CurveInputsOf(float b, float g, float r) {
 
 // L, a + 128 and b + 128 as bytes from Y and the curve values hx, hy, hz.
 // 8-bit inputs keep every result inside 0..255, so no clamp is needed.
-inline void StoreLab(float y, float hx, float hy, float hz, uint8_t* d) {
+inline void StoreLab(float y, float hx, float hy, float hz, uint8_t *d) {
   const float L = y > LabCurve::kKnee ? 116.0f * hy - 16.0f : 903.3f * y;
   d[0] = static_cast<uint8_t>(static_cast<int32_t>(L * 255.0f / 100.0f + 0.5f));
-  d[1] =
-      static_cast<uint8_t>(static_cast<int32_t>((hx - hy) * 500.0f + 128.5f));
-  d[2] =
-      static_cast<uint8_t>(static_cast<int32_t>((hy - hz) * 200.0f + 128.5f));
+  d[1] = static_cast<uint8_t>(static_cast<int32_t>((hx - hy) * 500.0f + 128.5f));
+  d[2] = static_cast<uint8_t>(static_cast<int32_t>((hy - hz) * 200.0f + 128.5f));
 }
 
 // One pixel by the plain curve (pow): the form every other one must match.
-inline void PlainBgrToLab(const uint8_t* s, uint8_t* d) {
+inline void PlainBgrToLab(const uint8_t *s, uint8_t *d) {
   const CurveInputs t = CurveInputsOf(s[0], s[1], s[2]);
-  StoreLab(t.y, LabCurve::Plain(t.x), LabCurve::Plain(t.y),
-           LabCurve::Plain(t.z), d);
+  StoreLab(t.y, LabCurve::Plain(t.x), LabCurve::Plain(t.y), LabCurve::Plain(t.z), d);
 }
 
 }  // namespace prim::colour

@@ -13,8 +13,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #define PRIM_HAVE_AVX512_PATHS 1
-#define PRIM_AVX512 \
-  __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
+#define PRIM_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")))
 
 namespace prim::colour {
 
@@ -40,24 +39,20 @@ PRIM_AVX512 inline __mmask64 PixelBytesMask(int32_t n) {
   return n >= 16 ? (__mmask64{1} << 48) - 1 : (__mmask64{1} << (3 * n)) - 1;
 }
 
-PRIM_AVX512 inline void LoadPixels16(const uint8_t* s, int32_t n,
-                                     __m512i channel[3]) {
-  const __m512i bytes =
-      _mm512_permutexvar_epi8(_mm512_loadu_si512(kPixelByteOrder.split),
-                              _mm512_maskz_loadu_epi8(PixelBytesMask(n), s));
+PRIM_AVX512 inline void LoadPixels16(const uint8_t *s, int32_t n, __m512i channel[3]) {
+  const __m512i bytes = _mm512_permutexvar_epi8(_mm512_loadu_si512(kPixelByteOrder.split),
+                                                _mm512_maskz_loadu_epi8(PixelBytesMask(n), s));
   channel[0] = _mm512_cvtepu8_epi32(_mm512_castsi512_si128(bytes));
   channel[1] = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 1));
   channel[2] = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 2));
 }
 
-PRIM_AVX512 inline void StorePixels16(const __m512i channel[3], int32_t n,
-                                      uint8_t* d) {
+PRIM_AVX512 inline void StorePixels16(const __m512i channel[3], int32_t n, uint8_t *d) {
   __m512i bytes = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(channel[0]));
   bytes = _mm512_inserti32x4(bytes, _mm512_cvtepi32_epi8(channel[1]), 1);
   bytes = _mm512_inserti32x4(bytes, _mm512_cvtepi32_epi8(channel[2]), 2);
-  _mm512_mask_storeu_epi8(
-      d, PixelBytesMask(n),
-      _mm512_permutexvar_epi8(_mm512_loadu_si512(kPixelByteOrder.join), bytes));
+  _mm512_mask_storeu_epi8(d, PixelBytesMask(n),
+                          _mm512_permutexvar_epi8(_mm512_loadu_si512(kPixelByteOrder.join), bytes));
 }
 
 }  // namespace prim::colour

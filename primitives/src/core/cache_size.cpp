@@ -26,18 +26,15 @@ struct Descriptor {
   int32_t size;
 };
 constexpr Descriptor kDescriptors[] = {
-    {0x4D, 16 * kMiB},  {0x4C, 12 * kMiB},  {0x4B, 8 * kMiB},
-    {0x47, 8 * kMiB},   {0x4E, 6 * kMiB},   {0x4A, 6 * kMiB},
-    {0x49, 4 * kMiB},   {0x29, 4 * kMiB},   {0x46, 4 * kMiB},
-    {0x48, 3 * kMiB},   {0x25, 2 * kMiB},   {0x7D, 2 * kMiB},
-    {0x85, 2 * kMiB},   {0x45, 2 * kMiB},   {0x23, 1 * kMiB},
-    {0x87, 1 * kMiB},   {0x7C, 1 * kMiB},   {0x78, 1 * kMiB},
-    {0x84, 1 * kMiB},   {0x44, 1 * kMiB},   {0x22, 512 * kKiB},
-    {0x7B, 512 * kKiB}, {0x80, 512 * kKiB}, {0x86, 512 * kKiB},
-    {0x3E, 512 * kKiB}, {0x7F, 512 * kKiB}, {0x83, 512 * kKiB},
-    {0x43, 512 * kKiB}, {0x3D, 384 * kKiB}, {0x7A, 256 * kKiB},
-    {0x82, 256 * kKiB}, {0x3C, 256 * kKiB}, {0x3F, 256 * kKiB},
-    {0x42, 256 * kKiB}, {0x3A, 192 * kKiB}, {0x79, 128 * kKiB},
+    {0x4D, 16 * kMiB},  {0x4C, 12 * kMiB},  {0x4B, 8 * kMiB},   {0x47, 8 * kMiB},
+    {0x4E, 6 * kMiB},   {0x4A, 6 * kMiB},   {0x49, 4 * kMiB},   {0x29, 4 * kMiB},
+    {0x46, 4 * kMiB},   {0x48, 3 * kMiB},   {0x25, 2 * kMiB},   {0x7D, 2 * kMiB},
+    {0x85, 2 * kMiB},   {0x45, 2 * kMiB},   {0x23, 1 * kMiB},   {0x87, 1 * kMiB},
+    {0x7C, 1 * kMiB},   {0x78, 1 * kMiB},   {0x84, 1 * kMiB},   {0x44, 1 * kMiB},
+    {0x22, 512 * kKiB}, {0x7B, 512 * kKiB}, {0x80, 512 * kKiB}, {0x86, 512 * kKiB},
+    {0x3E, 512 * kKiB}, {0x7F, 512 * kKiB}, {0x83, 512 * kKiB}, {0x43, 512 * kKiB},
+    {0x3D, 384 * kKiB}, {0x7A, 256 * kKiB}, {0x82, 256 * kKiB}, {0x3C, 256 * kKiB},
+    {0x3F, 256 * kKiB}, {0x42, 256 * kKiB}, {0x3A, 192 * kKiB}, {0x79, 128 * kKiB},
     {0x39, 128 * kKiB}, {0x3B, 128 * kKiB}, {0x41, 128 * kKiB},
 };
 
@@ -51,9 +48,8 @@ CacheAnswer FromDeterministicLeaf() {
     const unsigned type = a & 0x1F;
     if (type == 0) break;
     if (type == 2) continue;  // instruction cache
-    const int64_t size = static_cast<int64_t>((b >> 22) + 1) *
-                         (((b >> 12) & 0x3FF) + 1) * ((b & 0xFFF) + 1) *
-                         (static_cast<int64_t>(c) + 1);
+    const int64_t size = static_cast<int64_t>((b >> 22) + 1) * (((b >> 12) & 0x3FF) + 1) *
+                         ((b & 0xFFF) + 1) * (static_cast<int64_t>(c) + 1);
     largest = std::max(largest, size);
   }
   if (largest == 0) return {PRIM_CACHE_UNKNOWN, 0};
@@ -70,20 +66,17 @@ CacheAnswer FromDescriptors() {
   int n = 0;
   for (int i = 0; i < 4; ++i) {
     if ((r[i] & 0x80000000u) != 0) continue;
-    for (int k = i == 0 ? 1 : 0; k < 4; ++k)
-      bytes[n++] = static_cast<uint8_t>(r[i] >> (8 * k));
+    for (int k = i == 0 ? 1 : 0; k < 4; ++k) bytes[n++] = static_cast<uint8_t>(r[i] >> (8 * k));
   }
-  for (const Descriptor& entry : kDescriptors) {
-    if (std::find(bytes, bytes + n, entry.code) != bytes + n)
-      return {PRIM_OK, entry.size};
+  for (const Descriptor &entry : kDescriptors) {
+    if (std::find(bytes, bytes + n, entry.code) != bytes + n) return {PRIM_OK, entry.size};
   }
   return {PRIM_CACHE_UNKNOWN, 0};
 }
 
 CacheAnswer AskProcessor() {
   unsigned maxLeaf, b, c, d;
-  if (__get_cpuid(0, &maxLeaf, &b, &c, &d) == 0)
-    return {PRIM_NO_CACHE_QUERY, 0};
+  if (__get_cpuid(0, &maxLeaf, &b, &c, &d) == 0) return {PRIM_NO_CACHE_QUERY, 0};
   const bool intel = b == 0x756E6547u && d == 0x49656E69u && c == 0x6C65746Eu;
   if (maxLeaf < 2 || !intel) return {PRIM_NO_CACHE_QUERY, 0};
   return maxLeaf >= 4 ? FromDeterministicLeaf() : FromDescriptors();
@@ -97,7 +90,7 @@ CacheAnswer AskProcessor() { return {PRIM_NO_CACHE_QUERY, 0}; }
 
 }  // namespace
 
-extern "C" int32_t QueryCacheSize(int32_t* bytes) {
+extern "C" int32_t QueryCacheSize(int32_t *bytes) {
   if (bytes == nullptr) return PRIM_NULL_POINTER;
   // The first call asks; every later one repeats its answer. The static
   // is initialised once even when threads race to the first call.

@@ -17,7 +17,7 @@ struct LevelEntry {
 
 // The level a processor type code selects; false for a code the table
 // does not hold.
-bool LevelFor(int32_t code, LevelEntry& out) {
+bool LevelFor(int32_t code, LevelEntry &out) {
   switch (code) {
     case -1:
     case 0:
@@ -53,9 +53,7 @@ extern "C" {
 
 int32_t GetCpuLevel(void) { return cpuLevel.load(std::memory_order_relaxed); }
 
-int32_t GetCpuLevelFlag(void) {
-  return cpuLevelFlag.load(std::memory_order_relaxed);
-}
+int32_t GetCpuLevelFlag(void) { return cpuLevelFlag.load(std::memory_order_relaxed); }
 
 int32_t InitCpuLevel(int32_t processorType) {
   LevelEntry entry{};

@@ -8,10 +8,10 @@
 namespace prim::detail {
 
 struct TMemoryHooks {
-  void* (*malloc)(std::size_t);
-  void* (*calloc)(std::size_t, std::size_t);
-  void* (*realloc)(void*, std::size_t);
-  void (*free)(void*);
+  void *(*malloc)(std::size_t);
+  void *(*calloc)(std::size_t, std::size_t);
+  void *(*realloc)(void *, std::size_t);
+  void (*free)(void *);
 };
 
 extern const TMemoryHooks kMemoryHooks;

@@ -34,8 +34,7 @@ inline int64_t BorderIndex(int32_t kind, int64_t i, int64_t n) {
 }
 
 // Border-extended value e(i) of a row of n floats.
-inline float BorderValueAt(const float* row, int64_t n, int32_t kind,
-                           float constant, int64_t i) {
+inline float BorderValueAt(const float *row, int64_t n, int32_t kind, float constant, int64_t i) {
   if (i >= 0 && i < n) return row[i];
   if (kind == 0) return constant;
   return row[BorderIndex(kind, i, n)];

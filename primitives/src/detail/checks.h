@@ -12,8 +12,8 @@
 namespace prim::detail {
 
 // Every pointer given must be non-null.
-inline int32_t CheckNotNull(std::initializer_list<const void*> pointers) {
-  for (const void* p : pointers) {
+inline int32_t CheckNotNull(std::initializer_list<const void *> pointers) {
+  for (const void *p : pointers) {
     if (p == nullptr) return PRIM_NULL_POINTER;
   }
   return PRIM_OK;
@@ -25,9 +25,7 @@ inline int32_t CheckSize(TSizei size) {
 }
 
 // A length (element count) must be at least 1.
-inline int32_t CheckLength(int32_t length) {
-  return length < 1 ? PRIM_BAD_SIZE : PRIM_OK;
-}
+inline int32_t CheckLength(int32_t length) { return length < 1 ? PRIM_BAD_SIZE : PRIM_OK; }
 
 // Every row step given must be at least 1 byte.
 inline int32_t CheckStepsPositive(std::initializer_list<int32_t> steps) {
@@ -40,8 +38,7 @@ inline int32_t CheckStepsPositive(std::initializer_list<int32_t> steps) {
 // A resize factor must be a finite number above 0; NaN and infinities are
 // rejected here so that no later conversion ever sees them.
 inline int32_t CheckFactor(double factor) {
-  return std::isfinite(factor) && factor > 0.0 ? PRIM_OK
-                                               : PRIM_BAD_RESIZE_FACTOR;
+  return std::isfinite(factor) && factor > 0.0 ? PRIM_OK : PRIM_BAD_RESIZE_FACTOR;
 }
 
 }  // namespace prim::detail

@@ -77,7 +77,7 @@ inline I ClampRound(float v) {
 
 // Calls body.template operator()<R>() with the mode of a rounding code.
 template <class Body>
-inline void WithRounding(int32_t roundMode, Body&& body) {
+inline void WithRounding(int32_t roundMode, Body &&body) {
   switch (RoundingOf(roundMode)) {
     case Rounding::kZero:
       body.template operator()<Rounding::kZero>();

@@ -10,11 +10,10 @@
 namespace prim::detail {
 
 template <class T>
-inline T* RowAt(T* image, std::ptrdiff_t y, int32_t stepBytes) {
-  using Byte =
-      std::conditional_t<std::is_const_v<T>, const std::uint8_t, std::uint8_t>;
-  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(image) +
-                              y * static_cast<std::ptrdiff_t>(stepBytes));
+inline T *RowAt(T *image, std::ptrdiff_t y, int32_t stepBytes) {
+  using Byte = std::conditional_t<std::is_const_v<T>, const std::uint8_t, std::uint8_t>;
+  return reinterpret_cast<T *>(reinterpret_cast<Byte *>(image) +
+                               y * static_cast<std::ptrdiff_t>(stepBytes));
 }
 
 // A ROI whose rows lie back to back (both steps equal to the packed row
@@ -27,9 +26,7 @@ struct Rows {
 
 // True when a row step equals a packed row of rowBytes bytes; compared in
 // 64 bits so that no product of a size and a pixel size can wrap.
-inline bool Packed(int32_t stepBytes, std::int64_t rowBytes) {
-  return stepBytes == rowBytes;
-}
+inline bool Packed(int32_t stepBytes, std::int64_t rowBytes) { return stepBytes == rowBytes; }
 
 inline Rows WalkRows(int32_t width, int32_t height, bool packed) {
   if (packed) {

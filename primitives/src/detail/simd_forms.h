@@ -36,8 +36,7 @@ inline Form ProcessorForm() {
 // their own form tables and run where this holds.
 inline bool HasAvx512Vbmi() {
 #if defined(PRIM_HAVE_AVX2_PATHS)
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw") &&
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("avx512dq") &&
                           __builtin_cpu_supports("avx512vl") &&
                           __builtin_cpu_supports("avx512vbmi");
@@ -47,7 +46,7 @@ inline bool HasAvx512Vbmi() {
 #endif
 }
 
-inline std::atomic<int>& FormCeiling() {
+inline std::atomic<int> &FormCeiling() {
   static std::atomic<int> ceiling{static_cast<int>(Form::kAvx512)};
   return ceiling;
 }
@@ -55,8 +54,7 @@ inline std::atomic<int>& FormCeiling() {
 // The form kernels run: the processor's widest, unless a test lowered it.
 inline Form WidestForm() {
   return static_cast<Form>(
-      std::min(static_cast<int>(ProcessorForm()),
-               FormCeiling().load(std::memory_order_relaxed)));
+      std::min(static_cast<int>(ProcessorForm()), FormCeiling().load(std::memory_order_relaxed)));
 }
 
 // Test hook: no kernel runs a form wider than `ceiling` until it is raised.

@@ -43,16 +43,15 @@ inline bool HasAvx2() { return WidestForm() >= Form::kAvx2; }
 #if defined(__SSE2__)
 struct RoundBytes16 {
   static constexpr std::ptrdiff_t kCount = 16;
-  static void Run(const float* p, uint8_t* d) {
+  static void Run(const float *p, uint8_t *d) {
     const __m128 top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
     __m128i q[4];
     for (int k = 0; k < 4; ++k) {
       const __m128 c = _mm_min_ps(top, _mm_loadu_ps(p + 4 * k));
       q[k] = _mm_cvtps_epi32(_mm_sub_ps(_mm_add_ps(c, half), half));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                     _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]),
-                                      _mm_packs_epi32(q[2], q[3])));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                     _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3])));
   }
 };
 #endif
@@ -62,18 +61,18 @@ struct RoundBytes16 {
 // 32 bytes back in order.
 struct RoundBytes32 {
   static constexpr std::ptrdiff_t kCount = 32;
-  __attribute__((target("avx2"))) static void Run(const float* p, uint8_t* d) {
+  __attribute__((target("avx2"))) static void Run(const float *p, uint8_t *d) {
     const __m256 top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
     __m256i q[4];
     for (int k = 0; k < 4; ++k) {
       const __m256 c = _mm256_min_ps(top, _mm256_loadu_ps(p + 8 * k));
       q[k] = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_add_ps(c, half), half));
     }
-    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]),
-                                              _mm256_packs_epi32(q[2], q[3]));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                        _mm256_permutevar8x32_epi32(
-                            bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i *>(d),
+        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
   }
 };
 
@@ -81,21 +80,18 @@ struct RoundBytes32 {
 // permutation gathers the four dwords of every quarter in order.
 struct RoundBytes64 {
   static constexpr std::ptrdiff_t kCount = 64;
-  __attribute__((target("avx512f,avx512bw"))) static void Run(const float* p,
-                                                              uint8_t* d) {
+  __attribute__((target("avx512f,avx512bw"))) static void Run(const float *p, uint8_t *d) {
     const __m512 top = _mm512_set1_ps(255.0f), half = _mm512_set1_ps(0.5f);
     __m512i q[4];
     for (int k = 0; k < 4; ++k) {
       const __m512 c = _mm512_min_ps(top, _mm512_loadu_ps(p + 16 * k));
       q[k] = _mm512_cvtps_epi32(_mm512_sub_ps(_mm512_add_ps(c, half), half));
     }
-    const __m512i bytes = _mm512_packus_epi16(_mm512_packs_epi32(q[0], q[1]),
-                                              _mm512_packs_epi32(q[2], q[3]));
+    const __m512i bytes =
+        _mm512_packus_epi16(_mm512_packs_epi32(q[0], q[1]), _mm512_packs_epi32(q[2], q[3]));
     _mm512_storeu_si512(
         d, _mm512_permutexvar_epi32(
-               _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7,
-                                 11, 15),
-               bytes));
+               _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), bytes));
   }
 };
 #endif
@@ -105,25 +101,20 @@ struct RoundBytes64 {
 // integers and converted, a block a step.
 struct WidenBytes32 {
   static constexpr std::ptrdiff_t kCount = 32;
-  __attribute__((target("avx2"))) static void Run(const uint8_t* p, float* d) {
+  __attribute__((target("avx2"))) static void Run(const uint8_t *p, float *d) {
     for (int k = 0; k < 4; ++k) {
-      const __m128i b =
-          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8 * k));
-      _mm256_storeu_ps(d + 8 * k,
-                       _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(b)));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + 8 * k));
+      _mm256_storeu_ps(d + 8 * k, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(b)));
     }
   }
 };
 
 struct WidenBytes64 {
   static constexpr std::ptrdiff_t kCount = 64;
-  __attribute__((target("avx512f,avx512bw"))) static void Run(const uint8_t* p,
-                                                              float* d) {
+  __attribute__((target("avx512f,avx512bw"))) static void Run(const uint8_t *p, float *d) {
     for (int k = 0; k < 4; ++k) {
-      const __m128i b =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      _mm512_storeu_ps(d + 16 * k,
-                       _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(b)));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+      _mm512_storeu_ps(d + 16 * k, _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(b)));
     }
   }
 };
@@ -131,8 +122,8 @@ struct WidenBytes64 {
 
 // Runs Step over the whole blocks of n values; returns the values done.
 template <class Step, class S, class D>
-__attribute__((always_inline)) inline std::ptrdiff_t RunBlocks(
-    const S* src, D* dst, std::ptrdiff_t n) {
+__attribute__((always_inline)) inline std::ptrdiff_t RunBlocks(const S *src, D *dst,
+                                                               std::ptrdiff_t n) {
   std::ptrdiff_t i = 0;
   for (; i + Step::kCount <= n; i += Step::kCount) Step::Run(src + i, dst + i);
   return i;
@@ -142,21 +133,20 @@ __attribute__((always_inline)) inline std::ptrdiff_t RunBlocks(
 // The block loops of the wider forms, built for their instructions so that
 // each block's steps are inlined into the loop.
 template <class Step, class S, class D>
-__attribute__((target("avx2"))) std::ptrdiff_t RunBlocksAvx2(
-    const S* src, D* dst, std::ptrdiff_t n) {
+__attribute__((target("avx2"))) std::ptrdiff_t RunBlocksAvx2(const S *src, D *dst,
+                                                             std::ptrdiff_t n) {
   return RunBlocks<Step>(src, dst, n);
 }
 template <class Step, class S, class D>
-__attribute__((target("avx512f,avx512bw"))) std::ptrdiff_t RunBlocksAvx512(
-    const S* src, D* dst, std::ptrdiff_t n) {
+__attribute__((target("avx512f,avx512bw"))) std::ptrdiff_t RunBlocksAvx512(const S *src, D *dst,
+                                                                           std::ptrdiff_t n) {
   return RunBlocks<Step>(src, dst, n);
 }
 #endif
 
 // dst[i] = ClampRound<kNearestEven, uint8_t>(src[i]) for the leading values
 // that fill whole blocks: blocks of the widest form allowed, then SSE2.
-inline std::ptrdiff_t FloatsToBytesNearestEven(const float* src, uint8_t* dst,
-                                               std::ptrdiff_t n) {
+inline std::ptrdiff_t FloatsToBytesNearestEven(const float *src, uint8_t *dst, std::ptrdiff_t n) {
   std::ptrdiff_t i = 0;
 #if defined(PRIM_HAVE_AVX2_PATHS)
   const Form form = WidestForm();
@@ -174,8 +164,7 @@ inline std::ptrdiff_t FloatsToBytesNearestEven(const float* src, uint8_t* dst,
 // dst[i] = src[i] as floats for the leading values that fill whole blocks of
 // the widest form allowed; 0 on the plain form, whose loop the compiler
 // vectorises.
-inline std::ptrdiff_t BytesToFloats(const uint8_t* src, float* dst,
-                                    std::ptrdiff_t n) {
+inline std::ptrdiff_t BytesToFloats(const uint8_t *src, float *dst, std::ptrdiff_t n) {
 #if defined(PRIM_HAVE_AVX2_PATHS)
   const Form form = WidestForm();
   if (form == Form::kAvx512) return RunBlocksAvx512<WidenBytes64>(src, dst, n);
@@ -189,16 +178,16 @@ inline std::ptrdiff_t BytesToFloats(const uint8_t* src, float* dst,
 // stored under a mask that writes the lane's first byte only, so the three
 // bytes between are never touched (nor any byte past the last one written,
 // the mask of the last step covering only the pixels left).
-__attribute__((target("avx512f,avx512bw"))) inline void SpreadBytes4Avx512(
-    const uint8_t* src, uint8_t* dst, std::ptrdiff_t n) {
+__attribute__((target("avx512f,avx512bw"))) inline void SpreadBytes4Avx512(const uint8_t *src,
+                                                                           uint8_t *dst,
+                                                                           std::ptrdiff_t n) {
   constexpr uint64_t kFirstBytes = 0x1111111111111111ull;
   for (std::ptrdiff_t i = 0; i < n; i += 16) {
     const std::ptrdiff_t left = n - i < 16 ? n - i : 16;
     const __mmask64 read = ~0ull >> (64 - left);
-    const __mmask64 write =
-        left == 16 ? kFirstBytes : kFirstBytes & ((1ull << (4 * left)) - 1);
-    const __m512i v = _mm512_cvtepu8_epi32(
-        _mm512_castsi512_si128(_mm512_maskz_loadu_epi8(read, src + i)));
+    const __mmask64 write = left == 16 ? kFirstBytes : kFirstBytes & ((1ull << (4 * left)) - 1);
+    const __m512i v =
+        _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_maskz_loadu_epi8(read, src + i)));
     _mm512_mask_storeu_epi8(dst + 4 * i, write, v);
   }
 }
@@ -206,8 +195,7 @@ __attribute__((target("avx512f,avx512bw"))) inline void SpreadBytes4Avx512(
 
 // dst[4 i] = src[i] for i < n when the widest form allowed has a masked form
 // (AVX-512); returns the values done (n, or 0 for the caller's loop).
-inline std::ptrdiff_t SpreadBytes4(const uint8_t* src, uint8_t* dst,
-                                   std::ptrdiff_t n) {
+inline std::ptrdiff_t SpreadBytes4(const uint8_t *src, uint8_t *dst, std::ptrdiff_t n) {
 #if defined(PRIM_HAVE_AVX2_PATHS)
   if (WidestForm() == Form::kAvx512) {
     SpreadBytes4Avx512(src, dst, n);

@@ -11,25 +11,22 @@ struct Bytes16 {
 };
 
 template <class T>
-T* FillPattern(const T* pattern, T* dst, int64_t count) {
+T *FillPattern(const T *pattern, T *dst, int64_t count) {
   const T value = *pattern;
   for (int64_t i = 0; i < count; ++i) dst[i] = value;
   return dst;
 }
 
-inline uint16_t* FillPattern16(const uint16_t* pattern, uint16_t* dst,
-                               int64_t count) {
+inline uint16_t *FillPattern16(const uint16_t *pattern, uint16_t *dst, int64_t count) {
   return FillPattern(pattern, dst, count);
 }
-inline float* FillPattern32(const float* pattern, float* dst, int64_t count) {
+inline float *FillPattern32(const float *pattern, float *dst, int64_t count) {
   return FillPattern(pattern, dst, count);
 }
-inline uint64_t* FillPattern64(const uint64_t* pattern, uint64_t* dst,
-                               int64_t count) {
+inline uint64_t *FillPattern64(const uint64_t *pattern, uint64_t *dst, int64_t count) {
   return FillPattern(pattern, dst, count);
 }
-inline Bytes16* FillPattern128(const Bytes16* pattern, Bytes16* dst,
-                               int64_t count) {
+inline Bytes16 *FillPattern128(const Bytes16 *pattern, Bytes16 *dst, int64_t count) {
   return FillPattern(pattern, dst, count);
 }
 

@@ -7,12 +7,10 @@
 
 extern "C" {
 
-int32_t FilterColumn_32f_C1(const float* const* srcRows, float* dst,
-                            int32_t dstStep, TSizei size, const float* kernel,
-                            int32_t kernelLength, uint8_t* work) {
+int32_t FilterColumn_32f_C1(const float *const *srcRows, float *dst, int32_t dstStep, TSizei size,
+                            const float *kernel, int32_t kernelLength, uint8_t *work) {
   if (!srcRows || !dst || !kernel) return PRIM_NULL_POINTER;
-  if (size.height < 1 || size.width < 1 || kernelLength < 1)
-    return PRIM_BAD_SIZE;
+  if (size.height < 1 || size.width < 1 || kernelLength < 1) return PRIM_BAD_SIZE;
   if (dstStep < 4 * int64_t{size.width}) return PRIM_BAD_STEP;
   if (dstStep % 4 != 0) return PRIM_BAD_STEP_MULTIPLE;
   if (!work) return PRIM_NULL_POINTER;
@@ -20,21 +18,18 @@ int32_t FilterColumn_32f_C1(const float* const* srcRows, float* dst,
   for (int64_t i = 0; i < rowCount; ++i)
     if (!srcRows[i]) return PRIM_NULL_POINTER;
 
-  auto* base = reinterpret_cast<uint8_t*>(dst);
+  auto *base = reinterpret_cast<uint8_t *>(dst);
   const int32_t w = size.width;
   for (int32_t r = 0; r < size.height; ++r) {
-    float* d =
-        reinterpret_cast<float*>(base + static_cast<ptrdiff_t>(r) * dstStep);
+    float *d = reinterpret_cast<float *>(base + static_cast<ptrdiff_t>(r) * dstStep);
     prim::filter::TapSums(d, w, kernel, kernelLength, srcRows + r, 1, 0);
   }
   return PRIM_OK;
 }
 
-int32_t FilterColumnBufferSize_32f_C1(TSizei size, int32_t kernelLength,
-                                      int32_t* bytes) {
+int32_t FilterColumnBufferSize_32f_C1(TSizei size, int32_t kernelLength, int32_t *bytes) {
   if (!bytes) return PRIM_NULL_POINTER;
-  if (size.width < 1 || size.height < 1 || kernelLength < 1)
-    return PRIM_BAD_SIZE;
+  if (size.width < 1 || size.height < 1 || kernelLength < 1) return PRIM_BAD_SIZE;
   *bytes = 32;
   return PRIM_OK;
 }

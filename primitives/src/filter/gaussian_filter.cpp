@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr int32_t kBorderFlags =
-    PRIM_BORDER_ROWS_ABOVE | PRIM_BORDER_ROWS_BELOW;
+constexpr int32_t kBorderFlags = PRIM_BORDER_ROWS_ABOVE | PRIM_BORDER_ROWS_BELOW;
 
 bool BorderIsValid(int32_t border) {
   if (border & ~(0x7 | kBorderFlags)) return false;
@@ -21,7 +20,7 @@ bool BorderIsValid(int32_t border) {
 
 // Centred Gaussian weights normalised by their single-precision sum, added in
 // tap order; exp is taken in double and rounded to single.
-void GaussianWeights(float sigma, int32_t k, float* w) {
+void GaussianWeights(float sigma, int32_t k, float *w) {
   const int32_t a = k / 2;
   const float s = (sigma + sigma) * sigma;
   float sum = 0.0f;
@@ -41,12 +40,11 @@ void GaussianWeights(float sigma, int32_t k, float* w) {
 // r .. r + k - 1 and is checked at once; only the border windows go entry by
 // entry.
 template <class RegionOf>
-bool RingHolds(const RegionOf& regionOf, int32_t h, int32_t k, int64_t ring) {
+bool RingHolds(const RegionOf &regionOf, int32_t h, int32_t k, int64_t ring) {
   const int32_t a = k / 2;
   int64_t filtered = -1;
   for (int32_t r = 0; r < h; ++r) {
-    for (int32_t j = r == 0 ? 0 : k - 1; j < k; ++j)
-      filtered = std::max(filtered, regionOf(r + j));
+    for (int32_t j = r == 0 ? 0 : k - 1; j < k; ++j) filtered = std::max(filtered, regionOf(r + j));
     if (r >= a && r + k - 1 <= a + h - 1) {
       if (r <= filtered - ring) return false;
       continue;
@@ -61,11 +59,10 @@ bool RingHolds(const RegionOf& regionOf, int32_t h, int32_t k, int64_t ring) {
 
 }  // namespace
 
-extern "C" int32_t GaussianFilter_32f_C1(const float* src, int32_t srcStep,
-                                         float* dst, int32_t dstStep,
-                                         TSizei roi, int32_t kernelSize,
-                                         float sigma, int32_t border,
-                                         float borderValue, uint8_t* buffer) {
+extern "C" int32_t GaussianFilter_32f_C1(const float *src, int32_t srcStep, float *dst,
+                                         int32_t dstStep, TSizei roi, int32_t kernelSize,
+                                         float sigma, int32_t border, float borderValue,
+                                         uint8_t *buffer) {
   if (!src || !dst || !buffer) return PRIM_NULL_POINTER;
   if (roi.height < 1 || roi.width < 1) return PRIM_BAD_SIZE;
   const int64_t rowBytes = 4 * int64_t{roi.width};
@@ -76,8 +73,7 @@ extern "C" int32_t GaussianFilter_32f_C1(const float* src, int32_t srcStep,
   // A sigma whose 2 sigma^2 is zero, infinite or NaN would turn the weights
   // into NaN (0 / 0) or a flat box; it is refused.
   const float spread = (sigma + sigma) * sigma;
-  if (!(sigma > 0.0f) || !(spread > 0.0f) || !std::isfinite(spread))
-    return PRIM_BAD_ARGUMENT;
+  if (!(sigma > 0.0f) || !(spread > 0.0f) || !std::isfinite(spread)) return PRIM_BAD_ARGUMENT;
 
   // 1-2: split the border, lay the buffer out.
   const int32_t kind = border & 0x7;
@@ -94,16 +90,14 @@ extern "C" int32_t GaussianFilter_32f_C1(const float* src, int32_t srcStep,
   // names: its own for the region's rows and the rows read from beyond it
   // when asked for, the vertical border's for the others, -1 for the
   // constant row.
-  const int32_t vkind =
-      (h == 1 && kind != PRIM_BORDER_CONSTANT) ? PRIM_BORDER_REPLICATE : kind;
+  const int32_t vkind = (h == 1 && kind != PRIM_BORDER_CONSTANT) ? PRIM_BORDER_REPLICATE : kind;
   const auto regionOf = [&](int32_t i) -> int64_t {
     const int32_t v = i - a;
     if ((v >= 0 && v < h) || (v < 0 && above) || (v >= h && below)) return i;
     if (vkind == PRIM_BORDER_CONSTANT) return -1;
     return a + prim::detail::BorderIndex(vkind, v, h);
   };
-  if (vkind == PRIM_BORDER_CONSTANT && !(above && below))
-    Set_32f(borderValue, reg.constRow, w);
+  if (vkind == PRIM_BORDER_CONSTANT && !(above && below)) Set_32f(borderValue, reg.constRow, w);
 
   // 5: the filtered rows stay in a ring of k rows when no output names a row
   // the ring has already overwritten, which holds for every border on a
@@ -112,14 +106,13 @@ extern "C" int32_t GaussianFilter_32f_C1(const float* src, int32_t srcStep,
   // lines; the region's rows leave room for that.
   const int64_t pitch = prim::filter::RoundUp(layout.rowFloats, 16);
   const bool inRing =
-      k * pitch <= layout.rowCount * layout.rowFloats &&
-      RingHolds(regionOf, h, k, k);
+      k * pitch <= layout.rowCount * layout.rowFloats && RingHolds(regionOf, h, k, k);
   const int64_t ring = inRing ? k : layout.rowCount;
   const int64_t rowPitch = inRing ? pitch : layout.rowFloats;
-  float* const rows =
-      inRing ? reinterpret_cast<float*>(
-                   (reinterpret_cast<uintptr_t>(reg.rows) + 63) & ~uintptr_t{63})
-             : reg.rows;
+  float *const rows =
+      inRing
+          ? reinterpret_cast<float *>((reinterpret_cast<uintptr_t>(reg.rows) + 63) & ~uintptr_t{63})
+          : reg.rows;
   auto slot = [&](int64_t t) { return rows + (t % ring) * rowPitch; };
   for (int32_t i = 0; i < h + 2 * a; ++i) {
     const int64_t t = regionOf(i);
@@ -130,30 +123,24 @@ extern "C" int32_t GaussianFilter_32f_C1(const float* src, int32_t srcStep,
   // once the horizontal pass has filtered (in order) every row its taps
   // name, so the filtered rows are read back while in cache. The centre tap
   // names the output's own source row, so dst may be src.
-  const int32_t hkind =
-      (w == 1 && kind != PRIM_BORDER_CONSTANT) ? PRIM_BORDER_REPLICATE : kind;
-  const auto* first = reinterpret_cast<const uint8_t*>(src) -
-                      (above ? static_cast<ptrdiff_t>(a) * srcStep : 0);
+  const int32_t hkind = (w == 1 && kind != PRIM_BORDER_CONSTANT) ? PRIM_BORDER_REPLICATE : kind;
+  const auto *first =
+      reinterpret_cast<const uint8_t *>(src) - (above ? static_cast<ptrdiff_t>(a) * srcStep : 0);
   const int32_t passRows = h + (above ? a : 0) + (below ? a : 0);
   const int32_t firstRegionRow = above ? 0 : a;
   int32_t filtered = 0;  // rows through the horizontal pass
   int64_t needed = -1;   // the last region row an output so far names
   for (int32_t r = 0; r < h; ++r) {
-    for (int32_t j = r == 0 ? 0 : k - 1; j < k; ++j)
-      needed = std::max(needed, regionOf(r + j));
-    for (; filtered < passRows && firstRegionRow + filtered <= needed;
-         ++filtered) {
-      float* out = slot(firstRegionRow + filtered);
+    for (int32_t j = r == 0 ? 0 : k - 1; j < k; ++j) needed = std::max(needed, regionOf(r + j));
+    for (; filtered < passRows && firstRegionRow + filtered <= needed; ++filtered) {
+      float *out = slot(firstRegionRow + filtered);
       FilterRowBorder_32f_C1(
-          reinterpret_cast<const float*>(
-              first + static_cast<ptrdiff_t>(filtered) * srcStep),
-          srcStep, &out, {w, 1}, reg.weights, k, a, hkind, borderValue,
-          reg.rowWork);
+          reinterpret_cast<const float *>(first + static_cast<ptrdiff_t>(filtered) * srcStep),
+          srcStep, &out, {w, 1}, reg.weights, k, a, hkind, borderValue, reg.rowWork);
     }
     FilterColumn_32f_C1(reg.table + r,
-                        reinterpret_cast<float*>(
-                            reinterpret_cast<uint8_t*>(dst) +
-                            static_cast<ptrdiff_t>(r) * dstStep),
+                        reinterpret_cast<float *>(reinterpret_cast<uint8_t *>(dst) +
+                                                  static_cast<ptrdiff_t>(r) * dstStep),
                         dstStep, {w, 1}, reg.weights, k, reg.colWork);
   }
   return PRIM_OK;

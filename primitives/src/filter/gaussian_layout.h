@@ -29,37 +29,34 @@ struct GaussianLayout {
   // Each region with the slack its alignment may cost: rows, weights and
   // constant row + 96, horizontal area + 32, vertical area + 32, table + 32.
   int64_t Bytes() const {
-    return (4 * rowFloats * rowCount + 4 * weightFloats + 4 * constFloats +
-            96) +
+    return (4 * rowFloats * rowCount + 4 * weightFloats + 4 * constFloats + 96) +
            (rowWorkBytes + 32) + (colWorkBytes + 32) + (8 * rowCount + 32);
   }
 };
 
 // Addresses of the regions inside a block that starts at `buffer`.
 struct GaussianRegions {
-  float* constRow;
-  float* weights;
-  float* rows;  // rowCount rows of rowFloats floats
-  uint8_t* rowWork;
-  uint8_t* colWork;
-  float** table;  // rowCount row pointers
+  float *constRow;
+  float *weights;
+  float *rows;  // rowCount rows of rowFloats floats
+  uint8_t *rowWork;
+  uint8_t *colWork;
+  float **table;  // rowCount row pointers
 
-  GaussianRegions(uint8_t* buffer, const GaussianLayout& l) {
-    auto align = [](uintptr_t p, uintptr_t a) {
-      return (p + a - 1) & ~(a - 1);
-    };
+  GaussianRegions(uint8_t *buffer, const GaussianLayout &l) {
+    auto align = [](uintptr_t p, uintptr_t a) { return (p + a - 1) & ~(a - 1); };
     uintptr_t p = align(reinterpret_cast<uintptr_t>(buffer), 16);
-    constRow = reinterpret_cast<float*>(p);
+    constRow = reinterpret_cast<float *>(p);
     p = align(p + 4 * l.constFloats, 16);
-    weights = reinterpret_cast<float*>(p);
+    weights = reinterpret_cast<float *>(p);
     p = align(p + 4 * l.weightFloats, 16);
-    rows = reinterpret_cast<float*>(p);
+    rows = reinterpret_cast<float *>(p);
     p = align(p + 4 * l.rowFloats * l.rowCount + 64, 16);
-    rowWork = reinterpret_cast<uint8_t*>(p);
+    rowWork = reinterpret_cast<uint8_t *>(p);
     p += l.rowWorkBytes;
-    colWork = reinterpret_cast<uint8_t*>(p);
+    colWork = reinterpret_cast<uint8_t *>(p);
     p = align(p + l.colWorkBytes, 32);
-    table = reinterpret_cast<float**>(p);
+    table = reinterpret_cast<float **>(p);
   }
 };
 

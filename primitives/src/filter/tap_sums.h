@@ -9,8 +9,7 @@
 
 namespace prim::filter {
 
-void TapSums(float* out, int32_t count, const float* kernel, int32_t taps,
-             const float* const* rows, std::ptrdiff_t rowStride,
-             std::ptrdiff_t shift);
+void TapSums(float *out, int32_t count, const float *kernel, int32_t taps, const float *const *rows,
+             std::ptrdiff_t rowStride, std::ptrdiff_t shift);
 
 }  // namespace prim::filter

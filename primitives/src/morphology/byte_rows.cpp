@@ -7,7 +7,7 @@ namespace prim::morphology {
 namespace {
 
 template <class Op>
-int32_t FoldChecked(const uint8_t* src, uint8_t* srcDst, int32_t len) {
+int32_t FoldChecked(const uint8_t *src, uint8_t *srcDst, int32_t len) {
   if (int32_t st = detail::CheckNotNull({src, srcDst})) return st;
   if (int32_t st = detail::CheckLength(len)) return st;
   FoldRow<Op>(src, srcDst, len);
@@ -15,7 +15,7 @@ int32_t FoldChecked(const uint8_t* src, uint8_t* srcDst, int32_t len) {
 }
 
 template <class Op>
-void Fold16(const uint16_t* src, uint16_t* srcDst, int32_t len) {
+void Fold16(const uint16_t *src, uint16_t *srcDst, int32_t len) {
   for (int32_t i = 0; i < len; ++i) srcDst[i] = Op::Pick(src[i], srcDst[i]);
 }
 
@@ -24,28 +24,26 @@ void Fold16(const uint16_t* src, uint16_t* srcDst, int32_t len) {
 
 extern "C" {
 
-int32_t Copy_8u(const uint8_t* src, uint8_t* dst, int32_t len) {
+int32_t Copy_8u(const uint8_t *src, uint8_t *dst, int32_t len) {
   if (int32_t st = prim::detail::CheckNotNull({src, dst})) return st;
   if (int32_t st = prim::detail::CheckLength(len)) return st;
   CopyBytes(src, dst, len);
   return PRIM_OK;
 }
 
-int32_t MaxEvery_8u(const uint8_t* src, uint8_t* srcDst, int32_t len) {
-  return prim::morphology::FoldChecked<prim::morphology::MaxOp>(src, srcDst,
-                                                                len);
+int32_t MaxEvery_8u(const uint8_t *src, uint8_t *srcDst, int32_t len) {
+  return prim::morphology::FoldChecked<prim::morphology::MaxOp>(src, srcDst, len);
 }
 
-int32_t MinEvery_8u(const uint8_t* src, uint8_t* srcDst, int32_t len) {
-  return prim::morphology::FoldChecked<prim::morphology::MinOp>(src, srcDst,
-                                                                len);
+int32_t MinEvery_8u(const uint8_t *src, uint8_t *srcDst, int32_t len) {
+  return prim::morphology::FoldChecked<prim::morphology::MinOp>(src, srcDst, len);
 }
 
-void MaxEvery_16u(const uint16_t* src, uint16_t* srcDst, int32_t len) {
+void MaxEvery_16u(const uint16_t *src, uint16_t *srcDst, int32_t len) {
   prim::morphology::Fold16<prim::morphology::MaxOp>(src, srcDst, len);
 }
 
-void MinEvery_16u(const uint16_t* src, uint16_t* srcDst, int32_t len) {
+void MinEvery_16u(const uint16_t *src, uint16_t *srcDst, int32_t len) {
   prim::morphology::Fold16<prim::morphology::MinOp>(src, srcDst, len);
 }
 

@@ -24,15 +24,11 @@ struct ByteVectors {
 
   // Vectors go by reference: a wide vector passed by value would cross the
   // baseline calling convention.
-  static PRIM_INLINE void Load(V& v, const uint8_t* p) {
-    __builtin_memcpy(&v, p, sizeof v);
-  }
-  static PRIM_INLINE void Store(uint8_t* p, const V& v) {
-    __builtin_memcpy(p, &v, sizeof v);
-  }
+  static PRIM_INLINE void Load(V &v, const uint8_t *p) { __builtin_memcpy(&v, p, sizeof v); }
+  static PRIM_INLINE void Store(uint8_t *p, const V &v) { __builtin_memcpy(p, &v, sizeof v); }
   // a = Op(a, the kBytes bytes at p).
   template <class Op>
-  static PRIM_INLINE void PickFrom(V& a, const uint8_t* p) {
+  static PRIM_INLINE void PickFrom(V &a, const uint8_t *p) {
     V b;
     Load(b, p);
     if constexpr (Op::kIdentity == 0)
@@ -43,8 +39,8 @@ struct ByteVectors {
 
   // d[i] = Op over t < L of s[i + t step], for i < n; d must not overlap s.
   template <class Op, int L>
-  static PRIM_INLINE void Window(const uint8_t* s, std::ptrdiff_t step,
-                                 uint8_t* d, std::ptrdiff_t n) {
+  static PRIM_INLINE void Window(const uint8_t *s, std::ptrdiff_t step, uint8_t *d,
+                                 std::ptrdiff_t n) {
     if (n < kBytes) {
       for (std::ptrdiff_t i = 0; i < n; ++i) {
         uint8_t v = s[i];
@@ -66,8 +62,8 @@ struct ByteVectors {
   // dst[i] = Op over the `count` rows (count >= 1) at i, kept in a register
   // across the rows; dst must not overlap the rows.
   template <class Op>
-  static PRIM_INLINE void Range(const uint8_t* const* rows, int32_t count,
-                                uint8_t* dst, std::ptrdiff_t n) {
+  static PRIM_INLINE void Range(const uint8_t *const *rows, int32_t count, uint8_t *dst,
+                                std::ptrdiff_t n) {
     if (n < kBytes) {
       for (std::ptrdiff_t i = 0; i < n; ++i) {
         uint8_t v = rows[0][i];
@@ -90,9 +86,8 @@ struct ByteVectors {
   // the shared extreme in a register: d0 = Op(first, shared rows),
   // d1 = Op(shared rows, last). d0 and d1 must not overlap the inputs.
   template <class Op, int kShared>
-  static PRIM_INLINE void Pair(const uint8_t* const* shared,
-                               const uint8_t* first, const uint8_t* last,
-                               uint8_t* d0, uint8_t* d1, std::ptrdiff_t n) {
+  static PRIM_INLINE void Pair(const uint8_t *const *shared, const uint8_t *first,
+                               const uint8_t *last, uint8_t *d0, uint8_t *d1, std::ptrdiff_t n) {
     if (n < kBytes) {
       for (std::ptrdiff_t i = 0; i < n; ++i) {
         uint8_t v = shared[0][i];
@@ -119,8 +114,8 @@ struct ByteVectors {
 
   // dst[i] = Op(a[i], b[i]) for i < n; dst may be a or b.
   template <class Op>
-  static PRIM_INLINE void Combine(const uint8_t* a, const uint8_t* b,
-                                  uint8_t* dst, std::ptrdiff_t n) {
+  static PRIM_INLINE void Combine(const uint8_t *a, const uint8_t *b, uint8_t *dst,
+                                  std::ptrdiff_t n) {
     if (n < kBytes) {
       for (std::ptrdiff_t i = 0; i < n; ++i) dst[i] = Op::Pick(a[i], b[i]);
       return;

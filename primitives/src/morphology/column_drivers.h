@@ -15,24 +15,20 @@
 namespace prim::morphology {
 
 // Height 1: the row kernel writes straight into the destination.
-inline void ColumnSingleRow(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                            int32_t dstStep, TSizei roi, int32_t, TSizei rect,
-                            TPointi anchor, RowKernel kernel, uint8_t**) {
+inline void ColumnSingleRow(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                            TSizei roi, int32_t, TSizei rect, TPointi anchor, RowKernel kernel,
+                            uint8_t **) {
   for (int32_t r = 0; r < roi.height; ++r)
-    kernel(detail::RowAt(src, r, srcStep), detail::RowAt(dst, r, dstStep),
-           roi.width, rect.width, anchor.x);
+    kernel(detail::RowAt(src, r, srcStep), detail::RowAt(dst, r, dstStep), roi.width, rect.width,
+           anchor.x);
 }
 
 // dst = Op over the rows rows(first) .. rows(last), last > first.
 template <class Op, class Bytes, class Rows>
-__attribute__((always_inline)) inline void CombineRange(Rows rows,
-                                                        int32_t first,
-                                                        int32_t last,
-                                                        uint8_t* dst,
-                                                        std::ptrdiff_t n) {
+__attribute__((always_inline)) inline void CombineRange(Rows rows, int32_t first, int32_t last,
+                                                        uint8_t *dst, std::ptrdiff_t n) {
   Bytes::template Combine<Op>(rows(first), rows(first + 1), dst, n);
-  for (int32_t r = first + 2; r <= last; ++r)
-    Bytes::template Combine<Op>(rows(r), dst, dst, n);
+  for (int32_t r = first + 2; r <= last; ++r) Bytes::template Combine<Op>(rows(r), dst, dst, n);
 }
 
 // FixedHeight 0 serves any height and rings over min(h, H) slots. The
@@ -41,15 +37,15 @@ __attribute__((always_inline)) inline void CombineRange(Rows rows,
 // rows the windows share are combined once. Rows are combined in vectors of
 // kBytes bytes (inlined, as the row kernels).
 template <class Op, int FixedHeight, int kBytes = 16>
-__attribute__((always_inline)) inline void ColumnExtreme(
-    const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-    TSizei roi, int32_t channels, TSizei rect, TPointi anchor,
-    RowKernel kernel, uint8_t** slots) {
+__attribute__((always_inline)) inline void ColumnExtreme(const uint8_t *src, int32_t srcStep,
+                                                         uint8_t *dst, int32_t dstStep, TSizei roi,
+                                                         int32_t channels, TSizei rect,
+                                                         TPointi anchor, RowKernel kernel,
+                                                         uint8_t **slots) {
   using Bytes = ByteVectors<kBytes>;
   const int32_t h = FixedHeight ? FixedHeight : rect.height;
   if (h == 1) {
-    ColumnSingleRow(src, srcStep, dst, dstStep, roi, channels, rect, anchor,
-                    kernel, slots);
+    ColumnSingleRow(src, srcStep, dst, dstStep, roi, channels, rect, anchor, kernel, slots);
     return;
   }
   const int32_t H = roi.height, ay = anchor.y;
@@ -61,18 +57,18 @@ __attribute__((always_inline)) inline void ColumnExtreme(
   int32_t filtered = 0;
   auto filterUpTo = [&](int32_t last) {
     for (; filtered <= last; ++filtered)
-      kernel(detail::RowAt(src, filtered, srcStep), slot(filtered), roi.width,
-             rect.width, anchor.x);
+      kernel(detail::RowAt(src, filtered, srcStep), slot(filtered), roi.width, rect.width,
+             anchor.x);
   };
   for (int32_t y = 0; y < H;) {
     const int32_t lo = std::max(y - ay, 0);
     const int32_t hi = std::min(y - ay + h - 1, H - 1);
-    uint8_t* d = detail::RowAt(dst, y, dstStep);
+    uint8_t *d = detail::RowAt(dst, y, dstStep);
     if (FixedHeight && y - ay >= 0 && hi + 1 <= H - 1 && y + 1 < H) {
       // The shared rows are combined once, in registers, for both rows.
       filterUpTo(hi + 1);
       constexpr int kShared = FixedHeight > 1 ? FixedHeight - 1 : 1;
-      const uint8_t* shared[kShared];
+      const uint8_t *shared[kShared];
       for (int t = 0; t < kShared; ++t) shared[t] = slot(lo + 1 + t);
       Bytes::template Pair<Op, kShared>(shared, slot(lo), slot(hi + 1), d,
                                         detail::RowAt(dst, y + 1, dstStep), n);

@@ -8,14 +8,13 @@
 namespace prim::morphology {
 namespace {
 
-int32_t CopyRoi(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                int32_t dstStep, TSizei roi, int32_t channels) {
+int32_t CopyRoi(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep, TSizei roi,
+                int32_t channels) {
   if (int32_t st = detail::CheckNotNull({src, dst})) return st;
   if (int32_t st = detail::CheckSize(roi)) return st;
   const size_t rowBytes = static_cast<size_t>(roi.width) * channels;
   for (int32_t y = 0; y < roi.height; ++y)
-    std::memcpy(detail::RowAt(dst, y, dstStep), detail::RowAt(src, y, srcStep),
-                rowBytes);
+    std::memcpy(detail::RowAt(dst, y, dstStep), detail::RowAt(src, y, srcStep), rowBytes);
   return PRIM_OK;
 }
 
@@ -24,13 +23,11 @@ int32_t CopyRoi(const uint8_t* src, int32_t srcStep, uint8_t* dst,
 
 extern "C" {
 
-int32_t Copy_8u_C3(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                   int32_t dstStep, TSizei roi) {
+int32_t Copy_8u_C3(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep, TSizei roi) {
   return prim::morphology::CopyRoi(src, srcStep, dst, dstStep, roi, 3);
 }
 
-int32_t Copy_8u_C1(const uint8_t* src, int32_t srcStep, uint8_t* dst,
-                   int32_t dstStep, TSizei roi) {
+int32_t Copy_8u_C1(const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep, TSizei roi) {
   return prim::morphology::CopyRoi(src, srcStep, dst, dstStep, roi, 1);
 }
 

@@ -27,10 +27,8 @@ struct MinOp {
 // srcDst[i] = Op(src[i], srcDst[i]) for i < len; a plain loop the compiler
 // turns into vector compares.
 template <class Op>
-inline void FoldRow(const uint8_t* __restrict src, uint8_t* __restrict srcDst,
-                    std::ptrdiff_t len) {
-  for (std::ptrdiff_t i = 0; i < len; ++i)
-    srcDst[i] = Op::Pick(src[i], srcDst[i]);
+inline void FoldRow(const uint8_t *__restrict src, uint8_t *__restrict srcDst, std::ptrdiff_t len) {
+  for (std::ptrdiff_t i = 0; i < len; ++i) srcDst[i] = Op::Pick(src[i], srcDst[i]);
 }
 
 }  // namespace prim::morphology

@@ -15,48 +15,45 @@ using detail::Form;
 
 #if defined(PRIM_HAVE_AVX2_PATHS)
 template <class Op, int C, int L>
-__attribute__((target("avx2"))) void RowRunAvx2(const uint8_t* s, uint8_t* d,
-                                                int32_t W, int32_t n,
+__attribute__((target("avx2"))) void RowRunAvx2(const uint8_t *s, uint8_t *d, int32_t W, int32_t n,
                                                 int32_t a) {
   RowRun<Op, C, L, 32>(s, d, W, n, a);
 }
 
 template <class Op, int C, int L>
-__attribute__((target("avx512f,avx512bw"))) void RowRunAvx512(
-    const uint8_t* s, uint8_t* d, int32_t W, int32_t n, int32_t a) {
+__attribute__((target("avx512f,avx512bw"))) void RowRunAvx512(const uint8_t *s, uint8_t *d,
+                                                              int32_t W, int32_t n, int32_t a) {
   RowRun<Op, C, L, 64>(s, d, W, n, a);
 }
 
 template <class Op>
-__attribute__((target("avx2"))) void ExtremeAvx2(const uint8_t* const* rows,
-                                                 int32_t count, uint8_t* dst,
-                                                 std::ptrdiff_t n) {
+__attribute__((target("avx2"))) void ExtremeAvx2(const uint8_t *const *rows, int32_t count,
+                                                 uint8_t *dst, std::ptrdiff_t n) {
   ByteVectors<32>::Range<Op>(rows, count, dst, n);
 }
 
 template <class Op>
-__attribute__((target("avx512f,avx512bw"))) void ExtremeAvx512(
-    const uint8_t* const* rows, int32_t count, uint8_t* dst,
-    std::ptrdiff_t n) {
+__attribute__((target("avx512f,avx512bw"))) void ExtremeAvx512(const uint8_t *const *rows,
+                                                               int32_t count, uint8_t *dst,
+                                                               std::ptrdiff_t n) {
   ByteVectors<64>::Range<Op>(rows, count, dst, n);
 }
 
 template <class Op, int H>
-__attribute__((target("avx2"))) void ColumnAvx2(
-    const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-    TSizei roi, int32_t channels, TSizei rect, TPointi anchor,
-    RowKernel kernel, uint8_t** slots) {
-  ColumnExtreme<Op, H, 32>(src, srcStep, dst, dstStep, roi, channels, rect,
-                           anchor, kernel, slots);
+__attribute__((target("avx2"))) void ColumnAvx2(const uint8_t *src, int32_t srcStep, uint8_t *dst,
+                                                int32_t dstStep, TSizei roi, int32_t channels,
+                                                TSizei rect, TPointi anchor, RowKernel kernel,
+                                                uint8_t **slots) {
+  ColumnExtreme<Op, H, 32>(src, srcStep, dst, dstStep, roi, channels, rect, anchor, kernel, slots);
 }
 
 template <class Op, int H>
-__attribute__((target("avx512f,avx512bw"))) void ColumnAvx512(
-    const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
-    TSizei roi, int32_t channels, TSizei rect, TPointi anchor,
-    RowKernel kernel, uint8_t** slots) {
-  ColumnExtreme<Op, H, 64>(src, srcStep, dst, dstStep, roi, channels, rect,
-                           anchor, kernel, slots);
+__attribute__((target("avx512f,avx512bw"))) void ColumnAvx512(const uint8_t *src, int32_t srcStep,
+                                                              uint8_t *dst, int32_t dstStep,
+                                                              TSizei roi, int32_t channels,
+                                                              TSizei rect, TPointi anchor,
+                                                              RowKernel kernel, uint8_t **slots) {
+  ColumnExtreme<Op, H, 64>(src, srcStep, dst, dstStep, roi, channels, rect, anchor, kernel, slots);
 }
 #endif
 
@@ -79,8 +76,7 @@ constexpr ColumnDriver Column() {
 }
 
 template <class Op>
-void ExtremePlain(const uint8_t* const* rows, int32_t count, uint8_t* dst,
-                  std::ptrdiff_t n) {
+void ExtremePlain(const uint8_t *const *rows, int32_t count, uint8_t *dst, std::ptrdiff_t n) {
   ByteVectors<16>::Range<Op>(rows, count, dst, n);
 }
 
@@ -96,7 +92,7 @@ constexpr RowsExtreme ExtremeOf() {
 template <class Op, int C, Form F>
 constexpr KernelSet MakeSet() {
   KernelSet set{};
-  for (auto& k : set.rows) k = &RowGeneral<Op, C>;
+  for (auto &k : set.rows) k = &RowGeneral<Op, C>;
   set.rows[1] = &RowCopy<C>;
   set.rows[2] = Run<Op, C, 2, F>();
   set.rows[3] = Run<Op, C, 3, F>();
@@ -108,7 +104,7 @@ constexpr KernelSet MakeSet() {
   set.rows[11] = Run<Op, C, 11, F>();
   set.rows[13] = Run<Op, C, 13, F>();
   set.rows[15] = Run<Op, C, 15, F>();
-  for (auto& d : set.columns) d = Column<Op, 0, F>();
+  for (auto &d : set.columns) d = Column<Op, 0, F>();
   set.columns[1] = &ColumnSingleRow;
   set.columns[3] = Column<Op, 3, F>();
   set.columns[5] = Column<Op, 5, F>();
@@ -127,9 +123,8 @@ constexpr KernelSet kSets[3][4] = {
 
 }  // namespace
 
-const KernelSet& KernelSetFor(Extreme op, int32_t channels, detail::Form form) {
-  return kSets[static_cast<int>(form)][(op == Extreme::kMax ? 0 : 1) +
-                                       (channels == 3 ? 0 : 2)];
+const KernelSet &KernelSetFor(Extreme op, int32_t channels, detail::Form form) {
+  return kSets[static_cast<int>(form)][(op == Extreme::kMax ? 0 : 1) + (channels == 3 ? 0 : 2)];
 }
 
 }  // namespace prim::morphology

@@ -16,10 +16,9 @@ namespace prim::morphology {
 // running extreme forwards, the right ones backwards. An output whose window
 // covers both ends is written by both with the same value.
 template <class Op, int C>
-void RowEnds(const uint8_t* s, uint8_t* d, int32_t W, int32_t L, int32_t a) {
-  const int32_t leftEnd = std::min(a, W);  // outputs 0 .. leftEnd - 1
-  const int32_t rightBegin =
-      std::max(W - L + a + 1, 0);  // outputs rightBegin .. W - 1
+void RowEnds(const uint8_t *s, uint8_t *d, int32_t W, int32_t L, int32_t a) {
+  const int32_t leftEnd = std::min(a, W);                 // outputs 0 .. leftEnd - 1
+  const int32_t rightBegin = std::max(W - L + a + 1, 0);  // outputs rightBegin .. W - 1
   for (int c = 0; c < C; ++c) {
     if (leftEnd > 0) {
       const int32_t firstEnd = std::min(L - 1 - a, W - 1);
@@ -34,8 +33,7 @@ void RowEnds(const uint8_t* s, uint8_t* d, int32_t W, int32_t L, int32_t a) {
     }
     if (rightBegin < W) {
       uint8_t m = s[(W - 1) * C + c];
-      for (int32_t i = std::max(W - 1 - a, 0); i < W - 1; ++i)
-        m = Op::Pick(m, s[i * C + c]);
+      for (int32_t i = std::max(W - 1 - a, 0); i < W - 1; ++i) m = Op::Pick(m, s[i * C + c]);
       d[(W - 1) * C + c] = m;
       for (int32_t x = W - 2; x >= rightBegin; --x) {
         if (x - a >= 0) m = Op::Pick(m, s[(x - a) * C + c]);
@@ -49,13 +47,10 @@ void RowEnds(const uint8_t* s, uint8_t* d, int32_t W, int32_t L, int32_t a) {
 // the row, fold the L shifted copies in vectors of kBytes bytes (inlined, so
 // that a wider form's kernel compiles it for its instructions).
 template <class Op, int C, int L, int kBytes = 16>
-__attribute__((always_inline)) inline void RowRun(const uint8_t* s,
-                                                  uint8_t* d, int32_t W,
-                                                  int32_t /*runLength*/,
-                                                  int32_t a) {
+__attribute__((always_inline)) inline void RowRun(const uint8_t *s, uint8_t *d, int32_t W,
+                                                  int32_t /*runLength*/, int32_t a) {
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(W - L + 1) * C;
-  ByteVectors<kBytes>::template Window<Op, L>(
-      s, C, d + static_cast<std::ptrdiff_t>(a) * C, n);
+  ByteVectors<kBytes>::template Window<Op, L>(s, C, d + static_cast<std::ptrdiff_t>(a) * C, n);
   RowEnds<Op, C>(s, d, W, L, a);
 }
 
@@ -64,22 +59,19 @@ __attribute__((always_inline)) inline void RowRun(const uint8_t* s,
 // running prefix (about three comparisons an output whatever L), and longer
 // runs are then widened in place, each step at most doubling the run.
 template <class Op, int C>
-void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength,
-                int32_t anchor) {
+void RowGeneral(const uint8_t *s, uint8_t *d, int32_t W, int32_t runLength, int32_t anchor) {
   constexpr int32_t kMaxRun = 63;
   const int32_t L = std::min(runLength, kMaxRun);
-  const int32_t a =
-      runLength > kMaxRun ? std::min(anchor, kMaxRun - 1) : anchor;
+  const int32_t a = runLength > kMaxRun ? std::min(anchor, kMaxRun - 1) : anchor;
   uint8_t suffix[kMaxRun];
   auto S = [&](int32_t i, int c) { return s[i * C + c]; };
   for (int c = 0; c < C; ++c) {
     for (int32_t s0 = 0; s0 + L - 1 <= W - 1; s0 += L + 1) {
       const int32_t p = s0 + L;
-      uint8_t* out = d + static_cast<std::ptrdiff_t>(s0 + a) * C + c;
+      uint8_t *out = d + static_cast<std::ptrdiff_t>(s0 + a) * C + c;
       if (L >= 2) {
         suffix[L - 1] = S(p - 1, c);
-        for (int32_t k = L - 2; k >= 1; --k)
-          suffix[k] = Op::Pick(S(s0 + k, c), suffix[k + 1]);
+        for (int32_t k = L - 2; k >= 1; --k) suffix[k] = Op::Pick(S(s0 + k, c), suffix[k + 1]);
         out[0] = Op::Pick(S(s0, c), suffix[1]);
       } else {
         out[0] = S(s0, c);
@@ -87,8 +79,7 @@ void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength,
       uint8_t prefix = 0;
       for (int32_t k = 1; k <= L && p + k - 1 <= W - 1; ++k) {
         prefix = k == 1 ? S(p, c) : Op::Pick(prefix, S(p + k - 1, c));
-        out[static_cast<std::ptrdiff_t>(k) * C] =
-            k < L ? Op::Pick(suffix[k], prefix) : prefix;
+        out[static_cast<std::ptrdiff_t>(k) * C] = k < L ? Op::Pick(suffix[k], prefix) : prefix;
       }
     }
   }
@@ -106,15 +97,14 @@ void RowGeneral(const uint8_t* s, uint8_t* d, int32_t W, int32_t runLength,
     const int32_t step = std::min(runLength - covered, covered);
     for (int32_t x = 0; x <= W - 2; ++x)
       for (int c = 0; c < C; ++c)
-        d[x * C + c] =
-            Op::Pick(d[x * C + c], d[std::min(x + step, W - 1) * C + c]);
+        d[x * C + c] = Op::Pick(d[x * C + c], d[std::min(x + step, W - 1) * C + c]);
     covered += step;
   }
 }
 
 // Run length 1: a copy.
 template <int C>
-void RowCopy(const uint8_t* s, uint8_t* d, int32_t W, int32_t, int32_t) {
+void RowCopy(const uint8_t *s, uint8_t *d, int32_t W, int32_t, int32_t) {
   std::memcpy(d, s, static_cast<std::size_t>(W) * C);
 }
 

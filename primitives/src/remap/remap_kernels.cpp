@@ -23,13 +23,11 @@ constexpr auto kByteValue = [] {
 }();
 
 // Integer part with the 1e-7 carry: the float just below 1.0 counts as 1.
-inline int32_t CarriedFloor(float v) {
-  return static_cast<int32_t>(static_cast<double>(v) + 1e-7);
-}
+inline int32_t CarriedFloor(float v) { return static_cast<int32_t>(static_cast<double>(v) + 1e-7); }
 
 // Linear column (or row) rule: the last column interpolates from the one
 // before it with fraction 1, so no read passes the image.
-inline void LinearCell(float v, int32_t last, int32_t& index, double& frac) {
+inline void LinearCell(float v, int32_t last, int32_t &index, double &frac) {
   index = CarriedFloor(v);
   if (index >= last) {
     index = last - 1;
@@ -59,7 +57,7 @@ inline void CubicWeights(float tf, double w[4]) {
 
 #if defined(PRIM_HAVE_AVX2_PATHS)
 // Four bytes as four doubles.
-__attribute__((target("avx2"))) inline __m256d WidenAvx2(const uint8_t* b) {
+__attribute__((target("avx2"))) inline __m256d WidenAvx2(const uint8_t *b) {
   int32_t word;
   std::memcpy(&word, b, 4);
   return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
@@ -67,40 +65,33 @@ __attribute__((target("avx2"))) inline __m256d WidenAvx2(const uint8_t* b) {
 
 // The blend of one four-channel pixel with all channels in one AVX2 vector
 // of doubles; each lane does exactly the scalar operations in their order.
-__attribute__((target("avx2"))) inline void BlendC4Avx2(const uint8_t* p,
-                                                        const uint8_t* q,
-                                                        uint8_t* out, double fx,
-                                                        double fy) {
-  const __m256d a = WidenAvx2(p), b = WidenAvx2(p + 4), d0 = WidenAvx2(q),
-                d1 = WidenAvx2(q + 4);
+__attribute__((target("avx2"))) inline void BlendC4Avx2(const uint8_t *p, const uint8_t *q,
+                                                        uint8_t *out, double fx, double fy) {
+  const __m256d a = WidenAvx2(p), b = WidenAvx2(p + 4), d0 = WidenAvx2(q), d1 = WidenAvx2(q + 4);
   const __m256d vx = _mm256_set1_pd(fx), vy = _mm256_set1_pd(fy);
   const __m256d top = _mm256_add_pd(a, _mm256_mul_pd(_mm256_sub_pd(b, a), vx));
-  const __m256d bottom =
-      _mm256_add_pd(d0, _mm256_mul_pd(_mm256_sub_pd(d1, d0), vx));
-  const __m256d v =
-      _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(bottom, top), vy),
-                                  _mm256_set1_pd(0.5)),
-                    top);
+  const __m256d bottom = _mm256_add_pd(d0, _mm256_mul_pd(_mm256_sub_pd(d1, d0), vx));
+  const __m256d v = _mm256_add_pd(
+      _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(bottom, top), vy), _mm256_set1_pd(0.5)), top);
   // Truncation toward zero, then the low byte of each lane.
   const __m128i ints = _mm256_cvttpd_epi32(v);
-  const __m128i bytes =
-      _mm_shuffle_epi8(ints, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1,
-                                           -1, -1, -1, -1, -1, -1));
+  const __m128i bytes = _mm_shuffle_epi8(
+      ints, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
   const int32_t word = _mm_cvtsi128_si32(bytes);
   std::memcpy(out, &word, 4);
 }
 #endif
 
 template <int Stride, int Channels, bool Wide>
-inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
-                        float x, float y, int32_t lastX, int32_t lastY) {
+inline void LinearPixel(const uint8_t *src, int32_t srcStep, uint8_t *out, float x, float y,
+                        int32_t lastX, int32_t lastY) {
   int32_t ix, iy;
   double fx, fy;
   LinearCell(x, lastX, ix, fx);
   LinearCell(y, lastY, iy, fy);
-  const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep +
-                     static_cast<ptrdiff_t>(ix) * Stride;
-  const uint8_t* q = p + srcStep;
+  const uint8_t *p =
+      src + static_cast<ptrdiff_t>(iy) * srcStep + static_cast<ptrdiff_t>(ix) * Stride;
+  const uint8_t *q = p + srcStep;
 #if defined(PRIM_HAVE_AVX2_PATHS)
   if constexpr (Wide) {
     static_assert(Stride == 4 && Channels == 4);
@@ -126,42 +117,37 @@ inline void LinearPixel(const uint8_t* src, int32_t srcStep, uint8_t* out,
 }
 
 template <int Stride, int Channels, Interp Mode, bool Wide = false>
-void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep,
-             const float* xMap, int32_t xMapStep, const float* yMap,
-             int32_t yMapStep, int32_t width, int32_t height, int32_t xMin,
-             int32_t yMin, int32_t xMax, int32_t yMax, int32_t lastX,
-             int32_t lastY) {
-  const auto* src = static_cast<const uint8_t*>(srcV);
-  auto* dst = static_cast<uint8_t*>(dstV);
-  const float fxMin = static_cast<float>(xMin),
-              fxMax = static_cast<float>(xMax);
-  const float fyMin = static_cast<float>(yMin),
-              fyMax = static_cast<float>(yMax);
+void Remap8u(const void *srcV, int32_t srcStep, void *dstV, int32_t dstStep, const float *xMap,
+             int32_t xMapStep, const float *yMap, int32_t yMapStep, int32_t width, int32_t height,
+             int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t lastX, int32_t lastY) {
+  const auto *src = static_cast<const uint8_t *>(srcV);
+  auto *dst = static_cast<uint8_t *>(dstV);
+  const float fxMin = static_cast<float>(xMin), fxMax = static_cast<float>(xMax);
+  const float fyMin = static_cast<float>(yMin), fyMax = static_cast<float>(yMax);
   for (int32_t j = 0; j < height; ++j) {
-    const float* xr = detail::RowAt(xMap, j, xMapStep);
-    const float* yr = detail::RowAt(yMap, j, yMapStep);
-    uint8_t* d = detail::RowAt(dst, j, dstStep);
+    const float *xr = detail::RowAt(xMap, j, xMapStep);
+    const float *yr = detail::RowAt(yMap, j, yMapStep);
+    uint8_t *d = detail::RowAt(dst, j, dstStep);
     for (int32_t i = 0; i < width; ++i) {
       const float x = xr[i], y = yr[i];
       // Written so that a NaN fails the test.
       if (!(x >= fxMin && x <= fxMax && y >= fyMin && y <= fyMax)) continue;
-      uint8_t* out = d + static_cast<ptrdiff_t>(i) * Stride;
+      uint8_t *out = d + static_cast<ptrdiff_t>(i) * Stride;
       if constexpr (Mode == kNearest) {
         const int32_t ix = static_cast<int32_t>(static_cast<double>(x) + 0.5);
         const int32_t iy = static_cast<int32_t>(static_cast<double>(y) + 0.5);
-        const uint8_t* p = src + static_cast<ptrdiff_t>(iy) * srcStep +
-                           static_cast<ptrdiff_t>(ix) * Stride;
+        const uint8_t *p =
+            src + static_cast<ptrdiff_t>(iy) * srcStep + static_cast<ptrdiff_t>(ix) * Stride;
         for (int k = 0; k < Channels; ++k) out[k] = p[k];
       } else if constexpr (Mode == kLinear) {
-        LinearPixel<Stride, Channels, Wide>(src, srcStep, out, x, y, lastX,
-                                            lastY);
+        LinearPixel<Stride, Channels, Wide>(src, srcStep, out, x, y, lastX, lastY);
       } else {
         const int32_t x0 = CubicFirst(x, lastX);
         const int32_t y0 = CubicFirst(y, lastY);
         const float tx = (x - 1.0f) - static_cast<float>(x0);
         const float ty = (y - 1.0f) - static_cast<float>(y0);
-        const uint8_t* p = src + static_cast<ptrdiff_t>(y0) * srcStep +
-                           static_cast<ptrdiff_t>(x0) * Stride;
+        const uint8_t *p =
+            src + static_cast<ptrdiff_t>(y0) * srcStep + static_cast<ptrdiff_t>(x0) * Stride;
         CubicSample_8u_Cn(p, srcStep, Stride, out, Channels, tx, ty);
       }
     }
@@ -173,13 +159,11 @@ void Remap8u(const void* srcV, int32_t srcStep, void* dstV, int32_t dstStep,
 // time when the processor has it: the same double operations lane by lane
 // (no contraction), so the same bits as the baseline kernel.
 __attribute__((target("avx2"), flatten)) void RemapLinear8uC4Avx2(
-    const void* src, int32_t srcStep, void* dst, int32_t dstStep,
-    const float* xMap, int32_t xMapStep, const float* yMap, int32_t yMapStep,
-    int32_t width, int32_t height, int32_t xMin, int32_t yMin, int32_t xMax,
-    int32_t yMax, int32_t lastX, int32_t lastY) {
-  Remap8u<4, 4, kLinear, true>(src, srcStep, dst, dstStep, xMap, xMapStep, yMap,
-                               yMapStep, width, height, xMin, yMin, xMax, yMax,
-                               lastX, lastY);
+    const void *src, int32_t srcStep, void *dst, int32_t dstStep, const float *xMap,
+    int32_t xMapStep, const float *yMap, int32_t yMapStep, int32_t width, int32_t height,
+    int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t lastX, int32_t lastY) {
+  Remap8u<4, 4, kLinear, true>(src, srcStep, dst, dstStep, xMap, xMapStep, yMap, yMapStep, width,
+                               height, xMin, yMin, xMax, yMax, lastX, lastY);
 }
 
 #endif
@@ -191,14 +175,13 @@ Kernel WidestLinearC4() {
   return &Remap8u<4, 4, kLinear>;
 }
 
-void RemapLinear8uC4(const void* src, int32_t srcStep, void* dst,
-                     int32_t dstStep, const float* xMap, int32_t xMapStep,
-                     const float* yMap, int32_t yMapStep, int32_t width,
-                     int32_t height, int32_t xMin, int32_t yMin, int32_t xMax,
+void RemapLinear8uC4(const void *src, int32_t srcStep, void *dst, int32_t dstStep,
+                     const float *xMap, int32_t xMapStep, const float *yMap, int32_t yMapStep,
+                     int32_t width, int32_t height, int32_t xMin, int32_t yMin, int32_t xMax,
                      int32_t yMax, int32_t lastX, int32_t lastY) {
   static const Kernel kernel = WidestLinearC4();
-  kernel(src, srcStep, dst, dstStep, xMap, xMapStep, yMap, yMapStep, width,
-         height, xMin, yMin, xMax, yMax, lastX, lastY);
+  kernel(src, srcStep, dst, dstStep, xMap, xMapStep, yMap, yMapStep, width, height, xMin, yMin,
+         xMax, yMax, lastX, lastY);
 }
 
 template <int Stride, int Channels>
@@ -226,7 +209,7 @@ constexpr std::array<Kernel, kSlotCount> kTable = BuildTable();
 
 }  // namespace
 
-const std::array<Kernel, kSlotCount>& KernelTable() { return kTable; }
+const std::array<Kernel, kSlotCount> &KernelTable() { return kTable; }
 
 Kernel LinearC4Kernel(LinearC4Form form) {
   switch (form) {
@@ -243,23 +226,20 @@ Kernel LinearC4Kernel(LinearC4Form form) {
   }
 }
 
-void CubicSample_8u_Cn(const uint8_t* topLeft, int32_t srcStep, int32_t stride,
-                       uint8_t* dstPixel, int32_t channels, float tx,
-                       float ty) {
+void CubicSample_8u_Cn(const uint8_t *topLeft, int32_t srcStep, int32_t stride, uint8_t *dstPixel,
+                       int32_t channels, float tx, float ty) {
   double wx[4], wy[4];
   CubicWeights(tx, wx);
   CubicWeights(ty, wy);
   for (int32_t k = 0; k < channels; ++k) {
     double r[4];
     for (int row = 0; row < 4; ++row) {
-      const uint8_t* s = topLeft + static_cast<ptrdiff_t>(row) * srcStep + k;
+      const uint8_t *s = topLeft + static_cast<ptrdiff_t>(row) * srcStep + k;
       const double s0 = kByteValue[s[0]], s1 = kByteValue[s[stride]];
-      const double s2 = kByteValue[s[2 * stride]],
-                   s3 = kByteValue[s[3 * stride]];
+      const double s2 = kByteValue[s[2 * stride]], s3 = kByteValue[s[3 * stride]];
       r[row] = ((s0 * wx[0] + s1 * wx[1]) + s2 * wx[2]) + s3 * wx[3];
     }
-    const double v =
-        ((r[3] * wy[3] + r[0] * wy[0]) + r[1] * wy[1]) + r[2] * wy[2];
+    const double v = ((r[3] * wy[3] + r[0] * wy[0]) + r[1] * wy[1]) + r[2] * wy[2];
     uint8_t out;
     if (v > 255.0)
       out = 255;

@@ -29,13 +29,13 @@ struct CubicFactors {
 // Cubic column pass: result element (j, n) from the buffers of source rows
 // k - 1 .. k + 2 at the row's fraction.
 template <class T, class F>
-void CubicColumn(T* dst, int32_t width, float t, const float* const* rows) {
+void CubicColumn(T *dst, int32_t width, float t, const float *const *rows) {
   const CubicFactors cubic(t);
   for (int32_t j = 0; j < width; ++j) {
     for (int n = 0; n < F::kComputed; ++n) {
       const int32_t e = j * F::kComputed + n;
-      dst[j * F::kStride + n] = StoreFromFloat<T>(
-          cubic(rows[0][e], rows[1][e], rows[2][e], rows[3][e]));
+      dst[j * F::kStride + n] =
+          StoreFromFloat<T>(cubic(rows[0][e], rows[1][e], rows[2][e], rows[3][e]));
     }
   }
 }
@@ -44,8 +44,7 @@ void CubicColumn(T* dst, int32_t width, float t, const float* const* rows) {
 // order: the products of weight and buffer value added left to right in
 // single precision, stored as the element type's rounding says.
 template <int Taps, class T, class F>
-void ColumnTaps(T* dst, int32_t width, const float* w,
-                const float* const* rows) {
+void ColumnTaps(T *dst, int32_t width, const float *w, const float *const *rows) {
   for (int32_t j = 0; j < width; ++j) {
     for (int n = 0; n < F::kComputed; ++n) {
       const int32_t e = j * F::kComputed + n;

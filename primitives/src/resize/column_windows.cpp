@@ -12,8 +12,7 @@ namespace {
 // windows are one shuffle's reach (16 bytes per 128-bit lane on AVX2, 32
 // bytes for the AVX-512 byte permute); 32f windows are two loads of a
 // vector's lanes, one element apart.
-void WindowShape(LinearForm form, int32_t elementType, int32_t* block,
-                 int32_t* span) {
+void WindowShape(LinearForm form, int32_t elementType, int32_t *block, int32_t *span) {
   const bool wide = form == LinearForm::kAvx512;
   *block = wide ? 16 : 8;
   *span = elementType == PRIM_ELEMENT_8U ? (wide ? 32 : 16) : *block + 1;
@@ -29,8 +28,8 @@ uint32_t Pick(int32_t elementType, int32_t p) {
 // window starts at its block's first left sample, moved left to end at the
 // image's right edge where it would pass it (so no window reads beyond the
 // image), and must hold every pair of its block.
-void FillWindows(ResizePlan& plan) {
-  ColumnWindows& w = plan.windows;
+void FillWindows(ResizePlan &plan) {
+  ColumnWindows &w = plan.windows;
   w.blocks = 0;
   const int32_t imageWidth = plan.roiX + plan.colsToEdge;
   if (w.block == 0 || imageWidth < w.span) return;
@@ -52,7 +51,7 @@ void FillWindows(ResizePlan& plan) {
 // positions left of the image's first column give others (negative
 // fractions); the plain sums then wrap where the vector sums would
 // saturate, so such a plan stays plain.
-bool WeightsInRange(const ResizePlan& plan) {
+bool WeightsInRange(const ResizePlan &plan) {
   for (int32_t j = 0; j < plan.dstW; ++j) {
     if (plan.x.weightsQ14[2 * j + 1] > 16384) return false;
   }
@@ -82,12 +81,13 @@ LinearForm WidestLinearForm() {
                                              : LinearForm::kPlain;
 }
 
-void PlanLinearForm(ResizePlan& plan, LinearForm form) {
-  const bool vectorType = plan.elementType == PRIM_ELEMENT_8U || plan.elementType == PRIM_ELEMENT_32F;
+void PlanLinearForm(ResizePlan &plan, LinearForm form) {
+  const bool vectorType =
+      plan.elementType == PRIM_ELEMENT_8U || plan.elementType == PRIM_ELEMENT_32F;
   if (plan.interpolation != PRIM_INTERP_LINEAR || !vectorType) return;
   if (plan.elementType == PRIM_ELEMENT_8U && !WeightsInRange(plan)) form = LinearForm::kPlain;
   plan.linearForm = form;
-  ColumnWindows& w = plan.windows;
+  ColumnWindows &w = plan.windows;
   if (w.picks == nullptr) return;
   w.block = w.span = 0;
   if (form != LinearForm::kPlain) {

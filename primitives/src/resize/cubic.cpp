@@ -10,35 +10,30 @@ namespace {
 
 // Horizontal pass of one source row (at the ROI origin's column).
 template <class T, class F>
-void CubicRow(const T* row, const ResizePlan& plan, float* out) {
+void CubicRow(const T *row, const ResizePlan &plan, float *out) {
   for (int32_t j = 0; j < plan.dstW; ++j) {
-    const T* s = row + plan.x.offsets[j];
+    const T *s = row + plan.x.offsets[j];
     const CubicFactors cubic(plan.x.fractions[j]);
     for (int n = 0; n < F::kComputed; ++n) {
       out[j * F::kComputed + n] =
           cubic(static_cast<float>(s[n - F::kStride]), static_cast<float>(s[n]),
-                static_cast<float>(s[n + F::kStride]),
-                static_cast<float>(s[n + 2 * F::kStride]));
+                static_cast<float>(s[n + F::kStride]), static_cast<float>(s[n + 2 * F::kStride]));
     }
   }
 }
 
 template <class T, class F>
-void Cubic(const KernelCall& c) {
-  const ResizePlan& plan = *c.plan;
+void Cubic(const KernelCall &c) {
+  const ResizePlan &plan = *c.plan;
   WalkSeparable<4, float>(
-      c, -1,
-      [&](int64_t r, float* buffer) {
-        CubicRow<T, F>(SourceRow<T>(c, r), plan, buffer);
-      },
-      [&](int32_t i, const float* const* rows) {
-        CubicColumn<T, F>(DestinationRow<T>(c, i), plan.dstW,
-                          plan.y.fractions[i], rows);
+      c, -1, [&](int64_t r, float *buffer) { CubicRow<T, F>(SourceRow<T>(c, r), plan, buffer); },
+      [&](int32_t i, const float *const *rows) {
+        CubicColumn<T, F>(DestinationRow<T>(c, i), plan.dstW, plan.y.fractions[i], rows);
       });
 }
 
 template <class T>
-void CubicCn(const KernelCall& c) {
+void CubicCn(const KernelCall &c) {
   WithForm(c.plan->form, [&]<class F>() { Cubic<T, F>(c); });
 }
 

@@ -18,23 +18,23 @@ namespace prim::resize {
 // result's first pixel, both steps in elements, and the plan with the
 // tables and row buffers.
 struct KernelCall {
-  const void* src;
-  void* dst;
+  const void *src;
+  void *dst;
   std::ptrdiff_t srcStep;
   std::ptrdiff_t dstStep;
-  const ResizePlan* plan;
+  const ResizePlan *plan;
 };
 
-using ResizeKernel = void (*)(const KernelCall&);
+using ResizeKernel = void (*)(const KernelCall &);
 
 // Source row r (from the ROI origin) and destination row i of a call.
 template <class T>
-const T* SourceRow(const KernelCall& c, std::ptrdiff_t r) {
-  return static_cast<const T*>(c.src) + r * c.srcStep;
+const T *SourceRow(const KernelCall &c, std::ptrdiff_t r) {
+  return static_cast<const T *>(c.src) + r * c.srcStep;
 }
 template <class T>
-T* DestinationRow(const KernelCall& c, std::ptrdiff_t i) {
-  return static_cast<T*>(c.dst) + i * c.dstStep;
+T *DestinationRow(const KernelCall &c, std::ptrdiff_t i) {
+  return static_cast<T *>(c.dst) + i * c.dstStep;
 }
 
 // Rounds a float result into an integer element: 0.5000001 is added in
@@ -48,8 +48,7 @@ inline T StoreFromFloat(float v) {
   if constexpr (std::is_floating_point_v<T>) {
     return v;
   } else if constexpr (std::is_signed_v<T>) {
-    return detail::SaturateTrunc<T>(
-        std::floor(static_cast<double>(v) + 0.5000001));
+    return detail::SaturateTrunc<T>(std::floor(static_cast<double>(v) + 0.5000001));
   } else {
     return detail::SaturateTrunc<T>(static_cast<double>(v) + 0.5000001);
   }
@@ -63,9 +62,9 @@ inline T StoreFromFloat(float v) {
 template <int Taps, class B>
 class RowWindow {
  public:
-  explicit RowWindow(void* const* buffers) {
+  explicit RowWindow(void *const *buffers) {
     for (int i = 0; i < Taps; ++i) {
-      buffers_[i] = static_cast<B*>(buffers[i]);
+      buffers_[i] = static_cast<B *>(buffers[i]);
       held_[i] = kNone;
     }
   }
@@ -74,8 +73,7 @@ class RowWindow {
   // [lo, hi], for t < Taps; filter(r, buffer) fills a buffer with source
   // row r where no buffer holds it yet.
   template <class Filter>
-  void Gather(int64_t first, int64_t lo, int64_t hi, Filter&& filter,
-              const B* rows[Taps]) {
+  void Gather(int64_t first, int64_t lo, int64_t hi, Filter &&filter, const B *rows[Taps]) {
     int64_t wanted[Taps];
     bool keep[Taps] = {};
     for (int t = 0; t < Taps; ++t) {
@@ -108,7 +106,7 @@ class RowWindow {
     return -1;
   }
 
-  B* buffers_[Taps];
+  B *buffers_[Taps];
   int64_t held_[Taps];
 };
 
@@ -117,14 +115,13 @@ class RowWindow {
 // blend(i, rows). Rows are clamped to the image, which only the Lanczos
 // taps reach past; the other modes' edge rules keep their taps inside.
 template <int Taps, class B, class Filter, class Blend>
-void WalkSeparable(const KernelCall& c, int firstTap, Filter&& filter,
-                   Blend&& blend) {
-  const ResizePlan& plan = *c.plan;
+void WalkSeparable(const KernelCall &c, int firstTap, Filter &&filter, Blend &&blend) {
+  const ResizePlan &plan = *c.plan;
   RowWindow<Taps, B> window(plan.rowBuffers);
-  const B* rows[Taps];
+  const B *rows[Taps];
   for (int32_t i = 0; i < plan.dstH; ++i) {
-    window.Gather(static_cast<int64_t>(plan.y.index[i]) + firstTap, -plan.roiY,
-                  plan.rowsToEdge - 1, filter, rows);
+    window.Gather(static_cast<int64_t>(plan.y.index[i]) + firstTap, -plan.roiY, plan.rowsToEdge - 1,
+                  filter, rows);
     blend(i, rows);
   }
 }

@@ -17,7 +17,7 @@ std::array<ResizeKernel, kResizeKernelSlots> MakeTable() {
 
 }  // namespace
 
-int32_t KernelSlot(const ResizePlan& plan) {
+int32_t KernelSlot(const ResizePlan &plan) {
   const int32_t t = plan.elementType;
   const bool c1 = plan.form == Form::kC1 || plan.planeCount > 0;
   const bool c4 = !c1 && plan.form == Form::kC4;

@@ -40,7 +40,7 @@ constexpr int kResizeKernelSlots = 48;
 
 // The slot of a plan: its interpolation, element type and form; planar
 // images take the C1 slot of their type.
-int32_t KernelSlot(const ResizePlan& plan);
+int32_t KernelSlot(const ResizePlan &plan);
 
 // The kernel of a slot.
 ResizeKernel ResizeKernelAt(int32_t slot);

@@ -16,21 +16,20 @@ namespace {
 // that edge (in tap order) and multiplies the sum by the edge sample; the
 // other products are summed in tap order and added to it.
 template <class T, class F>
-void LanczosRow(const T* row, const ResizePlan& plan, float* out) {
+void LanczosRow(const T *row, const ResizePlan &plan, float *out) {
   const int32_t first = -plan.roiX, last = plan.colsToEdge - 1;
   for (int32_t j = 0; j < plan.dstW; ++j) {
     const int32_t k = plan.x.index[j];
-    const float* w = plan.x.weights6 + 6 * j;
+    const float *w = plan.x.weights6 + 6 * j;
     const bool pastLeft = k - 2 < first, pastRight = k + 3 > last;
     for (int n = 0; n < F::kComputed; ++n) {
       auto sample = [&](int32_t col) {
-        return static_cast<float>(
-            row[static_cast<std::ptrdiff_t>(col) * F::kStride + n]);
+        return static_cast<float>(row[static_cast<std::ptrdiff_t>(col) * F::kStride + n]);
       };
       float v;
       if (!pastLeft && !pastRight) {
-        v = sample(k - 2) * w[0] + sample(k - 1) * w[1] + sample(k) * w[2] +
-            sample(k + 1) * w[3] + sample(k + 2) * w[4] + sample(k + 3) * w[5];
+        v = sample(k - 2) * w[0] + sample(k - 1) * w[1] + sample(k) * w[2] + sample(k + 1) * w[3] +
+            sample(k + 2) * w[4] + sample(k + 3) * w[5];
       } else {
         const int32_t edge = pastLeft ? first : last;
         float edgeWeight = 0.0f, rest = 0.0f;
@@ -54,21 +53,17 @@ void LanczosRow(const T* row, const ResizePlan& plan, float* out) {
 }
 
 template <class T, class F>
-void Lanczos(const KernelCall& c) {
-  const ResizePlan& plan = *c.plan;
+void Lanczos(const KernelCall &c) {
+  const ResizePlan &plan = *c.plan;
   WalkSeparable<6, float>(
-      c, -2,
-      [&](int64_t r, float* buffer) {
-        LanczosRow<T, F>(SourceRow<T>(c, r), plan, buffer);
-      },
-      [&](int32_t i, const float* const* rows) {
-        ColumnTaps<6, T, F>(DestinationRow<T>(c, i), plan.dstW,
-                            plan.y.weights6 + 6 * i, rows);
+      c, -2, [&](int64_t r, float *buffer) { LanczosRow<T, F>(SourceRow<T>(c, r), plan, buffer); },
+      [&](int32_t i, const float *const *rows) {
+        ColumnTaps<6, T, F>(DestinationRow<T>(c, i), plan.dstW, plan.y.weights6 + 6 * i, rows);
       });
 }
 
 template <class T>
-void LanczosCn(const KernelCall& c) {
+void LanczosCn(const KernelCall &c) {
   WithForm(c.plan->form, [&]<class F>() { Lanczos<T, F>(c); });
 }
 

@@ -32,8 +32,8 @@ struct ColumnWindows {
   int32_t block = 0;
   int32_t span = 0;
   int32_t blocks = 0;
-  std::ptrdiff_t* bases = nullptr;
-  uint32_t* picks = nullptr;
+  std::ptrdiff_t *bases = nullptr;
+  uint32_t *picks = nullptr;
 };
 
 }  // namespace prim::resize

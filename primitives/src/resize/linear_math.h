@@ -29,8 +29,7 @@ struct LinearMath<uint8_t> {
   // lanes, so the blend is a 16 x 16 -> 32-bit multiply-add.
   static uint8_t Column(int16_t t, int16_t b, int16_t w) {
     const int16_t rest = static_cast<int16_t>(16384 - w);
-    return static_cast<uint8_t>((int32_t{b} * w + int32_t{t} * rest + 524288) >>
-                                20);
+    return static_cast<uint8_t>((int32_t{b} * w + int32_t{t} * rest + 524288) >> 20);
   }
 };
 
@@ -58,9 +57,7 @@ template <>
 struct LinearMath<float> {
   using Buffer = float;
   using RowWeight = float;
-  static Buffer Row(float s0, float s1, uint32_t, uint32_t, float f) {
-    return s0 + (s1 - s0) * f;
-  }
+  static Buffer Row(float s0, float s1, uint32_t, uint32_t, float f) { return s0 + (s1 - s0) * f; }
   static float Column(float t, float b, float w) {
     const float rest = 1.0f - w;
     return b * w + t * rest;
@@ -70,12 +67,11 @@ struct LinearMath<float> {
 // Horizontal pass of one source row (at the ROI origin's column), from
 // result column `from` on.
 template <class T, class F>
-void LinearRow(const T* __restrict row, const ResizePlan& plan,
-               typename LinearMath<T>::Buffer* __restrict out,
-               int32_t from = 0) {
+void LinearRow(const T *__restrict row, const ResizePlan &plan,
+               typename LinearMath<T>::Buffer *__restrict out, int32_t from = 0) {
   using M = LinearMath<T>;
   for (int32_t j = from; j < plan.dstW; ++j) {
-    const T* s = row + plan.x.offsets[j];
+    const T *s = row + plan.x.offsets[j];
     uint32_t w0 = 0, w1 = 0;
     float f = 0.0f;
     if constexpr (std::is_floating_point_v<T>) {
@@ -92,10 +88,9 @@ void LinearRow(const T* __restrict row, const ResizePlan& plan,
 
 // Vertical blend of two buffers into one result row.
 template <class T, class F>
-void LinearColumn(T* __restrict dst, int32_t width,
-                  typename LinearMath<T>::RowWeight w,
-                  const typename LinearMath<T>::Buffer* __restrict top,
-                  const typename LinearMath<T>::Buffer* __restrict bottom) {
+void LinearColumn(T *__restrict dst, int32_t width, typename LinearMath<T>::RowWeight w,
+                  const typename LinearMath<T>::Buffer *__restrict top,
+                  const typename LinearMath<T>::Buffer *__restrict bottom) {
   for (int32_t j = 0; j < width; ++j) {
     for (int n = 0; n < F::kComputed; ++n) {
       const int32_t e = j * F::kComputed + n;

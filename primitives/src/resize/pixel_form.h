@@ -25,8 +25,7 @@ using FormC4 = PixelForm<4, 4>;
 // other value the three-channel form, C3 or AC4 by the pixel distance.
 // Planar images are resized plane by plane, so their form is C1 whatever
 // the arguments. False for a combination with no defined layout.
-inline bool FormOf(int32_t channels, int32_t channelForm, bool planar,
-                   Form* form) {
+inline bool FormOf(int32_t channels, int32_t channelForm, bool planar, Form *form) {
   if (planar) {
     *form = Form::kC1;
     return true;
@@ -44,16 +43,12 @@ inline bool FormOf(int32_t channels, int32_t channelForm, bool planar,
 }
 
 // Elements computed per pixel and pixel distance of a form.
-inline int32_t ComputedOf(Form form) {
-  return form == Form::kC1 ? 1 : form == Form::kC4 ? 4 : 3;
-}
-inline int32_t StrideOf(Form form) {
-  return form == Form::kC1 ? 1 : form == Form::kC3 ? 3 : 4;
-}
+inline int32_t ComputedOf(Form form) { return form == Form::kC1 ? 1 : form == Form::kC4 ? 4 : 3; }
+inline int32_t StrideOf(Form form) { return form == Form::kC1 ? 1 : form == Form::kC3 ? 3 : 4; }
 
 // Runs body.template operator()<F>() with the PixelForm type of a form.
 template <class Body>
-void WithForm(Form form, Body&& body) {
+void WithForm(Form form, Body &&body) {
   switch (form) {
     case Form::kC1:
       body.template operator()<FormC1>();

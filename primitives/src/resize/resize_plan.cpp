@@ -16,8 +16,8 @@ constexpr double kTolerance = 1e-7;
 constexpr int32_t kQ14One = 16384;
 
 bool IsInterpolationCode(int32_t code) {
-  return code == PRIM_INTERP_NEAREST || code == PRIM_INTERP_LINEAR ||
-         code == PRIM_INTERP_CUBIC || code == PRIM_INTERP_LANCZOS;
+  return code == PRIM_INTERP_NEAREST || code == PRIM_INTERP_LINEAR || code == PRIM_INTERP_CUBIC ||
+         code == PRIM_INTERP_LANCZOS;
 }
 
 // Small sources cannot feed wide kernels: judged on the whole image, a side
@@ -33,8 +33,7 @@ int32_t LowerInterpolation(int32_t code, int32_t width, int32_t height) {
 
 // Extent of one axis when the factor is the source distance between
 // neighbouring result pixels.
-int32_t ExtentFromDistance(int32_t clipped, double factor, int32_t dstSide,
-                           bool nearest) {
+int32_t ExtentFromDistance(int32_t clipped, double factor, int32_t dstSide, bool nearest) {
   const double n = (nearest ? clipped : clipped - 1) / factor + kTolerance;
   if (n >= dstSide - 1) return dstSide;
   const int32_t count = static_cast<int32_t>(n) + (nearest ? 0 : 1);
@@ -55,8 +54,8 @@ struct Axis {
 };
 
 // Source position start and step of an axis.
-void PositionStep(const Axis& a, int32_t interpolation, int32_t factorSense,
-                  double* start, double* step) {
+void PositionStep(const Axis &a, int32_t interpolation, int32_t factorSense, double *start,
+                  double *step) {
   const bool nearest = interpolation == PRIM_INTERP_NEAREST;
   if (factorSense == 0) {
     *step = a.factor;
@@ -75,8 +74,8 @@ void PositionStep(const Axis& a, int32_t interpolation, int32_t factorSense,
 // x_j + step. A position whose index would leave the image (only a shift,
 // or a nearest sample of a region narrower than one result pixel, can do
 // that) samples the image's edge instead.
-void FillAxis(const Axis& a, int32_t interpolation, int32_t elementType,
-              int32_t factorSense, AxisTables& t) {
+void FillAxis(const Axis &a, int32_t interpolation, int32_t elementType, int32_t factorSense,
+              AxisTables &t) {
   double start = 0.0, step = 0.0;
   PositionStep(a, interpolation, factorSense, &start, &step);
   const int32_t first = -a.origin, last = a.toEdge - 1;
@@ -99,9 +98,7 @@ void FillAxis(const Axis& a, int32_t interpolation, int32_t elementType,
           t.fractions[j] = static_cast<float>(fraction);
           break;
         }
-        const int32_t w =
-            atLast ? kQ14One
-                   : static_cast<int32_t>(fraction * kQ14One + kTolerance);
+        const int32_t w = atLast ? kQ14One : static_cast<int32_t>(fraction * kQ14One + kTolerance);
         if (a.pairs) {
           t.weightsQ14[2 * j] = static_cast<uint16_t>(kQ14One - w);
           t.weightsQ14[2 * j + 1] = static_cast<uint16_t>(w);
@@ -146,21 +143,21 @@ void FillAxis(const Axis& a, int32_t interpolation, int32_t elementType,
 class BlockLayout {
  public:
   template <class T>
-  void Add(T** slot, int64_t count) {
+  void Add(T **slot, int64_t count) {
     assert(n_ < kMaxSlices);
-    slices_[n_++] = {reinterpret_cast<void**>(slot), total_};
+    slices_[n_++] = {reinterpret_cast<void **>(slot), total_};
     total_ += (count * static_cast<int64_t>(sizeof(T)) + 31) / 32 * 32;
   }
   int64_t total() const { return total_; }
-  void Assign(void* block) const {
+  void Assign(void *block) const {
     for (int i = 0; i < n_; ++i) {
-      *slices_[i].slot = static_cast<uint8_t*>(block) + slices_[i].offset;
+      *slices_[i].slot = static_cast<uint8_t *>(block) + slices_[i].offset;
     }
   }
 
  private:
   struct Slice {
-    void** slot;
+    void **slot;
     int64_t offset;
   };
   static constexpr int kMaxSlices = 16;
@@ -171,8 +168,7 @@ class BlockLayout {
 
 }  // namespace
 
-int32_t ExtentFromRatio(int32_t clipped, double factor, int32_t dstSide,
-                        int32_t* extent) {
+int32_t ExtentFromRatio(int32_t clipped, double factor, int32_t dstSide, int32_t *extent) {
   const double a = clipped * factor + kTolerance;
   if (a >= dstSide) {
     *extent = dstSide;
@@ -185,7 +181,7 @@ int32_t ExtentFromRatio(int32_t clipped, double factor, int32_t dstSide,
   return PRIM_OK;
 }
 
-int32_t CheckResizeCommon(const ResizeRequest& r) {
+int32_t CheckResizeCommon(const ResizeRequest &r) {
   using detail::CheckFactor;
   using detail::CheckNotNull;
   using detail::CheckSize;
@@ -194,11 +190,10 @@ int32_t CheckResizeCommon(const ResizeRequest& r) {
   }
   if (r.planar != 0) {
     const int32_t planes = r.channelForm == 4 ? 4 : 3;
-    const auto* srcPlanes = static_cast<const void* const*>(r.src);
-    const auto* dstPlanes = static_cast<const void* const*>(r.dst);
+    const auto *srcPlanes = static_cast<const void *const *>(r.src);
+    const auto *dstPlanes = static_cast<const void *const *>(r.dst);
     for (int32_t i = 0; i < planes; ++i) {
-      if (int32_t s = CheckNotNull({srcPlanes[i], dstPlanes[i]});
-          s != PRIM_OK) {
+      if (int32_t s = CheckNotNull({srcPlanes[i], dstPlanes[i]}); s != PRIM_OK) {
         return s;
       }
     }
@@ -219,18 +214,16 @@ int32_t CheckResizeCommon(const ResizeRequest& r) {
 
 ResizePlan::~ResizePlan() { FreeAligned(block_); }
 
-int32_t ResizePlan::Build(const ResizeRequest& r) {
+int32_t ResizePlan::Build(const ResizeRequest &r) {
   if (int32_t s = CheckResizeCommon(r); s != PRIM_OK) return s;
   if (!IsInterpolationCode(r.interpolation)) return PRIM_BAD_INTERPOLATION;
-  if (!std::isfinite(r.xShift) || !std::isfinite(r.yShift) ||
-      ElementSize(r.elementType) == 0 ||
+  if (!std::isfinite(r.xShift) || !std::isfinite(r.yShift) || ElementSize(r.elementType) == 0 ||
       !FormOf(r.channels, r.channelForm, r.planar != 0, &form)) {
     return PRIM_BAD_ARGUMENT;
   }
   interpolation = LowerInterpolation(r.interpolation, r.srcWidth, r.srcHeight);
   elementType = r.elementType;
-  const bool wide = interpolation == PRIM_INTERP_CUBIC ||
-                    interpolation == PRIM_INTERP_LANCZOS;
+  const bool wide = interpolation == PRIM_INTERP_CUBIC || interpolation == PRIM_INTERP_LANCZOS;
   if (elementType == PRIM_ELEMENT_16S && wide) return PRIM_BAD_ARGUMENT;
   channels = StrideOf(form);
   planeCount = r.planar == 0 ? 0 : (r.channelForm == 4 ? 4 : 3);
@@ -244,13 +237,10 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
   roiH = std::min(roi.height, rowsToEdge);
   const bool nearest = interpolation == PRIM_INTERP_NEAREST;
   if (r.factorSense != 0) {
-    if (int32_t s = ExtentFromRatio(roiW, r.xFactor, r.dstRoiSize.width, &dstW);
-        s != PRIM_OK) {
+    if (int32_t s = ExtentFromRatio(roiW, r.xFactor, r.dstRoiSize.width, &dstW); s != PRIM_OK) {
       return s;
     }
-    if (int32_t s =
-            ExtentFromRatio(roiH, r.yFactor, r.dstRoiSize.height, &dstH);
-        s != PRIM_OK) {
+    if (int32_t s = ExtentFromRatio(roiH, r.yFactor, r.dstRoiSize.height, &dstH); s != PRIM_OK) {
       return s;
     }
   } else {
@@ -258,15 +248,13 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
     dstH = ExtentFromDistance(roiH, r.yFactor, r.dstRoiSize.height, nearest);
   }
 
-  const bool linearQ14 =
-      interpolation == PRIM_INTERP_LINEAR && elementType != PRIM_ELEMENT_32F;
+  const bool linearQ14 = interpolation == PRIM_INTERP_LINEAR && elementType != PRIM_ELEMENT_32F;
   const bool usesFractions = !nearest && !linearQ14;
   rowBufferCount = interpolation == PRIM_INTERP_LINEAR    ? 2
                    : interpolation == PRIM_INTERP_CUBIC   ? 4
                    : interpolation == PRIM_INTERP_LANCZOS ? 6
                                                           : 0;
-  const int64_t bufferLength =
-      static_cast<int64_t>(ComputedOf(form)) * (int64_t{dstW} + 4);
+  const int64_t bufferLength = static_cast<int64_t>(ComputedOf(form)) * (int64_t{dstW} + 4);
 
   BlockLayout layout;
   layout.Add(&y.index, dstH);
@@ -294,9 +282,9 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
   }
   for (int32_t i = 0; i < rowBufferCount; ++i) {
     if (linearQ14) {
-      layout.Add(reinterpret_cast<uint16_t**>(&rowBuffers[i]), bufferLength);
+      layout.Add(reinterpret_cast<uint16_t **>(&rowBuffers[i]), bufferLength);
     } else {
-      layout.Add(reinterpret_cast<float**>(&rowBuffers[i]), bufferLength);
+      layout.Add(reinterpret_cast<float **>(&rowBuffers[i]), bufferLength);
     }
   }
   if (layout.total() > INT32_MAX) return PRIM_NO_MEMORY;
@@ -305,8 +293,7 @@ int32_t ResizePlan::Build(const ResizeRequest& r) {
   layout.Assign(block_);
   rowBufferLength = static_cast<int32_t>(bufferLength);
 
-  const Axis columns{roi.x,     colsToEdge, roiW,     dstW,
-                     r.xFactor, r.xShift,   channels, true};
+  const Axis columns{roi.x, colsToEdge, roiW, dstW, r.xFactor, r.xShift, channels, true};
   const Axis rows{roi.y, rowsToEdge, roiH, dstH, r.yFactor, r.yShift, 1, false};
   FillAxis(columns, interpolation, elementType, r.factorSense, x);
   FillAxis(rows, interpolation, elementType, r.factorSense, y);

@@ -15,11 +15,11 @@ namespace prim::resize {
 
 // The arguments of ResizeGeneral, as one record.
 struct ResizeRequest {
-  const void* src;
+  const void *src;
   int32_t srcWidth;
   int32_t srcHeight;
-  const TRecti* srcRoi;
-  const void* dst;
+  const TRecti *srcRoi;
+  const void *dst;
   TSizei dstRoiSize;
   double xFactor;
   double yFactor;
@@ -42,26 +42,26 @@ struct ResizeRequest {
 // `weights4` (four per result column/row) is never filled here: it belongs
 // to a caller of the weighted four-tap drivers, which supplies its own.
 struct AxisTables {
-  int32_t* index = nullptr;
-  std::ptrdiff_t* offsets = nullptr;
-  uint16_t* weightsQ14 = nullptr;
-  float* fractions = nullptr;
-  float* weights6 = nullptr;
-  const float* weights4 = nullptr;
+  int32_t *index = nullptr;
+  std::ptrdiff_t *offsets = nullptr;
+  uint16_t *weightsQ14 = nullptr;
+  float *fractions = nullptr;
+  float *weights6 = nullptr;
+  const float *weights4 = nullptr;
 };
 
 class ResizePlan {
  public:
   ResizePlan() = default;
-  ResizePlan(const ResizePlan&) = delete;
-  ResizePlan& operator=(const ResizePlan&) = delete;
+  ResizePlan(const ResizePlan &) = delete;
+  ResizePlan &operator=(const ResizePlan &) = delete;
   ~ResizePlan();
 
   // Checks the request in ResizeGeneral's order, lowers the interpolation,
   // computes the extent and the positions, and allocates and fills the
   // tables. Returns PRIM_OK or the status of the first failure; on failure
   // the plan holds nothing.
-  int32_t Build(const ResizeRequest& request);
+  int32_t Build(const ResizeRequest &request);
 
   int32_t interpolation = 0;  // after lowering for small sources
   int32_t elementType = 0;
@@ -74,7 +74,7 @@ class ResizePlan {
                                            // image's right / bottom edge
   int32_t dstW = 0, dstH = 0;              // the result extent
   AxisTables x, y;
-  void* rowBuffers[6] = {};
+  void *rowBuffers[6] = {};
   int32_t rowBufferCount = 0;
   int32_t rowBufferLength = 0;  // elements per row buffer
   // Linear 8u and 32f: the form of the passes, and for one-channel images
@@ -83,25 +83,24 @@ class ResizePlan {
   ColumnWindows windows;
 
  private:
-  void* block_ = nullptr;
+  void *block_ = nullptr;
 };
 
 // Sets the form of a linear 8u or 32f plan and recasts its column table
 // for it (see ColumnWindows). Build chooses the widest form the processor
 // has; a test may choose each form the processor has in turn. Other plans
 // stay plain.
-void PlanLinearForm(ResizePlan& plan, LinearForm form);
+void PlanLinearForm(ResizePlan &plan, LinearForm form);
 
 // The rule shared by the general and the super-sampling drivers for the
 // extent of one axis when the factors are size ratios: n = trunc(clipped x
 // factor + 1e-7), capped to the destination side; a count below 1 is 1
 // unless clipped x factor + 1e-7 < 0.5, which is PRIM_EMPTY_RESULT.
-int32_t ExtentFromRatio(int32_t clipped, double factor, int32_t dstSide,
-                        int32_t* extent);
+int32_t ExtentFromRatio(int32_t clipped, double factor, int32_t dstSide, int32_t *extent);
 
 // The checks ResizeGeneral and ResizeSuperSampling share, in their order:
 // pointers, source size and ROI, the ROI start, the destination size, the
 // factors. Planar requests have each plane tested too.
-int32_t CheckResizeCommon(const ResizeRequest& request);
+int32_t CheckResizeCommon(const ResizeRequest &request);
 
 }  // namespace prim::resize

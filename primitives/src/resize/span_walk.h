@@ -13,13 +13,12 @@ namespace prim::resize {
 
 class SpanWalk {
  public:
-  explicit SpanWalk(double span)
-      : span_(span), whole_(static_cast<int64_t>(std::floor(span))) {}
+  explicit SpanWalk(double span) : span_(span), whole_(static_cast<int64_t>(std::floor(span))) {}
 
   // Visits the pixels of the next result: visit(index, weight, whole),
   // whole pixels with weight 1.
   template <class Visit>
-  void Next(Visit&& visit) {
+  void Next(Visit &&visit) {
     if (first_) {
       first_ = false;
       for (int64_t q = 0; q < whole_; ++q) visit(q, 1.0, true);

@@ -13,7 +13,7 @@ template <int Taps>
 constexpr int kFirstTap = -(Taps / 2 - 1);
 
 template <int Taps>
-const float* TapWeights(const AxisTables& axis) {
+const float *TapWeights(const AxisTables &axis) {
   if constexpr (Taps == 4) {
     return axis.weights4;
   } else {
@@ -25,11 +25,11 @@ const float* TapWeights(const AxisTables& axis) {
 // result column, the element offsets of its taps, clamped to the image,
 // then per computed channel the weighted sum in tap order.
 template <int Taps, class T, class F>
-void RowTaps(const T* row, const ResizePlan& plan, float* out) {
+void RowTaps(const T *row, const ResizePlan &plan, float *out) {
   const int32_t first = -plan.roiX, last = plan.colsToEdge - 1;
-  const float* weights = TapWeights<Taps>(plan.x);
+  const float *weights = TapWeights<Taps>(plan.x);
   for (int32_t j = 0; j < plan.dstW; ++j) {
-    const float* w = weights + static_cast<std::ptrdiff_t>(Taps) * j;
+    const float *w = weights + static_cast<std::ptrdiff_t>(Taps) * j;
     std::ptrdiff_t tap[Taps];
     for (int i = 0; i < Taps; ++i) {
       int64_t col = static_cast<int64_t>(plan.x.index[j]) + kFirstTap<Taps> + i;
@@ -47,37 +47,32 @@ void RowTaps(const T* row, const ResizePlan& plan, float* out) {
 }
 
 template <int Taps, class T, class F>
-void Weighted(const KernelCall& c) {
-  const ResizePlan& plan = *c.plan;
-  const float* weights = TapWeights<Taps>(plan.y);
+void Weighted(const KernelCall &c) {
+  const ResizePlan &plan = *c.plan;
+  const float *weights = TapWeights<Taps>(plan.y);
   WalkSeparable<Taps, float>(
       c, kFirstTap<Taps>,
-      [&](int64_t r, float* buffer) {
-        RowTaps<Taps, T, F>(SourceRow<T>(c, r), plan, buffer);
-      },
-      [&](int32_t i, const float* const* rows) {
+      [&](int64_t r, float *buffer) { RowTaps<Taps, T, F>(SourceRow<T>(c, r), plan, buffer); },
+      [&](int32_t i, const float *const *rows) {
         ColumnTaps<Taps, T, F>(DestinationRow<T>(c, i), plan.dstW,
-                               weights + static_cast<std::ptrdiff_t>(Taps) * i,
-                               rows);
+                               weights + static_cast<std::ptrdiff_t>(Taps) * i, rows);
       });
 }
 
 template <int Taps, class T>
-void WeightedCn(const KernelCall& c) {
+void WeightedCn(const KernelCall &c) {
   WithForm(c.plan->form, [&]<class F>() { Weighted<Taps, T, F>(c); });
 }
 
 }  // namespace
 
 const ResizeKernel kWeightedKernels[16] = {
-    WeightedCn<4, uint8_t>,       WeightedCn<4, uint16_t>,
-    WeightedCn<4, float>,         WeightedCn<4, int16_t>,
-    Weighted<4, uint8_t, FormC1>, Weighted<4, uint16_t, FormC1>,
-    Weighted<4, float, FormC1>,   Weighted<4, int16_t, FormC1>,
-    WeightedCn<6, uint8_t>,       WeightedCn<6, uint16_t>,
-    WeightedCn<6, float>,         WeightedCn<6, int16_t>,
-    Weighted<6, uint8_t, FormC1>, Weighted<6, uint16_t, FormC1>,
-    Weighted<6, float, FormC1>,   Weighted<6, int16_t, FormC1>,
+    WeightedCn<4, uint8_t>,       WeightedCn<4, uint16_t>,       WeightedCn<4, float>,
+    WeightedCn<4, int16_t>,       Weighted<4, uint8_t, FormC1>,  Weighted<4, uint16_t, FormC1>,
+    Weighted<4, float, FormC1>,   Weighted<4, int16_t, FormC1>,  WeightedCn<6, uint8_t>,
+    WeightedCn<6, uint16_t>,      WeightedCn<6, float>,          WeightedCn<6, int16_t>,
+    Weighted<6, uint8_t, FormC1>, Weighted<6, uint16_t, FormC1>, Weighted<6, float, FormC1>,
+    Weighted<6, int16_t, FormC1>,
 };
 
 }  // namespace prim::resize

@@ -28,14 +28,14 @@ struct Avx2Weights {
 };
 
 // 16 outputs as 16 words in order (within the int16 range after the pack).
-__attribute__((target("avx2"))) inline __m256i MixWords16(
-    const uint8_t* t, const uint8_t* b, int32_t channels, const Avx2Weights& w) {
-  const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
-  const __m256i r = _mm256_cvtepu8_epi16(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + channels)));
-  const __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
-  const __m256i d = _mm256_cvtepu8_epi16(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + channels)));
+__attribute__((target("avx2"))) inline __m256i MixWords16(const uint8_t *t, const uint8_t *b,
+                                                          int32_t channels, const Avx2Weights &w) {
+  const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t)));
+  const __m256i r =
+      _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(t + channels)));
+  const __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(b)));
+  const __m256i d =
+      _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(b + channels)));
   const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, r), w.top),
                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(c, d), w.bottom));
   const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, r), w.top),
@@ -45,18 +45,18 @@ __attribute__((target("avx2"))) inline __m256i MixWords16(
 }
 
 // 32 outputs a step. Returns the outputs done (whole blocks).
-__attribute__((target("avx2"))) int32_t MixRowAvx2(
-    const uint8_t* top, const uint8_t* bottom, uint8_t* out, int32_t count,
-    int32_t channels, const IntMix& m) {
+__attribute__((target("avx2"))) int32_t MixRowAvx2(const uint8_t *top, const uint8_t *bottom,
+                                                   uint8_t *out, int32_t count, int32_t channels,
+                                                   const IntMix &m) {
   const Avx2Weights w{_mm256_set1_epi32(WeightPair(m.w00, m.w01)),
-                      _mm256_set1_epi32(WeightPair(m.w10, m.w11)),
-                      _mm256_set1_epi32(m.rounding), _mm_cvtsi32_si128(m.shift)};
+                      _mm256_set1_epi32(WeightPair(m.w10, m.w11)), _mm256_set1_epi32(m.rounding),
+                      _mm_cvtsi32_si128(m.shift)};
   int32_t i = 0;
   for (; i + 32 <= count; i += 32) {
     const __m256i bytes =
         _mm256_packus_epi16(MixWords16(top + i, bottom + i, channels, w),
                             MixWords16(top + i + 16, bottom + i + 16, channels, w));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i),
                         _mm256_permute4x64_epi64(bytes, 0xD8));
   }
   return i;
@@ -68,14 +68,16 @@ struct Avx512Weights {
 };
 
 // 32 outputs as 32 words in order.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i MixWords32(
-    const uint8_t* t, const uint8_t* b, int32_t channels, const Avx512Weights& w) {
-  const __m512i a = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)));
-  const __m512i r = _mm512_cvtepu8_epi16(
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + channels)));
-  const __m512i c = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
-  const __m512i d = _mm512_cvtepu8_epi16(
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + channels)));
+__attribute__((target("avx512f,avx512bw"))) inline __m512i MixWords32(const uint8_t *t,
+                                                                      const uint8_t *b,
+                                                                      int32_t channels,
+                                                                      const Avx512Weights &w) {
+  const __m512i a = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(t)));
+  const __m512i r =
+      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(t + channels)));
+  const __m512i c = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(b)));
+  const __m512i d =
+      _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(b + channels)));
   const __m512i lo = _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(a, r), w.top),
                                       _mm512_madd_epi16(_mm512_unpacklo_epi16(c, d), w.bottom));
   const __m512i hi = _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(a, r), w.top),
@@ -88,12 +90,14 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i MixWords32(
 }
 
 // 64 outputs a step.
-__attribute__((target("avx512f,avx512bw"))) int32_t MixRowAvx512(
-    const uint8_t* top, const uint8_t* bottom, uint8_t* out, int32_t count,
-    int32_t channels, const IntMix& m) {
+__attribute__((target("avx512f,avx512bw"))) int32_t MixRowAvx512(const uint8_t *top,
+                                                                 const uint8_t *bottom,
+                                                                 uint8_t *out, int32_t count,
+                                                                 int32_t channels,
+                                                                 const IntMix &m) {
   const Avx512Weights w{_mm512_set1_epi32(WeightPair(m.w00, m.w01)),
-                        _mm512_set1_epi32(WeightPair(m.w10, m.w11)),
-                        _mm512_set1_epi32(m.rounding), _mm_cvtsi32_si128(m.shift)};
+                        _mm512_set1_epi32(WeightPair(m.w10, m.w11)), _mm512_set1_epi32(m.rounding),
+                        _mm_cvtsi32_si128(m.shift)};
   const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
   int32_t i = 0;
   for (; i + 64 <= count; i += 64) {
@@ -108,21 +112,21 @@ __attribute__((target("avx512f,avx512bw"))) int32_t MixRowAvx512(
 
 // True when writing out[0, count) cannot change a source byte the row
 // reads, so outputs may be worked out twice.
-bool OutsideSource(const uint8_t* top, const uint8_t* bottom, const uint8_t* out,
-                   int32_t count, int32_t channels) {
-  auto apart = [&](const uint8_t* row) {
+bool OutsideSource(const uint8_t *top, const uint8_t *bottom, const uint8_t *out, int32_t count,
+                   int32_t channels) {
+  auto apart = [&](const uint8_t *row) {
     return out + count <= row || row + count + channels <= out;
   };
   return apart(top) && apart(bottom);
 }
 
 template <int Channels>
-void MixRow8u(MixForm form, const uint8_t* top, const uint8_t* bottom,
-              uint8_t* out, int32_t count, const IntMix& w) {
+void MixRow8u(MixForm form, const uint8_t *top, const uint8_t *bottom, uint8_t *out, int32_t count,
+              const IntMix &w) {
   int32_t done = 0;
 #if defined(PRIM_HAVE_AVX2_PATHS)
-  using Kernel = int32_t (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t,
-                             int32_t, const IntMix&);
+  using Kernel =
+      int32_t (*)(const uint8_t *, const uint8_t *, uint8_t *, int32_t, int32_t, const IntMix &);
   const Kernel kernel = form == MixForm::kAvx512 ? MixRowAvx512
                         : form == MixForm::kAvx2 ? MixRowAvx2
                                                  : nullptr;
@@ -132,8 +136,7 @@ void MixRow8u(MixForm form, const uint8_t* top, const uint8_t* bottom,
     // over outputs already made (the same values again), when the source
     // is elsewhere.
     const int32_t block = form == MixForm::kAvx512 ? 64 : 32;
-    if (done < count && count >= block &&
-        OutsideSource(top, bottom, out, count, Channels)) {
+    if (done < count && count >= block && OutsideSource(top, bottom, out, count, Channels)) {
       const int32_t start = count - block;
       kernel(top + start, bottom + start, out + start, block, Channels, w);
       done = count;
@@ -162,17 +165,16 @@ MixForm BestMixForm() {
 }
 
 template <int Channels>
-void MixPlain8u(MixForm form, const uint8_t* src, int32_t srcStep,
-                uint8_t* dst, int32_t dstStep, TSizei size, const IntMix& w) {
+void MixPlain8u(MixForm form, const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                TSizei size, const IntMix &w) {
   for (int32_t y = 0; y < size.height; ++y)
-    MixRow8u<Channels>(form, detail::RowAt(src, y, srcStep),
-                       detail::RowAt(src, y + 1, srcStep),
+    MixRow8u<Channels>(form, detail::RowAt(src, y, srcStep), detail::RowAt(src, y + 1, srcStep),
                        detail::RowAt(dst, y, dstStep), size.width * Channels, w);
 }
 
-template void MixPlain8u<1>(MixForm, const uint8_t*, int32_t, uint8_t*, int32_t,
-                            TSizei, const IntMix&);
-template void MixPlain8u<4>(MixForm, const uint8_t*, int32_t, uint8_t*, int32_t,
-                            TSizei, const IntMix&);
+template void MixPlain8u<1>(MixForm, const uint8_t *, int32_t, uint8_t *, int32_t, TSizei,
+                            const IntMix &);
+template void MixPlain8u<4>(MixForm, const uint8_t *, int32_t, uint8_t *, int32_t, TSizei,
+                            const IntMix &);
 
 }  // namespace prim::shift

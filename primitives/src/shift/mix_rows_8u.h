@@ -28,7 +28,7 @@ MixForm BestMixForm();
 // (size.width + 1) x (size.height + 1) source pixels of Channels (1 or 4)
 // interleaved bytes.
 template <int Channels>
-void MixPlain8u(MixForm form, const uint8_t* src, int32_t srcStep,
-                uint8_t* dst, int32_t dstStep, TSizei size, const IntMix& w);
+void MixPlain8u(MixForm form, const uint8_t *src, int32_t srcStep, uint8_t *dst, int32_t dstStep,
+                TSizei size, const IntMix &w);
 
 }  // namespace prim::shift

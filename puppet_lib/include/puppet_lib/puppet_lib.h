@@ -83,24 +83,24 @@ extern "C" {
    deformation handles PUPPET_NO_MODEL; a handle field means something only
    when its file name is non-empty and the handle is not the "none" value. */
 typedef struct MuscleDefinition {
-  char name[MUSCLE_NAME_SIZE];                     /* the key matched to the plug-in's slider names */
-  char fnameDeformation[MUSCLE_NAME_SIZE];         /* expr/ file for positive amounts */
+  char name[MUSCLE_NAME_SIZE];             /* the key matched to the plug-in's slider names */
+  char fnameDeformation[MUSCLE_NAME_SIZE]; /* expr/ file for positive amounts */
   char fnameDeformationNegative[MUSCLE_NAME_SIZE]; /* expr/ file for negative amounts */
   char fnameHeadField[MUSCLE_NAME_SIZE];           /* head-field file in the data folder */
   int32_t attachmentSkeleton;                      /* region-0 vertex of the fixed end */
   int32_t attachmentSkin;                          /* region-0 vertex of the skin end */
-  int32_t attachmentNodeCCW;                       /* counter-clockwise side node; 0 = no linear muscle */
-  int32_t attachmentNodeCW;                        /* clockwise side node; 0 = no linear muscle */
-  float effectiveAngle;                            /* angular falloff of the linear muscle */
-  float outerArea;                                 /* reach of the linear muscle */
-  char fnameFurrows[MUSCLE_NAME_SIZE];             /* wrinkle image in ../furrows/ */
-  VSK_IMAGEHANDLE furrowImage;                     /* the loaded wrinkle image; -1 when none */
-  TPointi furrowGrid[VSK_FEATURE_POINT_COUNT];     /* the wrinkle image's feature points */
-  float contrastFurrows;                           /* weight of the wrinkle image */
-  int32_t warpLandmarks[VSK_FEATURE_POINT_COUNT];  /* 1 where a landmark steers the wrinkle warp */
-  TModelHandle deformation;                        /* model of fnameDeformation */
-  TModelHandle deformationNegative;                /* model of fnameDeformationNegative */
-  float headField[HEAD_FIELD_SIZE];                /* per-vertex weights of region 0 */
+  int32_t attachmentNodeCCW;           /* counter-clockwise side node; 0 = no linear muscle */
+  int32_t attachmentNodeCW;            /* clockwise side node; 0 = no linear muscle */
+  float effectiveAngle;                /* angular falloff of the linear muscle */
+  float outerArea;                     /* reach of the linear muscle */
+  char fnameFurrows[MUSCLE_NAME_SIZE]; /* wrinkle image in ../furrows/ */
+  VSK_IMAGEHANDLE furrowImage;         /* the loaded wrinkle image; -1 when none */
+  TPointi furrowGrid[VSK_FEATURE_POINT_COUNT];    /* the wrinkle image's feature points */
+  float contrastFurrows;                          /* weight of the wrinkle image */
+  int32_t warpLandmarks[VSK_FEATURE_POINT_COUNT]; /* 1 where a landmark steers the wrinkle warp */
+  TModelHandle deformation;                       /* model of fnameDeformation */
+  TModelHandle deformationNegative;               /* model of fnameDeformationNegative */
+  float headField[HEAD_FIELD_SIZE];               /* per-vertex weights of region 0 */
 } MuscleDefinition;
 
 /* The six values VNR_CorrectColors takes after the image: the reference
@@ -159,9 +159,8 @@ PUPPET_API int32_t VSK_DetectAvatarFeatures(VSK_IMAGEHANDLE photo, TPointi *out,
    otherwise the first failing callee's code. On a failure *out is -1 and
    every model the call made is freed. */
 PUPPET_API int32_t VSK_CreateAvatarModelEx(TModelHandle *out, VSK_IMAGEHANDLE photo,
-                                           const TPointi *points, int32_t count,
-                                           bool replaceTeeth, bool babyFace,
-                                           TAvatarModelHook hook);
+                                           const TPointi *points, int32_t count, bool replaceTeeth,
+                                           bool babyFace, TAvatarModelHook hook);
 
 /* VSK_CreateAvatarModelEx with replaceTeeth, no baby face and no hook. */
 PUPPET_API int32_t VSK_CreateAvatarModel(TModelHandle *out, VSK_IMAGEHANDLE photo,
@@ -181,8 +180,8 @@ PUPPET_API int32_t VSK_SetAvatarAlphaChannelFromBuffer(TModelHandle model, VSK_I
    Lab colour (L, a, b) and returns the rest of the correction through dL, dA
    and dB, for VNR_CorrectColors on the layers drawn with the model. */
 PUPPET_API int32_t VSK_GetAvatarColorCorrectionEx(TModelHandle model, int32_t L, int32_t a,
-                                                  int32_t b, int32_t *dL, int32_t *dA,
-                                                  int32_t *dB, float k);
+                                                  int32_t b, int32_t *dL, int32_t *dA, int32_t *dB,
+                                                  float k);
 
 /* VSK_GetAvatarColorCorrectionEx with k = 0.5. */
 PUPPET_API int32_t VSK_GetAvatarColorCorrection(TModelHandle model, int32_t L, int32_t a, int32_t b,
@@ -236,9 +235,8 @@ PUPPET_API int32_t VSK_SaveExpressionDefinition(void);
    records and amounts are not changed. The model is changed for good: apply
    it to a working copy. Returns 0 or the vertex count's failure code. */
 PUPPET_API int32_t VSK_SetAvatarExpression(TModelHandle model, const void *definitions,
-                                           int32_t count, const float *amounts,
-                                           int32_t amountCount, float totalAmount,
-                                           float furrowIntensity);
+                                           int32_t count, const float *amounts, int32_t amountCount,
+                                           float totalAmount, float furrowIntensity);
 
 /* ---- Renderer ----------------------------------------------------------- */
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "data_files.h"
 #include "common/export_guard.h"
+#include "data_files.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
@@ -33,8 +33,7 @@ constexpr char kDefaultAlpha[] = ">DEFAULT";
 
 }  // namespace
 
-extern "C" PUPPET_API int32_t VSK_SetAvatarAlphaChannel(TModelHandle model,
-                                                        const char *imagePath) {
+extern "C" PUPPET_API int32_t VSK_SetAvatarAlphaChannel(TModelHandle model, const char *imagePath) {
   return common::Guarded([&]() -> int32_t {
     if (!imagePath) return PUPPET_ERR_FAILED;
     const std::string image =

@@ -29,8 +29,8 @@ extern "C" PUPPET_API int32_t VSK_GetAvatarColorCorrectionEx(TModelHandle model,
   });
 }
 
-extern "C" PUPPET_API int32_t VSK_GetAvatarColorCorrection(TModelHandle model, int32_t L,
-                                                           int32_t a, int32_t b, int32_t *dL,
-                                                           int32_t *dA, int32_t *dB) {
+extern "C" PUPPET_API int32_t VSK_GetAvatarColorCorrection(TModelHandle model, int32_t L, int32_t a,
+                                                           int32_t b, int32_t *dL, int32_t *dA,
+                                                           int32_t *dB) {
   return VSK_GetAvatarColorCorrectionEx(model, L, a, b, dL, dA, dB, 0.5f);
 }

@@ -8,8 +8,8 @@
 
 #include "common/export_guard.h"
 #include "common/face_image.h"
-#include "library_state.h"
 #include "common/owned_model.h"
+#include "library_state.h"
 #include "puppet_lib/puppet_lib.h"
 #include "vnr_lib/vnr_lib.h"
 
@@ -52,8 +52,8 @@ int32_t RenderFrontal(common::TOwnedModel &model, VSK_IMAGEHANDLE photo, const T
   if (grid.size() != target.size()) return PUPPET_ERR_FAILED;
   if (const int32_t r = model.Init(0); r < 0) return r;
   if (const int32_t r = VSK_ChooseTeethTextures(model.Get(), true); r < 0) return r;
-  if (const int32_t r = VSK_CreateModelFromPhotoEx(model.Get(), photo, points, 0, nullptr,
-                                                   !replaceTeeth, false);
+  if (const int32_t r =
+          VSK_CreateModelFromPhotoEx(model.Get(), photo, points, 0, nullptr, !replaceTeeth, false);
       r < 0) {
     return r;
   }
@@ -93,8 +93,7 @@ int32_t RunHook(TAvatarModelHook hook, common::TFaceImage &rendering, TPoints &t
 }
 
 int32_t CreateAvatarModel(TModelHandle *out, VSK_IMAGEHANDLE photo, const TPointi *points,
-                          int32_t count, bool replaceTeeth, bool babyFace,
-                          TAvatarModelHook hook) {
+                          int32_t count, bool replaceTeeth, bool babyFace, TAvatarModelHook hook) {
   if (!out) return PUPPET_ERR_FAILED;
   *out = -1;
   if (count != VSK_FEATURE_POINT_COUNT || !points) return PUPPET_ERR_FAILED;
@@ -130,9 +129,8 @@ extern "C" PUPPET_API int32_t VSK_CreateAvatarModelEx(TModelHandle *out, VSK_IMA
                                                       const TPointi *points, int32_t count,
                                                       bool replaceTeeth, bool babyFace,
                                                       TAvatarModelHook hook) {
-  return common::Guarded([&] {
-    return CreateAvatarModel(out, photo, points, count, replaceTeeth, babyFace, hook);
-  });
+  return common::Guarded(
+      [&] { return CreateAvatarModel(out, photo, points, count, replaceTeeth, babyFace, hook); });
 }
 
 extern "C" PUPPET_API int32_t VSK_CreateAvatarModel(TModelHandle *out, VSK_IMAGEHANDLE photo,

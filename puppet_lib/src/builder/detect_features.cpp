@@ -56,8 +56,8 @@ extern "C" PUPPET_API int32_t VSK_DetectAvatarFeatures(VSK_IMAGEHANDLE photo, TP
       TPointi points[VSK_FEATURE_POINT_COUNT] = {};
       const int32_t located = VSK_DetectFacialFeaturesInRegion(photo, &faces[face], points);
       if (located < 0) return located;
-      const TCropBox box = FaceCropBox(points[VSK_FP_LEFT_EYE_CENTRE],
-                                       points[VSK_FP_RIGHT_EYE_CENTRE]);
+      const TCropBox box =
+          FaceCropBox(points[VSK_FP_LEFT_EYE_CENTRE], points[VSK_FP_RIGHT_EYE_CENTRE]);
       if (CropBoxInside(box, width, height)) {
         if (count > 0) std::memcpy(out, points, sizeof(TPointi) * static_cast<size_t>(count));
         return PUPPET_OK;

@@ -37,8 +37,8 @@ std::string DeformationProblem(TModelHandle model) {
     for (const TVector3f &v : vertices) {
       for (const float c : {v.x, v.y, v.z}) {
         if (!(std::fabs(c) <= kMaxDisplacement)) {
-          return "a displacement of " + std::to_string(c) + " in region " +
-                 std::to_string(region) + ", far beyond the head";
+          return "a displacement of " + std::to_string(c) + " in region " + std::to_string(region) +
+                 ", far beyond the head";
         }
       }
     }
@@ -61,7 +61,8 @@ int32_t LoadDeformationModel(const char (&fileName)[MUSCLE_NAME_SIZE], TModelHan
   if (const int32_t r = VSK_LoadExpressionToModel(model, path.c_str()); r < 0) {
     return Fail(code, path,
                 "not a deformation file (a vertex count or block cut short, or a value that is not "
-                "a number; Sculptlib code " + std::to_string(r) + ")");
+                "a number; Sculptlib code " +
+                    std::to_string(r) + ")");
   }
   if (const std::string problem = DeformationProblem(model); !problem.empty()) {
     return Fail(code, path, problem);
@@ -104,8 +105,8 @@ int32_t LoadFurrows(MuscleDefinition &record) {
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
   const int32_t loaded = VSK_LoadImageFromFileWithAlpha(&image, imagePath.c_str());
   if (loaded < 0) {
-    return Fail(loaded, imagePath, "not an image the face library reads (code " +
-                                       std::to_string(loaded) + ")");
+    return Fail(loaded, imagePath,
+                "not an image the face library reads (code " + std::to_string(loaded) + ")");
   }
   record.furrowImage = image;
 
@@ -125,9 +126,9 @@ int32_t LoadDeformations(MuscleDefinition &record, std::vector<common::TOwnedMod
     return r;
   }
   if (HasText(record.fnameDeformationNegative)) {
-    if (const int32_t r = LoadDeformationModel(record.fnameDeformationNegative,
-                                               record.deformationNegative, created,
-                                               PUPPET_ERR_UNUSABLE_FILE);
+    if (const int32_t r =
+            LoadDeformationModel(record.fnameDeformationNegative, record.deformationNegative,
+                                 created, PUPPET_ERR_UNUSABLE_FILE);
         r < 0) {
       return r;
     }

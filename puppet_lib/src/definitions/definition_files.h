@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data_files.h"
 #include "common/owned_model.h"
+#include "data_files.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {

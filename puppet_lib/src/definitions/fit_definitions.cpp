@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions/fit_definitions.h"
-#include "definitions/muscle_record.h"
 #include "common/export_guard.h"
 #include "common/face_image.h"
+#include "definitions/fit_definitions.h"
+#include "definitions/muscle_record.h"
 #include "sculptlib/sculptlib.h"
 #include "vnr_lib/vnr_lib.h"
 
@@ -35,8 +35,8 @@ void WarpFurrowImage(VSK_IMAGEHANDLE frame, const TPointi *furrowPoints, const T
   }
   VSK_IMAGEHANDLE warped = VSK_NO_IMAGE;
   if (VSK_CreateEmptyImage(&warped) < 0) return;
-  VSK_WarpImageRBF(frame, warped, source.data(), target.data(),
-                   static_cast<int32_t>(source.size()), mode);
+  VSK_WarpImageRBF(frame, warped, source.data(), target.data(), static_cast<int32_t>(source.size()),
+                   mode);
   VSK_CopyImage(warped, frame);
   VSK_FreeImage(warped);
 }
@@ -85,7 +85,8 @@ void AdjustEyelidDeformations(TModelHandle model, const MuscleDefinition *record
   for (int32_t i = 0; i < count; ++i) {
     const MuscleDefinition &record = records[i];
     if (!NameContains(record, "Eyelid")) continue;
-    if (HoldsModel(record.fnameDeformation, record.deformation)) eyelids.push_back(record.deformation);
+    if (HoldsModel(record.fnameDeformation, record.deformation))
+      eyelids.push_back(record.deformation);
     if (HoldsModel(record.fnameDeformationNegative, record.deformationNegative)) {
       eyelids.push_back(record.deformationNegative);
     }

@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/export_guard.h"
+#include "common/owned_model.h"
+#include "data_files.h"
 #include "definitions/definition_files.h"
 #include "definitions/muscle_file.h"
 #include "definitions/muscle_record.h"
-#include "common/export_guard.h"
-#include "data_files.h"
 #include "failure_note.h"
-#include "common/owned_model.h"
 #include "puppet_lib/puppet_lib.h"
 #include "sculptlib/sculptlib.h"
 
@@ -130,8 +130,9 @@ int32_t CheckRecordsAgainstModels(const std::vector<MuscleDefinition> &records,
         (HasText(record.fnameDeformationNegative) &&
          RegionZeroVertexCount(record.deformationNegative) > HEAD_FIELD_SIZE)) {
       return Fail(PUPPET_ERR_FAILED, xmlPath,
-                  "record \"" + name + "\" weights a deformation of more vertices than a head "
-                  "field holds");
+                  "record \"" + name +
+                      "\" weights a deformation of more vertices than a head "
+                      "field holds");
     }
   }
   return PUPPET_OK;
@@ -149,13 +150,14 @@ int32_t LoadExpressionDefinition(const char *xmlPath, void **outDefinitions, int
     return Fail(PUPPET_ERR_FAILED, path, DataFileTrouble(path, "cannot be read"));
   }
   if (damage.line != 0) {
-    return Fail(PUPPET_ERR_FAILED, path, "line " + std::to_string(damage.line) + ": " + damage.what);
+    return Fail(PUPPET_ERR_FAILED, path,
+                "line " + std::to_string(damage.line) + ": " + damage.what);
   }
   for (const MuscleDefinition &record : records) {
     if (!IsSafeMuscleName(record)) {
-      return Fail(PUPPET_ERR_FAILED, path,
-                  "record name \"" + std::string(FieldText(record.name)) +
-                      "\" holds '/', '\\' or \"..\"");
+      return Fail(
+          PUPPET_ERR_FAILED, path,
+          "record name \"" + std::string(FieldText(record.name)) + "\" holds '/', '\\' or \"..\"");
     }
   }
 

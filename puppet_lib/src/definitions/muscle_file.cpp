@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "common/file_contents.h"
@@ -104,8 +104,7 @@ std::optional<std::string_view> Element(TLines &lines, const std::string &line,
 // 99 characters, and (for a file name) one that could leave its folder.
 enum class TextKind { kName, kFileName };
 
-void ReadText(TLines &lines, std::string_view tag, TextKind kind,
-              char (&field)[MUSCLE_NAME_SIZE]) {
+void ReadText(TLines &lines, std::string_view tag, TextKind kind, char (&field)[MUSCLE_NAME_SIZE]) {
   const std::string line = lines.Next();
   const auto rest = Element(lines, line, tag);
   if (!rest) return;

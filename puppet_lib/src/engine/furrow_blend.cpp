@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/face_image.h"
 #include "engine/expression_engine.h"
 #include "engine/muscle_rules.h"
-#include "common/face_image.h"
 #include "sculptlib/sculptlib.h"
 #include "vnr_lib/vnr_lib.h"
 
@@ -19,8 +19,9 @@ bool AnyWeightAboveThreshold(const std::vector<float> &weights) {
 bool HasSize(VSK_IMAGEHANDLE image, int32_t width, int32_t height) {
   int32_t imageWidth = -1;
   int32_t imageHeight = -1;
-  return VSK_GetImageWidth(image, &imageWidth) >= 0 && VSK_GetImageHeight(image, &imageHeight) >= 0 &&
-         imageWidth == width && imageHeight == height;
+  return VSK_GetImageWidth(image, &imageWidth) >= 0 &&
+         VSK_GetImageHeight(image, &imageHeight) >= 0 && imageWidth == width &&
+         imageHeight == height;
 }
 
 }  // namespace

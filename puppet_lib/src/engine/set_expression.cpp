@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/expression_engine.h"
 #include "common/export_guard.h"
+#include "engine/expression_engine.h"
 #include "sculptlib/sculptlib.h"
 
 namespace puppet {

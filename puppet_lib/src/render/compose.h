@@ -9,8 +9,8 @@ namespace puppet {
 
 // The scale of the rendering and its place on the output.
 struct TPlacement {
-  float k;       // scale factor of the rendering: 221.97694 / S x scalePercent / 100
-  float bx, by;  // where the scaled rendering's top-left corner belongs, in pixels
+  float k;         // scale factor of the rendering: 221.97694 / S x scalePercent / 100
+  float bx, by;    // where the scaled rendering's top-left corner belongs, in pixels
   int32_t px, py;  // the whole pixel it is put at: trunc(b + 1)
 };
 

@@ -73,8 +73,8 @@ void ComposeRow(int32_t row, const common::TPixelBuffer &background,
 }
 
 int32_t RenderAvatar(TModelHandle model, float x, float y, float scalePercent,
-                     VSK_IMAGEHANDLE background, VSK_IMAGEHANDLE foreground,
-                     VSK_IMAGEHANDLE output, int32_t width, int32_t height, bool transparent) {
+                     VSK_IMAGEHANDLE background, VSK_IMAGEHANDLE foreground, VSK_IMAGEHANDLE output,
+                     int32_t width, int32_t height, bool transparent) {
   if (!OutputSizeFits(width, height)) return PUPPET_ERR_FAILED;
   // A position or scale that is no number places nothing.
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(scalePercent)) {

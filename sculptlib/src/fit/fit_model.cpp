@@ -62,10 +62,9 @@ bool BaseHeadFits(const std::vector<TRegion> &regions, const std::vector<int32_t
 
 bool BaseHeadsFit() {
   const SculptState &state = State();
-  return std::all_of(state.expressionBaseModels.begin(), state.expressionBaseModels.end(),
-                     [&](const auto &base) {
-                       return base && BaseHeadFits(base->regions, state.pointVertexMap);
-                     });
+  return std::all_of(
+      state.expressionBaseModels.begin(), state.expressionBaseModels.end(),
+      [&](const auto &base) { return base && BaseHeadFits(base->regions, state.pointVertexMap); });
 }
 
 bool FitModelToPhoto(TModel &model, const FeatureUv &uv, bool noSmile, bool noOpenMouth) {

@@ -42,8 +42,8 @@ std::optional<std::vector<Point>> PhotoPoints(const std::string &path) {
   VSK_SetFaceDetectionParameters(true, true, 384);
   VSK_SetFaceDetectionThreshold(5);
   VSK_IMAGEHANDLE image = VSK_NO_IMAGE;
-  if (VSK_LoadImageFromBuffer(&image, photo.rgba.data(), photo.width, photo.height,
-                              photo.width * 4, VSK_MODE_RGBA32) != VSK_OK)
+  if (VSK_LoadImageFromBuffer(&image, photo.rgba.data(), photo.width, photo.height, photo.width * 4,
+                              VSK_MODE_RGBA32) != VSK_OK)
     return std::nullopt;
   TPointi points[VSK_FEATURE_POINT_COUNT] = {};
   int32_t found = VSK_DetectAvatarFeatures(image, points, VSK_FEATURE_POINT_COUNT);
@@ -87,15 +87,17 @@ std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point h
   const double headEyes = std::hypot(headRight.x - headLeft.x, headRight.y - headLeft.y);
   if (!(headEyes > 0)) return std::nullopt;
   const double faceEyes = std::hypot(faceRight.x - faceLeft.x, faceRight.y - faceLeft.y);
-  const double size = std::clamp(100 * faceEyes / (headEyes * kRenderScale / kRenderSize), kMinSize, kMaxSize);
+  const double size =
+      std::clamp(100 * faceEyes / (headEyes * kRenderScale / kRenderSize), kMinSize, kMaxSize);
   const double k = kRenderScale / kRenderSize * size / 100;
   // The renderer puts the rendering's point r (from its centre) at "Coords"
   // + k (r + kCentreShift); the eyes' middle lands on the face's.
-  const Point coords{(faceLeft.x + faceRight.x) / 2 - k * ((headLeft.x + headRight.x) / 2 + kCentreShiftX),
-                     (faceLeft.y + faceRight.y) / 2 - k * ((headLeft.y + headRight.y) / 2 + kCentreShiftY)};
-  return HeadPlacement{{WholePixelCorner(coords.x, k, kCentreShiftX),
-                        WholePixelCorner(coords.y, k, kCentreShiftY)},
-                       size};
+  const Point coords{
+      (faceLeft.x + faceRight.x) / 2 - k * ((headLeft.x + headRight.x) / 2 + kCentreShiftX),
+      (faceLeft.y + faceRight.y) / 2 - k * ((headLeft.y + headRight.y) / 2 + kCentreShiftY)};
+  return HeadPlacement{
+      {WholePixelCorner(coords.x, k, kCentreShiftX), WholePixelCorner(coords.y, k, kCentreShiftY)},
+      size};
 }
 
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face) {
@@ -120,8 +122,8 @@ Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t ph
   json smile = {{"keys", {{0, 0}, {8, 80}, {16, 0}}}};
   std::optional<std::vector<Point>> face = PhotoPoints(photo);
   std::optional<HeadPlacement> head = face ? HeadOnFace(*face) : std::nullopt;
-  json coords = head ? json{head->coords.x, head->coords.y}
-                     : json{photo_width / 2.0, photo_height / 2.0};
+  json coords =
+      head ? json{head->coords.x, head->coords.y} : json{photo_width / 2.0, photo_height / 2.0};
   scene.params = {
       {"Face Layer", "photo"},
       {"Bottom Layer", "photo"},

@@ -72,7 +72,8 @@ bool ParseOptions(int argc, char **argv, Options &o) {
     }
   }
   bool common = !o.photo.empty() || !o.gif.empty();
-  return common ? (o.scene_file.empty() && !o.photo.empty() && !o.gif.empty()) : !o.scene_file.empty();
+  return common ? (o.scene_file.empty() && !o.photo.empty() && !o.gif.empty())
+                : !o.scene_file.empty();
 }
 
 std::string PluginBesideHost() {
@@ -87,7 +88,8 @@ std::string PluginBesideHost() {
 Scene MakeScene(const Options &o) {
   if (o.photo.empty()) return LoadScene(o.scene_file);
   Image photo = LoadImage(o.photo);
-  return BuiltinAnimation(o.photo, photo.width, photo.height, o.plugin.empty() ? PluginBesideHost() : o.plugin);
+  return BuiltinAnimation(o.photo, photo.width, photo.height,
+                          o.plugin.empty() ? PluginBesideHost() : o.plugin);
 }
 
 // Before the run, so that it never ends on a target it cannot use: OUT's
@@ -107,7 +109,8 @@ void Run(const Options &o) {
   if (!o.frames.empty()) scene.output_frames = o.frames;
   scene.host.progress = o.progress.value_or(isatty(STDERR_FILENO) == 1);
   scene.host.open_viewer = scene.host.open_viewer || o.open_viewer;
-  HostSession session(std::move(scene), [](const std::string &line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  HostSession session(std::move(scene),
+                      [](const std::string &line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   session.Start();
   session.RunSteps();
   session.Finish();

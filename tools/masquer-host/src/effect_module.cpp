@@ -10,7 +10,8 @@ EffectModule::EffectModule(const std::string &path) {
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char *why = dlerror();
-    throw std::runtime_error("cannot load the effect \"" + path + "\": " + (why ? why : "unknown reason"));
+    throw std::runtime_error("cannot load the effect \"" + path +
+                             "\": " + (why ? why : "unknown reason"));
   }
   auto describe = reinterpret_cast<PF_GetDescriptorFunc>(dlsym(handle_, PF_DESCRIPTOR_SYMBOL));
   descriptor_ = describe ? describe() : nullptr;
@@ -19,8 +20,8 @@ EffectModule::EffectModule(const std::string &path) {
     problem = "it exports no descriptor " PF_DESCRIPTOR_SYMBOL;
   } else if (descriptor_->kind != PF_KIND_EFFECT) {
     problem = "its descriptor is not of an effect";
-  } else if (!descriptor_->entry_point ||
-             !(entry_ = reinterpret_cast<PF_EntryPointFunc>(dlsym(handle_, descriptor_->entry_point)))) {
+  } else if (!descriptor_->entry_point || !(entry_ = reinterpret_cast<PF_EntryPointFunc>(
+                                                dlsym(handle_, descriptor_->entry_point)))) {
     problem = std::string("it does not export its entry point ") +
               (descriptor_->entry_point ? descriptor_->entry_point : "(none named)");
   }

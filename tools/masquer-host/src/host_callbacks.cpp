@@ -16,7 +16,8 @@ thread_local SessionState *g_current = nullptr;
 // no layer.
 std::unique_ptr<World> LayerWorld(SessionState &s, int32_t layer, double seconds) {
   if (layer < 1 || layer > static_cast<int32_t>(s.layers.size())) return std::make_unique<World>();
-  return std::make_unique<World>(s.layers[layer - 1]->ImageAt(seconds, s.fps()), s.scene.host.row_padding);
+  return std::make_unique<World>(s.layers[layer - 1]->ImageAt(seconds, s.fps()),
+                                 s.scene.host.row_padding);
 }
 
 PF_Err CheckoutParam(PF_ProgPtr, int32_t index, int32_t what_time, int32_t, uint32_t time_scale,
@@ -43,7 +44,8 @@ PF_Err CheckoutParam(PF_ProgPtr, int32_t index, int32_t what_time, int32_t, uint
     return PF_Interrupt_CANCEL;
   }
   try {
-    std::unique_ptr<World> world = LayerWorld(*s, layer, static_cast<double>(what_time) / time_scale);
+    std::unique_ptr<World> world =
+        LayerWorld(*s, layer, static_cast<double>(what_time) / time_scale);
     param->u.ld.world = world->def();
     s->checked_out[param] = std::move(world);
   } catch (const std::exception &e) {
@@ -114,7 +116,8 @@ void Strcpy(char *dst, size_t size, const char *src) {
   dst[n] = '\0';
 }
 
-const PF_InteractCallbacks kInteract = {Guard<CheckoutParam>, Guard<CheckinParam>, Guard<AddParam>, Guard<RegisterUi>};
+const PF_InteractCallbacks kInteract = {Guard<CheckoutParam>, Guard<CheckinParam>, Guard<AddParam>,
+                                        Guard<RegisterUi>};
 const PF_UtilCallbacks kUtils = {{Sprintf, Strcpy}};
 
 }  // namespace

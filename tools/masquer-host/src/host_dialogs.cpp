@@ -15,8 +15,8 @@ int32_t AnswerFileDialog(void *context, const EHS_FileDialog *dialog, char *path
   bool open = dialog->kind == EHS_DIALOG_OPEN;
   std::string asked = open ? "open" : "save";
   for (int32_t k = 0; k < dialog->filter_count; ++k)
-    asked += std::string(k == dialog->selected_filter ? " [" : " ") + dialog->filters[k].name + " " +
-             dialog->filters[k].pattern + (k == dialog->selected_filter ? "]" : "");
+    asked += std::string(k == dialog->selected_filter ? " [" : " ") + dialog->filters[k].name +
+             " " + dialog->filters[k].pattern + (k == dialog->selected_filter ? "]" : "");
   s->dialogs.push_back(asked);
   auto &answers = open ? s->scene.answers.open : s->scene.answers.save;
   if (answers.empty()) return 0;
@@ -48,7 +48,8 @@ int32_t OpenInViewer(void *context, const char *path) {
 }  // namespace
 
 void InstallDialogHandlers(SessionState *state) {
-  EHS_HostHandlers handlers{Guard<AnswerFileDialog, 0>, Guard<AnswerYesNo, 0>, Guard<OpenInViewer, EHS_ERR_CANNOT_START>, state};
+  EHS_HostHandlers handlers{Guard<AnswerFileDialog, 0>, Guard<AnswerYesNo, 0>,
+                            Guard<OpenInViewer, EHS_ERR_CANNOT_START>, state};
   EHS_SetHostHandlers(&handlers);
   g_installed = state;
 }

@@ -23,15 +23,24 @@ std::string ShortNumber(double x) {
 
 const char *CommandName(PF_Cmd cmd) {
   switch (cmd) {
-    case PF_Cmd_ABOUT: return "About";
-    case PF_Cmd_GLOBAL_SETUP: return "Global Setup";
-    case PF_Cmd_GLOBAL_SETDOWN: return "Global Setdown";
-    case PF_Cmd_PARAMS_SETUP: return "Params Setup";
-    case PF_Cmd_DO_DIALOG: return "Do Dialog";
-    case PF_Cmd_RENDER: return "Render";
-    case PF_Cmd_USER_CHANGED_PARAM: return "User Changed Param";
-    case PF_Cmd_EVENT: return "Event";
-    default: return "a command";
+    case PF_Cmd_ABOUT:
+      return "About";
+    case PF_Cmd_GLOBAL_SETUP:
+      return "Global Setup";
+    case PF_Cmd_GLOBAL_SETDOWN:
+      return "Global Setdown";
+    case PF_Cmd_PARAMS_SETUP:
+      return "Params Setup";
+    case PF_Cmd_DO_DIALOG:
+      return "Do Dialog";
+    case PF_Cmd_RENDER:
+      return "Render";
+    case PF_Cmd_USER_CHANGED_PARAM:
+      return "User Changed Param";
+    case PF_Cmd_EVENT:
+      return "Event";
+    default:
+      return "a command";
   }
 }
 
@@ -54,15 +63,18 @@ HostSession::HostSession(Scene scene, std::function<void(const std::string &)> r
   state_.scene = std::move(scene);
   state_.report = std::move(report);
   state_.progress.Enable(state_.scene.host.progress);
-  for (const LayerSource &l : state_.scene.layers) state_.layers.push_back(std::make_unique<LayerFrames>(l));
+  for (const LayerSource &l : state_.scene.layers)
+    state_.layers.push_back(std::make_unique<LayerFrames>(l));
   state_.effect_layer = LayerNumber(state_, state_.scene.effect_layer);
   const Image &first = state_.layers[state_.effect_layer - 1]->ImageAt(0, state_.fps());
   state_.input_width = first.width;
   state_.input_height = first.height;
   if (state_.scene.width == 0) state_.scene.width = first.width;
   if (state_.scene.height == 0) state_.scene.height = first.height;
-  state_.items.push_back(std::make_unique<ProjectItem>(ProjectItem{ProjectItem::kFolder, "Root", ""}));
-  state_.items.push_back(std::make_unique<ProjectItem>(ProjectItem{ProjectItem::kComposition, "Comp 1", ""}));
+  state_.items.push_back(
+      std::make_unique<ProjectItem>(ProjectItem{ProjectItem::kFolder, "Root", ""}));
+  state_.items.push_back(
+      std::make_unique<ProjectItem>(ProjectItem{ProjectItem::kComposition, "Comp 1", ""}));
   state_.interrupts_left = state_.scene.host.interrupt_checkouts;
   InstallDialogHandlers(&state_);
 }
@@ -78,7 +90,8 @@ HostSession::~HostSession() {
   RemoveDialogHandlers(&state_);
 }
 
-PF_Err HostSession::Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void *extra, World *input) {
+PF_Err HostSession::Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void *extra,
+                            World *input) {
   SessionState &s = state_;
   CurrentScope scope(&s);
   const Scene &scene = s.scene;
@@ -113,19 +126,21 @@ PF_Err HostSession::Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void
   try {
     err = module_->entry()(cmd, &in_, &out_, s.pointers.data(), output, extra);
   } catch (...) {
-    if (s.report) s.report(std::string("host: an exception left the effect during ") + CommandName(cmd));
+    if (s.report)
+      s.report(std::string("host: an exception left the effect during ") + CommandName(cmd));
   }
 
   out_.return_msg[PF_MAX_RETURN_MSG - 1] = '\0';
-  bool shown = (out_.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE) || (cmd == PF_Cmd_ABOUT && out_.return_msg[0]);
+  bool shown = (out_.out_flags & PF_OutFlag_DISPLAY_ERROR_MESSAGE) ||
+               (cmd == PF_Cmd_ABOUT && out_.return_msg[0]);
   if (shown) {
     s.messages.emplace_back(out_.return_msg);
     if (s.report) s.report(std::string(module_->descriptor().name) + ": " + out_.return_msg);
   }
   if (!s.checked_out.empty()) {
     if (s.report)
-      s.report("host: " + std::to_string(s.checked_out.size()) + " parameter(s) not checked in after " +
-               CommandName(cmd));
+      s.report("host: " + std::to_string(s.checked_out.size()) +
+               " parameter(s) not checked in after " + CommandName(cmd));
     s.checked_out.clear();
   }
   for (const auto &[suite, held] : HeldSuites(s)) {
@@ -138,8 +153,8 @@ PF_Err HostSession::Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void
 
 void HostSession::Check(PF_Err err, const char *what, int32_t frame) {
   if (err == PF_Err_NONE) return;
-  std::string text = std::string(what) + " at frame " + std::to_string(frame) + " failed with error " +
-                     std::to_string(err);
+  std::string text = std::string(what) + " at frame " + std::to_string(frame) +
+                     " failed with error " + std::to_string(err);
   if (out_.return_msg[0]) text += ": " + std::string(out_.return_msg);
   throw std::runtime_error(text);
 }
@@ -166,8 +181,9 @@ void HostSession::Start() {
   state_.in_params_setup = false;
   Check(err, "Params Setup", 0);
   if (out_.num_params != static_cast<int32_t>(state_.defs.size()))
-    throw std::runtime_error("the effect reports " + std::to_string(out_.num_params) + " parameters but added " +
-                             std::to_string(state_.defs.size()) + " (the input layer included)");
+    throw std::runtime_error("the effect reports " + std::to_string(out_.num_params) +
+                             " parameters but added " + std::to_string(state_.defs.size()) +
+                             " (the input layer included)");
   for (const ParamSetting &setting : state_.scene.params) ApplySetting(setting);
 }
 
@@ -182,7 +198,8 @@ int32_t HostSession::ParamIndex(const std::string &target) const {
     int32_t index = 0;
     const char *end = target.data() + target.size();
     auto [p, ec] = std::from_chars(target.data() + 1, end, index);
-    if (ec == std::errc() && p == end && index >= 1 && index < static_cast<int32_t>(state_.defs.size()))
+    if (ec == std::errc() && p == end && index >= 1 &&
+        index < static_cast<int32_t>(state_.defs.size()))
       return index;
   } else {
     for (size_t i = 1; i < state_.defs.size(); ++i)
@@ -199,16 +216,19 @@ StreamValue HostSession::ValueFromJson(int32_t index, const Field &f) const {
       if (v.is_null()) return {0.0};
       if (v.is_string()) return {static_cast<double>(LayerNumber(state_, f.Text()))};
       return {static_cast<double>(f.Whole(0, static_cast<int64_t>(state_.layers.size())))};
-    case PF_Param_CHECKBOX: return {v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : f.Number()};
+    case PF_Param_CHECKBOX:
+      return {v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : f.Number()};
     case PF_Param_FLOAT_SLIDER: {
       // As a real host's slider, a value is held to the slider's valid range.
       const double x = f.Number();
       if (x < def.u.fs_d.valid_min || x > def.u.fs_d.valid_max)
-        f.Fail("(\"" + std::string(def.name) + "\") must lie within " + ShortNumber(def.u.fs_d.valid_min) + " to " +
-               ShortNumber(def.u.fs_d.valid_max) + ", not " + v.dump());
+        f.Fail("(\"" + std::string(def.name) + "\") must lie within " +
+               ShortNumber(def.u.fs_d.valid_min) + " to " + ShortNumber(def.u.fs_d.valid_max) +
+               ", not " + v.dump());
       return {x};
     }
-    case PF_Param_ANGLE: return {f.Number()};
+    case PF_Param_ANGLE:
+      return {f.Number()};
     case PF_Param_POINT:
       if (!v.is_array() || v.size() != 2) break;
       return {f.Items()[0].Number(), f.Items()[1].Number()};
@@ -217,7 +237,8 @@ StreamValue HostSession::ValueFromJson(int32_t index, const Field &f) const {
       std::vector<Field> c = f.Items();
       return {c.size() == 4 ? c[3].Number() : 255.0, c[0].Number(), c[1].Number(), c[2].Number()};
     }
-    default: break;
+    default:
+      break;
   }
   f.Fail("(\"" + std::string(def.name) + "\") cannot take the value " + v.dump());
 }
@@ -246,7 +267,9 @@ void HostSession::TakeBackChanges() {
       continue;
     StreamValue value = TakeValue(p);
     if (!IsFinite(value)) {
-      if (state_.report) state_.report("host: \"" + std::string(p.name) + "\" changed to a value that is not a number; kept");
+      if (state_.report)
+        state_.report("host: \"" + std::string(p.name) +
+                      "\" changed to a value that is not a number; kept");
       continue;
     }
     state_.streams[i].SetAt(state_.now_ticks, value);
@@ -260,7 +283,8 @@ PF_Err HostSession::Render(int32_t frame, Image *output) {
   {
     CurrentScope scope(&s);
     double seconds = static_cast<double>(frame) / s.fps();
-    input = World(s.layers[s.effect_layer - 1]->ImageAt(seconds, s.fps()), s.scene.host.row_padding);
+    input =
+        World(s.layers[s.effect_layer - 1]->ImageAt(seconds, s.fps()), s.scene.host.row_padding);
     out = World(input.def().width + s.scene.host.output_extra_width,
                 input.def().height + s.scene.host.output_extra_height, s.scene.host.row_padding);
   }
@@ -299,14 +323,19 @@ PF_Err HostSession::Key(int32_t key_code, int32_t modifiers, int32_t frame, int3
   return err;
 }
 
-PF_Err HostSession::DoDialog(int32_t frame) { return Command(PF_Cmd_DO_DIALOG, frame, nullptr, nullptr); }
+PF_Err HostSession::DoDialog(int32_t frame) {
+  return Command(PF_Cmd_DO_DIALOG, frame, nullptr, nullptr);
+}
 
-PF_Err HostSession::Send(PF_Cmd cmd, int32_t frame) { return Command(cmd, frame, nullptr, nullptr); }
+PF_Err HostSession::Send(PF_Cmd cmd, int32_t frame) {
+  return Command(cmd, frame, nullptr, nullptr);
+}
 
 void HostSession::RenderFrames(int32_t first, int32_t count) {
   int32_t frames = state_.scene.frames;
   first = std::clamp(first, 0, frames);
-  int32_t last = count < 0 ? frames : static_cast<int32_t>(std::min<int64_t>(frames, int64_t{first} + count));
+  int32_t last =
+      count < 0 ? frames : static_cast<int32_t>(std::min<int64_t>(frames, int64_t{first} + count));
   state_.progress.Begin("rendering", last - first);
   for (int32_t f = first; f < last; ++f) {
     PF_Err err = Render(f);
@@ -318,19 +347,31 @@ void HostSession::RenderFrames(int32_t first, int32_t count) {
 
 void HostSession::RunStep(const Step &step) {
   switch (step.kind) {
-    case StepKind::kRender: RenderFrames(step.first, step.count); break;
-    case StepKind::kPress: Check(Press(ParamIndex(step.param), step.frame), "User Changed Param", step.frame); break;
+    case StepKind::kRender:
+      RenderFrames(step.first, step.count);
+      break;
+    case StepKind::kPress:
+      Check(Press(ParamIndex(step.param), step.frame), "User Changed Param", step.frame);
+      break;
     case StepKind::kChange: {
       int32_t index = ParamIndex(step.param);
-      Check(Change(index, ValueFromJson(index, Field(step.value, step.name + ".value")), step.frame),
-            "User Changed Param", step.frame);
+      Check(
+          Change(index, ValueFromJson(index, Field(step.value, step.name + ".value")), step.frame),
+          "User Changed Param", step.frame);
       break;
     }
-    case StepKind::kKey: Check(Key(step.key_code, step.modifiers, step.frame), "Event", step.frame); break;
-    case StepKind::kDialog: Check(DoDialog(step.frame), "Do Dialog", step.frame); break;
-    case StepKind::kAbout: Check(Send(PF_Cmd_ABOUT, step.frame), "About", step.frame); break;
+    case StepKind::kKey:
+      Check(Key(step.key_code, step.modifiers, step.frame), "Event", step.frame);
+      break;
+    case StepKind::kDialog:
+      Check(DoDialog(step.frame), "Do Dialog", step.frame);
+      break;
+    case StepKind::kAbout:
+      Check(Send(PF_Cmd_ABOUT, step.frame), "About", step.frame);
+      break;
     case StepKind::kCommand:
-      Check(Send(step.command, step.frame), ("command " + std::to_string(step.command)).c_str(), step.frame);
+      Check(Send(step.command, step.frame), ("command " + std::to_string(step.command)).c_str(),
+            step.frame);
       break;
   }
 }

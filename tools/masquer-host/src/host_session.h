@@ -64,7 +64,8 @@ class HostSession {
   int32_t global_out_flags() const { return global_out_flags_; }
 
  private:
-  PF_Err Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void *extra, World *input = nullptr);
+  PF_Err Command(PF_Cmd cmd, int32_t frame, PF_LayerDef *output, void *extra,
+                 World *input = nullptr);
   void ApplySetting(const ParamSetting &setting);
   void TakeBackChanges();
   void Check(PF_Err err, const char *what, int32_t frame);

@@ -147,8 +147,8 @@ PF_Err AddFootageToProject(AEGP_FootageH footage, AEGP_ItemH folder, AEGP_ItemH 
   std::string file = it->second;
   s->footage.erase(it);
   size_t slash = file.rfind('/');
-  auto item = std::make_unique<ProjectItem>(
-      ProjectItem{ProjectItem::kFootage, slash == std::string::npos ? file : file.substr(slash + 1), file});
+  auto item = std::make_unique<ProjectItem>(ProjectItem{
+      ProjectItem::kFootage, slash == std::string::npos ? file : file.substr(slash + 1), file});
   *added = reinterpret_cast<AEGP_ItemH>(item.get());
   s->items.push_back(std::move(item));
   return PF_Err_NONE;
@@ -159,13 +159,15 @@ PF_Err AddLayer(AEGP_ItemH item, AEGP_CompH comp, AEGP_LayerH *added) {
   if (!s || !added) return kBad;
   ProjectItem *f = FindItem(*s, item);
   ProjectItem *c = FindItem(*s, reinterpret_cast<AEGP_ItemH>(comp));
-  if (!f || f->kind != ProjectItem::kFootage || !c || c->kind != ProjectItem::kComposition) return kBad;
+  if (!f || f->kind != ProjectItem::kFootage || !c || c->kind != ProjectItem::kComposition)
+    return kBad;
   try {
     s->layers.push_back(std::make_unique<LayerFrames>(LayerSource{f->name, f->path, "", 0}));
   } catch (const std::exception &) {
     return kBad;
   }
-  if (s->report) s->report("host: added layer " + std::to_string(s->layers.size()) + " \"" + f->name + "\"");
+  if (s->report)
+    s->report("host: added layer " + std::to_string(s->layers.size()) + " \"" + f->name + "\"");
   *added = Handle<AEGP_LayerH>(s->layers.size());
   return PF_Err_NONE;
 }
@@ -211,7 +213,8 @@ PF_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH stream, AEGP_LTimeMode, 
   // Layers start with the composition, so layer and composition times agree.
   std::memset(value, 0, sizeof *value);
   value->streamH = stream;
-  ToSuiteValue(s->streams[index].At(s->TicksOf(time->value, time->scale)), s->streams[index].components(), *value);
+  ToSuiteValue(s->streams[index].At(s->TicksOf(time->value, time->scale)),
+               s->streams[index].components(), *value);
   return PF_Err_NONE;
 }
 
@@ -235,7 +238,8 @@ PF_Err GetStreamNumKFs(AEGP_StreamRefH stream, int32_t *count) {
   return PF_Err_NONE;
 }
 
-PF_Err InsertKeyframe(AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time *time, AEGP_KeyframeIndex *key) {
+PF_Err InsertKeyframe(AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time *time,
+                      AEGP_KeyframeIndex *key) {
   SessionState *s = CurrentState();
   int32_t index = s ? StreamIndex(*s, stream) : -1;
   if (index < 0 || !time || time->scale == 0 || !key || !s->streams[index].can_vary()) return kBad;
@@ -256,7 +260,8 @@ PF_Err GetNewKeyframeValue(AEGP_PluginID, AEGP_StreamRefH stream, AEGP_KeyframeI
   return PF_Err_NONE;
 }
 
-PF_Err SetKeyframeValue(AEGP_StreamRefH stream, AEGP_KeyframeIndex key, const AEGP_StreamValue2 *value) {
+PF_Err SetKeyframeValue(AEGP_StreamRefH stream, AEGP_KeyframeIndex key,
+                        const AEGP_StreamValue2 *value) {
   SessionState *s = CurrentState();
   int32_t index = s ? StreamIndex(*s, stream) : -1;
   if (index < 0 || !value) return kBad;
@@ -309,24 +314,29 @@ PF_Err UnlockMemHandle(AEGP_MemHandle handle) {
   return PF_Err_NONE;
 }
 
-PF_Err CopyWorlds(PF_ProgPtr, const PF_EffectWorld *src, PF_EffectWorld *dst, const PF_Rect *src_rect,
-                  const PF_Rect *dst_rect) {
+PF_Err CopyWorlds(PF_ProgPtr, const PF_EffectWorld *src, PF_EffectWorld *dst,
+                  const PF_Rect *src_rect, const PF_Rect *dst_rect) {
   return CopyWorld(src, dst, src_rect, dst_rect);
 }
 
 const AEGP_UtilitySuite11 kUtility = {Guard<RegisterWithAEGP>, Guard<GetMainHWND>};
 const PF_PixelFormatSuite1 kPixelFormat = {Guard<ClearPixelFormats>, Guard<AddPixelFormat>};
 const PF_EffectUISuite1 kEffectUi = {Guard<SetOptionsButtonName>};
-const AEGP_ProjSuite8 kProj = {Guard<GetProjectByIndex>, Guard<GetProjectName>, Guard<GetProjectRootFolder>};
+const AEGP_ProjSuite8 kProj = {Guard<GetProjectByIndex>, Guard<GetProjectName>,
+                               Guard<GetProjectRootFolder>};
 const AEGP_ItemSuite11 kItem = {Guard<GetActiveItem>};
 const AEGP_CompSuite9 kComp = {Guard<GetCompFromItem>};
 const AEGP_FootageSuite11 kFootage = {Guard<NewFootage>, Guard<AddFootageToProject>};
 const AEGP_LayerSuite11 kLayer = {Guard<AddLayer>};
 const AEGP_PFInterfaceSuite1 kPfInterface = {Guard<GetNewEffectForEffect>};
-const AEGP_StreamSuite8 kStream = {Guard<GetNewEffectStreamByIndex>, Guard<DisposeStream>, Guard<GetNewStreamValue>, Guard<SetStreamValue>, Guard<DisposeStreamValue>};
-const AEGP_KeyframeSuite4 kKeyframe = {Guard<GetStreamNumKFs>, Guard<InsertKeyframe>, Guard<GetNewKeyframeValue>, Guard<SetKeyframeValue>};
+const AEGP_StreamSuite8 kStream = {Guard<GetNewEffectStreamByIndex>, Guard<DisposeStream>,
+                                   Guard<GetNewStreamValue>, Guard<SetStreamValue>,
+                                   Guard<DisposeStreamValue>};
+const AEGP_KeyframeSuite4 kKeyframe = {Guard<GetStreamNumKFs>, Guard<InsertKeyframe>,
+                                       Guard<GetNewKeyframeValue>, Guard<SetKeyframeValue>};
 const AEGP_EffectSuite3 kEffect = {Guard<DisposeEffect>};
-const AEGP_MemorySuite1 kMemory = {Guard<NewMemHandle>, Guard<FreeMemHandle>, Guard<LockMemHandle>, Guard<UnlockMemHandle>};
+const AEGP_MemorySuite1 kMemory = {Guard<NewMemHandle>, Guard<FreeMemHandle>, Guard<LockMemHandle>,
+                                   Guard<UnlockMemHandle>};
 const PF_WorldTransformSuite1 kWorldTransform = {Guard<CopyWorlds>};
 
 struct SuiteEntry {
@@ -352,7 +362,9 @@ const SuiteEntry kSuites[] = {
     {kPFWorldTransformSuite, kPFWorldTransformSuiteVersion1, &kWorldTransform},
 };
 
-std::string SuiteKey(const char *name, int32_t version) { return std::string(name) + " " + std::to_string(version); }
+std::string SuiteKey(const char *name, int32_t version) {
+  return std::string(name) + " " + std::to_string(version);
+}
 
 bool Missing(const SessionState &s, const char *name) {
   const auto &m = s.scene.host.missing_suites;

@@ -52,14 +52,16 @@ Image LoadImage(const std::string &path) {
   TImageView view{};
   VSK_ViewImagePixels(file.handle, &view);
   if (!WithinLimits(view.width, view.height))
-    throw std::runtime_error("\"" + path + "\" is larger than the host's limits (" + std::to_string(view.width) +
-                             " x " + std::to_string(view.height) + ")");
+    throw std::runtime_error("\"" + path + "\" is larger than the host's limits (" +
+                             std::to_string(view.width) + " x " + std::to_string(view.height) +
+                             ")");
   Image image;
   image.width = view.width;
   image.height = view.height;
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
   for (int32_t y = 0; y < image.height; ++y)
-    std::memcpy(&image.rgba[static_cast<size_t>(y) * image.width * 4], view.pixels + static_cast<size_t>(y) * view.scanLine,
+    std::memcpy(&image.rgba[static_cast<size_t>(y) * image.width * 4],
+                view.pixels + static_cast<size_t>(y) * view.scanLine,
                 static_cast<size_t>(image.width) * 4);
   return image;
 }

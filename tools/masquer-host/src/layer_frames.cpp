@@ -19,11 +19,13 @@ bool IsFile(const std::string &path) {
 
 LayerFrames::LayerFrames(LayerSource source) : source_(std::move(source)) {
   if (!source_.file.empty()) {
-    if (!IsFile(source_.file)) throw std::runtime_error("layer \"" + source_.name + "\": no file \"" + source_.file + "\"");
+    if (!IsFile(source_.file))
+      throw std::runtime_error("layer \"" + source_.name + "\": no file \"" + source_.file + "\"");
     return;
   }
   count_ = 0;
-  while (IsFile(FormatNumbered(source_.sequence, static_cast<int64_t>(source_.first) + count_))) ++count_;
+  while (IsFile(FormatNumbered(source_.sequence, static_cast<int64_t>(source_.first) + count_)))
+    ++count_;
   if (count_ == 0)
     throw std::runtime_error("layer \"" + source_.name + "\": no image \"" +
                              FormatNumbered(source_.sequence, source_.first) + "\"");
@@ -39,8 +41,9 @@ const Image &LayerFrames::ImageAt(double seconds, double fps) {
   }
   auto it = cache_.find(k);
   if (it != cache_.end()) return it->second;
-  std::string path = source_.file.empty() ? FormatNumbered(source_.sequence, static_cast<int64_t>(source_.first) + k)
-                                        : source_.file;
+  std::string path = source_.file.empty()
+                         ? FormatNumbered(source_.sequence, static_cast<int64_t>(source_.first) + k)
+                         : source_.file;
   return cache_.emplace(k, LoadImage(path)).first->second;
 }
 

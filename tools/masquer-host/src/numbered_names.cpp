@@ -27,7 +27,8 @@ std::string FormatNumbered(const std::string &pattern, int64_t number) {
     if (j >= pattern.size() || pattern[j] != 'd' || width > 9 || ++conversions > 1)
       throw std::runtime_error("\"" + pattern + "\" must hold one %d or %0Nd");
     std::string digits = std::to_string(number);
-    if (digits.size() < static_cast<size_t>(width)) out.append(width - digits.size(), zero ? '0' : ' ');
+    if (digits.size() < static_cast<size_t>(width))
+      out.append(width - digits.size(), zero ? '0' : ' ');
     out += digits;
     i = j;
   }

@@ -27,7 +27,8 @@ LayerSource ParseLayer(const Field &j, const std::string &base_dir) {
   if (j.has("file")) layer.file = Resolve(base_dir, j["file"].Text());
   if (j.has("sequence")) layer.sequence = Resolve(base_dir, j["sequence"].Text());
   layer.first = static_cast<int32_t>(j["first"].Whole(0, INT32_MAX, 0));
-  if (layer.file.empty() == layer.sequence.empty()) j.Fail("needs one of \"file\" and \"sequence\"");
+  if (layer.file.empty() == layer.sequence.empty())
+    j.Fail("needs one of \"file\" and \"sequence\"");
   return layer;
 }
 
@@ -35,10 +36,14 @@ int32_t ParseModifiers(const Field &list) {
   int32_t bits = 0;
   for (const Field &m : list.Items()) {
     std::string name = m.Text();
-    if (name == "ctrl") bits |= PF_Mod_CMD_CTRL_KEY;
-    else if (name == "shift") bits |= PF_Mod_SHIFT_KEY;
-    else if (name == "alt") bits |= PF_Mod_OPT_ALT_KEY;
-    else m.Fail("is not a modifier (ctrl, shift, alt): \"" + name + "\"");
+    if (name == "ctrl")
+      bits |= PF_Mod_CMD_CTRL_KEY;
+    else if (name == "shift")
+      bits |= PF_Mod_SHIFT_KEY;
+    else if (name == "alt")
+      bits |= PF_Mod_OPT_ALT_KEY;
+    else
+      m.Fail("is not a modifier (ctrl, shift, alt): \"" + name + "\"");
   }
   return bits;
 }
@@ -97,7 +102,8 @@ HostOptions ParseHost(const Field &j) {
     host.downsample_num = static_cast<int32_t>(ratio[0].Whole(1, INT32_MAX));
     host.downsample_den = static_cast<uint32_t>(ratio[1].Whole(1, INT32_MAX));
   }
-  host.row_padding = static_cast<int32_t>(j["row_padding"].Whole(0, kMaxRowPadding, host.row_padding));
+  host.row_padding =
+      static_cast<int32_t>(j["row_padding"].Whole(0, kMaxRowPadding, host.row_padding));
   if (host.row_padding % 4 != 0) j["row_padding"].Fail("must be a multiple of 4");
   if (j.has("output_extra")) {
     std::vector<Field> extra = j["output_extra"].Items(2);
@@ -106,7 +112,8 @@ HostOptions ParseHost(const Field &j) {
   }
   host.interrupt_checkouts = static_cast<int32_t>(j["interrupt_checkouts"].Whole(0, INT32_MAX, 0));
   if (j.has("missing_suites"))
-    for (const Field &suite : j["missing_suites"].Items()) host.missing_suites.push_back(suite.Text());
+    for (const Field &suite : j["missing_suites"].Items())
+      host.missing_suites.push_back(suite.Text());
   host.open_viewer = j["open_viewer"].Boolean(host.open_viewer);
   host.active_comp = j["active_comp"].Boolean(host.active_comp);
   host.project_available = j["project_available"].Boolean(host.project_available);
@@ -170,13 +177,16 @@ Scene ParseScene(const json &doc, const std::string &base_dir) {
   scene.plugin = Resolve(base_dir, effect["plugin"].Text());
   scene.effect_layer = effect["layer"].Text();
   if (effect.has("params"))
-    for (const auto &[target, value] : effect["params"].Members()) scene.params.push_back({target, value.json()});
+    for (const auto &[target, value] : effect["params"].Members())
+      scene.params.push_back({target, value.json()});
   if (root.has("steps"))
     for (const Field &s : root["steps"].Items()) scene.steps.push_back(ParseStep(s, scene.frames));
   scene.output_frames = Resolve(base_dir, root["output"]["frames"].Text(""));
   Field dialogs = root["dialogs"];
-  for (std::string &p : Paths(dialogs["open"], base_dir)) scene.answers.open.push_back(std::move(p));
-  for (std::string &p : Paths(dialogs["save"], base_dir)) scene.answers.save.push_back(std::move(p));
+  for (std::string &p : Paths(dialogs["open"], base_dir))
+    scene.answers.open.push_back(std::move(p));
+  for (std::string &p : Paths(dialogs["save"], base_dir))
+    scene.answers.save.push_back(std::move(p));
   if (dialogs.has("yes_no"))
     for (const Field &a : dialogs["yes_no"].Items()) scene.answers.yes_no.push_back(a.Boolean());
   if (root.has("host")) scene.host = ParseHost(root["host"]);
@@ -184,7 +194,8 @@ Scene ParseScene(const json &doc, const std::string &base_dir) {
 }
 
 Scene LoadScene(const std::string &path) {
-  if (std::filesystem::is_directory(path)) throw std::runtime_error("the scene \"" + path + "\" is a folder");
+  if (std::filesystem::is_directory(path))
+    throw std::runtime_error("the scene \"" + path + "\" is a folder");
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot open the scene \"" + path + "\"");
   json doc;

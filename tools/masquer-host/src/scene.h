@@ -16,10 +16,10 @@
 namespace mqhost {
 
 // Limits of a scene and of the worlds the host makes from it.
-inline constexpr int32_t kMaxSide = 30000;             // pixels a side of a composition or world
-inline constexpr int64_t kMaxWorldPixels = 1 << 28;    // pixels of one world
-inline constexpr int32_t kMaxFrames = 100000;          // frames of a composition
-inline constexpr int32_t kMaxRowPadding = 4096;        // bytes added to a world's rows
+inline constexpr int32_t kMaxSide = 30000;           // pixels a side of a composition or world
+inline constexpr int64_t kMaxWorldPixels = 1 << 28;  // pixels of one world
+inline constexpr int32_t kMaxFrames = 100000;        // frames of a composition
+inline constexpr int32_t kMaxRowPadding = 4096;      // bytes added to a world's rows
 
 struct LayerSource {
   std::string name;
@@ -39,36 +39,36 @@ enum class StepKind { kRender, kPress, kChange, kKey, kDialog, kAbout, kCommand 
 
 struct Step {
   StepKind kind = StepKind::kRender;
-  std::string name;         // as the scene names it ("steps[2]"), for messages
-  int32_t frame = 0;        // the current time of the step, in frames
-  int32_t first = 0;        // kRender: first frame (inside the composition) and count (-1: to the end)
+  std::string name;   // as the scene names it ("steps[2]"), for messages
+  int32_t frame = 0;  // the current time of the step, in frames
+  int32_t first = 0;  // kRender: first frame (inside the composition) and count (-1: to the end)
   int32_t count = -1;
-  std::string param;        // kPress, kChange: name or "#index"
-  nlohmann::json value;     // kChange
-  int32_t key_code = 0;     // kKey
-  int32_t modifiers = 0;    // kKey: PF_Mod_* bits
-  int32_t command = 0;      // kCommand
+  std::string param;      // kPress, kChange: name or "#index"
+  nlohmann::json value;   // kChange
+  int32_t key_code = 0;   // kKey
+  int32_t modifiers = 0;  // kKey: PF_Mod_* bits
+  int32_t command = 0;    // kCommand
 };
 
 struct HostOptions {
   int32_t appl_id = PF_APPL_ID_MASQUER_HOST;
   int32_t downsample_num = 1;
   uint32_t downsample_den = 1;
-  int32_t row_padding = 16;         // bytes added to every row of every world
-  int32_t output_extra_width = 0;   // the output world exceeds the input layer by these
+  int32_t row_padding = 16;        // bytes added to every row of every world
+  int32_t output_extra_width = 0;  // the output world exceeds the input layer by these
   int32_t output_extra_height = 0;
   int32_t interrupt_checkouts = 0;  // this many layer check-outs give PF_Interrupt_CANCEL first
   std::vector<std::string> missing_suites;
-  bool open_viewer = false;         // open files the effect shows with xdg-open
-  bool active_comp = true;          // the composition is the active item
-  bool project_available = true;    // project 0 exists
-  bool progress = false;            // draw a progress bar on stderr
+  bool open_viewer = false;       // open files the effect shows with xdg-open
+  bool active_comp = true;        // the composition is the active item
+  bool project_available = true;  // project 0 exists
+  bool progress = false;          // draw a progress bar on stderr
 };
 
 struct DialogAnswers {
   std::deque<std::string> open;  // answers of open dialogs, in order; none left: cancel
   std::deque<std::string> save;
-  std::deque<bool> yes_no;       // none left: no
+  std::deque<bool> yes_no;  // none left: no
 };
 
 struct Scene {
@@ -82,8 +82,8 @@ struct Scene {
   std::string plugin;        // path of the effect's shared library
   std::string effect_layer;  // the layer the effect is applied to
   std::vector<ParamSetting> params;
-  std::vector<Step> steps;   // empty: render every frame
-  std::string output_frames; // numbered pattern of rendered PNGs; empty: none written
+  std::vector<Step> steps;    // empty: render every frame
+  std::string output_frames;  // numbered pattern of rendered PNGs; empty: none written
   DialogAnswers answers;
   HostOptions host;
 };

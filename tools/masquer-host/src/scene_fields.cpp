@@ -30,7 +30,8 @@ std::vector<Field> Field::Items(int count) const {
   if (count >= 0 && v.size() != static_cast<size_t>(count))
     Fail("must hold " + std::to_string(count) + " values, not " + v.dump());
   std::vector<Field> items;
-  for (size_t k = 0; k < v.size(); ++k) items.emplace_back(v[k], name_ + "[" + std::to_string(k) + "]");
+  for (size_t k = 0; k < v.size(); ++k)
+    items.emplace_back(v[k], name_ + "[" + std::to_string(k) + "]");
   return items;
 }
 
@@ -38,7 +39,8 @@ std::vector<std::pair<std::string, Field>> Field::Members() const {
   const nlohmann::json &v = json();
   if (!v.is_object()) Fail("must be an object, not " + v.dump());
   std::vector<std::pair<std::string, Field>> members;
-  for (const auto &[key, value] : v.items()) members.emplace_back(key, Field(value, name_ + "." + key));
+  for (const auto &[key, value] : v.items())
+    members.emplace_back(key, Field(value, name_ + "." + key));
   return members;
 }
 
@@ -48,7 +50,8 @@ int64_t Field::Whole(int64_t lo, int64_t hi) const {
   int64_t n = 0;
   if (v.is_number_unsigned()) {
     uint64_t u = v.get<uint64_t>();
-    inside = hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
+    inside =
+        hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
     n = inside ? static_cast<int64_t>(u) : 0;
   } else if (v.is_number_integer()) {
     n = v.get<int64_t>();
@@ -56,15 +59,19 @@ int64_t Field::Whole(int64_t lo, int64_t hi) const {
   } else if (v.is_number_float()) {
     // The bounds the host uses are far inside the doubles' exact integers.
     double d = v.get<double>();
-    inside = std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(lo) && d <= static_cast<double>(hi);
+    inside = std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(lo) &&
+             d <= static_cast<double>(hi);
     n = inside ? static_cast<int64_t>(d) : 0;
   }
   if (!inside)
-    Fail("must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + v.dump());
+    Fail("must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+         ", not " + v.dump());
   return n;
 }
 
-int64_t Field::Whole(int64_t lo, int64_t hi, int64_t fallback) const { return present() ? Whole(lo, hi) : fallback; }
+int64_t Field::Whole(int64_t lo, int64_t hi, int64_t fallback) const {
+  return present() ? Whole(lo, hi) : fallback;
+}
 
 double Field::Number() const {
   const nlohmann::json &v = json();

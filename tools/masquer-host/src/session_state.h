@@ -36,7 +36,7 @@ struct MemoryBlock {
 struct SessionState {
   Scene scene;
   std::vector<std::unique_ptr<LayerFrames>> layers;  // layer number k is layers[k - 1]
-  int32_t effect_layer = 0;                         // number of the layer the effect is on
+  int32_t effect_layer = 0;                          // number of the layer the effect is on
   int32_t input_width = 0;
   int32_t input_height = 0;
 
@@ -74,7 +74,7 @@ struct SessionState {
   // What the user would have seen.
   std::vector<std::string> messages;
   std::vector<std::string> viewer_paths;
-  std::vector<std::string> dialogs;  // "open", "save", "yes_no: <text>"
+  std::vector<std::string> dialogs;                 // "open", "save", "yes_no: <text>"
   std::function<void(const std::string &)> report;  // shows a line to the user
   Progress progress;
 

@@ -12,9 +12,9 @@ namespace mqhost {
 World::World(int32_t width, int32_t height, int32_t row_padding) {
   if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
       int64_t{width} * height > kMaxWorldPixels || row_padding < 0 || row_padding > kMaxRowPadding)
-    throw std::runtime_error("a world of " + std::to_string(width) + " x " + std::to_string(height) +
-                             " pixels with rows padded by " + std::to_string(row_padding) +
-                             " bytes is beyond the host's limits");
+    throw std::runtime_error("a world of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels with rows padded by " +
+                             std::to_string(row_padding) + " bytes is beyond the host's limits");
   def_.width = width;
   def_.height = height;
   def_.rowbytes = 4 * width + row_padding;
@@ -22,7 +22,8 @@ World::World(int32_t width, int32_t height, int32_t row_padding) {
   def_.data = bytes_.empty() ? nullptr : reinterpret_cast<PF_Pixel *>(bytes_.data());
 }
 
-World::World(const Image &image, int32_t row_padding) : World(image.width, image.height, row_padding) {
+World::World(const Image &image, int32_t row_padding)
+    : World(image.width, image.height, row_padding) {
   for (int32_t y = 0; y < image.height; ++y) {
     const uint8_t *src = &image.rgba[static_cast<size_t>(y) * image.width * 4];
     uint8_t *dst = &bytes_[static_cast<size_t>(y) * def_.rowbytes];
@@ -56,8 +57,8 @@ Image World::ToImage() const {
 namespace {
 
 bool RectInside(const PF_Rect &r, const PF_EffectWorld &w) {
-  return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right <= w.width &&
-         r.bottom <= w.height;
+  return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
+         r.right <= w.width && r.bottom <= w.height;
 }
 
 }  // namespace
@@ -73,10 +74,11 @@ PF_Err CopyWorld(const PF_EffectWorld *src, PF_EffectWorld *dst, const PF_Rect *
   if (w == 0 || h == 0) return PF_Err_NONE;
   if (!src->data || !dst->data) return PF_Err_BAD_CALLBACK_PARAM;
   for (int32_t y = 0; y < h; ++y) {
-    const char *from = reinterpret_cast<const char *>(src->data) + static_cast<size_t>(s.top + y) * src->rowbytes +
+    const char *from = reinterpret_cast<const char *>(src->data) +
+                       static_cast<size_t>(s.top + y) * src->rowbytes +
                        static_cast<size_t>(s.left) * 4;
-    char *to = reinterpret_cast<char *>(dst->data) + static_cast<size_t>(d.top + y) * dst->rowbytes +
-               static_cast<size_t>(d.left) * 4;
+    char *to = reinterpret_cast<char *>(dst->data) +
+               static_cast<size_t>(d.top + y) * dst->rowbytes + static_cast<size_t>(d.left) * 4;
     std::memmove(to, from, static_cast<size_t>(w) * 4);
   }
   return PF_Err_NONE;

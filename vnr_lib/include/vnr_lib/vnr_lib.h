@@ -114,22 +114,23 @@ VNR_API int32_t VNR_FillGradient(VSK_IMAGEHANDLE out, int32_t width, int32_t hei
    removed first. The mode outputs may be null. With no pixel counted the
    residual is 0 and the face is not written back. -1 (nothing written) for an
    empty or -1 reference or a null output; 0 otherwise. */
-VNR_API int32_t VNR_EstimateColorCorrectionParametersK_Ex(
-    VSK_IMAGEHANDLE ref, VSK_IMAGEHANDLE face, int32_t *refL, int32_t *refA, int32_t *refB,
-    int32_t *dL, int32_t *dA, int32_t *dB, float kL, float kA, float kB, int32_t *modeL,
-    int32_t *modeA, int32_t *modeB);
+VNR_API int32_t VNR_EstimateColorCorrectionParametersK_Ex(VSK_IMAGEHANDLE ref, VSK_IMAGEHANDLE face,
+                                                          int32_t *refL, int32_t *refA,
+                                                          int32_t *refB, int32_t *dL, int32_t *dA,
+                                                          int32_t *dB, float kL, float kA, float kB,
+                                                          int32_t *modeL, int32_t *modeA,
+                                                          int32_t *modeB);
 
 /* The same with one fraction for the three channels and no mode outputs. */
 VNR_API int32_t VNR_EstimateColorCorrectionParametersK(VSK_IMAGEHANDLE ref, VSK_IMAGEHANDLE face,
-                                                       int32_t *refL, int32_t *refA,
-                                                       int32_t *refB, int32_t *dL, int32_t *dA,
-                                                       int32_t *dB, float k);
+                                                       int32_t *refL, int32_t *refA, int32_t *refB,
+                                                       int32_t *dL, int32_t *dA, int32_t *dB,
+                                                       float k);
 
 /* The same with k = 0.5. */
 VNR_API int32_t VNR_EstimateColorCorrectionParameters(VSK_IMAGEHANDLE ref, VSK_IMAGEHANDLE face,
-                                                      int32_t *refL, int32_t *refA,
-                                                      int32_t *refB, int32_t *dL, int32_t *dA,
-                                                      int32_t *dB);
+                                                      int32_t *refL, int32_t *refA, int32_t *refB,
+                                                      int32_t *dL, int32_t *dA, int32_t *dB);
 
 /* Adds the Lab shift (dL, dA, dB) to every pixel, weighted by a Gaussian of
    the pixel's chroma distance from (refA, refB) whose widths scale with k;
@@ -138,12 +139,12 @@ VNR_API int32_t VNR_EstimateColorCorrectionParameters(VSK_IMAGEHANDLE ref, VSK_I
    alpha. k enters squared, so -k acts as k. -1 (nothing changed) for -1, an
    empty image, or k = 0 (a Gaussian of no width) or not finite; 0
    otherwise. */
-VNR_API int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA,
-                                    int32_t refB, int32_t dL, int32_t dA, int32_t dB, float k);
+VNR_API int32_t VNR_CorrectColorsEx(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA, int32_t refB,
+                                    int32_t dL, int32_t dA, int32_t dB, float k);
 
 /* VNR_CorrectColorsEx with k = 1. */
-VNR_API int32_t VNR_CorrectColors(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA,
-                                  int32_t refB, int32_t dL, int32_t dA, int32_t dB);
+VNR_API int32_t VNR_CorrectColors(VSK_IMAGEHANDLE image, int32_t refL, int32_t refA, int32_t refB,
+                                  int32_t dL, int32_t dA, int32_t dB);
 
 /* Two lighting values from the blurred central lightness histogram (64 bins
    of L / 4 over the middle third of columns and rows): with b the first
@@ -307,8 +308,8 @@ VNR_API int32_t VNR_FreeWindowEndRendering(void);
    pointer or a handle that names no head model; 0 otherwise. Safe to run concurrently on distinct models. */
 VNR_API int32_t FP_FindFacePosition(int32_t model, const TPointi detected[66],
                                     const TPointi target[66], float *cX, float *cY, float *cZ,
-                                    float *s, float *dX, float *dY, float *dZ, float *tx,
-                                    float *ty, float unused, bool fewPoints, bool mirror);
+                                    float *s, float *dX, float *dY, float *dZ, float *tx, float *ty,
+                                    float unused, bool fewPoints, bool mirror);
 
 #ifdef __cplusplus
 }

@@ -19,13 +19,9 @@ TColourPixels View(VSK_IMAGEHANDLE image, bool rgbAllowed) {
 
 }  // namespace
 
-TColourPixels ViewColourPixels(VSK_IMAGEHANDLE image) {
-  return View(image, true);
-}
+TColourPixels ViewColourPixels(VSK_IMAGEHANDLE image) { return View(image, true); }
 
-TColourPixels ViewRgbaPixels(VSK_IMAGEHANDLE image) {
-  return View(image, false);
-}
+TColourPixels ViewRgbaPixels(VSK_IMAGEHANDLE image) { return View(image, false); }
 
 TPixelBuffer &ThreadFrame(int32_t width, int32_t height, int32_t mode) {
   thread_local TPixelBuffer frame;

@@ -33,7 +33,7 @@ extern "C" {
 /* Basic types and results                                            */
 
 typedef int32_t PF_Err;
-typedef int32_t PF_Fixed;  /* 16.16 fixed point */
+typedef int32_t PF_Fixed; /* 16.16 fixed point */
 typedef int32_t PF_Boolean;
 
 enum {
@@ -50,7 +50,8 @@ enum {
 
 /* Host application ids (PF_InData.appl_id). */
 #define PF_APPL_ID_MASQUER_HOST PF_FOURCC('M', 'q', 'H', 's') /* masquer-host, a compositing host */
-#define PF_APPL_ID_PPRO PF_FOURCC('P', 'P', 'r', 'o') /* an editing host: pixel formats negotiable */
+#define PF_APPL_ID_PPRO \
+  PF_FOURCC('P', 'P', 'r', 'o') /* an editing host: pixel formats negotiable */
 #define PF_APPL_ID_PRMR PF_FOURCC('P', 'r', 'M', 'r') /* a host without an options button */
 
 /* Pixel format codes for the pixel format suite. Unlike the application
@@ -63,14 +64,15 @@ enum {
 
 typedef int32_t PF_Cmd;
 enum {
-  PF_Cmd_ABOUT = 0,              /* show the about text in return_msg */
-  PF_Cmd_GLOBAL_SETUP = 1,       /* once after load: set my_version and out_flags */
-  PF_Cmd_GLOBAL_SETDOWN = 3,     /* once before unload */
-  PF_Cmd_PARAMS_SETUP = 4,       /* declare the parameters; set num_params */
-  PF_Cmd_DO_DIALOG = 9,          /* the options button was chosen */
-  PF_Cmd_RENDER = 11,            /* draw one frame into the output world */
-  PF_Cmd_USER_CHANGED_PARAM = 13,/* a parameter with PF_ParamFlag_SUPERVISE changed; extra: PF_UserChangedParamExtra */
-  PF_Cmd_EVENT = 15              /* a custom UI event; extra: PF_EventExtra */
+  PF_Cmd_ABOUT = 0,          /* show the about text in return_msg */
+  PF_Cmd_GLOBAL_SETUP = 1,   /* once after load: set my_version and out_flags */
+  PF_Cmd_GLOBAL_SETDOWN = 3, /* once before unload */
+  PF_Cmd_PARAMS_SETUP = 4,   /* declare the parameters; set num_params */
+  PF_Cmd_DO_DIALOG = 9,      /* the options button was chosen */
+  PF_Cmd_RENDER = 11,        /* draw one frame into the output world */
+  PF_Cmd_USER_CHANGED_PARAM =
+      13, /* a parameter with PF_ParamFlag_SUPERVISE changed; extra: PF_UserChangedParamExtra */
+  PF_Cmd_EVENT = 15 /* a custom UI event; extra: PF_EventExtra */
 };
 /* Any other command code may be sent; a plug-in returns 0 for it. */
 
@@ -89,7 +91,7 @@ typedef struct PF_Pixel {
    is at (PF_Pixel *)((char *)data + y * rowbytes) + x. */
 typedef struct PF_LayerDef {
   PF_Pixel *data;
-  int32_t rowbytes;  /* bytes from one row to the next, >= 4 x width */
+  int32_t rowbytes; /* bytes from one row to the next, >= 4 x width */
   int32_t width;
   int32_t height;
 } PF_LayerDef;
@@ -151,13 +153,13 @@ typedef struct PF_FloatSliderDef {
   double valid_min, valid_max;   /* values the host accepts */
   double slider_min, slider_max; /* the slider's visible range */
   double dflt;
-  int16_t precision;             /* digits shown after the point */
+  int16_t precision; /* digits shown after the point */
   int16_t display_flags;
   int32_t fs_flags;
   float curve_tolerance;
   PF_Boolean use_exponent;
   float exponent;
-  const char *value_desc;        /* text shown after the value, or NULL; must outlive the effect */
+  const char *value_desc; /* text shown after the value, or NULL; must outlive the effect */
 } PF_FloatSliderDef;
 
 typedef struct PF_AngleDef {
@@ -189,12 +191,12 @@ typedef struct PF_PointDef {
 #define PF_MAX_PARAM_NAME_LEN 31
 
 typedef struct PF_ParamDef {
-  int32_t id;           /* disk id: the parameter's key in saved projects, 1 and up */
+  int32_t id; /* disk id: the parameter's key in saved projects, 1 and up */
   PF_ParamType param_type;
   char name[PF_MAX_PARAM_NAME_LEN + 1];
-  int32_t flags;        /* PF_ParamFlag_* */
-  int32_t ui_flags;     /* PF_PUI_* */
-  int16_t ui_width;     /* size of a PF_PUI_CONTROL control in pixels */
+  int32_t flags;    /* PF_ParamFlag_* */
+  int32_t ui_flags; /* PF_PUI_* */
+  int16_t ui_width; /* size of a PF_PUI_CONTROL control in pixels */
   int16_t ui_height;
   int32_t change_flags; /* PF_ChangeFlag_*; 0 when the host hands the record over */
   union {
@@ -220,7 +222,7 @@ typedef PF_ParamDef **PF_ParamList;
 enum { PF_CustomEFlag_EFFECT = 4 }; /* events of controls in the effect's panel */
 
 typedef struct PF_CustomUIInfo {
-  int32_t events;                 /* PF_CustomEFlag_* */
+  int32_t events; /* PF_CustomEFlag_* */
   int32_t comp_ui_width, comp_ui_height;
   int32_t comp_ui_alignment;
   int32_t layer_ui_width, layer_ui_height;
@@ -233,11 +235,7 @@ typedef int32_t PF_EventType;
 enum { PF_Event_KEYDOWN = 10 };
 
 /* Modifier bits of a key event. */
-enum {
-  PF_Mod_CMD_CTRL_KEY = 0x100,
-  PF_Mod_SHIFT_KEY = 0x200,
-  PF_Mod_OPT_ALT_KEY = 0x800
-};
+enum { PF_Mod_CMD_CTRL_KEY = 0x100, PF_Mod_SHIFT_KEY = 0x200, PF_Mod_OPT_ALT_KEY = 0x800 };
 
 /* Key codes. A key that types a character that names it on every keyboard
    (comma, minus, asterisk, plus) has that character's code; a letter or
@@ -325,12 +323,12 @@ typedef struct PF_RationalScale {
 typedef struct PF_InData {
   PF_InteractCallbacks inter;
   const PF_UtilCallbacks *utils;
-  PF_ProgPtr effect_ref;       /* pass to every callback that asks for it */
-  int32_t appl_id;             /* PF_APPL_ID_* */
-  int32_t current_time;        /* the frame being drawn or acted on */
-  int32_t time_step;           /* duration of one frame */
-  int32_t total_time;          /* duration of the effect's layer: frame count x time_step */
-  uint32_t time_scale;         /* units per second */
+  PF_ProgPtr effect_ref;         /* pass to every callback that asks for it */
+  int32_t appl_id;               /* PF_APPL_ID_* */
+  int32_t current_time;          /* the frame being drawn or acted on */
+  int32_t time_step;             /* duration of one frame */
+  int32_t total_time;            /* duration of the effect's layer: frame count x time_step */
+  uint32_t time_scale;           /* units per second */
   PF_RationalScale downsample_x; /* preview reduction across: 1/2 draws at half width */
   const PF_SuiteProvider *suites;
 } PF_InData;
@@ -348,9 +346,9 @@ enum {
 #define PF_MAX_RETURN_MSG 256
 
 typedef struct PF_OutData {
-  uint32_t my_version;  /* set at PF_Cmd_GLOBAL_SETUP: the descriptor's effect_version */
-  int32_t num_params;   /* set at PF_Cmd_PARAMS_SETUP: the input layer plus the added parameters */
-  int32_t out_flags;    /* PF_OutFlag_*; cleared by the host before each command */
+  uint32_t my_version; /* set at PF_Cmd_GLOBAL_SETUP: the descriptor's effect_version */
+  int32_t num_params;  /* set at PF_Cmd_PARAMS_SETUP: the input layer plus the added parameters */
+  int32_t out_flags;   /* PF_OutFlag_*; cleared by the host before each command */
   char return_msg[PF_MAX_RETURN_MSG]; /* cleared before each command */
 } PF_OutData;
 
@@ -368,17 +366,17 @@ typedef PF_Err (*PF_EntryPointFunc)(PF_Cmd cmd, PF_InData *in_data, PF_OutData *
 
 /* What the host reads before the first command. */
 typedef struct PF_EffectDescriptor {
-  int32_t kind;            /* PF_KIND_EFFECT */
-  const char *name;        /* shown in the effect menu */
-  const char *category;    /* the menu group */
-  const char *entry_point; /* the exported PF_EntryPointFunc */
-  uint16_t pipl_version[2];/* major, minor of the descriptor layout */
-  uint16_t interface_version[2];/* major, minor of the interface the effect was written for */
-  uint32_t effect_version; /* equals my_version after Global Setup */
+  int32_t kind;                  /* PF_KIND_EFFECT */
+  const char *name;              /* shown in the effect menu */
+  const char *category;          /* the menu group */
+  const char *entry_point;       /* the exported PF_EntryPointFunc */
+  uint16_t pipl_version[2];      /* major, minor of the descriptor layout */
+  uint16_t interface_version[2]; /* major, minor of the interface the effect was written for */
+  uint32_t effect_version;       /* equals my_version after Global Setup */
   uint16_t info_flags;
-  int32_t global_out_flags;   /* equals out_flags after Global Setup */
+  int32_t global_out_flags; /* equals out_flags after Global Setup */
   int32_t global_out_flags_2;
-  const char *match_name;  /* stable identity of the effect in saved projects */
+  const char *match_name; /* stable identity of the effect in saved projects */
   int32_t reserved_info;
 } PF_EffectDescriptor;
 

@@ -51,8 +51,12 @@ typedef struct AEGP_StreamValue2 {
   AEGP_StreamRefH streamH;
   union {
     double one_d;
-    struct { double x, y; } two_d;
-    struct { double alpha, red, green, blue; } color;
+    struct {
+      double x, y;
+    } two_d;
+    struct {
+      double alpha, red, green, blue;
+    } color;
   } val;
 } AEGP_StreamValue2;
 
@@ -119,7 +123,7 @@ typedef struct AEGP_CompSuite9 {
 #define kAEGPFootageSuite "AEGP Footage Suite"
 #define kAEGPFootageSuiteVersion11 11
 typedef enum { AEGP_InterpretationStyle_NO_DIALOG_GUESS = 0 } AEGP_InterpretationStyle;
-typedef struct AEGP_FootageLayerKey AEGP_FootageLayerKey; /* pass NULL */
+typedef struct AEGP_FootageLayerKey AEGP_FootageLayerKey;                     /* pass NULL */
 typedef struct AEGP_FileSequenceImportOptions AEGP_FileSequenceImportOptions; /* pass NULL */
 typedef struct AEGP_FootageSuite11 {
   /* New footage from the image file at `path` (UTF-16, terminated). The
@@ -205,8 +209,8 @@ enum { AEGP_MemFlag_CLEAR = 0x1 }; /* the new memory is zeroed */
 typedef struct AEGP_MemorySuite1 {
   /* A new block of `size` bytes, zeroed; `what` names it in the host's
      reports. PF_Err_BAD_CALLBACK_PARAM when the block cannot be allocated. */
-  PF_Err (*AEGP_NewMemHandle)(AEGP_PluginID plugin_id, const char *what, size_t size,
-                              int32_t flags, AEGP_MemHandle *handle);
+  PF_Err (*AEGP_NewMemHandle)(AEGP_PluginID plugin_id, const char *what, size_t size, int32_t flags,
+                              AEGP_MemHandle *handle);
   PF_Err (*AEGP_FreeMemHandle)(AEGP_MemHandle handle);
   /* The block's address until the matching unlock. */
   PF_Err (*AEGP_LockMemHandle)(AEGP_MemHandle handle, void **pointer);

@@ -32,11 +32,11 @@ extern "C" {
 /* Status codes. */
 enum {
   EHS_OK = 0,
-  EHS_ERR_NOT_FOUND = -1,  /* no such key, value or file */
-  EHS_ERR_NOT_TEXT = -2,   /* the value exists but is not a string */
-  EHS_ERR_TOO_LONG = -3,   /* the result does not fit the caller's buffer */
-  EHS_ERR_BAD_ARG = -4,    /* a NULL pointer or zero size */
-  EHS_ERR_BAD_TEXT = -5,   /* text that is not valid UTF-8 */
+  EHS_ERR_NOT_FOUND = -1,   /* no such key, value or file */
+  EHS_ERR_NOT_TEXT = -2,    /* the value exists but is not a string */
+  EHS_ERR_TOO_LONG = -3,    /* the result does not fit the caller's buffer */
+  EHS_ERR_BAD_ARG = -4,     /* a NULL pointer or zero size */
+  EHS_ERR_BAD_TEXT = -5,    /* text that is not valid UTF-8 */
   EHS_ERR_CANNOT_START = -6 /* the child process could not be started */
 };
 
@@ -81,8 +81,8 @@ enum { EHS_DIALOG_OPEN = 0, EHS_DIALOG_SAVE = 1 };
 
 /* EHS_FileDialog.flags */
 enum {
-  EHS_FILE_MUST_EXIST = 0x1,   /* an answer naming no existing file counts as cancel */
-  EHS_PATH_MUST_EXIST = 0x2,   /* an answer in no existing folder counts as cancel */
+  EHS_FILE_MUST_EXIST = 0x1, /* an answer naming no existing file counts as cancel */
+  EHS_PATH_MUST_EXIST = 0x2, /* an answer in no existing folder counts as cancel */
   EHS_HIDE_READONLY = 0x4,
   EHS_OVERWRITE_PROMPT = 0x8
 };

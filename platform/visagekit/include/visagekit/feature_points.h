@@ -40,7 +40,7 @@ enum VSK_FeaturePoint {
   VSK_FP_RIGHT_EYE_INNER_CORNER = 33,
   VSK_FP_RIGHT_EYE_OUTER_CORNER = 34,
   VSK_FP_LEFT_UPPER_LID_INNER = 27,
-  VSK_FP_LEFT_LOWER_LID = 28,  /* derived: middle of the lower lid */
+  VSK_FP_LEFT_LOWER_LID = 28, /* derived: middle of the lower lid */
   VSK_FP_LEFT_UPPER_LID_OUTER = 38,
   VSK_FP_RIGHT_UPPER_LID_INNER = 31,
   VSK_FP_RIGHT_LOWER_LID = 32, /* derived: middle of the lower lid */
@@ -60,47 +60,47 @@ enum VSK_FeaturePoint {
 
   /* Nose. */
   VSK_FP_NOSE_TIP = 2,
-  VSK_FP_NOSE_ROOT = 22,          /* top of the bridge, between the eyes */
-  VSK_FP_LEFT_NOSE_WING = 43,     /* outer edge of the ala */
+  VSK_FP_NOSE_ROOT = 22,      /* top of the bridge, between the eyes */
+  VSK_FP_LEFT_NOSE_WING = 43, /* outer edge of the ala */
   VSK_FP_RIGHT_NOSE_WING = 44,
   VSK_FP_LEFT_NOSTRIL = 45,
   VSK_FP_RIGHT_NOSTRIL = 46,
-  VSK_FP_LEFT_NOSE_SIDE = 47,     /* derived: flank of the nose, between inner eye corner and wing */
+  VSK_FP_LEFT_NOSE_SIDE = 47, /* derived: flank of the nose, between inner eye corner and wing */
   VSK_FP_RIGHT_NOSE_SIDE = 48,
-  VSK_FP_NOSE_BASE = 49,          /* below the tip, where the nose meets the lip */
+  VSK_FP_NOSE_BASE = 49, /* below the tip, where the nose meets the lip */
 
   /* Mouth: outer lip contour, then the inner (opening) contour. */
   VSK_FP_LEFT_MOUTH_CORNER = 3,
   VSK_FP_RIGHT_MOUTH_CORNER = 4,
-  VSK_FP_UPPER_LIP_TOP = 54,      /* middle of the upper lip's outer edge */
+  VSK_FP_UPPER_LIP_TOP = 54, /* middle of the upper lip's outer edge */
   VSK_FP_LEFT_UPPER_LIP_PEAK = 56,
   VSK_FP_RIGHT_UPPER_LIP_PEAK = 57,
-  VSK_FP_LOWER_LIP_BOTTOM = 55,   /* middle of the lower lip's outer edge */
+  VSK_FP_LOWER_LIP_BOTTOM = 55, /* middle of the lower lip's outer edge */
   VSK_FP_LEFT_LOWER_LIP = 58,
   VSK_FP_RIGHT_LOWER_LIP = 59,
   VSK_FP_LEFT_UPPER_INNER_LIP = 60,
-  VSK_FP_UPPER_INNER_LIP = 61,    /* middle of the upper inner lip */
+  VSK_FP_UPPER_INNER_LIP = 61, /* middle of the upper inner lip */
   VSK_FP_RIGHT_UPPER_INNER_LIP = 62,
   VSK_FP_LEFT_LOWER_INNER_LIP = 63,
-  VSK_FP_LOWER_INNER_LIP = 64,    /* middle of the lower inner lip */
+  VSK_FP_LOWER_INNER_LIP = 64, /* middle of the lower inner lip */
   VSK_FP_RIGHT_LOWER_INNER_LIP = 65,
 
   /* Cheeks (derived). */
-  VSK_FP_LEFT_CHEEK = 50,         /* below the eye, level with the nose wing */
+  VSK_FP_LEFT_CHEEK = 50, /* below the eye, level with the nose wing */
   VSK_FP_RIGHT_CHEEK = 51,
-  VSK_FP_LEFT_CHEEK_OUTER = 52,   /* between the face outline and the cheek */
+  VSK_FP_LEFT_CHEEK_OUTER = 52, /* between the face outline and the cheek */
   VSK_FP_RIGHT_CHEEK_OUTER = 53,
 
   /* Face outline, from the top of the left side down to the chin and up the
      right side. */
-  VSK_FP_LEFT_OUTLINE_1 = 12,     /* level with the eyes */
+  VSK_FP_LEFT_OUTLINE_1 = 12, /* level with the eyes */
   VSK_FP_LEFT_OUTLINE_2 = 13,
   VSK_FP_LEFT_OUTLINE_3 = 16,
   VSK_FP_LEFT_OUTLINE_4 = 18,
   VSK_FP_LEFT_OUTLINE_5 = 19,
   VSK_FP_LEFT_JAW_1 = 5,
   VSK_FP_LEFT_JAW_2 = 7,
-  VSK_FP_LEFT_JAW_3 = 9,          /* beside the chin */
+  VSK_FP_LEFT_JAW_3 = 9, /* beside the chin */
   VSK_FP_CHIN = 11,
   VSK_FP_RIGHT_JAW_3 = 10,
   VSK_FP_RIGHT_JAW_2 = 8,
@@ -114,13 +114,13 @@ enum VSK_FeaturePoint {
 
 /* The mirror partner of every point (index: point, value: partner). */
 static const int8_t VSK_MIRROR_POINT[VSK_FEATURE_POINT_COUNT] = {
-  1, 0, 2, 4, 3, 6, 5, 8, 7, 10,           /*  0- 9 */
-  9, 11, 15, 14, 13, 12, 17, 16, 21, 20,   /* 10-19 */
-  19, 18, 22, 26, 25, 24, 23, 31, 32, 34,  /* 20-29 */
-  33, 27, 28, 30, 29, 40, 39, 42, 41, 36,  /* 30-39 */
-  35, 38, 37, 44, 43, 46, 45, 48, 47, 49,  /* 40-49 */
-  51, 50, 53, 52, 54, 55, 57, 56, 59, 58,  /* 50-59 */
-  62, 61, 60, 65, 64, 63                   /* 60-65 */
+    1,  0,  2,  4,  3,  6,  5,  8,  7,  10, /*  0- 9 */
+    9,  11, 15, 14, 13, 12, 17, 16, 21, 20, /* 10-19 */
+    19, 18, 22, 26, 25, 24, 23, 31, 32, 34, /* 20-29 */
+    33, 27, 28, 30, 29, 40, 39, 42, 41, 36, /* 30-39 */
+    35, 38, 37, 44, 43, 46, 45, 48, 47, 49, /* 40-49 */
+    51, 50, 53, 52, 54, 55, 57, 56, 59, 58, /* 50-59 */
+    62, 61, 60, 65, 64, 63                  /* 60-65 */
 };
 
 #ifdef __cplusplus

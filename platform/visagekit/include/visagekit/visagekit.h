@@ -48,34 +48,34 @@ typedef enum VSK_IMAGEMODE : int32_t {
 #else
 typedef enum VSK_IMAGEMODE {
 #endif
-  VSK_MODE_GREY8 = 0,  /* 1 byte a pixel */
-  VSK_MODE_RGB24 = 1,  /* 3 bytes a pixel: R, G, B */
-  VSK_MODE_RGBA32 = 2  /* 4 bytes a pixel: R, G, B, A */
+  VSK_MODE_GREY8 = 0, /* 1 byte a pixel */
+  VSK_MODE_RGB24 = 1, /* 3 bytes a pixel: R, G, B */
+  VSK_MODE_RGBA32 = 2 /* 4 bytes a pixel: R, G, B, A */
 } VSK_IMAGEMODE;
 
 /* One face found by VSK_DetectMultipleFaces: 24 bytes, the face width at
    byte 8. The box is in pixels of the image, x right, y down. */
 typedef struct TDetectedFace {
-  int32_t x;          /* left column of the face box */
-  int32_t y;          /* top row of the face box */
-  int32_t width;      /* box width */
-  int32_t height;     /* box height */
-  float confidence;   /* detector score; larger is surer */
-  int32_t reserved;   /* 0 */
+  int32_t x;        /* left column of the face box */
+  int32_t y;        /* top row of the face box */
+  int32_t width;    /* box width */
+  int32_t height;   /* box height */
+  float confidence; /* detector score; larger is surer */
+  int32_t reserved; /* 0 */
 } TDetectedFace;
 
 /* Status codes. */
 enum {
   VSK_OK = 0,
-  VSK_ERR_NOT_INITIALIZED = -1,   /* VSK_Initialize was not called */
-  VSK_ERR_BAD_HANDLE = -2,        /* no such image */
-  VSK_ERR_BAD_ARGUMENT = -3,      /* null pointer, bad size, mode or factor */
+  VSK_ERR_NOT_INITIALIZED = -1, /* VSK_Initialize was not called */
+  VSK_ERR_BAD_HANDLE = -2,      /* no such image */
+  VSK_ERR_BAD_ARGUMENT = -3,    /* null pointer, bad size, mode or factor */
   VSK_ERR_OUT_OF_MEMORY = -4,
-  VSK_ERR_FILE = -5,              /* file cannot be opened, read or written */
-  VSK_ERR_FORMAT = -6,            /* unknown or malformed image file */
-  VSK_ERR_NO_FACE = -7,           /* detection found no face */
-  VSK_ERR_MODEL = -8,             /* the landmark model cannot be loaded */
-  VSK_ERR_EMPTY_IMAGE = -9        /* the call needs pixels and the image has none */
+  VSK_ERR_FILE = -5,       /* file cannot be opened, read or written */
+  VSK_ERR_FORMAT = -6,     /* unknown or malformed image file */
+  VSK_ERR_NO_FACE = -7,    /* detection found no face */
+  VSK_ERR_MODEL = -8,      /* the landmark model cannot be loaded */
+  VSK_ERR_EMPTY_IMAGE = -9 /* the call needs pixels and the image has none */
 };
 
 /* Library life. VSK_Initialize(licence) must come before the detection calls,
@@ -107,8 +107,8 @@ VSK_API int32_t VSK_SetFaceDetectionThreshold(int32_t threshold);
    first, equal boxes by score; *count their number. VSK_ERR_NO_FACE when
    there is none (and *count = 0). VSK_ERR_BAD_ARGUMENT for a null pointer or
    room for no record, VSK_ERR_EMPTY_IMAGE for a 0 x 0 image. */
-VSK_API int32_t VSK_DetectMultipleFaces(VSK_IMAGEHANDLE image, int32_t *count,
-                                        TDetectedFace *faces, int32_t bufferBytes);
+VSK_API int32_t VSK_DetectMultipleFaces(VSK_IMAGEHANDLE image, int32_t *count, TDetectedFace *faces,
+                                        int32_t bufferBytes);
 
 /* The 66 feature points (order: visagekit/feature_points.h) of the face in
    `face`, in pixels of the image, rounded to the nearest pixel. The
@@ -156,17 +156,16 @@ VSK_API int32_t VSK_LoadImageFromBuffer(VSK_IMAGEHANDLE *image, const uint8_t *p
    Arguments are checked as by VSK_LoadImageFromBuffer (VSK_ERR_BAD_ARGUMENT);
    VSK_NO_IMAGE or a freed handle is VSK_ERR_BAD_HANDLE. On any failure the
    image is left as it was. */
-VSK_API int32_t VSK_FillImageFromBuffer(VSK_IMAGEHANDLE image, const uint8_t *pixels,
-                                        int32_t width, int32_t height, int32_t scanLine,
-                                        VSK_IMAGEMODE mode);
+VSK_API int32_t VSK_FillImageFromBuffer(VSK_IMAGEHANDLE image, const uint8_t *pixels, int32_t width,
+                                        int32_t height, int32_t scanLine, VSK_IMAGEMODE mode);
 
 /* A read-only view of an image's own pixels, lent without a copy: rows
    top-down, `scanLine` bytes apart, in the image's mode. */
 typedef struct TImageView {
-  const uint8_t *pixels;  /* first byte of the top row; null for an empty image */
+  const uint8_t *pixels; /* first byte of the top row; null for an empty image */
   int32_t width;
   int32_t height;
-  int32_t scanLine;       /* bytes from one row to the next */
+  int32_t scanLine; /* bytes from one row to the next */
   VSK_IMAGEMODE mode;
 } TImageView;
 
