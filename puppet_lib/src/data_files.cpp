@@ -19,11 +19,10 @@ std::optional<int32_t> TruncToInt(float v) {
   return static_cast<int32_t>(v);
 }
 
-}  // namespace
-
-int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t minimumCount) {
-  std::vector<float> xy;
-  switch (common::ReadGridFile(path, static_cast<int64_t>(minimumCount), kMaxFileEntries, xy)) {
+// The values of a file in the grid format, as the library's status: a file
+// that cannot be opened fails, one that can but is malformed is unusable.
+int32_t ReadGridValues(const std::string &path, size_t minimumCount, std::vector<float> &values) {
+  switch (common::ReadGridFile(path, static_cast<int64_t>(minimumCount), kMaxFileEntries, values)) {
     case common::GridStatus::kCannotOpen:
       return PUPPET_ERR_FAILED;
     case common::GridStatus::kMalformed:
@@ -31,6 +30,15 @@ int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t 
     case common::GridStatus::kOk:
       break;
   }
+  return PUPPET_OK;
+}
+
+}  // namespace
+
+int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t minimumCount) {
+  std::vector<float> xy;
+  const int32_t r = ReadGridValues(path, minimumCount, xy);
+  if (r != PUPPET_OK) return r;
   std::vector<TPointi> points(xy.size() / 2);
   for (size_t i = 0; i < points.size(); ++i) {
     const std::optional<int32_t> x = TruncToInt(xy[2 * i]), y = TruncToInt(xy[2 * i + 1]);
@@ -44,14 +52,8 @@ int32_t ReadGridFile(const std::string &path, std::vector<TPointi> &out, size_t 
 int32_t ReadHeadFieldFile(const std::string &path, std::vector<THeadFieldPair> &out) {
   // A head field has the grid format: a count, then that many pairs.
   std::vector<float> pairs;
-  switch (common::ReadGridFile(path, 0, kMaxFileEntries, pairs)) {
-    case common::GridStatus::kCannotOpen:
-      return PUPPET_ERR_FAILED;
-    case common::GridStatus::kMalformed:
-      return PUPPET_ERR_UNUSABLE_FILE;
-    case common::GridStatus::kOk:
-      break;
-  }
+  const int32_t r = ReadGridValues(path, 0, pairs);
+  if (r != PUPPET_OK) return r;
   out.resize(pairs.size() / 2);
   for (size_t i = 0; i < out.size(); ++i) out[i] = {pairs[2 * i], pairs[2 * i + 1]};
   return PUPPET_OK;
