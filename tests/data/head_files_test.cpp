@@ -38,17 +38,7 @@ TEST_F(HeadFiles, RegionsAreWellFormed) {
     for (int r = 0; r < 5; ++r) {
       const Region &region = head[r];
       EXPECT_FALSE(region.quads.empty()) << "region " << r;
-      ASSERT_EQ(region.quads.size(), region.textureQuads.size()) << "region " << r;
-      // Every quad takes its texels from its own vertices but those of the
-      // eyelids' folds (one row of quads per eye sheet), whose texels lie
-      // elsewhere in the sheet.
-      size_t own = 0;
-      for (size_t q = 0; q < region.quads.size(); ++q) {
-        own += region.quads[q] == region.textureQuads[q];
-        for (int32_t i : region.textureQuads[q])
-          ASSERT_TRUE(i >= 0 && size_t(i) < region.uv.size()) << "region " << r;
-      }
-      EXPECT_EQ(own, region.quads.size() - (r == 1 || r == 2 ? 25 : 0)) << "region " << r;
+      EXPECT_EQ(region.quads, region.textureQuads) << "region " << r;
       for (const auto &q : region.quads) {
         for (int32_t i : q)
           ASSERT_TRUE(i >= 0 && size_t(i) < region.vertices.size()) << "region " << r;

@@ -597,17 +597,6 @@ TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
       const float drop = Across(before, before[upper]) - Across(before, full.after[e][upper]);
       const float halfDrop = Across(before, before[upper]) - Across(before, half.after[e][upper]);
       EXPECT_NEAR(halfDrop, 0.5f * drop, 0.1f * drop) << "column " << c;
-      // The lid's fold unfolds between the lashes, which its first row
-      // follows, and the lid's skin above, which stays with its held rows.
-      const int lashes = SheetVertex(eye::kUpperLid, eye::kFoldRow, c),
-                fold = eye::kRows * eye::kColumns + c;
-      EXPECT_EQ(full.after[e][fold].y, full.after[e][lashes].y) << "column " << c;
-      for (const int held : {fold + eye::kColumns, fold + 2 * eye::kColumns}) {
-        EXPECT_EQ(full.after[e][held].y, before[held].y) << "column " << c;
-      }
-      EXPECT_EQ(full.after[e][SheetVertex(eye::kUpperLid, eye::kFoldRow + 1, c)].y,
-                before[SheetVertex(eye::kUpperLid, eye::kFoldRow + 1, c)].y)
-          << "column " << c;
     }
   }
 }

@@ -53,7 +53,7 @@ bool WriteHeadFile(const std::string &path, const Head &head) {
     }
     Put<int32_t>(out, int32_t(region.quads.size()));
     PutQuads(out, region.quads);
-    PutQuads(out, region.TextureQuads());
+    PutQuads(out, region.quads);
   }
   return WriteText(path, out);
 }

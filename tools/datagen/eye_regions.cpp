@@ -110,17 +110,11 @@ Vec3 Shape::Point(const Place &p) const {
   return at;
 }
 
-Place Shape::MarginMoved(const Place &p, double dm, double keep, double stay) const {
+Place Shape::MarginMoved(const Place &p, double dm, double k) const {
   const double height = p.part == kUpperLid ? UpperLidHeight(p.s) : LowerLidHeight(p.s);
   if (p.part == kOpening || height <= 0) return p;
-  const double dt = std::clamp((stay - p.t) / (stay - keep), 0.0, 1.0) * dm / height;
-  return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt, p.held};
-}
-
-Place Shape::Closed(const Place &p, double dm) const {
-  if (p.part != kUpperLid || p.held || p.t > kFoldT) return p;
-  // keep past every lash row: they all move by the whole of dm.
-  return MarginMoved(p, dm, kFoldT, 1);
+  const double dt = std::pow(std::max(0.0, 1 - p.t), k) * dm / height;
+  return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt};
 }
 
 Vec3 Shape::Centre() const { return along.x > 0 ? kCentreAt : Vec3{-kCentreAt.x, kCentreAt.y, 0}; }
@@ -128,7 +122,6 @@ Vec3 Shape::Centre() const { return along.x > 0 ? kCentreAt : Vec3{-kCentreAt.x,
 Place PlaceOf(int vertex) {
   const int row = vertex / kColumns;
   const double s = double(vertex % kColumns) / (kColumns - 1);
-  if (row >= kRows) return {kUpperLid, s, kFoldT, row > kRows};
   if (row < kLowerLidRows)
     return {kLowerLid, s, double(kLowerLidRows - 1 - row) / (kLowerLidRows - 1)};
   if (row < kLowerLidRows + kOpeningRows)
@@ -197,27 +190,12 @@ Region BuildEye(const Shape &shape) {
   for (int v = 0; v < kVertexCount; ++v) eye.vertices[v] = shape.Point(PlaceOf(v));
   for (int v = 0; v < kVertexCount; ++v) eye.uv[v] = FrontalUv(eye.vertices[v]);
   const bool counterClockwise = Cross(shape.along, shape.up).z > 0;
-  // The quad of column c from vertex row `bottom` up to row `top`.
-  const auto quad = [&](int bottom, int top, int c) {
-    const int a = bottom * kColumns + c, b = top * kColumns + c;
-    return counterClockwise ? Quad{a, a + 1, b + 1, b} : Quad{a, b, b + 1, a + 1};
-  };
-  // The fold first, its texels those of the middle half of the lower lid's
-  // outline (row 0), spread over the whole fold: near the corners the
-  // outline meets the eye. The lower lid's quads, later, give those their
-  // texels.
-  const auto source = [](int c) { return (kColumns - 1) / 4 + c / 2; };
-  for (int c = 0; c + 1 < kColumns; ++c) {
-    const int a = source(c), b = source(c + 1);
-    eye.quads.push_back(quad(kRows, kRows + 1, c));
-    eye.textureQuads.push_back(counterClockwise ? Quad{a, b, b, a} : Quad{a, a, b, b});
-  }
-  const int foldRow = FirstRow(kUpperLid) + kFoldRow;
   for (const Part part : {kLowerLid, kOpening, kUpperLid}) {
     for (int row = FirstRow(part); row + 1 < FirstRow(part) + RowsOf(part); ++row) {
       for (int c = 0; c + 1 < kColumns; ++c) {
-        eye.quads.push_back(quad(row == foldRow ? kRows + 2 : row, row + 1, c));
-        eye.textureQuads.push_back(eye.quads.back());
+        const int i = row * kColumns + c;
+        eye.quads.push_back(counterClockwise ? Quad{i, i + 1, i + kColumns + 1, i + kColumns}
+                                             : Quad{i, i + kColumns, i + kColumns + 1, i + 1});
       }
     }
   }

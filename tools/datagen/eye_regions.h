@@ -20,15 +20,6 @@
 // so a lid slides over the eye (closing it) and the eye's inside slides
 // under the lids (the gaze) without tearing the sheet.
 //
-// The upper lid holds a fold of skin the photo does not show: three more
-// rows of vertices after the sheet's, all on the lid's first row over its
-// margin (the top of the lashes), whose quads have no height until the
-// lid closes. The fold's first row moves with the lashes, the other two stay
-// with the lid's skin above; the quads between the first two unfold over the
-// eye, and take their texels from the lower lid's outline (the skin under
-// the eye, lit where the upper lid often lies in shadow), so that a closed
-// lid shows skin and not the lashes or the crease of the photo's lid.
-//
 #pragma once
 
 #include <array>
@@ -47,13 +38,7 @@ inline constexpr int kLowerLidRows = 4;
 inline constexpr int kOpeningRows = 8;
 inline constexpr int kUpperLidRows = 5;
 inline constexpr int kRows = kLowerLidRows + kOpeningRows + kUpperLidRows;
-// The fold: its first row, the row its quads unfold to, and the row the
-// upper lid's skin starts from.
-inline constexpr int kFoldRows = 3;
-inline constexpr int kVertexCount = (kRows + kFoldRows) * kColumns;
-// The upper lid's row (from its margin) the fold lies on.
-inline constexpr int kFoldRow = 1;
-inline constexpr double kFoldT = double(kFoldRow) / (kUpperLidRows - 1);
+inline constexpr int kVertexCount = kRows * kColumns;
 
 // Vertices of the feature points: the eye centre (the middle of the eye's
 // outline, as the landmarks' mean places it) and the corners, all in the
@@ -71,9 +56,6 @@ struct Place {
   // In the opening: 0 on the lower margin, 1 on the upper one. In a lid: 0
   // on its margin, 1 on the sheet's outline.
   double t;
-  // Rows of the fold that stay with the lid's skin above it as the lid
-  // closes.
-  bool held = false;
 };
 Place PlaceOf(int vertex);
 
@@ -109,16 +91,10 @@ struct Shape {
   // a lid that draws back uncovers more of the eye.
   Vec3 OpeningPoint(double s, double h) const;
   // A lid's place once its margin has moved by dm eye widths (upward
-  // positive): the rows up to t = keep move with the margin, those from
-  // t = stay on stay, and the rows between stretch. keep 0 and stay 1
-  // spread the rows evenly; a closing lid keeps its lashes together and
-  // its fold (the photo's crease) in place, and stretches only the skin
-  // between them.
-  Place MarginMoved(const Place &p, double dm, double keep = 0, double stay = 1) const;
-  // A closing upper lid's place once its margin has moved by dm: the lashes
-  // (the rows up to the fold's) move with it, the fold's held rows and the
-  // skin above stay, and the fold's quads unfold between them.
-  Place Closed(const Place &p, double dm) const;
+  // positive) and the outline stayed: a row at t moves by dm (1 - t)^k, so
+  // k = 1 spreads the rows evenly and a smaller k keeps the rows at the
+  // margin (the lashes) together and stretches the skin toward the outline.
+  Place MarginMoved(const Place &p, double dm, double k = 1) const;
   // The eye centre of the feature point.
   Vec3 Centre() const;
 

@@ -1,6 +1,5 @@
 // The mesh records the generator writes: regions of quads whose texture
-// quads equal their vertex quads (uv index = vertex index) unless a region
-// names other texture corners.
+// quads equal their vertex quads (uv index = vertex index).
 #pragma once
 
 #include <array>
@@ -21,14 +20,6 @@ struct Region {
   std::vector<Vec3> vertices;
   std::vector<UV> uv;  // one per vertex
   std::vector<Quad> quads;
-  // The uv corners of each quad where some differ from its vertices: empty,
-  // or one per quad. The fit gives a uv the texel under the vertex of the
-  // last quad corner that names it.
-  std::vector<Quad> textureQuads;
-
-  const std::vector<Quad> &TextureQuads() const {
-    return textureQuads.empty() ? quads : textureQuads;
-  }
 };
 
 // Region numbers of a head file, in file order.

@@ -21,12 +21,10 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing upper lid moves its lashes whole and unfolds the skin of its
-// fold over the eye (see eye::Shape::Closed): lashes stretched over the eye
-// would darken the whole closed lid, the lid's own rows would draw the
-// photo's crease across it. The lower lid moves its margin's row of quads
-// whole too, and stretches the next.
-constexpr double kLowerKeep = 0.25, kLowerStay = 0.5;
+// A closing lid keeps its lashes together and stretches its skin toward the
+// fold (see eye::Shape::MarginMoved): lashes stretched over the eye would
+// darken the whole closed lid.
+constexpr double kClosingSpread = 0.3;
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
@@ -184,14 +182,12 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
 DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &name) {
   DeformationFile file = Zero(g, name);
   MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
-    // The lids come over the eye, which stays.
+    // Each lid's skin stretches over the eye, which stays.
     const double opening = shape.Opening(p.s);
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
                                                : kLowerLidShare * opening;
-    return Towards(shape, p,
-                   p.part == eye::kUpperLid ? shape.Closed(p, dm)
-                                            : shape.MarginMoved(p, dm, kLowerKeep, kLowerStay));
+    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread));
   });
   return file;
 }

@@ -66,10 +66,9 @@ bool WriteObj(const std::string &path, const Head &head) {
     obj << "g region" << r << "\n";
     for (const Vec3 &v : head[r].vertices) obj << "v " << v.x << ' ' << v.y << ' ' << v.z << "\n";
     for (const UV &t : head[r].uv) obj << "vt " << t.u << ' ' << t.v << "\n";
-    for (size_t q = 0; q < head[r].quads.size(); ++q) {
+    for (const Quad &q : head[r].quads) {
       obj << 'f';
-      for (int k = 0; k < 4; ++k)
-        obj << ' ' << base + head[r].quads[q][k] << '/' << base + head[r].TextureQuads()[q][k];
+      for (int i : q) obj << ' ' << base + i << '/' << base + i;
       obj << "\n";
     }
     base += int(head[r].vertices.size());
