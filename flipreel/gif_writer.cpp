@@ -1,8 +1,6 @@
 #include "gif_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -13,15 +13,6 @@
 namespace masquer {
 namespace {
 
-// Frees whatever model the state holds and clears modelReady: the one way a
-// model goes, so that a failure anywhere in a build leaves no model and no
-// stale handle behind, and freeing twice frees nothing.
-void DropModels(TPluginState &state) {
-  state.modelReady = false;
-  state.workingModel.Free();
-  state.pristineModel.Free();
-}
-
 bool Checked(PF_ParamList params, int32_t index) { return params[index]->u.bd.value != 0; }
 
 // A failing step: its name for the caller's message, and its code.
@@ -32,7 +23,15 @@ int32_t StepFailed(std::string *stepName, const char *name, int32_t code) {
 
 }  // namespace
 
-void FreeFaceModels() { DropModels(State()); }
+// Frees whatever model the state holds and clears modelReady: the one way a
+// model goes, so that a failure anywhere in a build leaves no model and no
+// stale handle behind, and freeing twice frees nothing.
+void FreeFaceModels() {
+  TPluginState &state = State();
+  state.modelReady = false;
+  state.workingModel.Free();
+  state.pristineModel.Free();
+}
 
 int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::string *stepName) {
   TPluginState &state = State();
@@ -49,7 +48,7 @@ int32_t CreateFaceModel(const PF_InData *in_data, PF_ParamList params, std::stri
 
   // From here on a failing step drops every model this build made.
   const auto failed = [&](const char *name, int32_t failure) {
-    DropModels(state);
+    FreeFaceModels();
     return StepFailed(stepName, name, failure);
   };
   TModelHandle created = 0;
@@ -117,7 +116,7 @@ int32_t SetCorrectionColorInFaceModel(const PF_InData *in_data, PF_ParamList par
   int32_t code = state.workingModel.Init(1);
   if (code == 0) code = VSK_CopyModel(state.pristineModel.Get(), state.workingModel.Get());
   if (code != 0) {
-    DropModels(state);
+    FreeFaceModels();
     return code;
   }
   if (!state.correctionActive) return 0;

@@ -2,13 +2,10 @@
 
 #include <minizip/zip.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "common/file_targets.h"
 #include "export_codes.h"
@@ -17,7 +14,7 @@ namespace masquer {
 namespace {
 
 // minizip opens its file through these callbacks: "opening" hands it the
-// descriptor mkstemp made (passed through `opaque`), so the name is never
+// descriptor CreateTemporaryBeside made (passed through `opaque`), so the name is never
 // opened a second time; closing syncs the data before the rename.
 voidpf OpenTakenFile(voidpf opaque, const void *, int) {
   int *fd = static_cast<int *>(opaque);

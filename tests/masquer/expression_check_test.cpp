@@ -295,9 +295,7 @@ class ExpressionCheck : public SliderRenders {
       const std::map<std::string, std::string> &now = failed_[criterion];
       std::set<std::string> known;
       for (const std::string &name : kKnownFailures.at(criterion))
-        if (c > kPieces || (name.size() > view.size() &&
-                            name.compare(name.size() - view.size(), view.size(), view) == 0))
-          known.insert(name);
+        if (c > kPieces || (name.size() > view.size() && name.ends_with(view))) known.insert(name);
       out << "\n" << kCriterionNames[c] << ": " << now.size() << " failing\n";
       for (const auto &[name, what] : now) {
         out << "  " << name << ": " << what << (known.count(name) ? " (known)" : " (NEW)") << "\n";

@@ -8,18 +8,14 @@ constexpr int kSide = 512;  // the sample photo's size
 // small muscles to show.
 constexpr double kHeadSize = 320;
 
-bool EndsWith(const std::string &s, const std::string &end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 // "Muscles L" holds the left sliders and those of the middle and both
 // sides ("Phoneme R" among them), "Muscles R" the right ones.
 Side SideOf(const std::string &name, bool right_group) {
   if (right_group)
-    return EndsWith(name, " R") || EndsWith(name, " RR") || EndsWith(name, " Right")
+    return name.ends_with(" R") || name.ends_with(" RR") || name.ends_with(" Right")
                ? Side::kRight
                : Side::kEither;
-  return EndsWith(name, " L") || EndsWith(name, " LL") || EndsWith(name, " Left") ? Side::kLeft
+  return name.ends_with(" L") || name.ends_with(" LL") || name.ends_with(" Left") ? Side::kLeft
                                                                                   : Side::kEither;
 }
 

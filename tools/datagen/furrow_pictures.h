@@ -36,7 +36,6 @@ enum Kind {
   kForeheadInner,  // folds over the inner half of the brow: medial frontalis (per side)
   kNoseRoot,       // folds across the root of the nose: procerus
   kChin,           // the groove under the lower lip and the dimpled chin: mentalis
-  kKindCount
 };
 
 // The picture of `kind` for a muscle of `side` (the side matters only for

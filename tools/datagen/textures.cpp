@@ -130,6 +130,10 @@ void TongueTexel(uint8_t *out, double across, double back) {
 
 Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
   const std::vector<GridPoint> outline = FaceOutline(grid);
+  // Each segment's fade width, segment i running from point i - 1 to point i.
+  std::vector<double> feather(outline.size());
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+    feather[i] = SegmentFeather(outline[j], outline[i]);
   Image mask(kMaskSize, kMaskSize, 4);
   for (int y = 0; y < kMaskSize; ++y) {
     for (int x = 0; x < kMaskSize; ++x) {
@@ -138,8 +142,7 @@ Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
       if (Inside(px, py, outline)) {
         alpha = 1.0;
         for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-          alpha = std::min(alpha, SegmentDistance(px, py, outline[j], outline[i]) /
-                                      SegmentFeather(outline[j], outline[i]));
+          alpha = std::min(alpha, SegmentDistance(px, py, outline[j], outline[i]) / feather[i]);
         }
       }
       uint8_t *out = mask.At(x, y);

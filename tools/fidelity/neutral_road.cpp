@@ -97,10 +97,13 @@ RoadStep AvatarRendering(TModelHandle model) {
   return step;
 }
 
+// The avatar renderer's factor k from the rendering to the frame, for "Size".
+float PlaceScale(float size) { return PUPPET_PLACE_SCALE / float(kRenderSize) * (size / 100.0f); }
+
 // The rendering scaled by the placement's factor as the avatar renderer
 // scales it: mirrored, resized, mirrored back.
 RoadStep Scaled(const RoadStep &rendering, float size) {
-  const float k = PUPPET_PLACE_SCALE / float(kRenderSize) * (size / 100.0f);
+  const float k = PlaceScale(size);
   RoadStep step{"scaled by k (visagekit resize)", {}, {}};
   VSK_IMAGEHANDLE image = MakeImage(rendering.picture), resized = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&resized);
@@ -119,7 +122,7 @@ RoadStep Scaled(const RoadStep &rendering, float size) {
 // Where the avatar renderer shows the rendering's points: scaled by k,
 // their corner at "Coords" - S k / 2 + k shift + 1e-5.
 FacePoints Placed(const RoadStep &rendering, const mqhost::HeadPlacement &place) {
-  const float k = PUPPET_PLACE_SCALE / float(kRenderSize) * (float(place.size) / 100.0f);
+  const float k = PlaceScale(float(place.size));
   const double cx = place.coords.x - kRenderSize * k / 2.0 -
                     k * PUPPET_PLACE_SHIFT_X / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
   const double cy = place.coords.y - kRenderSize * k / 2.0 +

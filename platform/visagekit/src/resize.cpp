@@ -11,7 +11,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "geometry.h"
 

@@ -45,7 +45,6 @@
 #include <cstdint>
 #include <istream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "puppet_lib/puppet_lib.h"
