@@ -194,6 +194,13 @@ std::array<uint8_t, 3> Encode(double lightnessChange, double chromaRatio) {
   return {byte(l), byte(c), byte(c)};
 }
 
+std::string PictureName(Kind kind, Side side, const BrowLine &brow) {
+  const Style style = StyleOf(kind, brow);
+  std::string name = style.name;
+  if (style.perSide && side != Side::kMiddle) name += side == Side::kLeft ? "_L" : "_R";
+  return name + ".png";
+}
+
 FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
                    const BrowLine &brow) {
   const Style style = StyleOf(kind, brow);
@@ -211,9 +218,8 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
       Stroke(strokes, pts, style.width, style.shading);
     }
   }
-  std::string name = style.name;
-  if (style.perSide && side != Side::kMiddle) name += side == Side::kLeft ? "_L" : "_R";
-  FurrowPicture picture{name + ".png", Image(kRenderSize, kRenderSize, 4), faceGrid};
+  FurrowPicture picture{PictureName(kind, side, brow), Image(kRenderSize, kRenderSize, 4),
+                        faceGrid};
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {

@@ -38,10 +38,13 @@ enum Kind {
   kChin,           // the groove under the lower lip and the dimpled chin: mentalis
 };
 
-// The picture of `kind` for a muscle of `side` (the side matters only for
-// the kinds drawn per side: "<kind>_L.png" or "<kind>_R.png", else
-// "<kind>.png"), with the face grid it is drawn on; `brow` places the
-// forehead folds.
+// The file name of the picture of `kind` for a muscle of `side` (the side
+// matters only for the kinds drawn per side: "<kind>_L.png" or
+// "<kind>_R.png", else "<kind>.png").
+std::string PictureName(Kind kind, Side side, const BrowLine &brow);
+
+// The picture of `kind` for a muscle of `side`, named by PictureName, with
+// the face grid it is drawn on; `brow` places the forehead folds.
 FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
                    const BrowLine &brow);
 

@@ -168,11 +168,10 @@ MuscleSet BuildMuscleSet(const GenericHead &generic) {
       record.name = name;  // acts on nothing: the check refuses it
     }
     if (const auto furrows = FurrowOf(name)) {
-      FurrowPicture picture = furrow::Draw(furrows->kind, SideOf(name), faceGrid, brow);
-      record.furrows = picture.name;
-      const auto drawn = [&](const FurrowPicture &p) { return p.name == picture.name; };
+      record.furrows = furrow::PictureName(furrows->kind, SideOf(name), brow);
+      const auto drawn = [&](const FurrowPicture &p) { return p.name == record.furrows; };
       if (std::none_of(set.furrows.begin(), set.furrows.end(), drawn))
-        set.furrows.push_back(std::move(picture));
+        set.furrows.push_back(furrow::Draw(furrows->kind, SideOf(name), faceGrid, brow));
       record.contrastFurrows = furrows->contrast;
       record.warpLandmarks = furrow::Landmarks(furrows->kind);
     }
