@@ -51,18 +51,17 @@ std::string DeformationProblem(TModelHandle model) {
 int32_t LoadDeformationModel(const char (&fileName)[MUSCLE_NAME_SIZE], TModelHandle &out,
                              std::vector<common::TOwnedModel> &created, int32_t code) {
   const std::string path = MakeDataFilePath("expr/" + std::string(FieldText(fileName)));
-  const common::DataFileKind kind = common::ExamineDataFile(path);
-  if (kind != common::DataFileKind::kRegular) {
-    return Fail(code, path, common::DataFileProblem(kind));
-  }
   common::TOwnedModel &owned = created.emplace_back();
   if (owned.Init(0) < 0) return Fail(code, path, "no model can be made for it");
   const TModelHandle model = owned.Get();
   if (const int32_t r = VSK_LoadExpressionToModel(model, path.c_str()); r < 0) {
+    // Sculptlib's reader refuses what is missing, not a regular file or too
+    // large before reading; the message names which.
     return Fail(code, path,
-                "not a deformation file (a vertex count or block cut short, or a value that is not "
-                "a number; Sculptlib code " +
-                    std::to_string(r) + ")");
+                DataFileTrouble(path,
+                                "not a deformation file (a vertex count or block cut short, or a "
+                                "value that is not a number; Sculptlib code " +
+                                    std::to_string(r) + ")"));
   }
   if (const std::string problem = DeformationProblem(model); !problem.empty()) {
     return Fail(code, path, problem);
