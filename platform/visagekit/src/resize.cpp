@@ -1,38 +1,43 @@
 // Resize: the axis plans (resize_plan.h) run one axis after the other.
 // The horizontal pass keeps doubles; the vertical pass rounds to bytes,
 // halves up, clamped to 0..255 (the cubic filters overshoot near edges).
-// Each sum starts from its first tap's product and adds the others in tap
-// order. The passes run row by row: a source row is filtered once, into a
-// ring that holds the rows the next output rows read, so the work stays in
-// cache; the wider forms of both loops are chosen at run time and add in
-// the same order. Large pictures are cut into bands of output rows, one per
+// Four-byte pixels are weighed by alpha (alpha_weighing.h): their rows hold
+// five sums a pixel, turned back into four bytes as the vertical pass
+// rounds. Each sum starts from its first tap's product and adds the others
+// in tap order. The passes run row by row: a source row is filtered once,
+// into a ring that holds the rows the next output rows read, so the work
+// stays in cache. Both passes are built for each form (resample_forms.h)
+// from one text, so every form adds in the same order. Large pictures are cut into bands of output rows, one per
 // thread, each with its own ring: every output row is computed the same way
 // whatever the band, so the bytes do not depend on the number of threads.
 #include <omp.h>
 
 #include <algorithm>
 
+#include "alpha_weighing.h"
 #include "geometry.h"
+#include "resample_forms.h"
 
 namespace vsk {
 namespace {
 
-// The horizontal pass of one source row: `width` output pixels of `bpp`
-// channels, each the sum of its taps in tap order. `taps` > 0 fixes the
-// count (every output pixel has them all inside the row), so the loop
+// The horizontal pass of one source row: `width` output pixels of
+// kSums<bpp> sums, each the sum of its taps in tap order. `taps` > 0 fixes
+// the count (every output pixel has them all inside the row), so the loop
 // unrolls; 0 takes each pixel's own count.
 template <int32_t bpp, int32_t taps>
 [[gnu::always_inline]] inline void ResizeRowOf(const uint8_t *in, int32_t srcWidth,
                                                const AxisPlan &px, int32_t width, double *out) {
+  constexpr int32_t sums = kSums<bpp>;
   for (int32_t x = 0; x < width; ++x) {
     const double *w = px.WeightsOf(x);
     const uint8_t *tap = in + static_cast<size_t>(px.first[x]) * bpp;
     const int32_t count = taps > 0 ? taps : TapCount(px, x, srcWidth);
-    double sum[bpp];
-    for (int32_t c = 0; c < bpp; ++c) sum[c] = w[0] * tap[c];
+    double sum[sums];
+    for (int32_t s = 0; s < sums; ++s) sum[s] = w[0] * TapValue<bpp>(tap, s);
     for (int32_t k = 1; k < count; ++k)
-      for (int32_t c = 0; c < bpp; ++c) sum[c] += w[k] * tap[k * bpp + c];
-    for (int32_t c = 0; c < bpp; ++c) out[x * bpp + c] = sum[c];
+      for (int32_t s = 0; s < sums; ++s) sum[s] += w[k] * TapValue<bpp>(tap + k * bpp, s);
+    for (int32_t s = 0; s < sums; ++s) out[x * sums + s] = sum[s];
   }
 }
 
@@ -62,9 +67,9 @@ template <int32_t bpp>
 }
 
 // `full`: every output pixel's taps lie inside the row.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ResizeRow(
-    const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width, bool full,
-    double *out) {
+[[gnu::always_inline]] inline void ResizeRowAny(const uint8_t *in, int32_t srcWidth, int32_t bpp,
+                                                const AxisPlan &px, int32_t width, bool full,
+                                                double *out) {
   if (bpp == 1)
     ResizeRowIn<1>(in, srcWidth, px, width, full, out);
   else if (bpp == 3)
@@ -73,55 +78,126 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void ResizeRow(
     ResizeRowIn<4>(in, srcWidth, px, width, full, out);
 }
 
+// Four-byte pixels' sums to bytes: each pixel's five sums (colour by
+// alpha, alpha, the opaque footprint's alpha) to straight colour and alpha.
+[[gnu::always_inline]] inline void RoundWeighed(const double *sum, size_t pixels,
+                                                uint8_t *__restrict out) {
+  for (size_t p = 0; p < pixels; ++p, sum += kSums<4>, out += 4) RoundSums<4>(sum, out);
+}
+
 // The vertical pass of one output row: the rows' values weighed in tap
-// order, then rounded to bytes. Up to eight taps run in one pass; more go
-// through `sum`.
-template <int32_t taps>
+// order, then rounded to bytes (`weighed`: the rows hold four-byte pixels'
+// sums). Up to eight taps run in one pass; more go through `sum`.
+template <int32_t taps, bool weighed>
 [[gnu::always_inline]] inline void BlendRowsOf(const double *const *rows, const double *w,
                                                size_t values, uint8_t *__restrict out) {
   const double *__restrict row[taps];
   double weight[taps];
   for (int32_t k = 0; k < taps; ++k) row[k] = rows[k], weight[k] = w[k];
-  // In blocks, the rounded values first as 32-bit integers: both loops then
-  // vectorise to whole-register conversions and narrowing.
-  constexpr size_t kBlock = 64;
+  // In blocks of whole pixels, the rounded values first as 32-bit integers:
+  // both loops then vectorise to whole-register conversions and narrowing.
+  constexpr size_t kBlock = weighed ? 16 * kSums<4> : 64;
   int32_t rounded[kBlock];
+  double sums[kBlock];
   for (size_t v0 = 0; v0 < values; v0 += kBlock) {
     const size_t n = std::min(kBlock, values - v0);
     for (size_t i = 0; i < n; ++i) {
       double sum = weight[0] * row[0][v0 + i];
       for (int32_t k = 1; k < taps; ++k) sum += weight[k] * row[k][v0 + i];
-      rounded[i] = ToByte(sum);
+      if constexpr (weighed)
+        sums[i] = sum;
+      else
+        rounded[i] = ToByte(sum);
     }
-    for (size_t i = 0; i < n; ++i) out[v0 + i] = static_cast<uint8_t>(rounded[i]);
+    if constexpr (weighed)
+      RoundWeighed(sums, n / kSums<4>, out + v0 / kSums<4> * 4);
+    else
+      for (size_t i = 0; i < n; ++i) out[v0 + i] = static_cast<uint8_t>(rounded[i]);
   }
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void BlendRows(
-    const double *const *rows, const double *w, int32_t taps, size_t values, double *sum,
-    uint8_t *out) {
+template <bool weighed>
+[[gnu::always_inline]] inline void BlendRowsIn(const double *const *rows, const double *w,
+                                               int32_t taps, size_t values, double *sum,
+                                               uint8_t *out) {
   switch (taps) {
     case 1:
-      return BlendRowsOf<1>(rows, w, values, out);
+      return BlendRowsOf<1, weighed>(rows, w, values, out);
     case 2:
-      return BlendRowsOf<2>(rows, w, values, out);
+      return BlendRowsOf<2, weighed>(rows, w, values, out);
     case 3:
-      return BlendRowsOf<3>(rows, w, values, out);
+      return BlendRowsOf<3, weighed>(rows, w, values, out);
     case 4:
-      return BlendRowsOf<4>(rows, w, values, out);
+      return BlendRowsOf<4, weighed>(rows, w, values, out);
     case 5:
-      return BlendRowsOf<5>(rows, w, values, out);
+      return BlendRowsOf<5, weighed>(rows, w, values, out);
     case 6:
-      return BlendRowsOf<6>(rows, w, values, out);
+      return BlendRowsOf<6, weighed>(rows, w, values, out);
     case 7:
-      return BlendRowsOf<7>(rows, w, values, out);
+      return BlendRowsOf<7, weighed>(rows, w, values, out);
     case 8:
-      return BlendRowsOf<8>(rows, w, values, out);
+      return BlendRowsOf<8, weighed>(rows, w, values, out);
   }
   for (size_t v = 0; v < values; ++v) sum[v] = w[0] * rows[0][v];
   for (int32_t k = 1; k < taps; ++k)
     for (size_t v = 0; v < values; ++v) sum[v] += w[k] * rows[k][v];
-  for (size_t v = 0; v < values; ++v) out[v] = ToByte(sum[v]);
+  if constexpr (weighed)
+    RoundWeighed(sum, values / kSums<4>, out);
+  else
+    for (size_t v = 0; v < values; ++v) out[v] = ToByte(sum[v]);
+}
+
+[[gnu::always_inline]] inline void BlendRowsAny(const double *const *rows, const double *w,
+                                                int32_t taps, size_t values, bool weighed,
+                                                double *sum, uint8_t *out) {
+  if (weighed)
+    BlendRowsIn<true>(rows, w, taps, values, sum, out);
+  else
+    BlendRowsIn<false>(rows, w, taps, values, sum, out);
+}
+
+// The two passes of a form, built for its instructions.
+struct Kernels {
+  void (*row)(const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px, int32_t width,
+              bool full, double *out);
+  void (*blend)(const double *const *rows, const double *w, int32_t taps, size_t values,
+                bool weighed, double *sum, uint8_t *out);
+};
+
+void ResizeRowPlain(const uint8_t *in, int32_t srcWidth, int32_t bpp, const AxisPlan &px,
+                    int32_t width, bool full, double *out) {
+  ResizeRowAny(in, srcWidth, bpp, px, width, full, out);
+}
+__attribute__((target("avx2"))) void ResizeRowAvx2(const uint8_t *in, int32_t srcWidth, int32_t bpp,
+                                                   const AxisPlan &px, int32_t width, bool full,
+                                                   double *out) {
+  ResizeRowAny(in, srcWidth, bpp, px, width, full, out);
+}
+__attribute__((target("avx512f"))) void ResizeRowAvx512(const uint8_t *in, int32_t srcWidth,
+                                                        int32_t bpp, const AxisPlan &px,
+                                                        int32_t width, bool full, double *out) {
+  ResizeRowAny(in, srcWidth, bpp, px, width, full, out);
+}
+
+void BlendRowsPlain(const double *const *rows, const double *w, int32_t taps, size_t values,
+                    bool weighed, double *sum, uint8_t *out) {
+  BlendRowsAny(rows, w, taps, values, weighed, sum, out);
+}
+__attribute__((target("avx2"))) void BlendRowsAvx2(const double *const *rows, const double *w,
+                                                   int32_t taps, size_t values, bool weighed,
+                                                   double *sum, uint8_t *out) {
+  BlendRowsAny(rows, w, taps, values, weighed, sum, out);
+}
+__attribute__((target("avx512f"))) void BlendRowsAvx512(const double *const *rows, const double *w,
+                                                        int32_t taps, size_t values, bool weighed,
+                                                        double *sum, uint8_t *out) {
+  BlendRowsAny(rows, w, taps, values, weighed, sum, out);
+}
+
+Kernels KernelsOf(Form form) {
+  if (form == Form::kAvx512) return {ResizeRowAvx512, BlendRowsAvx512};
+  if (form == Form::kAvx2) return {ResizeRowAvx2, BlendRowsAvx2};
+  return {ResizeRowPlain, BlendRowsPlain};
 }
 
 // Keeps the horizontal results of the last `slots` source rows: source row j
@@ -130,11 +206,13 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void BlendRows(
 // source row is filtered once in a band.
 class RowRing {
  public:
-  RowRing(const Image &src, const AxisPlan &px, int32_t width, int32_t slots)
+  RowRing(const Image &src, const AxisPlan &px, int32_t width, int32_t slots,
+          const Kernels &kernels)
       : src_(&src),
+        kernels_(kernels),
         px_(&px),
         width_(width),
-        values_(static_cast<size_t>(width) * BytesPerPixel(src.mode)),
+        values_(static_cast<size_t>(width) * SumsPerPixel(src.mode)),
         full_(px.first.back() + px.taps <= src.width),
         held_(slots, -1),
         rows_(values_ * slots),
@@ -153,7 +231,7 @@ class RowRing {
     if (held_[slot] != j) {
       const int32_t bpp = BytesPerPixel(src_->mode);
       const uint8_t *in = src_->pixels.data() + static_cast<size_t>(j) * src_->width * bpp;
-      ResizeRow(in, src_->width, bpp, *px_, width_, full_, row);
+      kernels_.row(in, src_->width, bpp, *px_, width_, full_, row);
       held_[slot] = j;
     }
     return row;
@@ -161,9 +239,11 @@ class RowRing {
 
   size_t Values() const { return values_; }
   double *Sum() { return sum_.data(); }
+  const Kernels &Passes() const { return kernels_; }
 
  private:
   const Image *src_;
+  Kernels kernels_;
   const AxisPlan *px_;
   int32_t width_;
   size_t values_;
@@ -178,10 +258,12 @@ class RowRing {
 // Output rows [y0, y1) through `ring`.
 void ResizeBand(const Image &src, const AxisPlan &py, RowRing &ring, int32_t y0, int32_t y1,
                 uint8_t *out) {
+  const bool weighed = src.mode == VSK_MODE_RGBA32;
+  const size_t rowBytes = ring.Values() / SumsPerPixel(src.mode) * BytesPerPixel(src.mode);
   for (int32_t y = y0; y < y1; ++y) {
     const int32_t taps = TapCount(py, y, src.height);
-    BlendRows(ring.Rows(py.first[y], taps), py.WeightsOf(y), taps, ring.Values(), ring.Sum(),
-              out + static_cast<size_t>(y) * ring.Values());
+    ring.Passes().blend(ring.Rows(py.first[y], taps), py.WeightsOf(y), taps, ring.Values(), weighed,
+                        ring.Sum(), out + static_cast<size_t>(y) * rowBytes);
   }
 }
 
@@ -190,7 +272,8 @@ constexpr int64_t kValuesPerThread = 1 << 16;
 
 }  // namespace
 
-Image Resize(const Image &src, int32_t width, int32_t height, const ResizeFilters &filters) {
+Image ResizeWith(Form form, const Image &src, int32_t width, int32_t height,
+                 const ResizeFilters &filters) {
   const AxisPlan px = PlanAxis(src.width, width, filters);
   const AxisPlan py = PlanAxis(src.height, height, filters);
   Image result = MakeImage(width, height, src.mode);
@@ -202,7 +285,7 @@ Image Resize(const Image &src, int32_t width, int32_t height, const ResizeFilter
   // is thrown here, outside the parallel region.
   std::vector<RowRing> rings;
   rings.reserve(bands);
-  for (int32_t b = 0; b < bands; ++b) rings.emplace_back(src, px, width, py.taps);
+  for (int32_t b = 0; b < bands; ++b) rings.emplace_back(src, px, width, py.taps, KernelsOf(form));
 #pragma omp parallel for num_threads(bands) schedule(static, 1) if (bands > 1)
   for (int32_t b = 0; b < bands; ++b) {
     const int32_t y0 = static_cast<int32_t>(int64_t{height} * b / bands);
@@ -210,6 +293,10 @@ Image Resize(const Image &src, int32_t width, int32_t height, const ResizeFilter
     ResizeBand(src, py, rings[b], y0, y1, result.pixels.data());
   }
   return result;
+}
+
+Image Resize(const Image &src, int32_t width, int32_t height, const ResizeFilters &filters) {
+  return ResizeWith(ProcessorForm(), src, width, height, filters);
 }
 
 }  // namespace vsk
