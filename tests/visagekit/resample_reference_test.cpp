@@ -304,8 +304,12 @@ TEST(Resample, TransparentPixelsLendNoColour) {
     for (size_t i = 0; i < result.pixels.size(); i += 4) {
       const uint8_t *p = &result.pixels[i];
       for (int32_t c = 0; c < 3; ++c) {
-        if (p[3] >= 64) EXPECT_NEAR(p[c], colour[c], 1) << name << ", pixel " << i / 4;
-        if (p[3] == 0) EXPECT_EQ(p[c], 0) << name << ", pixel " << i / 4;
+        if (p[3] >= 64) {
+          EXPECT_NEAR(p[c], colour[c], 1) << name << ", pixel " << i / 4;
+        }
+        if (p[3] == 0) {
+          EXPECT_EQ(p[c], 0) << name << ", pixel " << i / 4;
+        }
       }
     }
   }
