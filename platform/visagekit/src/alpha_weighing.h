@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "geometry.h"
 #include "image.h"
@@ -52,13 +53,22 @@ template <class T>
   return alpha >= 0.5 ? opaque / alpha : T{};
 }
 
+// A four-byte pixel from its weighed colour and alpha (`sum`, four values)
+// and its opaque footprint's alpha: straight colour and alpha rounded as
+// ToByte does, packed into a word from its lowest byte (R, G, B, A).
+[[gnu::always_inline]] inline uint32_t RoundWeighed(const double *sum, double opaque) {
+  const double scale = StraightScale(sum[3], opaque);
+  uint32_t word = static_cast<uint32_t>(ToByte(sum[3])) << 24;
+  for (int32_t c = 0; c < 3; ++c) word |= static_cast<uint32_t>(ToByte(sum[c] * scale)) << (8 * c);
+  return word;
+}
+
 // A pixel's kSums<bpp> sums rounded to its `bpp` bytes.
 template <int32_t bpp>
 [[gnu::always_inline]] inline void RoundSums(const double *sum, uint8_t *out) {
   if constexpr (bpp == 4) {
-    const double scale = StraightScale(sum[3], sum[4]);
-    for (int32_t c = 0; c < 3; ++c) out[c] = ToByte(sum[c] * scale);
-    out[3] = ToByte(sum[3]);
+    const uint32_t word = RoundWeighed(sum, sum[4]);
+    std::memcpy(out, &word, 4);  // little-endian: the lowest byte first
   } else {
     for (int32_t c = 0; c < bpp; ++c) out[c] = ToByte(sum[c]);
   }
