@@ -113,7 +113,8 @@ struct Column {
 
 // The vertical pass of one output row: the rows' values weighed in tap
 // order, then rounded to bytes. Up to eight taps run in one pass; more go
-// through `sum` (values of the row, and for four-byte pixels a fifth plane).
+// through `sum` (the row's values, then for four-byte pixels the opaque
+// footprint's alpha of each).
 template <int32_t taps>
 [[gnu::always_inline]] inline void BlendRowsOf(const Column &col, size_t values,
                                                uint8_t *__restrict out) {
@@ -125,9 +126,9 @@ template <int32_t taps>
     for (int32_t k = 1; k < taps; ++k) sum += weight[k] * from[k][at];
     return sum;
   };
-  // In blocks, the rounded values first as 32-bit integers (or, weighed, in
-  // planes): the loops then vectorise to whole-register conversions and
-  // narrowing.
+  // In blocks, the rounded values first as 32-bit integers (weighed: the
+  // sums of a run of pixels, then their words): the loops then vectorise to
+  // whole-register conversions and narrowing.
   constexpr size_t kBlock = 64;
   if (col.opaque) {
     const size_t width = values / 4;
