@@ -50,7 +50,7 @@ inline constexpr double kLowerGumStretch = 2.0;
 // opens fully: a slit between the lips shows the mouth's inside, an open
 // mouth the upper teeth below the upper lip.
 inline constexpr double kClosedParting = 0.025;
-inline constexpr double kJawDescent = 0.05;
+inline constexpr double kJawDescent = 0.035;
 
 struct Teeth {
   Region upper;
