@@ -187,7 +187,8 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
     file.regions[kLowerTeeth][i] =
-        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale;
+        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale +
+        Vec3{0.0, teeth::kJawRise, 0.0};
   }
   return file;
 }

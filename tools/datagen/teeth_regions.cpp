@@ -23,7 +23,7 @@ constexpr double kLowerShow = 0.035;
 // biting edge kClosedParting from it, and the slit shows the mouth's dark
 // inside, as the photo's own closed lips do; the teeth show as soon as the
 // lips part further (a lip raised or lowered); the opening jaw brings the
-// upper row down (kJawDescent).
+// rows back together (kJawDescent, kJawRise).
 constexpr double kClosedLipLine = 0.04;
 // How far the open heads' lower biting edge reaches up behind the upper one,
 // and how far behind the upper front the lower front stands.

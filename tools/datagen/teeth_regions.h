@@ -46,11 +46,12 @@ inline constexpr double kLowerCrownHeight = 0.18;
 inline constexpr double kLowerGumStretch = 2.0;
 
 // How far the closed heads hold each biting edge from the line where a
-// photo's closed lips meet, and how far the upper row comes down as the jaw
-// opens fully: a slit between the lips shows the mouth's inside, an open
-// mouth the upper teeth below the upper lip.
+// photo's closed lips meet, and how far the upper row comes down and the
+// lower row up (besides turning with the jaw) as the jaw opens fully: a slit
+// between the lips shows the mouth's inside, an opening mouth both rows.
 inline constexpr double kClosedParting = 0.025;
 inline constexpr double kJawDescent = 0.035;
+inline constexpr double kJawRise = 0.04;
 
 struct Teeth {
   Region upper;

@@ -74,7 +74,7 @@ constexpr double kLowerEdges[] = {0, 11, 22, 34, 45, 55, 63, 70};
 // crown's strip: the incisors nearly square, the canine and the premolars
 // pointed by their cusp.
 constexpr double kUpperCorners[] = {0.05, 0.08, 0.16, 0.13, 0.11, 0.10, 0.10};
-constexpr double kLowerCorners[] = {0.04, 0.05, 0.14, 0.12, 0.10, 0.10, 0.10};
+constexpr double kLowerCorners[] = {0.03, 0.03, 0.10, 0.10, 0.09, 0.09, 0.09};
 // Degrees of arch that span one crown strip height: how a corner's width
 // along the arch compares with its height.
 constexpr double kDegreesPerHeight = 22.0;
@@ -112,7 +112,7 @@ struct Row {
   double seams;
 };
 const Row kUpperRow{kUpperEdges, kUpperCorners, int(std::size(kUpperEdges)), 1.0, 1.0};
-const Row kLowerRow{kLowerEdges, kLowerCorners, int(std::size(kLowerEdges)), 0.84, 0.6};
+const Row kLowerRow{kLowerEdges, kLowerCorners, int(std::size(kLowerEdges)), 0.8, 0.3};
 
 // How much of the texel at `side` degrees from the nearest crown boundary
 // and h above the biting edge the rounded corner of radius r cuts away: 1
