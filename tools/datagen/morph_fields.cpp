@@ -160,13 +160,14 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 }
 
 // The rows a closed head holds apart around its lips' line come together
-// by as much as the lips part at their middle, so that a mouth shape that
-// parts the lips a little shows the teeth between them.
+// by as much as the lips' own movement (the jaw's comes after, with its own
+// share) parts them at their middle, so that a mouth shape that parts the
+// lips a little shows the teeth between them.
 void CloseRowsAsLipsPart(DeformationFile &file, const GenericHead &g) {
   const std::vector<Vec3> &face = file.regions[kFace];
   const double opening =
       face[g.map[VSK_FP_UPPER_INNER_LIP]].y - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
-  const double close = std::clamp(0.5 * opening, 0.0, teeth::kClosedParting);
+  const double close = std::clamp(opening, 0.0, teeth::kClosedParting);
   for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= close;
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y += close;
 }
@@ -304,8 +305,8 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
     return d;
   });
-  AddScaled(file, JawOpen(g, name), shape.jaw);
   CloseRowsAsLipsPart(file, g);
+  AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];
   for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
