@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xd0526aedd4e31207ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0xc8d5385508937f95ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xfa08082663949b70ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xc6b25a5b29173c36ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb159c556b9783344ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xfee92356f8f2ddeaull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0xe2e0e99d8673815dull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x416b7fd790a03d73ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd945aad20aec9134ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x2dbfd9c1a6660406ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,7 +54,8 @@ Region Arch(double w, double d, double frontZ, double top, double bottom) {
 
 Region DesignedUpper(const Region &face, int upperLip) {
   const Vec3 lip = face.vertices[upperLip];
-  return Arch(0.52, 0.55, lip.z - 0.10, lip.y + 0.19, lip.y - 0.01);
+  const double edge = lip.y - 0.01;
+  return Arch(0.52, 0.55, lip.z - 0.10, edge + kUpperCrownHeight * kUpperGumStretch, edge);
 }
 
 // The tongue behind a lower strip whose front centre lies at depth frontZ

@@ -38,11 +38,16 @@ inline constexpr int kTongueRows = 5;
 // to 1) and the tongue (v from 0 to kTongueTopV).
 inline constexpr double kLowerTeethV = 0.5;
 inline constexpr double kTongueTopV = 0.45;
-// The lower crowns are kLowerCrownHeight tall with their gum, and the strip
-// runs kLowerGumStretch times that far down in gum: a wide-open mouth shows
-// gum below the lower teeth, not the socket between them and the lip.
-inline constexpr double kLowerCrownHeight = 0.18;
-inline constexpr double kLowerGumStretch = 2.0;
+// The crowns of a row are kUpperCrownHeight (kLowerCrownHeight) tall with
+// their gum margin; each strip runs on past that in gum, the upper one by
+// kUpperGumStretch and the lower one by kLowerGumStretch times the height:
+// a lip raised in a sneer or dropped off the lower teeth uncovers gum, never
+// the socket behind the strip. The lower crowns are as tall as a grimace
+// with clenched teeth shows them between the biting edge and the lower lip.
+inline constexpr double kUpperCrownHeight = 0.24;
+inline constexpr double kUpperGumStretch = 1.1;
+inline constexpr double kLowerCrownHeight = 0.21;
+inline constexpr double kLowerGumStretch = 1.75;
 
 struct Teeth {
   Region upper;

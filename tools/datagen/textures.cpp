@@ -90,9 +90,10 @@ constexpr Rgb kGum{196, 98, 104};
 
 // One texel of a row of teeth at `angle` degrees from the arch's middle and
 // height h above the biting edge (0 at the edge, 1 at the far side of the
-// gum, gum all the way beyond). The teeth are wide, softly shaded crowns, so that the renderer,
-// which samples the texture without filtering down, draws each as one
-// rounded shape rather than a pattern of thin stripes.
+// gum margin, gum all the way beyond, darkening as it runs under the lip).
+// The teeth are wide, softly shaded crowns, so that the renderer, which
+// samples the texture without filtering down, draws each as one rounded
+// shape rather than a pattern of thin stripes.
 void ToothTexel(uint8_t *out, const double *edges, int edgeCount, double angle, double h) {
   int tooth = 0;
   while (tooth + 2 < edgeCount && angle > edges[tooth + 1]) ++tooth;
@@ -100,10 +101,11 @@ void ToothTexel(uint8_t *out, const double *edges, int edgeCount, double angle, 
   const double round = std::sin(M_PI * t);                         // 0 at the gaps, 1 mid-crown
   const double gap = SmoothStep(0.0, 0.10, std::min(t, 1.0 - t));  // soft dark seam between crowns
   const double back = 1.0 - 0.75 * SmoothStep(12.0, 70.0, angle);  // darker toward the corners
-  const double gumLine = 0.74 + 0.10 * (1.0 - round);              // the gum dips between teeth
+  const double gumLine = 0.76 + 0.06 * (1.0 - round);              // the gum dips between teeth
   if (h > gumLine) {
     const double fold = SmoothStep(gumLine, gumLine + 0.08, h);
-    Put(out, Scaled(kGum, back * (0.80 + 0.20 * fold)), 255);
+    const double shade = 1.0 - 0.45 * SmoothStep(gumLine + 0.2, gumLine + 0.8, h);
+    Put(out, Scaled(kGum, back * shade * (0.80 + 0.20 * fold)), 255);
     return;
   }
   Rgb c = Mix(kEnamel, kToothNeck, SmoothStep(0.35, gumLine, h));
@@ -163,7 +165,8 @@ Image MakeTeethTexture(bool upper) {
       const double angle = std::abs(u * 140.0 - 70.0);
       uint8_t *out = image.At(x, y);
       if (upper) {
-        ToothTexel(out, kUpperEdges, int(std::size(kUpperEdges)), angle, v);
+        ToothTexel(out, kUpperEdges, int(std::size(kUpperEdges)), angle,
+                   teeth::kUpperGumStretch * v);
       } else if (v >= teeth::kLowerTeethV) {
         ToothTexel(out, kLowerEdges, int(std::size(kLowerEdges)), angle,
                    teeth::kLowerGumStretch *
