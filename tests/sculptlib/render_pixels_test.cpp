@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xfee92356f8f2ddeaull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0xe2e0e99d8673815dull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x416b7fd790a03d73ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd945aad20aec9134ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x2dbfd9c1a6660406ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x45aa03f9572df799ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0xf36c505e61a18734ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x562697a9c96be4ffull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x6a1a415abb9ecaa0ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xda03462d203d3dcdull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,6 +45,9 @@ inline constexpr double kTongueTopV = 0.45;
 // the socket behind the strip. The lower crowns are as tall as a grimace
 // with clenched teeth shows them between the biting edge and the lower lip.
 inline constexpr double kUpperCrownHeight = 0.24;
+// Where the upper crowns meet their gum, a share of kUpperCrownHeight (the
+// texture's gum line dips a little between the teeth).
+inline constexpr double kUpperGumMargin = 0.8;
 inline constexpr double kUpperGumStretch = 1.1;
 inline constexpr double kLowerCrownHeight = 0.21;
 inline constexpr double kLowerGumStretch = 1.75;
