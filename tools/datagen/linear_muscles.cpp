@@ -86,11 +86,11 @@ const Placement kPlacements[] = {
      false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50),
-     0.14, 1.0, 0.5, 0.12, Lip::kUpper, true},
+     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true},
     // From below the eye: the upper lip rises off the upper teeth. The rise
     // at full amount (about 0.11 at the lip's edge) stays below the top of
     // the mouth socket, which stays where it is under a linear muscle.
-    {"Levator lab sup L", "Levator lab sup R", Place(-0.45, 0.20), Place(-0.22, -0.72), 0.16, 1.0,
+    {"Levator lab sup L", "Levator lab sup R", Place(-0.45, 0.20), Place(-0.22, -0.72), 0.26, 1.0,
      0.4, 0.12, Lip::kUpper, true},
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.

@@ -86,7 +86,7 @@ void Put(uint8_t *out, Rgb c, int alpha) {
 constexpr Rgb kEnamel{240, 234, 214};
 constexpr Rgb kToothNeck{214, 196, 160};
 constexpr Rgb kBitingEdge{200, 202, 204};
-constexpr Rgb kGum{196, 98, 104};
+constexpr Rgb kGum{204, 112, 114};
 
 // One texel of a row of teeth at `angle` degrees from the arch's middle and
 // height h above the biting edge (0 at the edge, 1 at the far side of the
