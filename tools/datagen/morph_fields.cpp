@@ -287,7 +287,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
            -0.02 * shape.width * std::abs(across) * lips};
     d = d + Vec3{-0.18 * across * mouth * shape.round,
                  -0.08 * corner * mouth * std::min(1.0, shape.round),
-                 (0.10 * lips + 0.06 * corner * mouth) * shape.round};
+                 (0.10 * lips + 0.09 * corner * mouth) * shape.round};
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
