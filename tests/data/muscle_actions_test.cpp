@@ -346,10 +346,11 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       SCOPED_TRACE(d.name + " at " + std::to_string(amount));
       const Motion m = MotionOf(d.name, amount);
       // The phonemes "R" and "... L"-less names are not sided. The muscles
-      // that move the middle of the lower lip bend its other half a little.
+      // that move the lower lip near its middle bend its other half a little.
       const char last = d.name.rfind("Phoneme", 0) == 0 ? ' ' : d.name.back();
-      const bool lowerLipMiddle =
-          d.name.rfind("Mentalis", 0) == 0 || d.name.rfind("Depressor lab inf", 0) == 0;
+      const bool lowerLipMiddle = d.name.rfind("Mentalis", 0) == 0 ||
+                                  d.name.rfind("Depressor lab inf", 0) == 0 ||
+                                  d.name.rfind("Platysma", 0) == 0;
       const float across = lowerLipMiddle ? 0.27f : 0.05f;
       float largest = 0;
       for (int e : {1, 2}) {

@@ -121,7 +121,7 @@ const Placement kPlacements[] = {
      Lip::kLower, true, nullptr, 0.24},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
-     Lip::kLower, true},
+     Lip::kLower, true, nullptr, 0.24},
 };
 
 const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
