@@ -104,7 +104,7 @@ void ToothTexel(uint8_t *out, const double *edges, int edgeCount, double angle, 
   const double gumLine = 0.76 + 0.06 * (1.0 - round);              // the gum dips between teeth
   if (h > gumLine) {
     const double fold = SmoothStep(gumLine, gumLine + 0.08, h);
-    const double shade = 1.0 - 0.45 * SmoothStep(gumLine + 0.2, gumLine + 0.8, h);
+    const double shade = 1.0 - 0.45 * SmoothStep(gumLine + 0.08, gumLine + 0.6, h);
     Put(out, Scaled(kGum, back * shade * (0.80 + 0.20 * fold)), 255);
     return;
   }
