@@ -99,9 +99,12 @@ const Placement kPlacements[] = {
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4,
      0.10, Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
+    // The risorius is fixed on the cheek well inside the outline, where the
+    // alpha mask is still opaque: skin gathered toward a point in the mask's
+    // fade would harden the face's edge into pixel steps.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
      Lip::kBoth, true},
-    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.22, Lip::kBoth,
+    {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.35, Lip::kBoth,
      true},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
      Lip::kBoth, true},
