@@ -99,9 +99,9 @@ const Placement kPlacements[] = {
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4,
      0.10, Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
-    // The risorius is fixed on the cheek well inside the outline, where the
-    // alpha mask is still opaque: skin gathered toward a point in the mask's
-    // fade would harden the face's edge into pixel steps.
+    // The risorius is fixed on the cheek short of the outline: skin gathered
+    // toward a point at the outline squeezes the alpha mask's fade there and
+    // hardens the face's edge into pixel steps.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
      Lip::kBoth, true},
     {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.35, Lip::kBoth,
