@@ -13,6 +13,9 @@
 namespace datagen::furrow {
 namespace {
 
+// How fast a fold's chroma ratios follow its lightness change.
+constexpr double kRedFollows = 1.5, kYellowFollows = 2.0;
+
 struct Line {
   std::vector<Vec3> points;  // model x, y (z unused), drawn as given and mirrored unless `across`
   bool across;               // one line across the midline, not mirrored
@@ -63,16 +66,16 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
               Shading::kFoldLitAbove, true};
     case kFrown:
       return {"frown",
-              0.2,
-              1.5,
+              0.13,
+              2.0,
               {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},
                {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
               Shading::kFoldLitAround,
               true};
     case kNoseRoot:
       return {"nose_root",
-              0.12,
-              1.6,
+              0.09,
+              2.0,
               {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
                {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
               Shading::kFoldLitAbove};
@@ -185,13 +188,21 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   return (mirror > 0) == (side == Side::kLeft);
 }
 
+// The encoding of a fold's lightness change: the chroma follows the light
+// as on skin of middle lightness (the engine halves a ratio's departure from
+// 1), the yellow-blue chroma faster than the red-green.
+std::array<uint8_t, 3> Shade(double lightnessChange) {
+  return Encode(lightnessChange, 1.0 + kRedFollows * lightnessChange,
+                1.0 + kYellowFollows * lightnessChange);
+}
+
 }  // namespace
 
-std::array<uint8_t, 3> Encode(double lightnessChange, double chromaRatio) {
+std::array<uint8_t, 3> Encode(double lightnessChange, double redRatio, double yellowRatio) {
   const double l = std::clamp(lightnessChange, -0.36, 0.36) / 0.72 * 200 + 128;
-  const double c = (0.5 * std::clamp(chromaRatio, 0.5, 1.5) - 0.5) * 140 + 128;
+  const auto chroma = [](double r) { return (0.5 * std::clamp(r, 0.5, 1.5) - 0.5) * 140 + 128; };
   const auto byte = [](double v) { return uint8_t(std::clamp(v, 0.0, 255.0)); };
-  return {byte(l), byte(c), byte(c)};
+  return {byte(l), byte(chroma(redRatio)), byte(chroma(yellowRatio))};
 }
 
 std::string PictureName(Kind kind, Side side, const BrowLine &brow) {
@@ -226,8 +237,8 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
     const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
     const std::array<uint8_t, 3> lab =
         style.shading == Shading::kGroove
-            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
-            : Encode(fold, 1.0 + 1.5 * std::max(0.0, -fold));
+            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g, 1.0 + 0.1 * g)
+            : Shade(fold);
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {
