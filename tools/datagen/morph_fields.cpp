@@ -29,11 +29,10 @@ constexpr double kClosingSpread = 0.3;
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
-// The share of the opening's height over which the eye stretches from the
-// margin it leaves when it looks up or down.
-constexpr double kGazeRamp = 0.35;
-// How far under a lid (a share of the lid's height) the eye may slide.
-constexpr double kUnderLid = 0.8;
+// The share of the opening's height next to each margin over which a look
+// aside fades out: the margins stay, so the lids' edges keep showing the
+// photo's lashes over the texels they lay on.
+constexpr double kGazeMarginKeep = 0.15;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -213,22 +212,20 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
   DeformationFile file = Zero(g, name);
   MoveSheets(file, g, side, [&](const eye::Shape &shape, const eye::Place &p, Vec3) {
     if (p.part != eye::kOpening) return Vec3{};
+    // The inside of the opening moves and its outline (margins and corners)
+    // stays: nothing slides under a lid, whose edge over a moved eye would
+    // show the renderer's pixel steps, and no skin the opening holds on a
+    // narrow eye comes loose from the lids.
     eye::Place to = p;
     if (horizontal) {
-      // Every point slides along its row, the margins along themselves, the
-      // corners not at all; toward +x for a positive amount.
-      to.s += (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
+      // Along the rows, toward +x for a positive amount, most in the middle.
+      const double keep =
+          SmoothStep(0.0, kGazeMarginKeep, p.t) * SmoothStep(1.0, 1.0 - kGazeMarginKeep, p.t);
+      to.s += (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s) * keep;
     } else {
-      // Up or down: the margin ahead slides under its lid, the one behind
-      // stays and the eye stretches from it; downward for a positive amount.
-      to.t -= amount * SmoothStep(0.0, kGazeRamp, amount > 0 ? 1 - p.t : p.t);
-      // Near the corners the lids are low: what slides under one stays
-      // inside the sheet's outline.
-      const double opening = shape.Opening(p.s);
-      if (opening > 0) {
-        to.t = std::clamp(to.t, -kUnderLid * eye::Shape::LowerLidHeight(p.s) / opening,
-                          1 + kUnderLid * eye::Shape::UpperLidHeight(p.s) / opening);
-      }
+      // Across the rows, downward for a positive amount: the side ahead
+      // gathers toward its margin, the one behind stretches.
+      to.t -= amount * std::sin(M_PI * p.t);
     }
     return Towards(shape, p, to);
   });
