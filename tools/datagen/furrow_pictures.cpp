@@ -14,7 +14,7 @@ namespace datagen::furrow {
 namespace {
 
 // How fast a fold's chroma ratios follow its lightness change.
-constexpr double kRedFollows = 1.5, kYellowFollows = 2.0;
+constexpr double kRedFollows = 1.5, kYellowFollows = 2.5;
 
 struct Line {
   std::vector<Vec3> points;  // model x, y (z unused), drawn as given and mirrored unless `across`
@@ -59,25 +59,28 @@ std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, doub
 Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer",       0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.18),
+      return {"forehead_outer",       0.07, 2.4, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.19),
               Shading::kFoldLitAbove, true};
     case kForeheadInner:
-      return {"forehead_inner",       0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.20),
+      return {"forehead_inner",       0.07, 2.4, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.21),
               Shading::kFoldLitAbove, true};
     case kFrown:
       return {"frown",
-              0.13,
-              2.0,
-              {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},
-               {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
+              0.12,
+              2.6,
+              {{{{-0.10, 0.58, 0}, {-0.115, 0.72, 0}, {-0.135, 0.86, 0}}, false}},
               Shading::kFoldLitAround,
               true};
     case kNoseRoot:
+      // Either side of the nose's ridge, not over it: the ridge is the
+      // highlight of many faces, whose near-white a fold can only darken
+      // grey (olive beside the skin), while the skin a real fold shades
+      // there would show its own red.
       return {"nose_root",
-              0.09,
-              2.0,
-              {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
-               {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
+              0.07,
+              2.2,
+              {{{{-0.16, 0.445, 0}, {-0.10, 0.455, 0}, {-0.03, 0.460, 0}}, false},
+               {{{-0.14, 0.520, 0}, {-0.08, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
               Shading::kFoldLitAbove};
     case kSmileFolds:
       // A soft shadow from above the nose wing round the mouth corner, a
@@ -188,9 +191,10 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   return (mirror > 0) == (side == Side::kLeft);
 }
 
-// The encoding of a fold's lightness change: the chroma follows the light
-// as on skin of middle lightness (the engine halves a ratio's departure from
-// 1), the yellow-blue chroma faster than the red-green.
+// The encoding of a fold's lightness change: the chroma falls with the light
+// about as a shadow takes it off skin of middle lightness (the engine halves
+// a ratio's departure from 1), the red-green chroma a little slower than the
+// yellow-blue (light scattered under the skin comes back redder).
 std::array<uint8_t, 3> Shade(double lightnessChange) {
   return Encode(lightnessChange, 1.0 + kRedFollows * lightnessChange,
                 1.0 + kYellowFollows * lightnessChange);

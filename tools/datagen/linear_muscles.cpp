@@ -66,7 +66,7 @@ struct Placement {
 constexpr BrowBand kBrowLift{-0.30, -0.08, 0.02, 0.40, 0.04, 0.30, 0.30};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.30, 0.50};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
-constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
+constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
@@ -79,7 +79,7 @@ const Placement kPlacements[] = {
     // Toward the nose: the brow goes in and a little down (corrugator), the
     // inner brow down (depressor supercilii).
     {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
-     0.35, Lip::kBoth, false, &kCorrugatorBand},
+     0.25, Lip::kBoth, false, &kCorrugatorBand},
     {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,
      1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
     // Down the nose: the skin between the brows comes down.
