@@ -64,7 +64,7 @@ struct Placement {
 // brow the depressor lowers presses the skin below it over a long fade, for
 // the same reason.
 constexpr BrowBand kBrowLift{-0.30, -0.08, 0.02, 0.40, 0.04, 0.30, 0.30};
-constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.30, 0.50};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 
@@ -77,8 +77,11 @@ const Placement kPlacements[] = {
     {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4,
      0.16, Lip::kBoth, false, &kBrowLift},
     // Toward the nose: the brow goes in and a little down (corrugator), the
-    // inner brow down (depressor supercilii).
-    {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
+    // inner brow down (depressor supercilii). The corrugator pulls toward a
+    // point across the midline and its field fades out before the midline,
+    // so the skin it carries in never folds over the other side's (a hard
+    // edge between the brows).
+    {"Corrugator L", "Corrugator R", Place(0.04, 0.32), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
      0.25, Lip::kBoth, false, &kCorrugatorBand},
     {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,
      1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
