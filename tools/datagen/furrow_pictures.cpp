@@ -59,10 +59,10 @@ std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, doub
 Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer",       0.07, 2.4, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.19),
+      return {"forehead_outer",       0.07, 3.0, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20),
               Shading::kFoldLitAbove, true};
     case kForeheadInner:
-      return {"forehead_inner",       0.07, 2.4, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.21),
+      return {"forehead_inner",       0.07, 3.0, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22),
               Shading::kFoldLitAbove, true};
     case kFrown:
       return {"frown",
@@ -191,13 +191,15 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   return (mirror > 0) == (side == Side::kLeft);
 }
 
-// The encoding of a fold's lightness change: the chroma falls with the light
-// about as a shadow takes it off skin of middle lightness (the engine halves
-// a ratio's departure from 1), the red-green chroma a little slower than the
-// yellow-blue (light scattered under the skin comes back redder).
+// The encoding of a fold's lightness change: in its shadow the chroma falls
+// with the light about as a shadow takes it off skin of middle lightness
+// (the engine halves a ratio's departure from 1), the red-green chroma a
+// little slower than the yellow-blue (light scattered under the skin comes
+// back redder); where it is lit the chroma stays, since a more saturated rim
+// beside the crease would draw the fold as a red line on dark skin.
 std::array<uint8_t, 3> Shade(double lightnessChange) {
-  return Encode(lightnessChange, 1.0 + kRedFollows * lightnessChange,
-                1.0 + kYellowFollows * lightnessChange);
+  const double shadow = std::min(0.0, lightnessChange);
+  return Encode(lightnessChange, 1.0 + kRedFollows * shadow, 1.0 + kYellowFollows * shadow);
 }
 
 }  // namespace
