@@ -77,10 +77,10 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
       // grey (olive beside the skin), while the skin a real fold shades
       // there would show its own red.
       return {"nose_root",
-              0.07,
+              0.06,
               2.2,
-              {{{{-0.16, 0.445, 0}, {-0.10, 0.455, 0}, {-0.03, 0.460, 0}}, false},
-               {{{-0.14, 0.520, 0}, {-0.08, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
+              {{{{-0.19, 0.440, 0}, {-0.11, 0.455, 0}, {-0.03, 0.460, 0}}, false},
+               {{{-0.17, 0.518, 0}, {-0.09, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
               Shading::kFoldLitAbove};
     case kSmileFolds:
       // A soft shadow from above the nose wing round the mouth corner, a
@@ -103,13 +103,16 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
                {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
     default:
       // The crow's feet end well inside the face's outline, which on a narrow
-      // face lies little beyond the eye.
+      // face lies little beyond the eye; they are creases of the skin the
+      // squint gathers, shaded as folds (a dark groove reads as a drawn
+      // whisker on a small or dark face).
       return {"eye_corners",
-              0.12,
-              1.3,
+              0.08,
+              1.8,
               {{{{-0.90, 0.44, 0}, {-1.02, 0.50, 0}}, false},
                {{{-0.91, 0.38, 0}, {-1.03, 0.38, 0}}, false},
-               {{{-0.90, 0.32, 0}, {-1.01, 0.25, 0}}, false}}};
+               {{{-0.90, 0.32, 0}, {-1.01, 0.25, 0}}, false}},
+              Shading::kFoldLitAround};
   }
 }
 
