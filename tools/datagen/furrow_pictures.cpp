@@ -13,8 +13,8 @@
 namespace datagen::furrow {
 namespace {
 
-// How fast a fold's chroma ratios follow its lightness change.
-constexpr double kRedFollows = 1.5, kYellowFollows = 2.5;
+// How fast a fold's chroma ratios rise as its shadow darkens.
+constexpr double kRedRise = 1.0, kYellowRise = 2.0;
 
 struct Line {
   std::vector<Vec3> points;  // model x, y (z unused), drawn as given and mirrored unless `across`
@@ -194,15 +194,12 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   return (mirror > 0) == (side == Side::kLeft);
 }
 
-// The encoding of a fold's lightness change: in its shadow the chroma falls
-// with the light about as a shadow takes it off skin of middle lightness
-// (the engine halves a ratio's departure from 1), the red-green chroma a
-// little slower than the yellow-blue (light scattered under the skin comes
-// back redder); where it is lit the chroma stays, since a more saturated rim
-// beside the crease would draw the fold as a red line on dark skin.
-std::array<uint8_t, 3> Shade(double lightnessChange) {
-  const double shadow = std::min(0.0, lightnessChange);
-  return Encode(lightnessChange, 1.0 + kRedFollows * shadow, 1.0 + kYellowFollows * shadow);
+// The encoding of a fold's lightness change (see the header): where it is
+// lit the chroma stays, since a more saturated rim beside the crease would
+// draw the fold as a line.
+std::array<uint8_t, 3> EncodeFold(double lightnessChange) {
+  const double shadow = std::max(0.0, -lightnessChange);
+  return Encode(lightnessChange, 1.0 + kRedRise * shadow, 1.0 + kYellowRise * shadow);
 }
 
 }  // namespace
@@ -247,7 +244,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
     const std::array<uint8_t, 3> lab =
         style.shading == Shading::kGroove
             ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g, 1.0 + 0.1 * g)
-            : Shade(fold);
+            : EncodeFold(fold);
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {

@@ -6,11 +6,12 @@
 //   0.36): trunc(dL / 0.72 x 200 + 128);
 // - bytes 1 and 2, the ratios of the red-green and of the yellow-blue
 //   chroma (0.5 to 1.5 each): trunc((r / 2 - 0.5) x 140 + 128); a groove is
-//   slightly more saturated (r up to 1.1). A fold's shading takes the
-//   skin's colour down with its light, as a shadow does (the engine adds
-//   the lightness change but scales the chroma, so a darkening that kept
-//   the chroma would read red on dark skin), the yellow faster than the
-//   red (a darkened highlight that kept its yellow would read olive).
+//   slightly more saturated (r up to 1.1). A fold's shadow is a little more
+//   saturated, in yellow more than in red, as the creases of skin in photos
+//   are: the engine adds the same lightness change on every skin, so a
+//   shadow that greyed would read green or blue on a pale face, and one
+//   that reddened, as a red line on a dark face, where the same change
+//   darkens more.
 // Where nothing is drawn the encoding is neutral (128, 128, 128).
 // A furrow is drawn in one of two ways: a groove (a dark line with a faint
 // light rim), or a fold of skin shaded as light from above shows it: a
