@@ -29,10 +29,9 @@ constexpr double kClosingSpread = 0.3;
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
-// The share of the opening's height next to each margin over which a look
-// aside fades out: the margins stay, so the lids' edges keep showing the
-// photo's lashes over the texels they lay on.
-constexpr double kGazeMarginKeep = 0.15;
+// How far a look aside tucks the opening's margins under the lids: this
+// times the slide (in eye widths) of the opening's half-height.
+constexpr double kGazeTuck = 1.5;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -212,19 +211,24 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
   DeformationFile file = Zero(g, name);
   MoveSheets(file, g, side, [&](const eye::Shape &shape, const eye::Place &p, Vec3) {
     if (p.part != eye::kOpening) return Vec3{};
-    // The inside of the opening moves and its outline (margins and corners)
-    // stays: nothing slides under a lid, whose edge over a moved eye would
-    // show the renderer's pixel steps, and no skin the opening holds on a
-    // narrow eye comes loose from the lids.
     eye::Place to = p;
     if (horizontal) {
-      // Along the rows, toward +x for a positive amount, most in the middle.
-      const double keep =
-          SmoothStep(0.0, kGazeMarginKeep, p.t) * SmoothStep(1.0, 1.0 - kGazeMarginKeep, p.t);
-      to.s += (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s) * keep;
+      // Every point slides along its row, the margins along themselves, the
+      // corners not at all; toward +x for a positive amount. (Margins held
+      // still would shear the rows next to them past whole columns, whose
+      // quads then turn over.) The rows spread a little as they slide, so
+      // that the margins tuck under the lids: a margin slid along its own
+      // curve cuts its chords elsewhere than the lid's margin does, and the
+      // slivers between would show the background.
+      const double slide = (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
+      to.s += slide;
+      to.t = 0.5 + (p.t - 0.5) * (1 + kGazeTuck * std::fabs(slide));
     } else {
-      // Across the rows, downward for a positive amount: the side ahead
-      // gathers toward its margin, the one behind stretches.
+      // Up or down, across the rows, downward for a positive amount: the
+      // side ahead gathers toward its margin, the one behind stretches, and
+      // both margins stay, so nothing slides under a lid, whose edge over a
+      // moved eye would show the renderer's pixel steps, and no skin the
+      // opening holds on a narrow eye comes loose from the lids.
       to.t -= amount * std::sin(M_PI * p.t);
     }
     return Towards(shape, p, to);

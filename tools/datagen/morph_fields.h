@@ -42,11 +42,12 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
 DeformationFile LidLift(const GenericHead &g, const std::string &name);
 
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside
-// of each eye's opening moves while its lids and outline (margins and
-// corners) stay. Across (`horizontal`): the iris slides toward +x by
-// `amount` eye widths (less toward the corners and margins). Up and down:
-// by `amount` of the opening's height (at most about 0.3, or the eye folds
-// at the margin ahead), downward for a positive amount.
+// of each eye's opening moves while its lids and outline stay. Across
+// (`horizontal`): the iris slides toward +x by `amount` eye widths (less
+// toward the corners, which stay), the margins along themselves. Up and
+// down: by `amount` of the opening's height (at most about 0.3, or the eye
+// folds at the margin ahead), downward for a positive amount, both margins
+// staying.
 DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double amount,
                         const std::string &name);
 

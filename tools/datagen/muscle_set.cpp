@@ -18,7 +18,7 @@ namespace {
 // by 25 degrees would carry it aside (in eye widths), and by a quarter of the
 // opening's height up or down (more would fold the eye's inside over
 // itself at the margin it moves toward, which stays).
-constexpr double kGazeAcross = 0.2;
+constexpr double kGazeAcross = 0.17;
 constexpr double kGazeUpDown = 0.25;
 
 const std::vector<std::string> kLeftAndMiddle = {
