@@ -157,6 +157,19 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
   return Vec3{0.0, -0.3 * (p.y - m.centre.y) * lips, -0.03 * lips} * amount;
 }
 
+// The rows a closed head holds apart around its lips' line come together
+// by as much as the lips' own movement (the jaw's comes after, with its own
+// share) parts them at their middle, so that a mouth shape that parts the
+// lips a little shows the teeth between them.
+void CloseRowsAsLipsPart(DeformationFile &file, const GenericHead &g) {
+  const std::vector<Vec3> &face = file.regions[kFace];
+  const double opening =
+      face[g.map[VSK_FP_UPPER_INNER_LIP]].y - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
+  const double close = std::clamp(opening, 0.0, teeth::kClosedParting);
+  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= close;
+  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += close;
+}
+
 }  // namespace
 
 DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
@@ -166,13 +179,15 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
+  for (Vec3 &d : file.regions[kUpperTeeth]) d = {0.0, -teeth::kJawDescent, 0.0};
   // The lower teeth turn with the jaw, from where a fitted head holds them.
   const Head &head = g.heads[kCloseNeutral];
   Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
   teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
     file.regions[kLowerTeeth][i] =
-        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale;
+        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale +
+        Vec3{0.0, teeth::kJawRise, 0.0};
   }
   return file;
 }
@@ -291,6 +306,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
     return d;
   });
+  CloseRowsAsLipsPart(file, g);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];
