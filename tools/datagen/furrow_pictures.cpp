@@ -92,15 +92,16 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
           3.6,
           {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
     case kChin:
-      // The groove between the lower lip and the chin deepens, and short
-      // creases dimple the chin's skin as it bunches up; each side apart, so
-      // that a one-sided muscle keeps its own.
+      // The groove between the lower lip and the chin deepens as the chin's
+      // skin bunches up under the lip, one soft fold with the chin lit
+      // below it; each side apart, so that a one-sided muscle keeps its own.
+      // Short creases on the chin itself, a few pixels long on most photos,
+      // read as smudges, not as skin.
       return {"chin",
-              0.08,
-              2.0,
-              {{{{-0.30, -1.09, 0}, {-0.15, -1.13, 0}, {-0.01, -1.14, 0}}, false},
-               {{{-0.21, -1.24, 0}, {-0.12, -1.27, 0}, {-0.03, -1.26, 0}}, false},
-               {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
+              0.10,
+              2.4,
+              {{{{-0.34, -1.07, 0}, {-0.17, -1.12, 0}, {0.02, -1.14, 0}}, false}},
+              Shading::kFoldLitAround};
     default:
       // The crow's feet end well inside the face's outline, which on a narrow
       // face lies little beyond the eye; they are creases of the skin the

@@ -294,11 +294,16 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     const double ring = std::sqrt(std::max(0.0, 1.0 - std::pow(across, 4)));
     // Spread lips: the corners go out and a little up. Rounded lips: the
     // corners come in and down to the middle's height, so that a mouth
-    // curved by a smile rounds into an O and not a point.
+    // curved by a smile rounds into an O and not a point; a tighter rounding
+    // brings them further in, but no lower. What comes in also comes
+    // forward, as far as the face curves back between the corner and the
+    // middle, or the teeth would show through the skin gathered over them.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
     Vec3 d{0.10 * shape.width * across * mouth, 0.02 * shape.width * corner * mouth,
            -0.02 * shape.width * std::abs(across) * lips};
-    d = d + Vec3{-0.18 * across * mouth, -0.06 * corner * mouth, 0.10 * lips} * shape.round;
+    d = d + Vec3{-0.18 * across * mouth * shape.round,
+                 -0.08 * corner * mouth * std::min(1.0, shape.round),
+                 (0.10 * lips + 0.09 * corner * mouth) * shape.round};
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
