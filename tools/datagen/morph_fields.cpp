@@ -7,6 +7,7 @@
 
 #include "expressions.h"
 #include "eye_regions.h"
+#include "head_shape.h"
 #include "teeth_regions.h"
 
 namespace datagen::morph {
@@ -148,6 +149,16 @@ MouthFrame MouthOf(const GenericHead &g) {
   return {(upper + lower) * 0.5, 0.5 * (right.x - left.x)};
 }
 
+// A move across the face at the face point p, turned to slide along the
+// surface: it goes back as far as the face curves away under it. Moved
+// straight sideways, a mouth corner stands off the cheek, and a turned head
+// shows the far one as a spike past its outline.
+Vec3 AlongFace(Vec3 p, Vec3 move) {
+  const Vec3 n = HeadNormal(p);
+  const double facing = std::max(n.z, 0.3);
+  return {move.x, move.y, move.z - (n.x * move.x + n.y * move.y) / facing};
+}
+
 // Lips gather toward the middle and push forward, weighted per vertex.
 Vec3 Gather(const MouthFrame &m, Vec3 p, double amount) {
   return {-0.22 * amount * m.Across(p) * m.Around(p), 0.0, 0.10 * amount * m.Lips(p)};
@@ -280,8 +291,8 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // corners come in and down to the middle's height, so that a mouth
     // curved by a smile rounds into an O and not a point.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
-    Vec3 d{0.10 * shape.width * across * mouth, 0.02 * shape.width * corner * mouth,
-           -0.02 * shape.width * std::abs(across) * lips};
+    Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
+    d.z -= 0.02 * shape.width * std::abs(across) * lips;
     d = d + Vec3{-0.18 * across * mouth, -0.06 * corner * mouth, 0.10 * lips} * shape.round;
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
