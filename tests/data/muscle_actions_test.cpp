@@ -300,8 +300,9 @@ TEST_F(MuscleActions, BrowMusclesLeaveTheUpperForeheadAndTheLidsStill) {
     SCOPED_TRACE(name);
     const Motion m = MotionOf(name, 1);
     for (size_t i = 0; i < face.size(); ++i) {
-      if (face[i].y > browTop + 0.3f)
+      if (face[i].y > browTop + 0.3f) {
         ASSERT_LE(Dist(m.after[0][i], face[i]), kMoved) << "vertex " << i;
+      }
     }
     for (const int lid : {VSK_FP_LEFT_UPPER_LID_INNER, VSK_FP_LEFT_UPPER_LID_OUTER,
                           VSK_FP_RIGHT_UPPER_LID_INNER, VSK_FP_RIGHT_UPPER_LID_OUTER}) {

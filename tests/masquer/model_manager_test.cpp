@@ -202,8 +202,12 @@ TEST_F(ModelManager, TheCorrectionRebuildTakesTheModelOnlyWhenTheRebuildFails) {
     EXPECT_EQ(State().correctionActive, c.correction);
     EXPECT_EQ(Fakes().strayFrees, 0);
     if (!c.ready) ExpectNoModel();
-    if (c.ready) EXPECT_EQ(Fakes().liveModels, (std::set<TModelHandle>{1, 3}));
-    if (!c.active) EXPECT_EQ(State().colorCorrection.dL, before.dL);
+    if (c.ready) {
+      EXPECT_EQ(Fakes().liveModels, (std::set<TModelHandle>{1, 3}));
+    }
+    if (!c.active) {
+      EXPECT_EQ(State().colorCorrection.dL, before.dL);
+    }
   }
 }
 

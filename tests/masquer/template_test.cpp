@@ -248,8 +248,9 @@ TEST_F(TemplateArchive, LayersScaledPastTheImageLimitsAreRefusedNamingTheField) 
     ASSERT_EQ(Save(folder_ + "kept.zip"), 0) << lines_;
     const nlohmann::json probe = ProbeZip(folder_ + "kept.zip");
     for (const auto &e : probe["entries"]) {
-      if (e["name"] == "bottomlayer")
+      if (e["name"] == "bottomlayer") {
         EXPECT_EQ(Latin1(e["head"]).substr(0, 17), std::string("0 32500 1 130000\0", 17));
+      }
     }
   }
   EXPECT_TRUE(TempFiles().empty());

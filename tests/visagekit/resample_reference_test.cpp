@@ -74,7 +74,9 @@ TEST(ResizePlan, WeightsSumToOneAndTapsStayInside) {
         };
         EXPECT_GE(plan.first[i], 0) << where();
         EXPECT_GE(vsk::TapCount(plan, i, n), 1) << where();
-        if (i > 0) EXPECT_GE(plan.first[i], plan.first[i - 1]) << where();
+        if (i > 0) {
+          EXPECT_GE(plan.first[i], plan.first[i - 1]) << where();
+        }
         double sum = 0.0;
         for (int32_t k = 0; k < vsk::TapCount(plan, i, n); ++k) sum += plan.WeightsOf(i)[k];
         EXPECT_NEAR(sum, 1.0, 1e-12) << where();

@@ -9,6 +9,7 @@
 #include "common/export_guard.h"
 #include "common/face_image.h"
 #include "common/owned_model.h"
+#include "held_trunc.h"
 #include "library_state.h"
 #include "puppet_lib/puppet_lib.h"
 #include "vnr_lib/vnr_lib.h"
@@ -18,15 +19,6 @@ using namespace puppet;
 namespace {
 
 using TPoints = std::array<TPointi, VSK_FEATURE_POINT_COUNT>;
-
-// trunc(v) as int32, held to the int32 range (the sums below stay far
-// inside it for any grid VSK_InitAvatars accepts; a projection far off the
-// rendering must still convert defined).
-int32_t TruncHeld(float v) {
-  constexpr float kLow = -2147483648.0f, kHigh = 2147483520.0f;  // floats inside int32
-  if (!(v >= kLow)) return v != v ? 0 : INT32_MIN;
-  return v > kHigh ? static_cast<int32_t>(kHigh) : static_cast<int32_t>(v);
-}
 
 // Moves centre-relative points into the rendering's pixels:
 // v := trunc(float(v) + S x 0.5) for every coordinate.

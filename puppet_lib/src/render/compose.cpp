@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "held_trunc.h"
 #include "puppet_lib/puppet_lib.h"
 
 namespace puppet {
 
 namespace {
 
-// A NaN (which passes any clamp) is held to 0.
-int32_t TruncHeld(float v) {
-  constexpr float kLimit = 1073741824.0f;  // 2^30
-  if (std::isnan(v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(v), -kLimit, kLimit));
-}
+// The corner's pixel is held to 2^30, so that adding a picture's size to it
+// stays inside int32.
+constexpr float kCornerLimit = 1073741824.0f;
 
 }  // namespace
 
@@ -25,8 +23,8 @@ TPlacement PlaceAvatar(float x, float y, float scalePercent, int32_t renderSize)
   const float h = size * p.k * 0.5f;
   p.bx = x - h + 1e-5f - p.k * PUPPET_PLACE_SHIFT_X / PUPPET_PLACE_SHIFT_DIVISOR;
   p.by = y - h + 1e-5f + p.k * PUPPET_PLACE_SHIFT_Y / PUPPET_PLACE_SHIFT_DIVISOR;
-  p.px = TruncHeld(p.bx + 1.0f);
-  p.py = TruncHeld(p.by + 1.0f);
+  p.px = TruncHeld(p.bx + 1.0f, kCornerLimit);
+  p.py = TruncHeld(p.by + 1.0f, kCornerLimit);
   return p;
 }
 
