@@ -260,12 +260,14 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 }
 
 // Once placed as a fitted head places them, the teeth sit inside the mouth:
-// behind the lips, within the mouth's width. Closed, the upper strip's edge
-// is near the upper inner lip and the lower strip's a little above the lower
-// inner lip. Open, the upper edge is well below the upper lip, yet above the
-// lower lip, so that the upper teeth show; the lower row bites just behind
-// and above it, and the two rows fill the opening down past the lower lip,
-// leaving no gap between them for the socket to show through.
+// behind the lips, within the mouth's width. Closed, the rows part around
+// the line where a photo's closed lips meet, 0.04 below the upper inner lip,
+// so that a slit a pixel or two wide between fitted lips shows the mouth's
+// dark inside, not a sliver of teeth. Open, the upper edge is well below the
+// upper lip, yet above the lower lip, so that the upper teeth show; the
+// lower row bites just behind and above it, and the two rows fill the
+// opening down past the lower lip, leaving no gap between them for the
+// socket to show through.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
   const char *const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face",
                                "OpenSmile.face"};
@@ -284,9 +286,6 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       lowerMin = std::min(lowerMin, lower.vertices[i].y),
       lowerMax = std::max(lowerMax, lower.vertices[i].y);
     }
-    // The closed heads hold both rows a little below the lips, so that the
-    // opening jaw of a fitted face bares upper teeth too.
-    const float drop = e % 2 == 1 ? 0.0f : 0.05f;
     if (e % 2 == 1) {
       EXPECT_LT(upperMin, top.y - 0.05f) << names[e];
       EXPECT_GT(upperMin, bottom.y + 0.1f) << names[e];
@@ -294,8 +293,9 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       EXPECT_LT(lowerMin, bottom.y - 0.1f) << names[e];
       EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << names[e];
     } else {
-      EXPECT_NEAR(upperMin, top.y - drop, 0.015f) << names[e];
-      EXPECT_NEAR(lowerMax, bottom.y + 0.035f - drop, 0.02f) << names[e];
+      const float lipLine = top.y - 0.04f;
+      EXPECT_NEAR(upperMin, lipLine + 0.025f, 0.002f) << names[e];
+      EXPECT_NEAR(lowerMax, lipLine - 0.025f, 0.002f) << names[e];
     }
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];

@@ -33,17 +33,21 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
 
 // Each texture is read at a point inside a central incisor, half way
 // between the biting edge and the gum: the upper teeth fill the texture, the
-// lower teeth its upper half (the tongue lies in the lower half).
-TEST(TeethTextures, AreSquareRgbaWithOpaqueTeeth) {
+// lower teeth its upper half (the tongue lies in the lower half). Every
+// texel is opaque: the renderer carries a texel's alpha into the frame, so
+// a clear one would show the layer below the head through the mouth.
+TEST(TeethTextures, AreSquareOpaqueRgbaWithLightTeeth) {
   for (auto [name, row] :
-       {std::pair{"wrl/Head_teethUpper.png", 0.5}, std::pair{"wrl/Head_teethLower.png", 0.2}}) {
+       {std::pair{"wrl/Head_teethUpper.png", 0.5}, std::pair{"wrl/Head_teethLower.png", 0.09}}) {
     const auto teeth = ReadPng(name);
     ASSERT_TRUE(teeth) << name;
     EXPECT_EQ(teeth->channels, 4) << name;
     EXPECT_EQ(teeth->width, teeth->height) << name;
     const uint8_t *middle = teeth->At(teeth->width * 17 / 32, int(teeth->height * row));
-    EXPECT_EQ(middle[3], 255) << name;
     EXPECT_GT(middle[0], 180) << name << ": teeth are light";
+    int clear = 0;
+    for (size_t i = 3; i < teeth->pixels.size(); i += 4) clear += teeth->pixels[i] != 255;
+    EXPECT_EQ(clear, 0) << name;
   }
 }
 

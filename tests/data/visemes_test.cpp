@@ -88,6 +88,24 @@ TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
   }
 }
 
+// A face fitted from a closed-mouth photo holds its rows of teeth apart
+// around the line where the lips meet, so that a slit between the lips shows
+// the mouth's inside; the sounds that part the lips over nearly closed
+// teeth bring the rows together, so that the teeth show between them: the
+// gap between the upper row's biting edge and the lower row's (its first 45
+// vertices) narrows.
+TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
+  const auto gap = [](const Vertices &upper, const Vertices &lower) {
+    float upperEdge = 10, lowerEdge = -10;
+    for (const TVector3f &v : upper) upperEdge = std::min(upperEdge, v.y);
+    for (size_t i = 0; i < 45; ++i) lowerEdge = std::max(lowerEdge, lower[i].y);
+    return upperEdge - lowerEdge;
+  };
+  const float neutral = gap(RegionOf(neutral_, 3), RegionOf(neutral_, 4));
+  for (const char *name : {"Phoneme EE", "Phoneme D,S,T", "Phoneme CH"})
+    EXPECT_LT(gap(posed_[name][1], posed_[name][2]), neutral - 0.015f) << name;
+}
+
 // The round sounds narrow the mouth, W the most; the spread ones widen it.
 TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   const auto width = [&](const std::string &name) {

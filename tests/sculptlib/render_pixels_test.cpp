@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xd0526aedd4e31207ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0xc8d5385508937f95ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xfa08082663949b70ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xc6b25a5b29173c36ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb159c556b9783344ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xf3c75973feef8455ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x4978df71ed6423ebull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x6d16ddd315fadd7dull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x171fc2881e390611ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x4169c1a9767cd4a9ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <visagekit/feature_points.h>
 
 #include "brow_line.h"
+#include "eye_regions.h"
 #include "face_grid.h"
 
 namespace datagen::linear {
@@ -29,6 +30,10 @@ constexpr Anchor Place(double x, double y) { return {-1, x, y}; }
 struct BrowBand {
   double low, lowFull, highFull, high;
   double acrossFull, across;
+  // The fade of the pull beyond the eye sheets' outlines (eye::Exposure):
+  // a brow that rises far stretches the skin between it and the sheet over
+  // the whole fade.
+  double eyeFade = eye::kExposureFade;
 };
 
 // Which lip a muscle of the mouth may move. The lips touch along the slit,
@@ -58,10 +63,10 @@ struct Placement {
 // muscles move the brow and the skin between the brows, not the lids; the
 // brow the depressor lowers presses the skin below it over a long fade, for
 // the same reason.
-constexpr BrowBand kBrowLift{-0.26, -0.12, 0.08, 0.38, 0.10, 0.34};
-constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.30, 0.50};
+constexpr BrowBand kBrowLift{-0.30, -0.08, 0.02, 0.40, 0.04, 0.30, 0.30};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
-constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
+constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
@@ -72,9 +77,12 @@ const Placement kPlacements[] = {
     {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4,
      0.16, Lip::kBoth, false, &kBrowLift},
     // Toward the nose: the brow goes in and a little down (corrugator), the
-    // inner brow down (depressor supercilii).
-    {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
-     0.35, Lip::kBoth, false, &kCorrugatorBand},
+    // inner brow down (depressor supercilii). The corrugator pulls toward a
+    // point across the midline and its field fades out before the midline,
+    // so the skin it carries in never folds over the other side's (a hard
+    // edge between the brows).
+    {"Corrugator L", "Corrugator R", Place(0.04, 0.32), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
+     0.25, Lip::kBoth, false, &kCorrugatorBand},
     {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,
      1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
     // Down the nose: the skin between the brows comes down.
@@ -202,8 +210,9 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
+    const double fade = p.band != nullptr ? p.band->eyeFade : eye::kExposureFade;
     double w = p.gain * SideWeight(side, v.x) * LipShare(p.lip, cells[i]) *
-               std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
+               std::min(eye::Exposure(g.eyes[0], v, fade), eye::Exposure(g.eyes[1], v, fade));
     if (p.keepsOutline) w *= outline.Fade(v);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (w > 1e-4) field.weights.push_back({int(i), w});

@@ -30,11 +30,9 @@ constexpr double kClosingSpread = 0.3;
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
-// The share of the opening's height over which the eye stretches from the
-// margin it leaves when it looks up or down.
-constexpr double kGazeRamp = 0.35;
-// How far under a lid (a share of the lid's height) the eye may slide.
-constexpr double kUnderLid = 0.8;
+// How far a look aside tucks the opening's margins under the lids: this
+// times the slide (in eye widths) of the opening's half-height.
+constexpr double kGazeTuck = 1.5;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -170,6 +168,19 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
   return Vec3{0.0, -0.3 * (p.y - m.centre.y) * lips, -0.03 * lips} * amount;
 }
 
+// The rows a closed head holds apart around its lips' line come together
+// by as much as the lips' own movement (the jaw's comes after, with its own
+// share) parts them at their middle, so that a mouth shape that parts the
+// lips a little shows the teeth between them.
+void CloseRowsAsLipsPart(DeformationFile &file, const GenericHead &g) {
+  const std::vector<Vec3> &face = file.regions[kFace];
+  const double opening =
+      face[g.map[VSK_FP_UPPER_INNER_LIP]].y - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
+  const double close = std::clamp(opening, 0.0, teeth::kClosedParting);
+  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= close;
+  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += close;
+}
+
 }  // namespace
 
 DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
@@ -179,13 +190,15 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
+  for (Vec3 &d : file.regions[kUpperTeeth]) d = {0.0, -teeth::kJawDescent, 0.0};
   // The lower teeth turn with the jaw, from where a fitted head holds them.
   const Head &head = g.heads[kCloseNeutral];
   Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
   teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
     file.regions[kLowerTeeth][i] =
-        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale;
+        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale +
+        Vec3{0.0, teeth::kJawRise, 0.0};
   }
   return file;
 }
@@ -227,19 +240,22 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
     eye::Place to = p;
     if (horizontal) {
       // Every point slides along its row, the margins along themselves, the
-      // corners not at all; toward +x for a positive amount.
-      to.s += (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
+      // corners not at all; toward +x for a positive amount. (Margins held
+      // still would shear the rows next to them past whole columns, whose
+      // quads then turn over.) The rows spread a little as they slide, so
+      // that the margins tuck under the lids: a margin slid along its own
+      // curve cuts its chords elsewhere than the lid's margin does, and the
+      // slivers between would show the background.
+      const double slide = (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
+      to.s += slide;
+      to.t = 0.5 + (p.t - 0.5) * (1 + kGazeTuck * std::fabs(slide));
     } else {
-      // Up or down: the margin ahead slides under its lid, the one behind
-      // stays and the eye stretches from it; downward for a positive amount.
-      to.t -= amount * SmoothStep(0.0, kGazeRamp, amount > 0 ? 1 - p.t : p.t);
-      // Near the corners the lids are low: what slides under one stays
-      // inside the sheet's outline.
-      const double opening = shape.Opening(p.s);
-      if (opening > 0) {
-        to.t = std::clamp(to.t, -kUnderLid * eye::Shape::LowerLidHeight(p.s) / opening,
-                          1 + kUnderLid * eye::Shape::UpperLidHeight(p.s) / opening);
-      }
+      // Up or down, across the rows, downward for a positive amount: the
+      // side ahead gathers toward its margin, the one behind stretches, and
+      // both margins stay, so nothing slides under a lid, whose edge over a
+      // moved eye would show the renderer's pixel steps, and no skin the
+      // opening holds on a narrow eye comes loose from the lids.
+      to.t -= amount * std::sin(M_PI * p.t);
     }
     return Towards(shape, p, to);
   });
@@ -301,6 +317,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
     return d;
   });
+  CloseRowsAsLipsPart(file, g);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];

@@ -14,13 +14,17 @@ constexpr double kSmileDepth = 0.4, kSmileBack = 0.07;
 // How far the lower teeth's edge stands above the lower inner lip, so that
 // an open mouth shows it over the lip.
 constexpr double kLowerShow = 0.035;
-// How much lower the closed heads hold both rows than the lips place them.
-// A face fitted from a closed-mouth photo keeps the teeth where its base
-// head holds them while its lips move to the photo's, and the lips of most
-// photographed faces land lower against the teeth than the generic head's:
-// held at the lips, the opening jaw bared only the lower teeth, and a tall
-// band of them.
-constexpr double kClosedDrop = 0.05;
+// Where the closed heads hold the rows. A face fitted from a closed-mouth
+// photo keeps the teeth where its base head holds them while its lips move
+// to the photo's, and the lips of most photographed faces meet about
+// kClosedLipLine below the generic head's upper inner lip. The photo's lips
+// rarely meet exactly: the fitted lips keep a slit of a pixel or two, and
+// the inside shows through it. So the rows part around that line, each
+// biting edge kClosedParting from it, and the slit shows the mouth's dark
+// inside, as the photo's own closed lips do; the teeth show as soon as the
+// lips part further (a lip raised or lowered); the opening jaw brings the
+// rows back together (kJawDescent, kJawRise).
+constexpr double kClosedLipLine = 0.04;
 // How far the open heads' lower biting edge reaches up behind the upper one,
 // and how far behind the upper front the lower front stands.
 constexpr double kBiteOverlap = 0.02, kBiteDepth = 0.03;
@@ -143,16 +147,34 @@ double OpenShift(const Region &upper, const Region &face, Anchors anchors) {
   return std::max(a, b);
 }
 
+// The biting edges: the upper strip's lowest point and the lower strip's
+// highest (its tongue left out).
+double UpperEdge(const Region &upper) {
+  double edge = 10;
+  for (const Vec3 &v : upper.vertices) edge = std::min(edge, v.y);
+  return edge;
+}
+double LowerEdge(const Region &lower) {
+  double edge = -10;
+  for (int i = 0; i < kStripVertices; ++i) edge = std::max(edge, lower.vertices[i].y);
+  return edge;
+}
+
 // Puts the lower strip's biting edge kBiteOverlap above the upper strip's
 // and its front kBiteDepth behind the upper front, the tongue coming along.
 // The fit moves both strips alike, so the two rows stay in this bite in
 // every fitted head, whatever the photo's lips.
 void CloseBite(const Region &upper, Region &lower) {
-  double upperEdge = 10, lowerEdge = -10;
-  for (const Vec3 &v : upper.vertices) upperEdge = std::min(upperEdge, v.y);
-  for (int i = 0; i < kStripVertices; ++i) lowerEdge = std::max(lowerEdge, lower.vertices[i].y);
+  const double upperEdge = UpperEdge(upper), lowerEdge = LowerEdge(lower);
   const double dz = std::min(0.0, upper.vertices[0].z - kBiteDepth - lower.vertices[0].z);
   for (Vec3 &v : lower.vertices) v = v + Vec3{0.0, upperEdge + kBiteOverlap - lowerEdge, dz};
+}
+
+// Puts the upper strip's biting edge kClosedParting above the line at
+// height y and the lower strip's as far below it, the tongue coming along.
+void PartAroundLipLine(Region &upper, Region &lower, double y) {
+  Raise(upper, y + kClosedParting - UpperEdge(upper));
+  Raise(lower, y - kClosedParting - LowerEdge(lower));
 }
 
 // The fit's adjustment without its open-mouth shift.
@@ -184,8 +206,7 @@ Teeth BuildTeeth(const Region &face, Anchors anchors, Expression expression) {
   if (IsOpen(expression)) {
     CloseBite(teeth.upper, teeth.lower);
   } else {
-    Raise(teeth.upper, -kClosedDrop);
-    Raise(teeth.lower, -kClosedDrop);
+    PartAroundLipLine(teeth.upper, teeth.lower, face.vertices[anchors.upperLip].y - kClosedLipLine);
   }
   Unadjust(teeth.upper, teeth.lower, expression);
   return teeth;

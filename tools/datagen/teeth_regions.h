@@ -11,7 +11,8 @@
 // 0). The base heads therefore hold the teeth where that adjustment undoes
 // exactly, so that a fitted head shows them in their designed place: upper
 // teeth ending at the upper inner lip, lower teeth at the lower inner lip
-// (the closed heads hold both a little lower, see kClosedDrop).
+// (the closed heads part the rows around where a photo's closed lips meet,
+// see kClosedLipLine).
 // For an open mouth the fit then shifts both strips by one amount that puts
 // the upper strip's point 55 % up its height at the teeth anchor, or its
 // lower edge at the lower inner lip when that is higher; there the upper
@@ -43,6 +44,14 @@ inline constexpr double kTongueTopV = 0.45;
 // gum below the lower teeth, not the socket between them and the lip.
 inline constexpr double kLowerCrownHeight = 0.18;
 inline constexpr double kLowerGumStretch = 2.0;
+
+// How far the closed heads hold each biting edge from the line where a
+// photo's closed lips meet, and how far the upper row comes down and the
+// lower row up (besides turning with the jaw) as the jaw opens fully: a slit
+// between the lips shows the mouth's inside, an opening mouth both rows.
+inline constexpr double kClosedParting = 0.025;
+inline constexpr double kJawDescent = 0.035;
+inline constexpr double kJawRise = 0.04;
 
 struct Teeth {
   Region upper;

@@ -64,9 +64,20 @@ bool Inside(double px, double py, const std::vector<GridPoint> &polygon) {
 
 // Boundaries of the teeth along the arch, in degrees from its middle, out
 // to the strip's end at 70: central and lateral incisors, canine, two
-// premolars, molars. The lower incisors are narrower than the upper ones.
-constexpr double kUpperEdges[] = {0, 15, 27, 39, 48, 56, 64, 70};
-constexpr double kLowerEdges[] = {0, 10, 19, 30, 40, 50, 60, 70};
+// premolars, molars. Seen from the front the arch turns away, so each tooth
+// shows narrower than the one before it: the central incisors widest, about
+// 1.4 times the laterals. The four lower incisors are narrow and nearly
+// equal.
+constexpr double kUpperEdges[] = {0, 16, 28, 40, 50, 58, 65, 70};
+constexpr double kLowerEdges[] = {0, 11, 22, 34, 45, 55, 63, 70};
+// How rounded each tooth's corners are at the biting edge, in heights of the
+// crown's strip: the incisors nearly square, the canine and the premolars
+// pointed by their cusp.
+constexpr double kUpperCorners[] = {0.05, 0.08, 0.16, 0.13, 0.11, 0.10, 0.10};
+constexpr double kLowerCorners[] = {0.03, 0.03, 0.10, 0.10, 0.09, 0.09, 0.09};
+// Degrees of arch that span one crown strip height: how a corner's width
+// along the arch compares with its height.
+constexpr double kDegreesPerHeight = 22.0;
 
 struct Rgb {
   double r, g, b;
@@ -83,36 +94,78 @@ void Put(uint8_t *out, Rgb c, int alpha) {
   if (alpha >= 0) out[3] = uint8_t(alpha);
 }
 
-constexpr Rgb kEnamel{240, 234, 214};
-constexpr Rgb kToothNeck{214, 196, 160};
-constexpr Rgb kBitingEdge{200, 202, 204};
+constexpr Rgb kEnamel{238, 232, 214};
+constexpr Rgb kToothNeck{212, 192, 156};
+constexpr Rgb kBitingEdge{196, 200, 206};
 constexpr Rgb kGum{196, 98, 104};
+// The mouth's dark inside, seen between the crowns' rounded corners.
+constexpr Rgb kBetweenTeeth{64, 22, 26};
+
+// A row of teeth: its crowns' boundaries and corners, how much light
+// reaches it and how deep the seams between its crowns show. The lower row
+// stands back in the upper row's shadow, its narrow incisors crowded close.
+struct Row {
+  const double *edges;
+  const double *corners;
+  int count;
+  double light;
+  double seams;
+};
+const Row kUpperRow{kUpperEdges, kUpperCorners, int(std::size(kUpperEdges)), 1.0, 1.0};
+const Row kLowerRow{kLowerEdges, kLowerCorners, int(std::size(kLowerEdges)), 0.8, 0.3};
+
+// How much of the texel at `side` degrees from the nearest crown boundary
+// and h above the biting edge the rounded corner of radius r cuts away: 1
+// outside the crown's corner, 0 inside it, soft over a texel or so.
+double CornerCut(double side, double h, double r) {
+  const double x = side / kDegreesPerHeight;
+  if (x >= r || h >= r) return 0.0;
+  return SmoothStep(r - 0.02, r + 0.02, std::hypot(r - x, r - h));
+}
 
 // One texel of a row of teeth at `angle` degrees from the arch's middle and
 // height h above the biting edge (0 at the edge, 1 at the far side of the
-// gum, gum all the way beyond). The teeth are wide, softly shaded crowns, so that the renderer,
-// which samples the texture without filtering down, draws each as one
-// rounded shape rather than a pattern of thin stripes.
-void ToothTexel(uint8_t *out, const double *edges, int edgeCount, double angle, double h) {
+// gum, gum all the way beyond). Each crown is a rounded, softly shaded
+// shape: lit in its middle and turning darker toward its sides, where it
+// meets its neighbour in a faint seam that deepens only at the gum and at
+// the biting edge, with the gum arched over it and a papilla between each
+// pair. The row darkens toward the mouth's corners, where it turns away
+// from the light. The texture is sampled without filtering down, so every
+// detail spans a texel or more: a hard, thin line would draw a grid.
+void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
   int tooth = 0;
-  while (tooth + 2 < edgeCount && angle > edges[tooth + 1]) ++tooth;
-  const double t = (angle - edges[tooth]) / (edges[tooth + 1] - edges[tooth]);
-  const double round = std::sin(M_PI * t);                         // 0 at the gaps, 1 mid-crown
-  const double gap = SmoothStep(0.0, 0.10, std::min(t, 1.0 - t));  // soft dark seam between crowns
-  const double back = 1.0 - 0.75 * SmoothStep(12.0, 70.0, angle);  // darker toward the corners
-  const double gumLine = 0.74 + 0.10 * (1.0 - round);              // the gum dips between teeth
+  while (tooth + 2 < row.count && angle > row.edges[tooth + 1]) ++tooth;
+  const double width = row.edges[tooth + 1] - row.edges[tooth];
+  const double t = (angle - row.edges[tooth]) / width;
+  const double side = std::min(t, 1.0 - t) * width;  // degrees to the nearest boundary
+  const double round = std::sin(M_PI * t);           // 0 at the boundaries, 1 mid-crown
+  const double back = row.light * (1.0 - 0.45 * SmoothStep(14.0, 62.0, angle) -
+                                   0.2 * SmoothStep(55.0, 70.0, angle));
+  // The gum's margin arches up over each crown's middle and comes down in a
+  // papilla between crowns.
+  const double gumLine = 0.70 + 0.14 * std::sqrt(round);
   if (h > gumLine) {
-    const double fold = SmoothStep(gumLine, gumLine + 0.08, h);
-    Put(out, Scaled(kGum, back * (0.80 + 0.20 * fold)), 255);
+    const double fold = SmoothStep(gumLine, gumLine + 0.12, h);
+    Put(out, Scaled(kGum, back * (0.72 + 0.28 * fold)), 255);
     return;
   }
-  Rgb c = Mix(kEnamel, kToothNeck, SmoothStep(0.35, gumLine, h));
-  c = Mix(c, kBitingEdge, SmoothStep(0.12, 0.0, h));
-  c = Scaled(c, back * (0.70 + 0.30 * gap) * (0.93 + 0.07 * std::sqrt(round)));
-  // The crowns' corners at the biting edge are rounded off, so the mouth's
-  // inside shows in small notches between the teeth.
-  const double notch = 0.10 - h;
-  Put(out, c, notch > 0 && std::min(t, 1.0 - t) * 0.5 < notch * notch * 4.0 ? 0 : 255);
+  const bool incisor = tooth < 2;
+  Rgb c = Mix(kEnamel, kToothNeck, SmoothStep(0.25, gumLine, h));
+  c = Mix(c, kBitingEdge, (incisor ? 0.8 : 0.4) * SmoothStep(0.14, 0.0, h));
+  // Lit in the middle, rounding off toward the sides.
+  double shade = 0.80 + 0.20 * std::sqrt(round);
+  // The seam between crowns: a texel or two wide, faint where the crowns
+  // touch, deeper toward the gum and the biting edge.
+  const double seamDepth = row.seams * (0.10 + 0.22 * SmoothStep(gumLine - 0.25, gumLine, h) +
+                                        0.22 * SmoothStep(0.25, 0.0, h));
+  shade *= 1.0 - seamDepth * SmoothStep(1.8, 0.0, side);
+  // Darker at the neck, under the gum's shadow.
+  shade *= 1.0 - 0.12 * SmoothStep(gumLine - 0.2, gumLine, h);
+  c = Scaled(c, back * shade);
+  // The crown's corners at the biting edge are rounded off; the mouth's
+  // inside shows between them.
+  c = Mix(c, Scaled(kBetweenTeeth, back), CornerCut(side, h, row.corners[tooth]));
+  Put(out, c, 255);
 }
 
 // One texel of the tongue at `across` (-1 to 1) and `back` (0 at the tip,
@@ -163,9 +216,9 @@ Image MakeTeethTexture(bool upper) {
       const double angle = std::abs(u * 140.0 - 70.0);
       uint8_t *out = image.At(x, y);
       if (upper) {
-        ToothTexel(out, kUpperEdges, int(std::size(kUpperEdges)), angle, v);
+        ToothTexel(out, kUpperRow, angle, v);
       } else if (v >= teeth::kLowerTeethV) {
-        ToothTexel(out, kLowerEdges, int(std::size(kLowerEdges)), angle,
+        ToothTexel(out, kLowerRow, angle,
                    teeth::kLowerGumStretch *
                        (1.0 - (v - teeth::kLowerTeethV) / (1.0 - teeth::kLowerTeethV)));
       } else {

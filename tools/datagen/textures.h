@@ -17,7 +17,8 @@ Image MakeAlphaMask(const std::vector<GridPoint> &grid);
 // 128 x 128 RGBA teeth along the arch (u from the left end to the right end
 // of the strip, v up): upper teeth with the gum on top; the lower texture
 // holds the lower teeth (gum below) in its upper half and the tongue in its
-// lower half. The biting edge's tooth corners are transparent. The size
+// lower half. Every texel is opaque: the crowns' rounded corners show the
+// mouth's dark inside, never what lies behind the head. The size
 // matches how large the renderer draws the teeth, since it samples
 // textures without filtering them down.
 Image MakeTeethTexture(bool upper);
