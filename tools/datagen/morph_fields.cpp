@@ -7,6 +7,7 @@
 
 #include "expressions.h"
 #include "eye_regions.h"
+#include "head_shape.h"
 #include "teeth_regions.h"
 
 namespace datagen::morph {
@@ -144,6 +145,16 @@ MouthFrame MouthOf(const GenericHead &g) {
   const Vec3 left = FeatureAt(g, VSK_FP_LEFT_MOUTH_CORNER),
              right = FeatureAt(g, VSK_FP_RIGHT_MOUTH_CORNER);
   return {(upper + lower) * 0.5, 0.5 * (right.x - left.x)};
+}
+
+// A move across the face at the face point p, turned to slide along the
+// surface: it goes back as far as the face curves away under it. Moved
+// straight sideways, a mouth corner stands off the cheek, and a turned head
+// shows the far one as a spike past its outline.
+Vec3 AlongFace(Vec3 p, Vec3 move) {
+  const Vec3 n = HeadNormal(p);
+  const double facing = std::max(n.z, 0.3);
+  return {move.x, move.y, move.z - (n.x * move.x + n.y * move.y) / facing};
 }
 
 // Lips gather toward the middle and push forward, weighted per vertex.
@@ -292,15 +303,16 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // mouth, whose gathering makes the lips' own curve steeper, opens into
     // an O and not a V on a face whose lower lip already sags in the middle.
     const double ring = std::sqrt(std::max(0.0, 1.0 - std::pow(across, 4)));
-    // Spread lips: the corners go out and a little up. Rounded lips: the
-    // corners come in and down to the middle's height, so that a mouth
-    // curved by a smile rounds into an O and not a point; a tighter rounding
-    // brings them further in, but no lower. What comes in also comes
-    // forward, as far as the face curves back between the corner and the
-    // middle, or the teeth would show through the skin gathered over them.
+    // Spread lips: the corners go out along the cheek and a little up.
+    // Rounded lips: the corners come in and down to the middle's height, so
+    // that a mouth curved by a smile rounds into an O and not a point; a
+    // tighter rounding brings them further in, but no lower. What comes in
+    // also comes forward, as far as the face curves back between the corner
+    // and the middle, or the teeth would show through the skin gathered over
+    // them.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
-    Vec3 d{0.10 * shape.width * across * mouth, 0.02 * shape.width * corner * mouth,
-           -0.02 * shape.width * std::abs(across) * lips};
+    Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
+    d.z -= 0.02 * shape.width * std::abs(across) * lips;
     d = d + Vec3{-0.18 * across * mouth * shape.round,
                  -0.08 * corner * mouth * std::min(1.0, shape.round),
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
