@@ -51,6 +51,16 @@ struct Motion {
   float Width(const Vertices &v) const {
     return v[map[VSK_FP_RIGHT_MOUTH_CORNER]].x - v[map[VSK_FP_LEFT_MOUTH_CORNER]].x;
   }
+  // A left muscle that moves the lower lip up or down moves the lip's middle
+  // part of the way with its side and the right side less again: the lip
+  // bends across the midline instead of stepping there.
+  void ExpectLowerLipBendsAcrossTheMiddle() const {
+    const float left = Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y;
+    const float middle = Moved(VSK_FP_LOWER_INNER_LIP).y;
+    const float right = Moved(VSK_FP_RIGHT_LOWER_INNER_LIP).y;
+    EXPECT_GT(middle / left, 0.3f) << "the lip's middle follows its left side";
+    EXPECT_LT(right / middle, 0.8f) << "and its right side follows less";
+  }
   // The lowest height, across the eye, of eye `region`'s opening between
   // its lid margins (upper minus lower, along the eye's up): negative once
   // the lids meet.
@@ -208,6 +218,7 @@ const Action kActions[] = {
            << "the lower lip's edge comes down";
        EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, -0.05f);
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f) << "the upper lip stays";
+       m.ExpectLowerLipBendsAcrossTheMiddle();
      }},
     {"Levator lab sup a.n L", 1,
      [](const Motion &m) {
@@ -230,8 +241,11 @@ const Action kActions[] = {
      }},
     {"Mentalis L", 1,
      [](const Motion &m) {
+       const TVector3f lip = m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP);
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, 0.005f) << "the lower lip is pushed up";
+       EXPECT_LT(std::fabs(lip.x), 0.3f * lip.y) << "up, not in toward the middle";
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f);
+       m.ExpectLowerLipBendsAcrossTheMiddle();
      }},
     {"Depressor sc L", 1,
      [](const Motion &m) {
@@ -332,8 +346,13 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       if (amount < 0 && d.deformationNegative.empty()) continue;
       SCOPED_TRACE(d.name + " at " + std::to_string(amount));
       const Motion m = MotionOf(d.name, amount);
-      // The phonemes "R" and "... L"-less names are not sided.
+      // The phonemes "R" and "... L"-less names are not sided. The muscles
+      // that move the lower lip near its middle bend its other half a little.
       const char last = d.name.rfind("Phoneme", 0) == 0 ? ' ' : d.name.back();
+      const bool lowerLipMiddle = d.name.rfind("Mentalis", 0) == 0 ||
+                                  d.name.rfind("Depressor lab inf", 0) == 0 ||
+                                  d.name.rfind("Platysma", 0) == 0;
+      const float across = lowerLipMiddle ? 0.27f : 0.05f;
       float largest = 0;
       for (int e : {1, 2}) {
         for (size_t i = 0; i < m.before[e].size(); ++i)
@@ -347,9 +366,9 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
         ASSERT_FALSE(d.name.find("Gaze") != std::string::npos)
             << "the gaze moves face vertex " << i;
         if (last == 'L') {
-          ASSERT_LT(v.x, 0.05f) << "vertex " << i;
+          ASSERT_LT(v.x, across) << "vertex " << i;
         } else if (last == 'R') {
-          ASSERT_GT(v.x, -0.05f) << "vertex " << i;
+          ASSERT_GT(v.x, -across) << "vertex " << i;
         }
         if (d.IsLinear()) {
           TVector3f s = face[d.skeleton];

@@ -10,6 +10,7 @@
 #include <visagekit/feature_points.h>
 
 #include "generated_definitions.h"
+#include "head_shape.h"
 
 namespace datatest {
 namespace {
@@ -120,6 +121,20 @@ TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   for (const char *spread : {"Phoneme EE", "Phoneme EH"})
     EXPECT_GT(width(spread), 1.04f * neutral) << spread;
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
+}
+
+// The spread sounds move the mouth corners out along the cheek, not off it:
+// a corner moved straight sideways stands in front of the face (EE's by
+// about 0.05 units), and a turned head shows the far one as a spike past
+// its outline.
+TEST_F(Visemes, SpreadCornersStayOnTheFace) {
+  for (const char *spread : {"Phoneme EE", "Phoneme EH", "Phoneme I"}) {
+    for (int corner : {VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_RIGHT_MOUTH_CORNER}) {
+      const TVector3f at = At(spread, corner);
+      EXPECT_LT(std::abs(datagen::HeadDistance({at.x, at.y, at.z})), 0.015)
+          << spread << ", corner " << corner;
+    }
+  }
 }
 
 // Any two visemes that should differ move some vertex of the mouth region

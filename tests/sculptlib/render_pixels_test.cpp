@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xf3c75973feef8455ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x4978df71ed6423ebull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x6d16ddd315fadd7dull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x171fc2881e390611ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x4169c1a9767cd4a9ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xca71ec706da49cfaull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x4ac458fff6b7dc98ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xff65f653d512d490ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd994bebb24e37e1aull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xd6628599cc5f1a6eull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,10 +36,6 @@ constexpr double kBulge = 0.02;
 constexpr double kLowerLidOverEye = 0.015;
 constexpr double kUpperLidOverEye = 0.03;
 
-// Beyond this distance (model units) from a sheet's outline the face takes
-// the whole of a muscle's pull.
-constexpr double kExposureFade = 0.15;
-
 // 0 at the corners, 1 in the middle of the eye.
 double Middle(double s) { return std::sqrt(std::max(0.0, std::sin(M_PI * s))); }
 
@@ -166,7 +162,7 @@ Shape Mirrored(const Shape &shape) {
   return mirrored;
 }
 
-double Exposure(const Shape &shape, Vec3 p) {
+double Exposure(const Shape &shape, Vec3 p, double fade) {
   // The point's place in the eye's frame, and its distance beyond the
   // outline (across the eye, or from the nearer corner beyond the ends).
   const double width = Length(shape.along);
@@ -180,7 +176,7 @@ double Exposure(const Shape &shape, Vec3 p) {
     const double bottom = shape.LowerMargin(s) - Shape::LowerLidHeight(s);
     beyond = width * std::max({0.0, h - top, bottom - h});
   }
-  return SmoothStep(0.0, kExposureFade, beyond);
+  return SmoothStep(0.0, fade, beyond);
 }
 
 Region BuildEye(const Shape &shape) {

@@ -123,9 +123,12 @@ Shape Mirrored(const Shape &shape);
 
 // How much of a pull on the face (a linear muscle's) the skin at model p
 // may follow near an eye of that shape: 0 under the sheet, where the face is
-// hidden, rising to 1 a little beyond its outline. Skin that moved at the
-// outline would tear away from the sheet, which those pulls do not move.
-double Exposure(const Shape &shape, Vec3 p);
+// hidden, rising to 1 at `fade` model units beyond its outline. Skin that
+// moved at the outline would tear away from the sheet, which those pulls do
+// not move; a far pull needs a long fade, or the skin it stretches over the
+// fade creases.
+inline constexpr double kExposureFade = 0.15;
+double Exposure(const Shape &shape, Vec3 p, double fade = kExposureFade);
 
 // The sheet of an eye of that shape, in front of the neutral head's surface;
 // quads wound counter-clockwise seen from the front.

@@ -90,16 +90,21 @@ double Elevation(int row, int k) {
 }
 
 std::vector<GridCell> MouthRing() {
-  // Every column of the middle, then one more and the corner: 19 a side.
-  constexpr int middle = 7, corner = kMouthHalfWidth + kMouthRingColumns;
-  static_assert(corner > middle + 1 && 2 * middle + 5 == 19);
-  std::vector<int> columns = {-corner, -(middle + 1)};
-  for (int k = -middle; k <= middle; ++k) columns.push_back(k);
-  columns.insert(columns.end(), {middle + 1, corner});
-  std::vector<GridCell> ring;
-  for (int k : columns) ring.push_back({kUpperLipRow - kMouthRingRows, k});
-  for (auto k = columns.rbegin(); k != columns.rend(); ++k)
-    ring.push_back({kLowerLipRow + kMouthRingRows, *k});
+  // Each end: the lip line at the corner column between the rows above and
+  // below. The middle: every column but +-7, which leaves room for the ends
+  // in 19 cells a side.
+  constexpr int corner = kMouthHalfWidth + kMouthRingColumns;
+  constexpr int above = kUpperLipRow - kMouthRingRows, below = kLowerLipRow + kMouthRingRows;
+  std::vector<int> middle = {-8};
+  for (int k = -6; k <= 6; ++k) middle.push_back(k);
+  middle.push_back(8);
+  static_assert(corner > kMouthHalfWidth + 1);
+  std::vector<GridCell> ring = {{kUpperLipRow, -corner}, {above, -corner}};
+  for (int k : middle) ring.push_back({above, k});
+  ring.insert(ring.end(),
+              {{above, corner}, {kUpperLipRow, corner}, {kLowerLipRow, corner}, {below, corner}});
+  for (auto k = middle.rbegin(); k != middle.rend(); ++k) ring.push_back({below, *k});
+  ring.insert(ring.end(), {{below, -corner}, {kLowerLipRow, -corner}});
   return ring;
 }
 

@@ -65,7 +65,11 @@ double Elevation(int row, int k);
 // when the head turns, so it must be larger than the opening it closes: by
 // as far as it slides at a turn of 30 degrees, or past the far corner of an
 // open mouth one would see the inside of the far cheek, whose texture
-// fades out at the outline.
+// fades out at the outline. At each end the ring runs down the lip line
+// (both rim rows at the end column): an end straight from the row above to
+// the row below would be a chord whose lower end turns in and back with the
+// open jaw, and a turned head would see the far cheek's inside past it,
+// beside the far mouth corner.
 inline constexpr int kMouthRingRows = 2;
 inline constexpr int kMouthRingColumns = 5;
 std::vector<GridCell> MouthRing();

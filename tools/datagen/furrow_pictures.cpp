@@ -13,6 +13,9 @@
 namespace datagen::furrow {
 namespace {
 
+// How fast a fold's chroma ratios rise as its shadow darkens.
+constexpr double kRedRise = 1.0, kYellowRise = 2.0;
+
 struct Line {
   std::vector<Vec3> points;  // model x, y (z unused), drawn as given and mirrored unless `across`
   bool across;               // one line across the midline, not mirrored
@@ -56,25 +59,28 @@ std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, doub
 Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer",       0.08, 1.8, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.18),
+      return {"forehead_outer",       0.07, 3.0, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20),
               Shading::kFoldLitAbove, true};
     case kForeheadInner:
-      return {"forehead_inner",       0.08, 1.8, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.20),
+      return {"forehead_inner",       0.07, 3.0, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22),
               Shading::kFoldLitAbove, true};
     case kFrown:
       return {"frown",
-              0.2,
-              1.5,
-              {{{{-0.085, 0.60, 0}, {-0.095, 0.73, 0}, {-0.105, 0.86, 0}}, false},
-               {{{-0.165, 0.63, 0}, {-0.180, 0.74, 0}, {-0.200, 0.84, 0}}, false}},
+              0.12,
+              2.6,
+              {{{{-0.10, 0.58, 0}, {-0.115, 0.72, 0}, {-0.135, 0.86, 0}}, false}},
               Shading::kFoldLitAround,
               true};
     case kNoseRoot:
+      // Either side of the nose's ridge, not over it: the ridge is the
+      // highlight of many faces, whose near-white a fold can only darken
+      // grey (olive beside the skin), while the skin a real fold shades
+      // there would show its own red.
       return {"nose_root",
-              0.12,
-              1.6,
-              {{{{-0.13, 0.450, 0}, {0.0, 0.465, 0}, {0.13, 0.450, 0}}, true},
-               {{{-0.11, 0.525, 0}, {0.0, 0.535, 0}, {0.11, 0.525, 0}}, true}},
+              0.06,
+              2.2,
+              {{{{-0.19, 0.440, 0}, {-0.11, 0.455, 0}, {-0.03, 0.460, 0}}, false},
+               {{{-0.17, 0.518, 0}, {-0.09, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
               Shading::kFoldLitAbove};
     case kSmileFolds:
       // A soft shadow from above the nose wing round the mouth corner, a
@@ -86,24 +92,28 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
           3.6,
           {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
     case kChin:
-      // The groove between the lower lip and the chin deepens, and short
-      // creases dimple the chin's skin as it bunches up; each side apart, so
-      // that a one-sided muscle keeps its own.
+      // The groove between the lower lip and the chin deepens as the chin's
+      // skin bunches up under the lip, one soft fold with the chin lit
+      // below it; each side apart, so that a one-sided muscle keeps its own.
+      // Short creases on the chin itself, a few pixels long on most photos,
+      // read as smudges, not as skin.
       return {"chin",
-              0.08,
-              2.0,
-              {{{{-0.30, -1.09, 0}, {-0.15, -1.13, 0}, {-0.01, -1.14, 0}}, false},
-               {{{-0.21, -1.24, 0}, {-0.12, -1.27, 0}, {-0.03, -1.26, 0}}, false},
-               {{{-0.19, -1.34, 0}, {-0.10, -1.37, 0}, {-0.02, -1.36, 0}}, false}}};
+              0.10,
+              2.4,
+              {{{{-0.34, -1.07, 0}, {-0.17, -1.12, 0}, {0.02, -1.14, 0}}, false}},
+              Shading::kFoldLitAround};
     default:
       // The crow's feet end well inside the face's outline, which on a narrow
-      // face lies little beyond the eye.
+      // face lies little beyond the eye; they are creases of the skin the
+      // squint gathers, shaded as folds (a dark groove reads as a drawn
+      // whisker on a small or dark face).
       return {"eye_corners",
-              0.12,
-              1.3,
+              0.08,
+              1.8,
               {{{{-0.90, 0.44, 0}, {-1.02, 0.50, 0}}, false},
                {{{-0.91, 0.38, 0}, {-1.03, 0.38, 0}}, false},
-               {{{-0.90, 0.32, 0}, {-1.01, 0.25, 0}}, false}}};
+               {{{-0.90, 0.32, 0}, {-1.01, 0.25, 0}}, false}},
+              Shading::kFoldLitAround};
   }
 }
 
@@ -185,13 +195,21 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   return (mirror > 0) == (side == Side::kLeft);
 }
 
+// The encoding of a fold's lightness change (see the header): where it is
+// lit the chroma stays, since a more saturated rim beside the crease would
+// draw the fold as a line.
+std::array<uint8_t, 3> EncodeFold(double lightnessChange) {
+  const double shadow = std::max(0.0, -lightnessChange);
+  return Encode(lightnessChange, 1.0 + kRedRise * shadow, 1.0 + kYellowRise * shadow);
+}
+
 }  // namespace
 
-std::array<uint8_t, 3> Encode(double lightnessChange, double chromaRatio) {
+std::array<uint8_t, 3> Encode(double lightnessChange, double redRatio, double yellowRatio) {
   const double l = std::clamp(lightnessChange, -0.36, 0.36) / 0.72 * 200 + 128;
-  const double c = (0.5 * std::clamp(chromaRatio, 0.5, 1.5) - 0.5) * 140 + 128;
+  const auto chroma = [](double r) { return (0.5 * std::clamp(r, 0.5, 1.5) - 0.5) * 140 + 128; };
   const auto byte = [](double v) { return uint8_t(std::clamp(v, 0.0, 255.0)); };
-  return {byte(l), byte(c), byte(c)};
+  return {byte(l), byte(chroma(redRatio)), byte(chroma(yellowRatio))};
 }
 
 std::string PictureName(Kind kind, Side side, const BrowLine &brow) {
@@ -226,8 +244,8 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
     const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
     const std::array<uint8_t, 3> lab =
         style.shading == Shading::kGroove
-            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g)
-            : Encode(fold, 1.0 + 1.5 * std::max(0.0, -fold));
+            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g, 1.0 + 0.1 * g)
+            : EncodeFold(fold);
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {

@@ -4,10 +4,14 @@
 // RGB through the Lab-to-RGB table and stored with alpha 255:
 // - byte 0, the lightness change dL (a share of full lightness, -0.36 to
 //   0.36): trunc(dL / 0.72 x 200 + 128);
-// - bytes 1 and 2, the chroma ratio r (0.5 to 1.5): trunc((r / 2 - 0.5) x
-//   140 + 128); a groove is slightly more saturated (r up to 1.1), a fold's
-//   crease more (r = 1 + 1.5 x its darkening), so that it stays the skin's
-//   colour, neither grey nor, on dark skin, red.
+// - bytes 1 and 2, the ratios of the red-green and of the yellow-blue
+//   chroma (0.5 to 1.5 each): trunc((r / 2 - 0.5) x 140 + 128); a groove is
+//   slightly more saturated (r up to 1.1). A fold's shadow is a little more
+//   saturated, in yellow more than in red, as the creases of skin in photos
+//   are: the engine adds the same lightness change on every skin, so a
+//   shadow that greyed would read green or blue on a pale face, and one
+//   that reddened, as a red line on a dark face, where the same change
+//   darkens more.
 // Where nothing is drawn the encoding is neutral (128, 128, 128).
 // A furrow is drawn in one of two ways: a groove (a dark line with a faint
 // light rim), or a fold of skin shaded as light from above shows it: a
@@ -52,7 +56,8 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
 // furrows.
 std::array<bool, 66> Landmarks(Kind kind);
 
-// The encoded bytes of a lightness change and chroma ratio (see above).
-std::array<uint8_t, 3> Encode(double lightnessChange, double chromaRatio);
+// The encoded bytes of a lightness change and the two chroma ratios (see
+// above).
+std::array<uint8_t, 3> Encode(double lightnessChange, double redRatio, double yellowRatio);
 
 }  // namespace datagen::furrow

@@ -7,6 +7,7 @@
 #include <visagekit/feature_points.h>
 
 #include "brow_line.h"
+#include "eye_regions.h"
 #include "face_grid.h"
 
 namespace datagen::linear {
@@ -29,6 +30,10 @@ constexpr Anchor Place(double x, double y) { return {-1, x, y}; }
 struct BrowBand {
   double low, lowFull, highFull, high;
   double acrossFull, across;
+  // The fade of the pull beyond the eye sheets' outlines (eye::Exposure):
+  // a brow that rises far stretches the skin between it and the sheet over
+  // the whole fade.
+  double eyeFade = eye::kExposureFade;
 };
 
 // Which lip a muscle of the mouth may move. The lips touch along the slit,
@@ -50,6 +55,10 @@ struct Placement {
   // mask draws with the skin: moving skin there dents or bulges the outline.
   bool keepsOutline = false;
   const BrowBand *band = nullptr;  // a brow muscle's band; nullptr: its whole reach
+  // How far across the midline a sided muscle's field reaches, fading out.
+  // A muscle that moves the lower lip near the middle fades over the other
+  // half of the lip, which bends smoothly instead of stepping at the midline.
+  double acrossMidline = 0.03;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -58,10 +67,10 @@ struct Placement {
 // muscles move the brow and the skin between the brows, not the lids; the
 // brow the depressor lowers presses the skin below it over a long fade, for
 // the same reason.
-constexpr BrowBand kBrowLift{-0.26, -0.12, 0.08, 0.38, 0.10, 0.34};
-constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.30, 0.50};
+constexpr BrowBand kBrowLift{-0.30, -0.08, 0.02, 0.40, 0.04, 0.30, 0.30};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
-constexpr BrowBand kProcerusBand{-0.45, -0.30, 0.06, 0.28, 0.18, 0.34};
+constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
@@ -72,9 +81,12 @@ const Placement kPlacements[] = {
     {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4,
      0.16, Lip::kBoth, false, &kBrowLift},
     // Toward the nose: the brow goes in and a little down (corrugator), the
-    // inner brow down (depressor supercilii).
-    {"Corrugator L", "Corrugator R", Place(0.0, 0.50), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
-     0.35, Lip::kBoth, false, &kCorrugatorBand},
+    // inner brow down (depressor supercilii). The corrugator pulls toward a
+    // point across the midline and its field fades out before the midline,
+    // so the skin it carries in never folds over the other side's (a hard
+    // edge between the brows).
+    {"Corrugator L", "Corrugator R", Place(0.04, 0.32), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
+     0.25, Lip::kBoth, false, &kCorrugatorBand},
     {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,
      1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
     // Down the nose: the skin between the brows comes down.
@@ -82,11 +94,11 @@ const Placement kPlacements[] = {
      false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50),
-     0.14, 1.0, 0.5, 0.12, Lip::kUpper, true},
+     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true},
     // From below the eye: the upper lip rises off the upper teeth. The rise
     // at full amount (about 0.11 at the lip's edge) stays below the top of
     // the mouth socket, which stays where it is under a linear muscle.
-    {"Levator lab sup L", "Levator lab sup R", Place(-0.45, 0.20), Place(-0.22, -0.72), 0.16, 1.0,
+    {"Levator lab sup L", "Levator lab sup R", Place(-0.45, 0.20), Place(-0.22, -0.72), 0.26, 1.0,
      0.4, 0.12, Lip::kUpper, true},
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
@@ -95,27 +107,34 @@ const Placement kPlacements[] = {
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4,
      0.10, Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
+    // The risorius is fixed on the cheek short of the outline: skin gathered
+    // toward a point at the outline squeezes the alpha mask's fade there and
+    // hardens the face's edge into pixel steps.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
      Lip::kBoth, true},
-    {"Risorius L", "Risorius R", Place(-1.15, -0.78), kCorner, 0.16, 1.0, 0.3, 0.10, Lip::kBoth,
+    {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.35, Lip::kBoth,
      true},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
      Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth,
      true},
-    // Below the mouth: the lower lip comes down off the lower teeth.
-    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.30, -1.38), Place(-0.20, -0.92), 0.28,
-     1.0, 0.5, 0.32, Lip::kLower, true},
+    // Below the mouth: the lower lip comes down off the lower teeth. Fixed
+    // well below the lip, the muscle pulls the lip's half down nearly
+    // alike across it, not to a point that would draw it into a notch.
+    {"Depressor lab inf L", "Depressor lab inf R", Place(-0.25, -1.75), Place(-0.20, -0.92), 0.28,
+     1.0, 0.5, 0.16, Lip::kLower, true, nullptr, 0.24},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
     // toward a point well above the lips (its field leaves the upper lip
     // out), so that everything between its ends goes up and the lower lip,
     // far from that point, rises nearly as much as the skin below it rather
-    // than folding under it; it stops well inside the chin's outline.
-    {"Mentalis L", "Mentalis R", Place(-0.16, -0.30), Place(-0.16, -1.30), 0.50, 1.0, 0.15, 0.17,
-     Lip::kLower, true},
+    // than folding under it; it stops well inside the chin's outline. The
+    // point lies so high that the pull is nearly upright: a lip drawn in
+    // toward the middle as well would shear against the still mouth corner.
+    {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
+     Lip::kLower, true, nullptr, 0.24},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
-     Lip::kLower, true},
+     Lip::kLower, true, nullptr, 0.24},
 };
 
 const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
@@ -202,8 +221,9 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    double w = p.gain * SideWeight(side, v.x) * LipShare(p.lip, cells[i]) *
-               std::min(eye::Exposure(g.eyes[0], v), eye::Exposure(g.eyes[1], v));
+    const double fade = p.band != nullptr ? p.band->eyeFade : eye::kExposureFade;
+    double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * LipShare(p.lip, cells[i]) *
+               std::min(eye::Exposure(g.eyes[0], v, fade), eye::Exposure(g.eyes[1], v, fade));
     if (p.keepsOutline) w *= outline.Fade(v);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (w > 1e-4) field.weights.push_back({int(i), w});

@@ -7,6 +7,7 @@
 
 #include "expressions.h"
 #include "eye_regions.h"
+#include "head_shape.h"
 #include "teeth_regions.h"
 
 namespace datagen::morph {
@@ -29,11 +30,9 @@ constexpr double kClosingSpread = 0.3;
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
-// The share of the opening's height over which the eye stretches from the
-// margin it leaves when it looks up or down.
-constexpr double kGazeRamp = 0.35;
-// How far under a lid (a share of the lid's height) the eye may slide.
-constexpr double kUnderLid = 0.8;
+// How far a look aside tucks the opening's margins under the lids: this
+// times the slide (in eye widths) of the opening's half-height.
+constexpr double kGazeTuck = 1.5;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -148,6 +147,16 @@ MouthFrame MouthOf(const GenericHead &g) {
   return {(upper + lower) * 0.5, 0.5 * (right.x - left.x)};
 }
 
+// A move across the face at the face point p, turned to slide along the
+// surface: it goes back as far as the face curves away under it. Moved
+// straight sideways, a mouth corner stands off the cheek, and a turned head
+// shows the far one as a spike past its outline.
+Vec3 AlongFace(Vec3 p, Vec3 move) {
+  const Vec3 n = HeadNormal(p);
+  const double facing = std::max(n.z, 0.3);
+  return {move.x, move.y, move.z - (n.x * move.x + n.y * move.y) / facing};
+}
+
 // Lips gather toward the middle and push forward, weighted per vertex.
 Vec3 Gather(const MouthFrame &m, Vec3 p, double amount) {
   return {-0.22 * amount * m.Across(p) * m.Around(p), 0.0, 0.10 * amount * m.Lips(p)};
@@ -231,19 +240,22 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
     eye::Place to = p;
     if (horizontal) {
       // Every point slides along its row, the margins along themselves, the
-      // corners not at all; toward +x for a positive amount.
-      to.s += (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
+      // corners not at all; toward +x for a positive amount. (Margins held
+      // still would shear the rows next to them past whole columns, whose
+      // quads then turn over.) The rows spread a little as they slide, so
+      // that the margins tuck under the lids: a margin slid along its own
+      // curve cuts its chords elsewhere than the lid's margin does, and the
+      // slivers between would show the background.
+      const double slide = (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
+      to.s += slide;
+      to.t = 0.5 + (p.t - 0.5) * (1 + kGazeTuck * std::fabs(slide));
     } else {
-      // Up or down: the margin ahead slides under its lid, the one behind
-      // stays and the eye stretches from it; downward for a positive amount.
-      to.t -= amount * SmoothStep(0.0, kGazeRamp, amount > 0 ? 1 - p.t : p.t);
-      // Near the corners the lids are low: what slides under one stays
-      // inside the sheet's outline.
-      const double opening = shape.Opening(p.s);
-      if (opening > 0) {
-        to.t = std::clamp(to.t, -kUnderLid * eye::Shape::LowerLidHeight(p.s) / opening,
-                          1 + kUnderLid * eye::Shape::UpperLidHeight(p.s) / opening);
-      }
+      // Up or down, across the rows, downward for a positive amount: the
+      // side ahead gathers toward its margin, the one behind stretches, and
+      // both margins stay, so nothing slides under a lid, whose edge over a
+      // moved eye would show the renderer's pixel steps, and no skin the
+      // opening holds on a narrow eye comes loose from the lids.
+      to.t -= amount * std::sin(M_PI * p.t);
     }
     return Towards(shape, p, to);
   });
@@ -291,13 +303,19 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // mouth, whose gathering makes the lips' own curve steeper, opens into
     // an O and not a V on a face whose lower lip already sags in the middle.
     const double ring = std::sqrt(std::max(0.0, 1.0 - std::pow(across, 4)));
-    // Spread lips: the corners go out and a little up. Rounded lips: the
-    // corners come in and down to the middle's height, so that a mouth
-    // curved by a smile rounds into an O and not a point.
+    // Spread lips: the corners go out along the cheek and a little up.
+    // Rounded lips: the corners come in and down to the middle's height, so
+    // that a mouth curved by a smile rounds into an O and not a point; a
+    // tighter rounding brings them further in, but no lower. What comes in
+    // also comes forward, as far as the face curves back between the corner
+    // and the middle, or the teeth would show through the skin gathered over
+    // them.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
-    Vec3 d{0.10 * shape.width * across * mouth, 0.02 * shape.width * corner * mouth,
-           -0.02 * shape.width * std::abs(across) * lips};
-    d = d + Vec3{-0.18 * across * mouth, -0.06 * corner * mouth, 0.10 * lips} * shape.round;
+    Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
+    d.z -= 0.02 * shape.width * std::abs(across) * lips;
+    d = d + Vec3{-0.18 * across * mouth * shape.round,
+                 -0.08 * corner * mouth * std::min(1.0, shape.round),
+                 (0.10 * lips + 0.09 * corner * mouth) * shape.round};
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;

@@ -44,9 +44,10 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name);
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside
 // of each eye's opening moves while its lids and outline stay. Across
 // (`horizontal`): the iris slides toward +x by `amount` eye widths (less
-// toward the corners, which stay). Up and down: by `amount` of the
-// opening's height, downward for a positive amount, the leading margin's
-// side sliding under its lid.
+// toward the corners, which stay), the margins along themselves. Up and
+// down: by `amount` of the opening's height (at most about 0.3, or the eye
+// folds at the margin ahead), downward for a positive amount, both margins
+// staying.
 DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double amount,
                         const std::string &name);
 

@@ -15,10 +15,11 @@ namespace {
 // Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
 // negative end, so a positive amount turns the pupils toward +x (right) or
 // down. At full amount the iris moves about as far as a turn of the eyeball
-// by 25 degrees would carry it aside (in eye widths), and by half the
-// opening's height up or down.
+// by 25 degrees would carry it aside (in eye widths), and by a quarter of the
+// opening's height up or down (more would fold the eye's inside over
+// itself at the margin it moves toward, which stays).
 constexpr double kGazeAcross = 0.17;
-constexpr double kGazeUpDown = 0.5;
+constexpr double kGazeUpDown = 0.25;
 
 const std::vector<std::string> kLeftAndMiddle = {
     "Frontalis LL",      "Frontalis L",     "Corrugator L",       "Depressor sc L",
@@ -74,10 +75,10 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme K", {.jaw = 0.22, .width = 0.15, .upperLip = 0.15}},
     {"Phoneme N", {.jaw = 0.12, .width = 0.1, .upperLip = 0.3, .lowerLip = 0.3}},
     {"Phoneme O", {.jaw = 0.5, .round = 0.9}},
-    {"Phoneme U", {.jaw = 0.12, .round = 1.1}},
+    {"Phoneme U", {.jaw = 0.12, .round = 1.5}},
     {"Phoneme R", {.jaw = 0.15, .round = 0.45, .upperLip = 0.3}},
     {"Phoneme TH", {.jaw = 0.3, .width = 0.15, .upperLip = 0.25, .tongue = 1.0}},
-    {"Phoneme W", {.jaw = 0.04, .round = 1.4, .press = 0.25}},
+    {"Phoneme W", {.jaw = 0.04, .round = 1.65, .press = 0.3}},
 };
 
 Side SideOf(const std::string &name) {

@@ -37,10 +37,10 @@ namespace datagen {
 
 enum class Side { kLeft = -1, kMiddle = 0, kRight = 1 };
 
-// How much a point at model x belongs to a side: 1 on it, 0 across the
-// midline, a short fade between (always 1 for the middle).
-inline double SideWeight(Side side, double x) {
-  return side == Side::kMiddle ? 1.0 : SmoothStep(0.03, -0.06, -double(int(side)) * x);
+// How much a point at model x belongs to a side: 1 on it, 0 from `reach`
+// across the midline on, a fade between (always 1 for the middle).
+inline double SideWeight(Side side, double x, double reach = 0.03) {
+  return side == Side::kMiddle ? 1.0 : SmoothStep(reach, -0.06, -double(int(side)) * x);
 }
 
 // One definition as muscles.xml holds it. Vertex indices are of the face

@@ -28,17 +28,31 @@ constexpr double kClosedLipLine = 0.04;
 // How far the open heads' lower biting edge reaches up behind the upper one,
 // and how far behind the upper front the lower front stands.
 constexpr double kBiteOverlap = 0.02, kBiteDepth = 0.03;
+// How much higher a closed head's upper gum runs toward the strip's ends
+// (half of it in the middle).
+constexpr double kClosedGumLift = 0.12;
+
+// How a strip's rows lie between its bottom and its top: the middle row at
+// `middle` of the way up (texture v alike), the top row raised by up to
+// `sideLift` toward the strip's ends.
+struct Rows {
+  double middle = 0.5;
+  double sideLift = 0.0;
+};
 
 // An arch of half width w and depth d whose front centre of the given row
 // band (top, bottom) is at (0, ., front z).
-Region Arch(double w, double d, double frontZ, double top, double bottom) {
+Region Arch(double w, double d, double frontZ, double top, double bottom, Rows rows = {}) {
   Region strip;
+  const double share[kRows] = {1.0, rows.middle, 0.0};
   for (int r = 0; r < kRows; ++r) {
-    const double y = top + (bottom - top) * r / (kRows - 1.0);
     for (int c = 0; c < kColumns; ++c) {
       const double a = Radians(-70.0 + 10.0 * c);
+      const double lift =
+          r == 0 ? rows.sideLift * (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0))) : 0.0;
+      const double y = bottom + (top - bottom) * share[r] + lift;
       strip.vertices.push_back({w * std::sin(a), y, frontZ - d * (1.0 - std::cos(a))});
-      strip.uv.push_back({c / (kColumns - 1.0), 1.0 - r / (kRows - 1.0)});
+      strip.uv.push_back({c / (kColumns - 1.0), share[r]});
     }
   }
   for (int r = 0; r + 1 < kRows; ++r) {
@@ -56,9 +70,18 @@ Region Arch(double w, double d, double frontZ, double top, double bottom) {
   return strip;
 }
 
-Region DesignedUpper(const Region &face, int upperLip) {
+// The upper strip's middle row runs along the crowns' gum margin, so that
+// the crowns keep their height wherever the top row lies. A closed head's
+// strip runs higher, most toward its ends, where the lip of a smiling photo
+// lies high and a muscle lifts it further: the fit places a closed head's
+// teeth where the head holds them, while an open head's teeth hang by the
+// strip's height (see the header), which has to stay as it is.
+Region DesignedUpper(const Region &face, int upperLip, Expression expression) {
   const Vec3 lip = face.vertices[upperLip];
-  return Arch(0.52, 0.55, lip.z - 0.10, lip.y + 0.19, lip.y - 0.01);
+  const double edge = lip.y - 0.01;
+  const double top = edge + kUpperCrownHeight * kUpperGumStretch;
+  const Rows rows{kUpperGumMargin / kUpperGumStretch, IsOpen(expression) ? 0.0 : kClosedGumLift};
+  return Arch(0.52, 0.55, lip.z - 0.10, top + rows.sideLift * 0.5, edge, rows);
 }
 
 // The tongue behind a lower strip whose front centre lies at depth frontZ
@@ -202,7 +225,8 @@ void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
 }
 
 Teeth BuildTeeth(const Region &face, Anchors anchors, Expression expression) {
-  Teeth teeth{DesignedUpper(face, anchors.upperLip), DesignedLower(face, anchors.lowerLip)};
+  Teeth teeth{DesignedUpper(face, anchors.upperLip, expression),
+              DesignedLower(face, anchors.lowerLip)};
   if (IsOpen(expression)) {
     CloseBite(teeth.upper, teeth.lower);
   } else {

@@ -39,11 +39,19 @@ inline constexpr int kTongueRows = 5;
 // to 1) and the tongue (v from 0 to kTongueTopV).
 inline constexpr double kLowerTeethV = 0.5;
 inline constexpr double kTongueTopV = 0.45;
-// The lower crowns are kLowerCrownHeight tall with their gum, and the strip
-// runs kLowerGumStretch times that far down in gum: a wide-open mouth shows
-// gum below the lower teeth, not the socket between them and the lip.
-inline constexpr double kLowerCrownHeight = 0.18;
-inline constexpr double kLowerGumStretch = 2.0;
+// The crowns of a row are kUpperCrownHeight (kLowerCrownHeight) tall with
+// their gum margin; each strip runs on past that in gum, the upper one by
+// kUpperGumStretch and the lower one by kLowerGumStretch times the height:
+// a lip raised in a sneer or dropped off the lower teeth uncovers gum, never
+// the socket behind the strip. The lower crowns are as tall as a grimace
+// with clenched teeth shows them between the biting edge and the lower lip.
+inline constexpr double kUpperCrownHeight = 0.24;
+// Where the upper crowns meet their gum, a share of kUpperCrownHeight (the
+// texture's gum line dips a little between the teeth).
+inline constexpr double kUpperGumMargin = 0.8;
+inline constexpr double kUpperGumStretch = 1.1;
+inline constexpr double kLowerCrownHeight = 0.21;
+inline constexpr double kLowerGumStretch = 1.75;
 
 // How far the closed heads hold each biting edge from the line where a
 // photo's closed lips meet, and how far the upper row comes down and the

@@ -97,7 +97,7 @@ void Put(uint8_t *out, Rgb c, int alpha) {
 constexpr Rgb kEnamel{238, 232, 214};
 constexpr Rgb kToothNeck{212, 192, 156};
 constexpr Rgb kBitingEdge{196, 200, 206};
-constexpr Rgb kGum{196, 98, 104};
+constexpr Rgb kGum{204, 112, 114};
 // The mouth's dark inside, seen between the crowns' rounded corners.
 constexpr Rgb kBetweenTeeth{64, 22, 26};
 
@@ -125,7 +125,8 @@ double CornerCut(double side, double h, double r) {
 
 // One texel of a row of teeth at `angle` degrees from the arch's middle and
 // height h above the biting edge (0 at the edge, 1 at the far side of the
-// gum, gum all the way beyond). Each crown is a rounded, softly shaded
+// gum margin, gum all the way beyond, darkening as it runs under the lip).
+// Each crown is a rounded, softly shaded
 // shape: lit in its middle and turning darker toward its sides, where it
 // meets its neighbour in a faint seam that deepens only at the gum and at
 // the biting edge, with the gum arched over it and a papilla between each
@@ -146,7 +147,8 @@ void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
   const double gumLine = 0.70 + 0.14 * std::sqrt(round);
   if (h > gumLine) {
     const double fold = SmoothStep(gumLine, gumLine + 0.12, h);
-    Put(out, Scaled(kGum, back * (0.72 + 0.28 * fold)), 255);
+    const double shade = 1.0 - 0.35 * SmoothStep(gumLine + 0.15, gumLine + 0.7, h);
+    Put(out, Scaled(kGum, back * shade * (0.72 + 0.28 * fold)), 255);
     return;
   }
   const bool incisor = tooth < 2;
@@ -216,7 +218,7 @@ Image MakeTeethTexture(bool upper) {
       const double angle = std::abs(u * 140.0 - 70.0);
       uint8_t *out = image.At(x, y);
       if (upper) {
-        ToothTexel(out, kUpperRow, angle, v);
+        ToothTexel(out, kUpperRow, angle, teeth::kUpperGumStretch * v);
       } else if (v >= teeth::kLowerTeethV) {
         ToothTexel(out, kLowerRow, angle,
                    teeth::kLowerGumStretch *
