@@ -12,6 +12,7 @@
 #include <random>
 
 #include "geometry.h"
+#include "resample_forms.h"
 #include "rotate_forms.h"
 #include "test_images.h"
 
@@ -24,25 +25,44 @@ uint8_t Round(double v) {
   return !(v > 0.0) ? 0 : v >= 254.5 ? 255 : static_cast<uint8_t>(v + 0.5);
 }
 
+// Four-byte pixels are weighed by alpha: a tap gives its colour times a /
+// 255, its alpha, and 255 (the alpha of an opaque tap). Those five sums
+// become straight colour and alpha: the colour times the fourth sum over
+// the alpha sum, or 0 where the alpha sum is under one half.
+int32_t SumCount(int32_t bpp) { return bpp == 4 ? 5 : bpp; }
+
+double TapSum(const uint8_t *pixel, int32_t bpp, int32_t s) {
+  if (bpp < 4 || s == 3) return pixel[s];
+  return s == 4 ? 255.0 : pixel[s] * (pixel[3] * (1.0 / 255.0));
+}
+
+void RoundPixel(const double *sums, int32_t bpp, uint8_t *out) {
+  const double scale = bpp < 4 ? 1.0 : sums[3] >= 0.5 ? sums[4] / sums[3] : 0.0;
+  for (int32_t c = 0; c < bpp; ++c) out[c] = Round(c < 3 && bpp == 4 ? sums[c] * scale : sums[c]);
+}
+
 std::vector<uint8_t> PlainResize(const std::vector<uint8_t> &src, int32_t w, int32_t h, int32_t bpp,
                                  int32_t ow, int32_t oh, const vsk::ResizeFilters &filters) {
   const vsk::AxisPlan px = vsk::PlanAxis(w, ow, filters), py = vsk::PlanAxis(h, oh, filters);
   std::vector<uint8_t> out(static_cast<size_t>(ow) * oh * bpp);
   for (int32_t y = 0; y < oh; ++y)
-    for (int32_t x = 0; x < ow; ++x)
-      for (int32_t c = 0; c < bpp; ++c) {
+    for (int32_t x = 0; x < ow; ++x) {
+      double sums[5];
+      for (int32_t s = 0; s < SumCount(bpp); ++s) {
         double column = 0.0;
         for (int32_t k = 0; k < vsk::TapCount(py, y, h); ++k) {
           double row = 0.0;
           for (int32_t l = 0; l < vsk::TapCount(px, x, w); ++l) {
-            const double term =
-                px.WeightsOf(x)[l] * src[((py.first[y] + k) * w + px.first[x] + l) * bpp + c];
+            const uint8_t *tap = &src[((py.first[y] + k) * w + px.first[x] + l) * bpp];
+            const double term = px.WeightsOf(x)[l] * TapSum(tap, bpp, s);
             row = l == 0 ? term : row + term;
           }
           column = k == 0 ? py.WeightsOf(y)[k] * row : column + py.WeightsOf(y)[k] * row;
         }
-        out[(static_cast<size_t>(y) * ow + x) * bpp + c] = Round(column);
+        sums[s] = column;
       }
+      RoundPixel(sums, bpp, &out[(static_cast<size_t>(y) * ow + x) * bpp]);
+    }
   return out;
 }
 
@@ -110,17 +130,22 @@ TEST(Resize, EveryModeAndScaleMatchesThePlainArithmetic) {
                         {17, 13, 17, 13}, {40, 31, 71, 12}, {29, 50, 9, 77}, {7, 5, 1, 1},
                         {2, 3, 9, 7},     {1, 1, 4, 3},     {3, 2, 1, 5}};
   std::mt19937 random(7);
+  const auto widest = static_cast<int>(vsk::ProcessorForm());
   for (const vsk::ResizeFilters &filters : kFilterSets)
     for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
       const int32_t bpp = BytesPerPixel(mode);
       for (const Case &c : cases) {
         vsk::Image src = vsk::MakeImage(c.w, c.h, mode);
         src.pixels = RandomPixels(src.pixels.size(), random);
-        EXPECT_EQ(vsk::Resize(src, c.ow, c.oh, filters).pixels,
-                  PlainResize(src.pixels, c.w, c.h, bpp, c.ow, c.oh, filters))
-            << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp
-            << " bytes a pixel, filters " << static_cast<int>(filters.grow) << "/"
-            << static_cast<int>(filters.shrink);
+        const std::vector<uint8_t> plain =
+            PlainResize(src.pixels, c.w, c.h, bpp, c.ow, c.oh, filters);
+        // Each form this processor runs.
+        for (int form = 0; form <= widest; ++form)
+          EXPECT_EQ(vsk::ResizeWith(static_cast<vsk::Form>(form), src, c.ow, c.oh, filters).pixels,
+                    plain)
+              << c.w << "x" << c.h << " to " << c.ow << "x" << c.oh << ", " << bpp
+              << " bytes a pixel, filters " << static_cast<int>(filters.grow) << "/"
+              << static_cast<int>(filters.shrink) << ", form " << form;
       }
       // The export takes the library's filters.
       const Case &c = cases[0];
@@ -136,7 +161,7 @@ TEST(Resize, EveryModeAndScaleMatchesThePlainArithmetic) {
 namespace {
 
 // The rotation's plain statement: output pixel q is the cubic sample at
-// c + R^-1 (q - c), clamped to the pixel centres, each channel on its own:
+// c + R^-1 (q - c), clamped to the pixel centres, each sum on its own:
 // four rows weighed along x, then down y, taps past an edge on the edge.
 std::vector<uint8_t> PlainRotate(const std::vector<uint8_t> &src, int32_t w, int32_t h, int32_t bpp,
                                  double degrees, double cx, double cy) {
@@ -152,12 +177,13 @@ std::vector<uint8_t> PlainRotate(const std::vector<uint8_t> &src, int32_t w, int
       double wx[4], wy[4];
       vsk::CubicWeights(sx - x0, vsk::CubicA(vsk::kRotateFilter), wx);
       vsk::CubicWeights(sy - y0, vsk::CubicA(vsk::kRotateFilter), wy);
-      for (int32_t c = 0; c < bpp; ++c) {
+      double sums[5];
+      for (int32_t s = 0; s < SumCount(bpp); ++s) {
         auto at = [&](int32_t px, int32_t py) {
-          return src[(static_cast<size_t>(std::clamp(py, 0, h - 1)) * w +
-                      std::clamp(px, 0, w - 1)) *
-                         bpp +
-                     c];
+          return TapSum(
+              &src[(static_cast<size_t>(std::clamp(py, 0, h - 1)) * w + std::clamp(px, 0, w - 1)) *
+                   bpp],
+              bpp, s);
         };
         double v = 0.0;
         for (int32_t r = 0; r < 4; ++r) {
@@ -165,8 +191,9 @@ std::vector<uint8_t> PlainRotate(const std::vector<uint8_t> &src, int32_t w, int
           for (int32_t k = 1; k < 4; ++k) row = row + wx[k] * at(x0 + k - 1, y0 + r - 1);
           v = r == 0 ? wy[0] * row : v + wy[r] * row;
         }
-        out[(static_cast<size_t>(y) * w + x) * bpp + c] = Round(v);
+        sums[s] = v;
       }
+      RoundPixel(sums, bpp, &out[(static_cast<size_t>(y) * w + x) * bpp]);
     }
   }
   return out;
@@ -194,7 +221,7 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
       {2, 9, 250.0, 1.0, 8.0},   {1, 9, 20.0, 0.0, 4.0},     {70, 4, 2.0, 80.0, -5.0},
       {3, 1, 5.0, 1.0, 0.0},     {61, 45, 3.0, 30.0, 22.0},  {64, 40, -12.0, 31.5, 19.5}};
   std::mt19937 random(11);
-  const auto widest = static_cast<int>(vsk::ProcessorRotateForm());
+  const auto widest = static_cast<int>(vsk::ProcessorForm());
   for (VSK_IMAGEMODE mode : {VSK_MODE_GREY8, VSK_MODE_RGB24, VSK_MODE_RGBA32}) {
     const int32_t bpp = BytesPerPixel(mode);
     for (const Case &c : cases) {
@@ -216,9 +243,8 @@ TEST(Rotate, EveryModeAndAngleMatchesThePlainArithmetic) {
       src.pixels = pixels;
       src.pixels.shrink_to_fit();
       for (int form = 0; form <= widest; ++form)
-        EXPECT_EQ(
-            vsk::RotateWith(static_cast<vsk::RotateForm>(form), src, c.degrees, c.cx, c.cy).pixels,
-            plain)
+        EXPECT_EQ(vsk::RotateWith(static_cast<vsk::Form>(form), src, c.degrees, c.cx, c.cy).pixels,
+                  plain)
             << where() << ", form " << form;
       EXPECT_EQ(vsk::RotateFiltered(vsk::kRotateFilter, src, c.degrees, c.cx, c.cy).pixels, plain)
           << where();
@@ -241,4 +267,50 @@ TEST(Resample, BytesDoNotDependOnTheNumberOfThreads) {
   omp_set_num_threads(threads);
   for (size_t i = 0; i < results[0].size(); ++i)
     EXPECT_EQ(results[0][i], results[1][i]) << "result " << i;
+}
+
+TEST(Resample, TransparentPixelsLendNoColour) {
+  // One colour, opaque left of a slanted hard edge and transparent right of
+  // it; the transparent pixels black in one picture and of random colours
+  // in the other. Growing, shrinking (by more than two too, beyond the
+  // eight taps of one vertical pass) and turning must give the same bytes
+  // for both, keep the colour wherever the result is at least a quarter
+  // opaque, and give colour 0 where it is transparent.
+  constexpr int32_t kWidth = 26, kHeight = 22;
+  const uint8_t colour[3] = {200, 160, 120};
+  std::mt19937 random(3);
+  vsk::Image black = vsk::MakeImage(kWidth, kHeight, VSK_MODE_RGBA32);
+  vsk::Image coloured = black;
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      uint8_t *b = &black.pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+      uint8_t *c = &coloured.pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+      if (2 * x + y < 34) {
+        std::copy(colour, colour + 3, b);
+        std::copy(colour, colour + 3, c);
+        b[3] = c[3] = 255;
+      } else {
+        for (int32_t k = 0; k < 3; ++k) c[k] = static_cast<uint8_t>(random());
+      }
+    }
+  const std::pair<const char *, vsk::Image (*)(const vsk::Image &)> steps[] = {
+      {"grown", [](const vsk::Image &p) { return vsk::Resize(p, 41, 35); }},
+      {"shrunk", [](const vsk::Image &p) { return vsk::Resize(p, 17, 15); }},
+      {"shrunk by 3.7", [](const vsk::Image &p) { return vsk::Resize(p, 7, 6); }},
+      {"turned", [](const vsk::Image &p) { return vsk::Rotate(p, 17.0, 12.5, 10.0); }}};
+  for (const auto &[name, step] : steps) {
+    const vsk::Image result = step(black);
+    EXPECT_EQ(step(coloured).pixels, result.pixels) << name;
+    for (size_t i = 0; i < result.pixels.size(); i += 4) {
+      const uint8_t *p = &result.pixels[i];
+      for (int32_t c = 0; c < 3; ++c) {
+        if (p[3] >= 64) {
+          EXPECT_NEAR(p[c], colour[c], 1) << name << ", pixel " << i / 4;
+        }
+        if (p[3] == 0) {
+          EXPECT_EQ(p[c], 0) << name << ", pixel " << i / 4;
+        }
+      }
+    }
+  }
 }

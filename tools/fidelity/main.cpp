@@ -23,8 +23,9 @@ constexpr const char *kUsage =
     "then the frame's figures inside the head's outline: sharpness ratio, PSNR,\n"
     "colour shift (also part by part), the offset at which the frame best matches\n"
     "the photo, and the mean luma difference on the outline's outer 2 pixels (a\n"
-    "seam); the same with the head placed on its own rendered eyes instead of the\n"
-    "frontal grid's.\n"
+    "seam), and against the photo moved by that offset the colour shift and the\n"
+    "sharpness of the frame drawn over the moved photo; the same with the head\n"
+    "placed on its own rendered eyes instead of the frontal grid's.\n"
     "options:\n"
     "  --oy DEGREES   turn the head from its rendering on (default 0)\n"
     "  --strip FILE   write the photo and the frame side by side (PNG)\n"
@@ -132,9 +133,11 @@ int main(int argc, char **argv) {
     std::printf(
         "%s: eyes %.1f px, sharpness %.3f, PSNR %.2f dB, colour shift %.1f %.1f %.1f (part by part "
         "%.1f "
-        "%.1f %.1f), offset %.2f %.2f, edge %.1f\n",
+        "%.1f %.1f), offset %.2f %.2f, edge %.1f; at the offset: colour shift %.1f %.1f %.1f, "
+        "sharpness over the moved photo %.3f\n",
         label, f.eyeDistance, f.sharpness, f.psnr, f.colour[0], f.colour[1], f.colour[2],
-        f.partColour[0], f.partColour[1], f.partColour[2], f.offset[0], f.offset[1], f.edge);
+        f.partColour[0], f.partColour[1], f.partColour[2], f.offset[0], f.offset[1], f.edge,
+        f.colourAtOffset[0], f.colourAtOffset[1], f.colourAtOffset[2], f.sharpnessOverMoved);
   };
   print("frame", road.frame);
   print("frame, head on its own eyes", road.frameOnOwnEyes);

@@ -1,6 +1,8 @@
 #include "neutral_road.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "builtin_animation.h"
 #include "effect_host/services.h"
@@ -178,6 +180,42 @@ int32_t Pose(TModelHandle model, float turn) {
   return code;
 }
 
+// The picture moved by whole pixels: its pixel p shows at p + (dx, dy),
+// edges repeated.
+Picture MovedBy(const Picture &picture, int32_t dx, int32_t dy) {
+  Picture moved = picture;
+  for (int32_t y = 0; y < picture.height; ++y)
+    for (int32_t x = 0; x < picture.width; ++x) {
+      const uint8_t *from = picture.At(std::clamp(x - dx, 0, picture.width - 1),
+                                       std::clamp(y - dy, 0, picture.height - 1));
+      std::copy(from, from + 4, &moved.rgba[4 * (size_t(y) * picture.width + x)]);
+    }
+  return moved;
+}
+
+// The frame over `under` instead of the photo: where the head lets the
+// photo through by 1 - a (read off the frames over the photo and over blue
+// in the channel where the photo differs most from blue), `under` shows
+// instead.
+Picture OverOtherLayer(const Picture &photo, const Picture &overPhoto, const Picture &overBlue,
+                       const Picture &under) {
+  Picture frame = overPhoto;
+  for (size_t i = 0; i < frame.rgba.size(); i += 4) {
+    int32_t c = 0;
+    for (int32_t k = 1; k < 3; ++k)
+      if (std::abs(photo.rgba[i + k] - kBlue[k]) > std::abs(photo.rgba[i + c] - kBlue[c])) c = k;
+    const double apart = double(photo.rgba[i + c]) - kBlue[c];
+    if (std::abs(apart) < 24) continue;  // too close to blue to tell the head's cover
+    const double through =
+        std::clamp((double(overPhoto.rgba[i + c]) - overBlue.rgba[i + c]) / apart, 0.0, 1.0);
+    for (int32_t k = 0; k < 3; ++k)
+      frame.rgba[i + k] = uint8_t(std::clamp(
+          std::lround(overPhoto.rgba[i + k] + through * (under.rgba[i + k] - photo.rgba[i + k])),
+          0L, 255L));
+  }
+  return frame;
+}
+
 // The head drawn over the photo and over flat blue with the placement, and
 // the figures of the first against the photo; `keep`, when given, keeps
 // both pictures.
@@ -204,6 +242,17 @@ FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place,
   f.partColour = PartColourShift(photo, FaceParts(photoStep.points, outline), overPhoto,
                                  FaceParts(SeenPoints(overPhoto, headPoints), outline));
   f.offset = BestShift(photo, overPhoto, Shrink(outline, 2));
+  // The photo moved to where the frame shows it: the colour without the
+  // head's misfit, and the blend's sharpness over a photo the head lies on.
+  const Picture moved =
+      MovedBy(photo, int32_t(std::lround(f.offset[0])), int32_t(std::lround(f.offset[1])));
+  const std::array<double, 3> m = MeanColour(moved, outline);
+  for (int c = 0; c < 3; ++c) f.colourAtOffset[c] = b[c] - m[c];
+  const double movedGradient = MeanGradient(moved, outline);
+  f.sharpnessOverMoved =
+      movedGradient > 0
+          ? MeanGradient(OverOtherLayer(photo, overPhoto, overBlue, moved), outline) / movedGradient
+          : 0;
   const Region head = RegionUnlike(overBlue, kBlue, 0);
   const Region rim = Without(head, Shrink(head, kEdgeWidth));
   f.edge = MeanLuma(overPhoto, rim) - MeanLuma(photo, rim);

@@ -50,6 +50,13 @@ struct FrameFigures {
   // photo's face, whatever its misfit.
   std::array<double, 3> partColour{};
   std::array<double, 2> offset{};  // where the frame shows the photo's pixel p: p + offset
+  // Against the photo moved by the offset in whole pixels: the frame's mean
+  // R, G, B minus the moved photo's (a colour shift the misfit does not
+  // explain), and the sharpness of the frame drawn over the moved photo
+  // (what the blend costs when the photo under the head lies where the
+  // head shows it).
+  std::array<double, 3> colourAtOffset{};
+  double sharpnessOverMoved = 0;
   double edge = 0;  // mean luma on the outline's outer kEdgeWidth pixels, frame minus photo
 };
 

@@ -4,7 +4,8 @@
 // pixel its content moved to. The sample is the cubic of kRotateFilter
 // (Keys' cubic: it passes through the pixels, so a turn by 0 copies, and it
 // keeps edges and fine texture that a linear blend softens) over the 4 x 4
-// pixels around the position. Here: the plain form, a pixel at a time, whose
+// pixels around the position, four-byte pixels' colour weighed by alpha
+// (alpha_weighing.h). Here: the plain form, a pixel at a time, whose
 // bytes the stepped forms (rotate_avx2.cpp, rotate_avx512.cpp) give too, the
 // same form with other filters for measuring, and the choice of form
 // (rotate_forms.h). Rows are shared among threads; each output pixel is
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "alpha_weighing.h"
 #include "geometry.h"
 #include "rotate_forms.h"
 
@@ -41,10 +43,11 @@ struct FilterTaps {
 };
 
 // The sample at (x, y), clamped to the first and last pixel centres so that
-// outside positions repeat the nearest edge pixel. Per channel: each of the
-// `taps` rows weighed along x, the first tap's product plus the others' in
-// order, then the rows weighed down y the same way, then rounded as ToByte
-// does. Taps past an edge read the edge pixel.
+// outside positions repeat the nearest edge pixel. Per sum (four-byte
+// pixels weighed by alpha, alpha_weighing.h): each of the `taps` rows
+// weighed along x, the first tap's product plus the others' in order, then
+// the rows weighed down y the same way, then rounded as RoundSums does.
+// Taps past an edge read the edge pixel.
 template <int32_t taps, int32_t bpp, class Weights>
 inline void Sample(const uint8_t *pixels, int32_t width, int32_t height, double x, double y,
                    const Weights &weights, uint8_t *out) {
@@ -62,15 +65,15 @@ inline void Sample(const uint8_t *pixels, int32_t width, int32_t height, double 
     row[k] =
         pixels + static_cast<size_t>(std::clamp(y0 - kBefore + k, 0, height - 1)) * width * bpp;
   }
-  for (int32_t c = 0; c < bpp; ++c) {
-    double v = 0.0;
+  double v[kSums<bpp>];
+  for (int32_t s = 0; s < kSums<bpp>; ++s) {
     for (int32_t r = 0; r < taps; ++r) {
-      double sum = wx[0] * row[r][column[0] + c];
-      for (int32_t k = 1; k < taps; ++k) sum = sum + wx[k] * row[r][column[k] + c];
-      v = r == 0 ? wy[0] * sum : v + wy[r] * sum;
+      double sum = wx[0] * TapValue<bpp>(row[r] + column[0], s);
+      for (int32_t k = 1; k < taps; ++k) sum = sum + wx[k] * TapValue<bpp>(row[r] + column[k], s);
+      v[s] = r == 0 ? wy[0] * sum : v[s] + wy[r] * sum;
     }
-    out[c] = ToByte(v);
   }
+  RoundSums<bpp>(v, out);
 }
 
 // Output rows [y0, y1), a pixel at a time: the source position
@@ -147,26 +150,15 @@ void InBands(const Image &src, Rows rows) {
 
 }  // namespace
 
-RotateForm ProcessorRotateForm() {
-  static const RotateForm form = [] {
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512vbmi"))
-      return RotateForm::kAvx512;
-    return __builtin_cpu_supports("avx2") ? RotateForm::kAvx2 : RotateForm::kPlain;
-  }();
-  return form;
-}
-
-Image RotateWith(RotateForm form, const Image &src, double degrees, double cx, double cy) {
+Image RotateWith(Form form, const Image &src, double degrees, double cx, double cy) {
   Image out = MakeImage(src.width, src.height, src.mode);
   if (src.Empty()) return out;
   const Turn t = TurnOf(degrees, cx, cy);
   // The stepped forms read a pixel's bytes as one 32-bit word.
   const bool stepped = src.mode != VSK_MODE_GREY8 && src.width >= 2;
   void (*rows)(const Image &, const Turn &, int32_t, int32_t, uint8_t *) = PlainRowsBaseline;
-  if (form == RotateForm::kAvx512) rows = stepped ? RotateRowsAvx512 : PlainRowsAvx512;
-  if (form == RotateForm::kAvx2) rows = stepped ? RotateRowsAvx2 : PlainRowsAvx2;
+  if (form == Form::kAvx512) rows = stepped ? RotateRowsAvx512 : PlainRowsAvx512;
+  if (form == Form::kAvx2) rows = stepped ? RotateRowsAvx2 : PlainRowsAvx2;
   InBands(src, [&](int32_t y0, int32_t y1) { rows(src, t, y0, y1, out.pixels.data()); });
   return out;
 }
@@ -186,7 +178,7 @@ Image RotateFiltered(Filter filter, const Image &src, double degrees, double cx,
 }
 
 Image Rotate(const Image &src, double degrees, double cx, double cy) {
-  return RotateWith(ProcessorRotateForm(), src, degrees, cx, cy);
+  return RotateWith(ProcessorForm(), src, degrees, cx, cy);
 }
 
 }  // namespace vsk

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "alpha_weighing.h"
 #include "image.h"
 #include "rotate_forms.h"
 
@@ -81,23 +82,35 @@ template <int N, int32_t bpp, class Ops, class Taps>
                                          uint8_t *out) {
   using Double = typename Lanes<N>::Double;
   using Int = typename Lanes<N>::Int;
-  // 4. Each row weighed along x, then the rows down y, channel by channel.
-  Double v[bpp];
+  constexpr int sums = kSums<bpp>;
+  const Double zero = {};
+  // 4. Each row weighed along x, then the rows down y, sum by sum; a
+  // four-byte tap gives its colour times its opacity, its alpha and 255
+  // (TapValue).
+  Double v[sums];
   for (int r = 0; r < 4; ++r) {
     const auto row = taps.Row(r);
-    Double sum[bpp];
+    Double sum[sums];
     for (int k = 0; k < 4; ++k) {
       const auto tap = row.Tap(k);
-      for (int c = 0; c < bpp; ++c) {
-        const Double value = row.Channel(tap, c);
-        sum[c] = k == 0 ? wx[0] * value : sum[c] + wx[k] * value;
+      Double value[sums];
+      for (int c = 0; c < bpp; ++c) value[c] = row.Channel(tap, c);
+      if constexpr (bpp == 4) {
+        const Double opacity = value[3] * kOpacityPerLevel;
+        for (int c = 0; c < 3; ++c) value[c] = value[c] * opacity;
+        value[4] = zero + 255.0;
       }
+      for (int s = 0; s < sums; ++s) sum[s] = k == 0 ? wx[0] * value[s] : sum[s] + wx[k] * value[s];
     }
-    for (int c = 0; c < bpp; ++c) v[c] = r == 0 ? wy[0] * sum[c] : v[c] + wy[r] * sum[c];
+    for (int s = 0; s < sums; ++s) v[s] = r == 0 ? wy[0] * sum[s] : v[s] + wy[r] * sum[s];
   }
-  // 5. Rounded as ToByte does: v + 0.5 held to 0..255 (NaN gives 0) and
-  // truncated; the bytes packed a pixel a lane and stored.
-  const Double zero = {};
+  // 5. Rounded as RoundSums does: colour first turned straight, then
+  // v + 0.5 held to 0..255 (NaN gives 0) and truncated; the bytes packed a
+  // pixel a lane and stored.
+  if constexpr (bpp == 4) {
+    const Double scale = StraightScale(v[3], v[4]);
+    for (int c = 0; c < 3; ++c) v[c] = v[c] * scale;
+  }
   Int packed = {};
   for (int c = 0; c < bpp; ++c) {
     const Double q = Ops::Min(Ops::Max(v[c] + 0.5, zero), zero + 255.0);

@@ -207,6 +207,17 @@ VSK_API int32_t VSK_LoadImageFromFile(VSK_IMAGEHANDLE *image, const char *path);
 VSK_API int32_t VSK_LoadImageFromFileWithAlpha(VSK_IMAGEHANDLE *image, const char *path);
 VSK_API int32_t VSK_SaveImageToFile(VSK_IMAGEHANDLE image, const char *path);
 
+/* RGBA resampling (scaling and rotation): a transparent pixel lends no
+   colour to its neighbours. Each tap's colour is weighed times its opacity
+   a / 255, and the result's colour is that sum divided by the result's
+   weighed alpha taken relative to what fully opaque taps would give (the
+   same weights applied to 255 in every tap); so a colour beside
+   transparent pixels keeps its value instead of fading towards theirs, and
+   where every tap is opaque the colour is the plain weighing's, byte for
+   byte. Alpha is weighed as the other channels. Where the result's weighed
+   alpha is under half a level its colour is 0: the colour of transparent
+   pixels is not kept. Grey and RGB images are weighed channel by channel. */
+
 /* Scaling; dst is replaced, src is unchanged (src == dst allowed). The output
    size is round(width x factor) x round(height x factor), at least 1 x 1 for a
    non-empty source (an empty source gives an empty image). Source pixel j
@@ -219,9 +230,10 @@ VSK_API int32_t VSK_SaveImageToFile(VSK_IMAGEHANDLE image, const char *path);
    cubic widened by n/m so that it averages what the output pixel covers
    (no aliasing); an axis that keeps its size is copied. The weights of an
    output pixel are divided by their sum. Edge rule: a tap before the first
-   or past the last source pixel reads that edge pixel. Values round half
-   up and are clamped to 0..255. The result does not depend on the number
-   of threads. A factor that is not finite and positive, or a result above
+   or past the last source pixel reads that edge pixel. RGBA colour is
+   weighed by alpha (see "RGBA resampling" below). Values round half up and
+   are clamped to 0..255. The result does not depend on the number of
+   threads. A factor that is not finite and positive, or a result above
    the size limits, is VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_ResizeImage(VSK_IMAGEHANDLE src, double factor, VSK_IMAGEHANDLE dst);
 VSK_API int32_t VSK_ResizeImageXY(VSK_IMAGEHANDLE src, double fx, double fy, VSK_IMAGEHANDLE dst);
@@ -252,8 +264,9 @@ VSK_API int32_t VSK_MirrorImage(VSK_IMAGEHANDLE image, bool horizontal);
    s first clamped to the first and last pixel centres (so positions
    outside src repeat its nearest edge pixel): Keys' cubic with a = -0.75 over
    the 4 x 4 pixels around s, rows weighed along x and then down y, taps
-   past an edge reading the edge pixel; values round half up, clamped to
-   0..255. A turn by 0 about a pixel centre copies. The result does not
+   past an edge reading the edge pixel, RGBA colour weighed by alpha (see
+   "RGBA resampling" below); values round half up, clamped to 0..255. A
+   turn by 0 about a pixel centre copies. The result does not
    depend on the number of threads. src == dst is allowed. Non-finite
    arguments are VSK_ERR_BAD_ARGUMENT. */
 VSK_API int32_t VSK_RotateImageCenter(VSK_IMAGEHANDLE src, double degrees, double cx, double cy,
