@@ -19,7 +19,7 @@ constexpr int kMaskSize = 512;
 // drawing it as a hard line. The chin keeps a short fade, so that an open
 // jaw does not show the chin below through its own.
 constexpr double kFeatherAcross = 10.0;
-constexpr double kFeatherSides = 26.0;
+constexpr double kFeatherSides = 22.0;
 
 // The face's outline: down the left side to the chin and up the right side,
 // then an arc over the forehead back to the start.
