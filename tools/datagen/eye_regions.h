@@ -128,7 +128,7 @@ Shape Mirrored(const Shape &shape);
 // not move; a far pull needs a long fade, or the skin it stretches over the
 // fade creases.
 inline constexpr double kExposureFade = 0.15;
-double Exposure(const Shape &shape, Vec3 p, double fade = kExposureFade);
+double Exposure(const Shape &shape, Vec3 p, double fade);
 
 // The sheet of an eye of that shape, in front of the neutral head's surface;
 // quads wound counter-clockwise seen from the front.

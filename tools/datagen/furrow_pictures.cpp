@@ -24,7 +24,7 @@ struct Line {
 enum class Shading {
   kGroove,         // a dark line with a faint light rim
   kFoldLitAbove,   // a crease, the lit bulge above it, a soft shadow below
-  kFoldLitAround,  // a crease between two lit bulges (an upright fold)
+  kFoldLitAround,  // a crease between two lit bulges (between the brows, chin, eye corners)
 };
 
 struct Style {
@@ -93,8 +93,8 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
           {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
     case kChin:
       // The groove between the lower lip and the chin deepens as the chin's
-      // skin bunches up under the lip, one soft fold with the chin lit
-      // below it; each side apart, so that a one-sided muscle keeps its own.
+      // skin bunches up under the lip, one soft fold lit on both sides;
+      // each side apart, so that a one-sided muscle keeps its own.
       // Short creases on the chin itself, a few pixels long on most photos,
       // read as smudges, not as skin.
       return {"chin",

@@ -16,7 +16,8 @@
 // A furrow is drawn in one of two ways: a groove (a dark line with a faint
 // light rim), or a fold of skin shaded as light from above shows it: a
 // narrow dark crease, the lit bulge of skin beside it and a soft shadow
-// (on both sides for an upright fold between the brows).
+// (on both sides for the folds between the brows, under the lip and at the
+// eye corners).
 // The avatar library keeps the left half of the picture of a muscle whose
 // name ends in 'L' (and 16 texture columns past the middle), the right half
 // for 'R'. The pictures of the folds near the middle (forehead, between the
@@ -39,7 +40,7 @@ enum Kind {
   kEyeCorners,     // the crow's feet at the outer eye corners: orbicularis oculi
   kForeheadInner,  // folds over the inner half of the brow: medial frontalis (per side)
   kNoseRoot,       // folds across the root of the nose: procerus
-  kChin,           // the groove under the lower lip and the dimpled chin: mentalis
+  kChin,           // the fold under the lower lip: mentalis
 };
 
 // The file name of the picture of `kind` for a muscle of `side` (the side

@@ -58,7 +58,7 @@ struct Placement {
   // How far across the midline a sided muscle's field reaches, fading out.
   // A muscle that moves the lower lip near the middle fades over the other
   // half of the lip, which bends smoothly instead of stepping at the midline.
-  double acrossMidline = 0.03;
+  double acrossMidline = kSideReach;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -71,6 +71,10 @@ constexpr BrowBand kBrowLift{-0.30, -0.08, 0.02, 0.40, 0.04, 0.30, 0.30};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
+
+// How far across the midline the muscles that move the lower lip near the
+// middle reach, so that the lip bends there instead of stepping.
+constexpr double kLowerLipAcross = 0.24;
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
@@ -122,7 +126,7 @@ const Placement kPlacements[] = {
     // well below the lip, the muscle pulls the lip's half down nearly
     // alike across it, not to a point that would draw it into a notch.
     {"Depressor lab inf L", "Depressor lab inf R", Place(-0.25, -1.75), Place(-0.20, -0.92), 0.28,
-     1.0, 0.5, 0.16, Lip::kLower, true, nullptr, 0.24},
+     1.0, 0.5, 0.16, Lip::kLower, true, nullptr, kLowerLipAcross},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
     // toward a point well above the lips (its field leaves the upper lip
     // out), so that everything between its ends goes up and the lower lip,
@@ -131,10 +135,10 @@ const Placement kPlacements[] = {
     // point lies so high that the pull is nearly upright: a lip drawn in
     // toward the middle as well would shear against the still mouth corner.
     {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
-     Lip::kLower, true, nullptr, 0.24},
+     Lip::kLower, true, nullptr, kLowerLipAcross},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
-     Lip::kLower, true, nullptr, 0.24},
+     Lip::kLower, true, nullptr, kLowerLipAcross},
 };
 
 const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
@@ -218,10 +222,10 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
   const Region &face = Face(g);
   const std::vector<GridCell> cells = CellsByNumber(g.numbering);
   const Outline outline(g);
+  const double fade = p.band != nullptr ? p.band->eyeFade : eye::kExposureFade;
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    const double fade = p.band != nullptr ? p.band->eyeFade : eye::kExposureFade;
     double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * LipShare(p.lip, cells[i]) *
                std::min(eye::Exposure(g.eyes[0], v, fade), eye::Exposure(g.eyes[1], v, fade));
     if (p.keepsOutline) w *= outline.Fade(v);

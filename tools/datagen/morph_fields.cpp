@@ -307,9 +307,9 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // Rounded lips: the corners come in and down to the middle's height, so
     // that a mouth curved by a smile rounds into an O and not a point; a
     // tighter rounding brings them further in, but no lower. What comes in
-    // also comes forward, as far as the face curves back between the corner
-    // and the middle, or the teeth would show through the skin gathered over
-    // them.
+    // also comes forward, by 0.09 at the corners (about as far as the face
+    // curves back between the corner and the middle), or the teeth would
+    // show through the skin gathered over them.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
     Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
     d.z -= 0.02 * shape.width * std::abs(across) * lips;

@@ -29,7 +29,8 @@ struct MouthShape {
 };
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the
-// lower teeth follow the lower lip, the lips part.
+// lower teeth follow the lower lip, the lips part; the upper row comes down
+// and the lower row up toward it (kJawDescent, kJawRise).
 DeformationFile JawOpen(const GenericHead &g, const std::string &name);
 
 // The lids of one eye close: the upper lid comes down over the eye to meet
@@ -44,7 +45,8 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name);
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside
 // of each eye's opening moves while its lids and outline stay. Across
 // (`horizontal`): the iris slides toward +x by `amount` eye widths (less
-// toward the corners, which stay), the margins along themselves. Up and
+// toward the corners, which stay), the margins along themselves, spreading
+// a little so that they tuck under the lids. Up and
 // down: by `amount` of the opening's height (at most about 0.3, or the eye
 // folds at the margin ahead), downward for a positive amount, both margins
 // staying.

@@ -37,9 +37,12 @@ namespace datagen {
 
 enum class Side { kLeft = -1, kMiddle = 0, kRight = 1 };
 
+// How far across the midline a side reaches by default.
+inline constexpr double kSideReach = 0.03;
+
 // How much a point at model x belongs to a side: 1 on it, 0 from `reach`
 // across the midline on, a fade between (always 1 for the middle).
-inline double SideWeight(Side side, double x, double reach = 0.03) {
+inline double SideWeight(Side side, double x, double reach = kSideReach) {
   return side == Side::kMiddle ? 1.0 : SmoothStep(reach, -0.06, -double(int(side)) * x);
 }
 

@@ -70,10 +70,10 @@ Region Arch(double w, double d, double frontZ, double top, double bottom, Rows r
   return strip;
 }
 
-// The upper strip's middle row runs along the crowns' gum margin, so that
-// the crowns keep their height wherever the top row lies. A closed head's
-// strip runs higher, most toward its ends, where the lip of a smiling photo
-// lies high and a muscle lifts it further: the fit places a closed head's
+// The upper strip's middle row runs along the crowns' gum margin. A closed
+// head's strip runs higher, most toward its ends, where the lip of a smiling
+// photo lies high and a muscle lifts it further (half the lift raises the
+// whole band, the gum margin with it): the fit places a closed head's
 // teeth where the head holds them, while an open head's teeth hang by the
 // strip's height (see the header), which has to stay as it is.
 Region DesignedUpper(const Region &face, int upperLip, Expression expression) {

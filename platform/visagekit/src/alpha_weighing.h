@@ -35,11 +35,19 @@ inline int32_t SumsPerPixel(VSK_IMAGEMODE mode) {
   return mode == VSK_MODE_RGBA32 ? kSums<4> : BytesPerPixel(mode);
 }
 
+// A tap's colour weighed by its alpha: colour times opacity, in this order
+// in every form, so that their bytes agree. One text for scalars and for
+// GCC's vectors of doubles.
+template <class T>
+[[gnu::always_inline]] inline T ByOpacity(const T &colour, const T &alpha) {
+  return colour * (alpha * kOpacityPerLevel);
+}
+
 // Sum `s` of a tap holding `pixel`.
 template <int32_t bpp>
 [[gnu::always_inline]] inline double TapValue(const uint8_t *pixel, int32_t s) {
   if constexpr (bpp == 4) {
-    if (s < 3) return pixel[s] * (pixel[3] * kOpacityPerLevel);
+    if (s < 3) return ByOpacity<double>(pixel[s], pixel[3]);
     return s == 3 ? pixel[3] : 255.0;
   }
   return pixel[s];

@@ -72,8 +72,8 @@ template <int32_t bpp, class T>
 [[gnu::always_inline]] inline void Premultiply(const uint8_t *__restrict in, int32_t count,
                                                double *__restrict out) {
   for (int32_t i = 0; i < count; ++i) {
-    const double opacity = in[4 * i + 3] * kOpacityPerLevel;
-    for (int32_t c = 0; c < 3; ++c) out[4 * i + c] = in[4 * i + c] * opacity;
+    for (int32_t c = 0; c < 3; ++c)
+      out[4 * i + c] = ByOpacity<double>(in[4 * i + c], in[4 * i + 3]);
     out[4 * i + 3] = in[4 * i + 3];
   }
 }

@@ -7,8 +7,8 @@
 // pixels around the position, four-byte pixels' colour weighed by alpha
 // (alpha_weighing.h). Here: the plain form, a pixel at a time, whose
 // bytes the stepped forms (rotate_avx2.cpp, rotate_avx512.cpp) give too, the
-// same form with other filters for measuring, and the choice of form
-// (rotate_forms.h). Rows are shared among threads; each output pixel is
+// same form with other filters for measuring, and the forms' entry points
+// (rotate_forms.h; the processor's form from resample_forms.h). Rows are shared among threads; each output pixel is
 // computed alone, so the bytes do not depend on their number.
 #include <omp.h>
 

@@ -96,8 +96,7 @@ template <int N, int32_t bpp, class Ops, class Taps>
       Double value[sums];
       for (int c = 0; c < bpp; ++c) value[c] = row.Channel(tap, c);
       if constexpr (bpp == 4) {
-        const Double opacity = value[3] * kOpacityPerLevel;
-        for (int c = 0; c < 3; ++c) value[c] = value[c] * opacity;
+        for (int c = 0; c < 3; ++c) value[c] = ByOpacity(value[c], value[3]);
         value[4] = zero + 255.0;
       }
       for (int s = 0; s < sums; ++s) sum[s] = k == 0 ? wx[0] * value[s] : sum[s] + wx[k] * value[s];

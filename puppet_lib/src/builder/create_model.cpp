@@ -4,7 +4,6 @@
 // and becomes the avatar.
 #include <array>
 #include <climits>
-#include <cmath>
 
 #include "common/export_guard.h"
 #include "common/face_image.h"

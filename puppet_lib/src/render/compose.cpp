@@ -1,8 +1,5 @@
 #include "render/compose.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "held_trunc.h"
 #include "puppet_lib/puppet_lib.h"
 
