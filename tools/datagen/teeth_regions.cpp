@@ -160,16 +160,6 @@ void Unadjust(Region &upper, Region &lower, Expression expression) {
   Raise(lower, -kLowerRaise);
 }
 
-// The fit's open-mouth shift of both strips, from the upper strip as the
-// rest of the adjustment left it.
-double OpenShift(const Region &upper, const Region &face, Anchors anchors) {
-  double minY = 10, maxY = -10;
-  for (const Vec3 &v : upper.vertices) minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-  const double a = face.vertices[anchors.lowerLip].y - minY;
-  const double b = face.vertices[anchors.hang].y - (0.55 * maxY + 0.45 * minY);
-  return std::max(a, b);
-}
-
 // The biting edges: the upper strip's lowest point and the lower strip's
 // highest (its tongue left out).
 double UpperEdge(const Region &upper) {
@@ -181,6 +171,17 @@ double LowerEdge(const Region &lower) {
   double edge = -10;
   for (int i = 0; i < kStripVertices; ++i) edge = std::max(edge, lower.vertices[i].y);
   return edge;
+}
+
+// The fit's open-mouth shift of both strips, from the upper strip as the
+// rest of the adjustment left it.
+double OpenShift(const Region &upper, const Region &face, Anchors anchors) {
+  const double minY = UpperEdge(upper);
+  double maxY = -10;
+  for (const Vec3 &v : upper.vertices) maxY = std::max(maxY, v.y);
+  const double a = face.vertices[anchors.lowerLip].y - minY;
+  const double b = face.vertices[anchors.hang].y - (0.55 * maxY + 0.45 * minY);
+  return std::max(a, b);
 }
 
 // Puts the lower strip's biting edge kBiteOverlap above the upper strip's

@@ -180,17 +180,15 @@ int32_t Pose(TModelHandle model, float turn) {
   return code;
 }
 
-// The picture moved by whole pixels: its pixel p shows at p + (dx, dy),
-// edges repeated.
-Picture MovedBy(const Picture &picture, int32_t dx, int32_t dy) {
-  Picture moved = picture;
-  for (int32_t y = 0; y < picture.height; ++y)
-    for (int32_t x = 0; x < picture.width; ++x) {
-      const uint8_t *from = picture.At(std::clamp(x - dx, 0, picture.width - 1),
-                                       std::clamp(y - dy, 0, picture.height - 1));
-      std::copy(from, from + 4, &moved.rgba[4 * (size_t(y) * picture.width + x)]);
-    }
-  return moved;
+// The picture behind `image` moved by whole pixels: its pixel p shows at
+// p + (dx, dy), edges repeated.
+Picture MovedBy(VSK_IMAGEHANDLE image, int32_t width, int32_t height, int32_t dx, int32_t dy) {
+  VSK_IMAGEHANDLE moved = VSK_NO_IMAGE;
+  VSK_CreateEmptyImage(&moved);
+  VSK_CopyRectReplicateBorder(image, -dx, -dy, width - 1 - dx, height - 1 - dy, moved);
+  Picture picture = ReadPicture(moved);
+  VSK_FreeImage(moved);
+  return picture;
 }
 
 // The frame over `under` instead of the photo: where the head lets the
@@ -245,7 +243,8 @@ FrameFigures FrameOver(TModelHandle model, const mqhost::HeadPlacement &place,
   // The photo moved to where the frame shows it: the colour without the
   // head's misfit, and the blend's sharpness over a photo the head lies on.
   const Picture moved =
-      MovedBy(photo, int32_t(std::lround(f.offset[0])), int32_t(std::lround(f.offset[1])));
+      MovedBy(photoImage, photo.width, photo.height, int32_t(std::lround(f.offset[0])),
+              int32_t(std::lround(f.offset[1])));
   const std::array<double, 3> m = MeanColour(moved, outline);
   for (int c = 0; c < 3; ++c) f.colourAtOffset[c] = b[c] - m[c];
   const double movedGradient = MeanGradient(moved, outline);

@@ -90,14 +90,14 @@ template <int32_t bpp, class T>
 }
 
 // The weighed values of one vertical pass: `taps` rows of the horizontal
-// pass and their weights; for four-byte pixels also, as many times, the
-// opaque footprint's alpha of every output column (the alpha plane of an
-// opaque row), weighed like the rows.
+// pass and their weights; for four-byte pixels also the opaque footprint's
+// alpha of every output column (the alpha plane of an opaque row), which is
+// the same in every row and is weighed like the rows.
 struct Column {
   const double *const *rows;
   const double *w;
   int32_t taps;
-  const double *const *opaque;  // null for grey and three-byte pixels
+  const double *opaque;  // null for grey and three-byte pixels
 };
 
 // `n` four-byte pixels from their sums (colour by alpha and alpha, pixel by
@@ -132,14 +132,18 @@ template <int32_t taps>
   constexpr size_t kBlock = 64;
   if (col.opaque) {
     const size_t width = values / 4;
-    const double *__restrict opaque[taps];
-    for (int32_t k = 0; k < taps; ++k) opaque[k] = col.opaque[k];
+    const double *__restrict opaque = col.opaque;
     constexpr size_t kPixels = kBlock / 4;
     double sums[kBlock], opaqueSums[kPixels];
     for (size_t x0 = 0; x0 < width; x0 += kPixels) {
       const size_t n = std::min(kPixels, width - x0);
       for (size_t i = 0; i < 4 * n; ++i) sums[i] = weigh(row, 4 * x0 + i);
-      for (size_t i = 0; i < n; ++i) opaqueSums[i] = weigh(opaque, x0 + i);
+      for (size_t i = 0; i < n; ++i) {
+        const double o = opaque[x0 + i];
+        double sum = weight[0] * o;
+        for (int32_t k = 1; k < taps; ++k) sum += weight[k] * o;
+        opaqueSums[i] = sum;
+      }
       RoundWeighedRun(sums, opaqueSums, n, out + 4 * x0);
     }
     return;
@@ -172,19 +176,19 @@ template <int32_t taps>
     case 8:
       return BlendRowsOf<8>(col, values, out);
   }
-  const auto weigh = [&](const double *const *from, size_t count, double *to) {
-    for (size_t v = 0; v < count; ++v) to[v] = col.w[0] * from[0][v];
-    for (int32_t k = 1; k < col.taps; ++k)
-      for (size_t v = 0; v < count; ++v) to[v] += col.w[k] * from[k][v];
-  };
-  weigh(col.rows, values, sum);
+  for (size_t v = 0; v < values; ++v) sum[v] = col.w[0] * col.rows[0][v];
+  for (int32_t k = 1; k < col.taps; ++k)
+    for (size_t v = 0; v < values; ++v) sum[v] += col.w[k] * col.rows[k][v];
   if (!col.opaque) {
     for (size_t v = 0; v < values; ++v) out[v] = ToByte(sum[v]);
     return;
   }
   const size_t width = values / 4;
-  weigh(col.opaque, width, sum + values);
-  RoundWeighedRun(sum, sum + values, width, out);
+  double *opaqueSums = sum + values;
+  for (size_t x = 0; x < width; ++x) opaqueSums[x] = col.w[0] * col.opaque[x];
+  for (int32_t k = 1; k < col.taps; ++k)
+    for (size_t x = 0; x < width; ++x) opaqueSums[x] += col.w[k] * col.opaque[x];
+  RoundWeighedRun(sum, opaqueSums, width, out);
 }
 
 // The two passes of a form, built for its instructions.
@@ -255,14 +259,13 @@ class RowRing {
                  sums.data());
     opaque_.resize(width);
     for (int32_t x = 0; x < width; ++x) opaque_[x] = sums[4 * static_cast<size_t>(x) + 3];
-    opaqueAt_.assign(slots, opaque_.data());
   }
 
   // The vertical pass's view of source rows first .. first + taps - 1,
   // weighed by w.
   Column Rows(int32_t first, int32_t taps, const double *w) {
     for (int32_t k = 0; k < taps; ++k) at_[k] = Row(first + k);
-    return {at_.data(), w, taps, opaqueAt_.empty() ? nullptr : opaqueAt_.data()};
+    return {at_.data(), w, taps, opaque_.empty() ? nullptr : opaque_.data()};
   }
 
   const double *Row(int32_t j) {
@@ -287,15 +290,15 @@ class RowRing {
   const AxisPlan *px_;
   int32_t width_;
   size_t values_;
-  bool
-      full_;  // the first source pixel never decreases, so the last output pixel's taps end furthest
+  // Whether every output pixel's taps lie inside the row: the first source
+  // pixel never decreases, so the last output pixel's taps end furthest.
+  bool full_;
   std::vector<int32_t> held_;
   std::vector<double> rows_;
   std::vector<double> sum_;  // the vertical pass's sums beyond eight taps
   std::vector<const double *> at_;
   std::vector<double> premultiplied_;  // four-byte pixels: the source row weighed by alpha
   std::vector<double> opaque_;         // four-byte pixels: the opaque footprint's alpha per column
-  std::vector<const double *> opaqueAt_;  // opaque_ once for each row an output row reads
 };
 
 // Output rows [y0, y1) through `ring`.
