@@ -117,8 +117,9 @@ double GazeShare(double s) {
 // share of `amount`. Where the whole amount slides, the point keeps its
 // height, as on the eyeball's front turning under the lids; toward the
 // corners it keeps more and more its place across the opening. Then the
-// rows spread so that the margins' rows lie beyond the margins, under the
-// lids, the push fading toward the middle rows as t^2.
+// rows shift, the margins' rows to just beyond the margins there, under the
+// lids, each margin's shift fading toward the middle rows as the square of
+// the share of the opening from the other margin.
 eye::Place LookedAside(const eye::Shape &shape, const eye::Place &p, double amount) {
   const double share = GazeShare(p.s), slide = share * amount;
   const double s = p.s + slide, opening = shape.Opening(s);
