@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xca71ec706da49cfaull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x4ac458fff6b7dc98ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xff65f653d512d490ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd994bebb24e37e1aull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xd6628599cc5f1a6eull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x9ca42e6b9be3c271ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x43a3896e2481a54eull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x4aeb6dc6149febebull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x78881b350876405full},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x18eaf8b679faed13ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -176,9 +176,10 @@ void CloseRowsAsLipsPart(DeformationFile &file, const GenericHead &g) {
   const std::vector<Vec3> &face = file.regions[kFace];
   const double opening =
       face[g.map[VSK_FP_UPPER_INNER_LIP]].y - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
-  const double close = std::clamp(opening, 0.0, teeth::kClosedParting);
-  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= close;
-  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += close;
+  const double upper = std::clamp(opening, 0.0, teeth::kClosedUpperParting);
+  const double lower = std::clamp(opening, 0.0, teeth::kClosedLowerParting);
+  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= upper;
+  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
 }
 
 }  // namespace
