@@ -170,13 +170,17 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 
 // The rows a closed head holds apart around its lips' line come together
 // by as much as the lips' own movement (the jaw's comes after, with its own
-// share) parts them at their middle, so that a mouth shape that parts the
-// lips a little shows the teeth between them.
+// share) parts them at their middle, the upper row at most down to where
+// the lower row stood, the lower one up to the line; the upper row comes
+// down as far as the upper lip rises, too, even where the lower lip rises
+// with it. So a mouth shape that parts the lips a little shows the teeth
+// between them, and one that lifts the upper lip shows the upper crowns.
 void CloseRowsAsLipsPart(DeformationFile &file, const GenericHead &g) {
   const std::vector<Vec3> &face = file.regions[kFace];
-  const double opening =
-      face[g.map[VSK_FP_UPPER_INNER_LIP]].y - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
-  const double upper = std::clamp(opening, 0.0, teeth::kClosedUpperParting);
+  const double rise = face[g.map[VSK_FP_UPPER_INNER_LIP]].y;
+  const double opening = rise - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
+  const double upper = std::clamp(std::max(opening, rise), 0.0,
+                                  teeth::kClosedUpperParting + teeth::kClosedLowerParting);
   const double lower = std::clamp(opening, 0.0, teeth::kClosedLowerParting);
   for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= upper;
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
@@ -320,7 +324,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, 0.075 * lowerEdge, -0.11 * lowerEdge} * shape.tuck;
+    d = d + Vec3{0.0, 0.035 * lowerEdge, -0.15 * lowerEdge} * shape.tuck;
     d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
     return d;
   });

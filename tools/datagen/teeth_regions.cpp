@@ -37,10 +37,10 @@ constexpr double kBiteOverlap = 0.02, kBiteDepth = 0.03;
 constexpr double kClosedGumLift = 0.12;
 // How much higher a closed head's upper biting edge runs beside the central
 // incisors. Fitted to a photo's closed lips, the lips' line dips in the
-// middle (the upper lip's tubercle) and lies about this much higher a
-// little way out: a level edge held clear of the middle would show through
-// the slit beside it.
-constexpr double kClosedEdgeLift = 0.035;
+// middle (the upper lip's tubercle) and lies up to about this much higher a
+// little way out, where the fitted lips keep a slit: a level edge held
+// clear of the middle would show through it.
+constexpr double kClosedEdgeLift = 0.05;
 
 // How a strip's rows lie between its bottom and its top: the middle row at
 // `middle` of the way up (texture v alike), the top row raised by up to
