@@ -62,14 +62,23 @@ TEST_F(Visemes, BmpShutsTheLips) {
 }
 
 // F, V: the lower lip rises and goes back, behind the front of the upper
-// teeth, while the upper lip stays up.
+// teeth, while the upper lip rises off them and the upper row comes down
+// to meet the lower lip, so that its biting edge shows.
 TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
   const TVector3f lip = At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP);
   const Vertices &before = RegionOf(neutral_, 0);
   EXPECT_GT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.02f);
-  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.06f);
-  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y, lip.y)
-      << "the teeth show above the lower lip";
+  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.08f);
+  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y,
+            before[map_[VSK_FP_UPPER_INNER_LIP]].y + 0.03f)
+      << "the upper lip rises off the teeth";
+  const auto edge = [](const Vertices &upper) {
+    float y = 10;
+    for (const TVector3f &v : upper) y = std::min(y, v.y);
+    return y;
+  };
+  EXPECT_LT(edge(posed_["Phoneme F,V"][1]), edge(RegionOf(neutral_, 3)) - 0.03f)
+      << "the upper row comes down";
 }
 
 // TH: the tongue's tip (the lower region's vertices after the 45 of the

@@ -201,17 +201,24 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
   return Vec3{0.0, -0.3 * (p.y - m.centre.y) * lips, -0.03 * lips} * amount;
 }
 
+// How far the upper lip's rim rises off the teeth and the lower lip's rim
+// drops off them at full amount.
+constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
+
 // The rows a closed head holds apart around its lips' line come together
-// by as much as the lips' own movement (the jaw's comes after, with its own
-// share) parts them at their middle, so that a mouth shape that parts the
-// lips a little shows the teeth between them.
-void CloseRowsAsLipsPart(DeformationFile &file, const GenericHead &g) {
-  const std::vector<Vec3> &face = file.regions[kFace];
-  const double opening =
-      face[g.map[VSK_FP_UPPER_INNER_LIP]].y - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
-  const double close = std::clamp(opening, 0.0, teeth::kClosedParting);
-  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= close;
-  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += close;
+// by as much as the shape lifts the lips off the teeth (the jaw's opening
+// comes after, with its own share; a rounded mouth's ring opens onto the
+// inside), the upper row at most down to where the lower row stood, the
+// lower one up to the line. So a mouth shape that parts the lips a little
+// shows the teeth between them, and one that raises the upper lip shows the
+// upper crowns.
+void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
+  const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
+  const double upper =
+      std::clamp(parting, 0.0, teeth::kClosedUpperParting + teeth::kClosedLowerParting);
+  const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
+  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= upper;
+  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
 }
 
 }  // namespace
@@ -353,13 +360,13 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
                  -0.08 * corner * mouth * std::min(1.0, shape.round),
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
-    d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
-    d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, 0.075 * lowerEdge, -0.11 * lowerEdge} * shape.tuck;
+    d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
+    d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
+    d = d + Vec3{0.0, 0.035 * lowerEdge, -0.15 * lowerEdge} * shape.tuck;
     d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
     return d;
   });
-  CloseRowsAsLipsPart(file, g);
+  CloseRowsAsLipsPart(file, shape);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];
