@@ -278,6 +278,14 @@ const Action kActions[] = {
        EXPECT_GT(m.UpperMarginRise(1), 0.04f);
        EXPECT_GT(m.UpperMarginRise(2), 0.04f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
+       // The eye's top row (the photo's lashes under the margin) rises
+       // whole with the margin; the eye's middle stretches.
+       const int top = SheetVertex(eye::kOpening, eye::kOpeningRows - 1, eye::kColumns / 2),
+                 below = SheetVertex(eye::kOpening, eye::kOpeningRows - 2, eye::kColumns / 2);
+       const auto height = [&](const Vertices &e) {
+         return Across(e, e[top]) - Across(e, e[below]);
+       };
+       EXPECT_LT(height(m.after[1]), 1.2f * height(m.before[1])) << "the lashes stay narrow";
      }},
     {"Gaze UD", 1,
      [](const Motion &m) {

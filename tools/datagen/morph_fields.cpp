@@ -221,10 +221,14 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name) {
   MoveSheets(file, g, Side::kMiddle, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
     const double lift = kLidLift * std::pow(std::sin(M_PI * p.s), 0.7);
     // The lid's skin gathers toward its fold; the eye's upper part follows
-    // the margin, so no part of the face shows between them.
+    // the margin, so no part of the face shows between them. The rows at
+    // the margin (the photo's lashes) rise whole with it and the eye's
+    // middle stretches: stretched, the lashes would widen up under the lid's
+    // edge into a dark band with a stair-stepped top.
     if (p.part == eye::kUpperLid) return Towards(shape, p, shape.MarginMoved(p, lift)) * kTripled;
     if (p.part == eye::kOpening) {
-      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + p.t * p.t * lift) - shape.Point(p)) *
+      const double follow = SmoothStep(0.0, 1.0, p.t);
+      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + follow * lift) - shape.Point(p)) *
              kTripled;
     }
     return Vec3{};
