@@ -607,7 +607,8 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
 }
 
 // Eyelid at full amount: the upper lid has come down over the whole eye to
-// meet the lower one, in front of the eye; half way at half the amount.
+// meet the lower one, in front of the eye, its lashes as wide as they were;
+// half way at half the amount.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
   for (const auto &[name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
     SCOPED_TRACE(name);
@@ -625,6 +626,11 @@ TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
       const float drop = Across(before, before[upper]) - Across(before, full.after[e][upper]);
       const float halfDrop = Across(before, before[upper]) - Across(before, half.after[e][upper]);
       EXPECT_NEAR(halfDrop, 0.5f * drop, 0.1f * drop) << "column " << c;
+      const int lashTop = SheetVertex(eye::kUpperLid, 1, c);
+      const auto lashes = [&](const Vertices &e) {
+        return Across(before, e[lashTop]) - Across(before, e[upper]);
+      };
+      EXPECT_NEAR(lashes(full.after[e]), lashes(before), 1e-4f) << "column " << c;
     }
   }
 }

@@ -116,10 +116,11 @@ Vec3 Shape::Point(const Place &p) const {
   return at;
 }
 
-Place Shape::MarginMoved(const Place &p, double dm, double k) const {
+Place Shape::MarginMoved(const Place &p, double dm, double k, double whole) const {
   const double height = p.part == kUpperLid ? UpperLidHeight(p.s) : LowerLidHeight(p.s);
   if (p.part == kOpening || height <= 0) return p;
-  const double dt = std::pow(std::max(0.0, 1 - p.t), k) * dm / height;
+  const double share = p.t <= whole ? 1.0 : std::pow(std::max(0.0, (1 - p.t) / (1 - whole)), k);
+  const double dt = share * dm / height;
   return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt};
 }
 

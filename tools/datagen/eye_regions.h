@@ -97,10 +97,11 @@ struct Shape {
   // a lid that draws back uncovers more of the eye.
   Vec3 OpeningPoint(double s, double h) const;
   // A lid's place once its margin has moved by dm eye widths (upward
-  // positive) and the outline stayed: a row at t moves by dm (1 - t)^k, so
-  // k = 1 spreads the rows evenly and a smaller k keeps the rows at the
-  // margin (the lashes) together and stretches the skin toward the outline.
-  Place MarginMoved(const Place &p, double dm, double k = 1) const;
+  // positive) and the outline stayed: the rows up to t = whole move by dm,
+  // the others by dm ((1 - t) / (1 - whole))^k, so k = 1 spreads them
+  // evenly and a smaller k keeps those near the margin (the lashes)
+  // together and stretches the skin toward the outline.
+  Place MarginMoved(const Place &p, double dm, double k = 1, double whole = 0) const;
   // The eye centre of the feature point.
   Vec3 Centre() const;
 

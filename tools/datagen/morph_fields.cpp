@@ -22,10 +22,13 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing lid keeps its lashes together and stretches its skin toward the
-// fold (see eye::Shape::MarginMoved): lashes stretched over the eye would
-// darken the whole closed lid.
+// A closing lid moves its first row of quads (the lashes) whole, keeps the
+// rows above together and stretches its skin toward the fold (see
+// eye::Shape::MarginMoved): lashes stretched over the eye would darken the
+// whole closed lid, and squeezed to less than a pixel they would break
+// into dashes.
 constexpr double kClosingSpread = 0.3;
+constexpr double kClosingLashes = 1.0 / (eye::kUpperLidRows - 1);
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
@@ -211,7 +214,7 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
                                                : kLowerLidShare * opening;
-    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread));
+    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes));
   });
   return file;
 }
