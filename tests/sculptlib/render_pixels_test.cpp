@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x7fc63ba217eb4b5bull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8ade321cf9a0e8d3ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x3bb326c913b3b35cull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xe75d1dd72355c10cull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x122536dff2b6d083ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xa85331484e4ed8ffull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x1a91bd0d833afe63ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xa90392455b39dbbdull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x118f9ef61d2156ebull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x20efcfcb076fa27aull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,7 +40,7 @@ constexpr double kUpperLidOverEye = 0.03;
 // its bow is (1 - (1 - 4 s (1 - s))^k) / 4 (k = 1: a parabola). Fuller
 // still, the margin's chords near the corners would stray too far from it
 // for the gaze's tucked rows.
-constexpr double kUpperFullness = 3;
+constexpr double kUpperFullness = 2;
 
 // 0 at the corners, 1 in the middle of the eye.
 double Middle(double s) { return std::sqrt(std::max(0.0, std::sin(M_PI * s))); }
