@@ -278,6 +278,14 @@ const Action kActions[] = {
        EXPECT_GT(m.UpperMarginRise(1), 0.04f);
        EXPECT_GT(m.UpperMarginRise(2), 0.04f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
+       // The eye's top row (the photo's lashes under the margin) rises
+       // whole with the margin; the eye's middle stretches.
+       const int top = SheetVertex(eye::kOpening, eye::kOpeningRows - 1, eye::kColumns / 2),
+                 below = SheetVertex(eye::kOpening, eye::kOpeningRows - 2, eye::kColumns / 2);
+       const auto height = [&](const Vertices &e) {
+         return Across(e, e[top]) - Across(e, e[below]);
+       };
+       EXPECT_LT(height(m.after[1]), 1.2f * height(m.before[1])) << "the lashes stay narrow";
      }},
     {"Gaze UD", 1,
      [](const Motion &m) {
@@ -645,7 +653,8 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
 }
 
 // Eyelid at full amount: the upper lid has come down over the whole eye to
-// meet the lower one, in front of the eye; half way at half the amount.
+// meet the lower one, in front of the eye, its lashes as wide as they were;
+// half way at half the amount.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
   for (const auto &[name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
     SCOPED_TRACE(name);
@@ -663,6 +672,11 @@ TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
       const float drop = Across(before, before[upper]) - Across(before, full.after[e][upper]);
       const float halfDrop = Across(before, before[upper]) - Across(before, half.after[e][upper]);
       EXPECT_NEAR(halfDrop, 0.5f * drop, 0.1f * drop) << "column " << c;
+      const int lashTop = SheetVertex(eye::kUpperLid, 1, c);
+      const auto lashes = [&](const Vertices &e) {
+        return Across(before, e[lashTop]) - Across(before, e[upper]);
+      };
+      EXPECT_NEAR(lashes(full.after[e]), lashes(before), 1e-4f) << "column " << c;
     }
   }
 }

@@ -22,10 +22,13 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing lid keeps its lashes together and stretches its skin toward the
-// fold (see eye::Shape::MarginMoved): lashes stretched over the eye would
-// darken the whole closed lid.
+// A closing lid moves its first row of quads (the lashes) whole, keeps the
+// rows above together and stretches its skin toward the fold (see
+// eye::Shape::MarginMoved): lashes stretched over the eye would darken the
+// whole closed lid, and squeezed to less than a pixel they would break
+// into dashes.
 constexpr double kClosingSpread = 0.3;
+constexpr double kClosingLashes = 1.0 / (eye::kUpperLidRows - 1);
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
@@ -251,7 +254,7 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
                                                : kLowerLidShare * opening;
-    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread));
+    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes));
   });
   return file;
 }
@@ -261,10 +264,14 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name) {
   MoveSheets(file, g, Side::kMiddle, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
     const double lift = kLidLift * std::pow(std::sin(M_PI * p.s), 0.7);
     // The lid's skin gathers toward its fold; the eye's upper part follows
-    // the margin, so no part of the face shows between them.
+    // the margin, so no part of the face shows between them. The rows at
+    // the margin (the photo's lashes) rise whole with it and the eye's
+    // middle stretches: stretched, the lashes would widen up under the lid's
+    // edge into a dark band with a stair-stepped top.
     if (p.part == eye::kUpperLid) return Towards(shape, p, shape.MarginMoved(p, lift)) * kTripled;
     if (p.part == eye::kOpening) {
-      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + p.t * p.t * lift) - shape.Point(p)) *
+      const double follow = SmoothStep(0.0, 1.0, p.t);
+      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + follow * lift) - shape.Point(p)) *
              kTripled;
     }
     return Vec3{};
