@@ -148,15 +148,6 @@ int VertexAt(const GenericHead &g, Anchor a, Side side) {
   return NearestFacingVertex(Face(g), side == Side::kRight ? -a.x : a.x, a.y, true);
 }
 
-// The grid cell of every face vertex, by its final number.
-std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering) {
-  std::vector<GridCell> cells(numbering.number.size());
-  for (size_t natural = 0; natural < numbering.number.size(); ++natural) {
-    cells[numbering.number[natural]] = grid::CellOf(int(natural));
-  }
-  return cells;
-}
-
 // The share of a lip muscle's pull a vertex takes: all of it on the
 // muscle's own side of the lip line, none on the other lip in the middle of
 // the mouth, rising toward the corners, where the lips join: the lips part
