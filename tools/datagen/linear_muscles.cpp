@@ -59,6 +59,9 @@ struct Placement {
   // A muscle that moves the lower lip near the middle fades over the other
   // half of the lip, which bends smoothly instead of stepping at the midline.
   double acrossMidline = kSideReach;
+  // The share of the pull the lower lip's rim and the row below it take in
+  // the middle of the mouth (see LipTopShare).
+  double lipTop = 1.0;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -135,7 +138,7 @@ const Placement kPlacements[] = {
     // point lies so high that the pull is nearly upright: a lip drawn in
     // toward the middle as well would shear against the still mouth corner.
     {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
-     Lip::kLower, true, nullptr, kLowerLipAcross},
+     Lip::kLower, true, nullptr, kLowerLipAcross, 0.3},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
      Lip::kLower, true, nullptr, kLowerLipAcross},
@@ -156,6 +159,18 @@ int VertexAt(const GenericHead &g, Anchor a, Side side) {
 double LipShare(Lip lip, GridCell cell) {
   if (lip == Lip::kBoth || (cell.row <= grid::kUpperLipRow) == (lip == Lip::kUpper)) return 1.0;
   return SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth + 1, std::abs(cell.k));
+}
+
+// The share of the pull a vertex of the lower lip takes from a muscle that
+// holds the lip's top back (lipTop below 1): the rim and the row below take
+// lipTop, the rows further down more and more, so that the lip thickens
+// rather than folds; toward the corners, where the upper lip follows the
+// muscle (LipShare), all of it, so that the lips stay together there.
+double LipTopShare(double lipTop, GridCell cell) {
+  if (cell.row < grid::kLowerLipRow) return 1.0;
+  const double full =
+      std::max(SmoothStep(1.0, 6.0, cell.row - grid::kLowerLipRow), LipShare(Lip::kUpper, cell));
+  return lipTop + (1.0 - lipTop) * full;
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
@@ -220,6 +235,7 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
     double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * LipShare(p.lip, cells[i]) *
                std::min(eye::Exposure(g.eyes[0], v, fade), eye::Exposure(g.eyes[1], v, fade));
     if (p.keepsOutline) w *= outline.Fade(v);
+    w *= LipTopShare(p.lipTop, cells[i]);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
