@@ -138,7 +138,7 @@ const Placement kPlacements[] = {
     // point lies so high that the pull is nearly upright: a lip drawn in
     // toward the middle as well would shear against the still mouth corner.
     {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
-     Lip::kLower, true, nullptr, kLowerLipAcross, 0.3},
+     Lip::kLower, true, nullptr, kLowerLipAcross, 0.4},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
      Lip::kLower, true, nullptr, kLowerLipAcross},
@@ -169,7 +169,7 @@ double LipShare(Lip lip, GridCell cell) {
 double LipTopShare(double lipTop, GridCell cell) {
   if (cell.row < grid::kLowerLipRow) return 1.0;
   const double full =
-      std::max(SmoothStep(1.0, 6.0, cell.row - grid::kLowerLipRow), LipShare(Lip::kUpper, cell));
+      std::max(SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow), LipShare(Lip::kUpper, cell));
   return lipTop + (1.0 - lipTop) * full;
 }
 
