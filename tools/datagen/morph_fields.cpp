@@ -215,7 +215,7 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 // dark showing in the cuts. The upper lip comes down by kPressDrop and stays
 // in front. The teeth go back by kPressTeethBack, behind the rolled-in
 // lower lip that covers them on an open-mouthed photo.
-constexpr double kPressRise = 0.28, kPressBack = 0.15, kPressDrop = 0.05;
+constexpr double kPressRise = 0.31, kPressBack = 0.15, kPressDrop = 0.02;
 constexpr double kPressTeethBack = 0.2;
 // Rows over which the movement fades: below the lower rim's next row, above
 // the upper rim.
