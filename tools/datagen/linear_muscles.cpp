@@ -162,15 +162,17 @@ double LipShare(Lip lip, GridCell cell) {
 }
 
 // The share of the pull a vertex of the lower lip takes from a muscle that
-// holds the lip's top back (lipTop below 1): the rim and the row below take
-// lipTop, the rows further down more and more, so that the lip thickens
-// rather than folds; toward the corners, where the upper lip follows the
-// muscle (LipShare), all of it, so that the lips stay together there.
+// holds the lip's top back (lipTop below 1): the rim takes lipTop, or as
+// much as the upper lip beside it takes toward the corners (LipShare) and
+// kLipTopLead more, so that the lips stay together there, the lower one a
+// little over the upper; the row below takes half the rest and
+// the rows further down all of the pull, so that the lip thickens rather
+// than runs into the upper one, and no row overtakes the one above it.
+constexpr double kLipTopLead = 0.2;
 double LipTopShare(double lipTop, GridCell cell) {
   if (cell.row < grid::kLowerLipRow) return 1.0;
-  const double full =
-      std::max(SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow), LipShare(Lip::kUpper, cell));
-  return lipTop + (1.0 - lipTop) * full;
+  const double top = std::max(lipTop, std::min(1.0, LipShare(Lip::kUpper, cell) + kLipTopLead));
+  return top + (1.0 - top) * SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow);
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
