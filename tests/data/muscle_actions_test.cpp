@@ -243,6 +243,8 @@ const Action kActions[] = {
      [](const Motion &m) {
        const TVector3f lip = m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP);
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, 0.005f) << "the lower lip is pushed up";
+       EXPECT_LT(lip.y, 0.6f * m.Moved(VSK_FP_LEFT_LOWER_LIP).y)
+           << "its top less than its body: it thickens rather than runs into the upper lip";
        EXPECT_LT(std::fabs(lip.x), 0.3f * lip.y) << "up, not in toward the middle";
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f);
        m.ExpectLowerLipBendsAcrossTheMiddle();

@@ -49,16 +49,30 @@ class Visemes : public GeneratedDefinitions<Visemes> {
 };
 std::map<std::string, std::array<Vertices, 3>> Visemes::posed_;
 
-// B, M, P: at each of the three inner-lip points the upper lip comes down to
-// (or past) the lower one, so the opening is shut along its length.
-TEST_F(Visemes, BmpShutsTheLips) {
+// B, M, P, on the closed head and on the open one (as a face fitted to a
+// photo with the mouth open holds it): at each of the three inner-lip
+// points the lower lip comes up to (or past) the upper one and lies well
+// behind it, so the lips shut without cutting through each other.
+TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
   const std::pair<int, int> rims[] = {{VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
                                       {VSK_FP_UPPER_INNER_LIP, VSK_FP_LOWER_INNER_LIP},
                                       {VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP}};
-  for (auto [upper, lower] : rims) {
-    EXPECT_LE(At("Phoneme B,M,P", upper).y, At("Phoneme B,M,P", lower).y + 0.002f)
-        << "points " << upper << ", " << lower;
+  const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
+  for (const TModelHandle head : {neutral_, open}) {
+    TModelHandle m = -1;
+    VSK_InitModel(&m, 0);
+    VSK_CopyModel(head, m);
+    defs_->ApplyOne(m, "Phoneme B,M,P", 1.0f);
+    const Vertices face = RegionOf(m, 0);
+    VSK_FreeModel(m);
+    const char *which = head == open ? "open" : "closed";
+    for (auto [upper, lower] : rims) {
+      const TVector3f u = face[map_[upper]], l = face[map_[lower]];
+      EXPECT_LE(u.y, l.y + 0.002f) << which << " head, points " << upper << ", " << lower;
+      EXPECT_LT(l.z, u.z - 0.05f) << which << " head, points " << upper << ", " << lower;
+    }
   }
+  VSK_FreeModel(open);
 }
 
 // F, V: the lower lip rises and goes back, behind the front of the upper

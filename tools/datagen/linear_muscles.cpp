@@ -59,6 +59,9 @@ struct Placement {
   // A muscle that moves the lower lip near the middle fades over the other
   // half of the lip, which bends smoothly instead of stepping at the midline.
   double acrossMidline = kSideReach;
+  // The share of the pull the lower lip's rim and the row below it take in
+  // the middle of the mouth (see LipTopShare).
+  double lipTop = 1.0;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -135,7 +138,7 @@ const Placement kPlacements[] = {
     // point lies so high that the pull is nearly upright: a lip drawn in
     // toward the middle as well would shear against the still mouth corner.
     {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
-     Lip::kLower, true, nullptr, kLowerLipAcross},
+     Lip::kLower, true, nullptr, kLowerLipAcross, 0.4},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
      Lip::kLower, true, nullptr, kLowerLipAcross},
@@ -148,15 +151,6 @@ int VertexAt(const GenericHead &g, Anchor a, Side side) {
   return NearestFacingVertex(Face(g), side == Side::kRight ? -a.x : a.x, a.y, true);
 }
 
-// The grid cell of every face vertex, by its final number.
-std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering) {
-  std::vector<GridCell> cells(numbering.number.size());
-  for (size_t natural = 0; natural < numbering.number.size(); ++natural) {
-    cells[numbering.number[natural]] = grid::CellOf(int(natural));
-  }
-  return cells;
-}
-
 // The share of a lip muscle's pull a vertex takes: all of it on the
 // muscle's own side of the lip line, none on the other lip in the middle of
 // the mouth, rising toward the corners, where the lips join: the lips part
@@ -165,6 +159,20 @@ std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering) {
 double LipShare(Lip lip, GridCell cell) {
   if (lip == Lip::kBoth || (cell.row <= grid::kUpperLipRow) == (lip == Lip::kUpper)) return 1.0;
   return SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth + 1, std::abs(cell.k));
+}
+
+// The share of the pull a vertex of the lower lip takes from a muscle that
+// holds the lip's top back (lipTop below 1): the rim takes lipTop, or as
+// much as the upper lip beside it takes toward the corners (LipShare) and
+// kLipTopLead more, so that the lips stay together there, the lower one a
+// little over the upper; the row below takes half the rest and
+// the rows further down all of the pull, so that the lip thickens rather
+// than runs into the upper one, and no row overtakes the one above it.
+constexpr double kLipTopLead = 0.2;
+double LipTopShare(double lipTop, GridCell cell) {
+  if (cell.row < grid::kLowerLipRow) return 1.0;
+  const double top = std::max(lipTop, std::min(1.0, LipShare(Lip::kUpper, cell) + kLipTopLead));
+  return top + (1.0 - top) * SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow);
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
@@ -229,6 +237,7 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
     double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * LipShare(p.lip, cells[i]) *
                std::min(eye::Exposure(g.eyes[0], v, fade), eye::Exposure(g.eyes[1], v, fade));
     if (p.keepsOutline) w *= outline.Fade(v);
+    w *= LipTopShare(p.lipTop, cells[i]);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }

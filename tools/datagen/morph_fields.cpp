@@ -208,6 +208,48 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 // drops off them at full amount.
 constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
 
+// Pressed lips. A fitted face keeps the lips as far apart as the photo's
+// (touching on a closed-mouth photo, up to about 0.32 apart on a laughing
+// one), and one field has to shut them all: the lips overlap by what the
+// photo's opening leaves over, the lower one rolled in behind the upper.
+// Its rim and the row below rise by kPressRise in the middle of the mouth
+// (less toward the corners, as the open heads' gap narrows there) and go
+// back by kPressBack, the rows further down follow less and less, so that
+// on a closed photo the lip's top slides up behind the upper lip while its
+// front rises only a little, and on an open one the photo's teeth along
+// the lip's rim stay hidden; lips that met half way in front of each other
+// would cut through each other in a stair-stepped line, the inner lip's
+// dark showing in the cuts. The upper lip comes down by kPressDrop and stays
+// in front. The teeth go back by kPressTeethBack, behind the rolled-in
+// lower lip that covers them on an open-mouthed photo.
+constexpr double kPressRise = 0.31, kPressBack = 0.15, kPressDrop = 0.02;
+constexpr double kPressTeethBack = 0.2;
+// Rows over which the movement fades: below the lower rim's next row, above
+// the upper rim.
+constexpr double kPressLowerRows = 2.5, kPressUpperRows = 3.0;
+
+void PressLips(DeformationFile &file, const GenericHead &g, double press) {
+  if (press == 0.0) return;
+  const std::vector<GridCell> cells = CellsByNumber(g.numbering);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell c = cells[i];
+    if (std::abs(c.k) >= grid::kSlitHalfWidth) continue;
+    const double t = std::pow(double(c.k) / grid::kSlitHalfWidth, 6.0);
+    const double middle = 1.0 - t;
+    Vec3 &d = file.regions[kFace][i];
+    if (c.row <= grid::kUpperLipRow) {
+      d.y -= press * kPressDrop * middle *
+             SmoothStep(kPressUpperRows, 0.0, grid::kUpperLipRow - c.row);
+    } else {
+      const double w = SmoothStep(kPressLowerRows + 1.0, 1.0, c.row - grid::kLowerLipRow);
+      d = d + Vec3{0.0, kPressRise * w * w, -kPressBack * w} * (press * middle);
+    }
+  }
+  for (int r : {kUpperTeeth, kLowerTeeth}) {
+    for (Vec3 &d : file.regions[r]) d.z -= press * kPressTeethBack;
+  }
+}
+
 // The rows a closed head holds apart around its lips' line come together
 // by as much as the shape lifts the lips off the teeth (the jaw's opening
 // comes after, with its own share; a rounded mouth's ring opens onto the
@@ -370,9 +412,9 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
     d = d + Vec3{0.0, 0.035 * lowerEdge, -0.15 * lowerEdge} * shape.tuck;
-    d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
     return d;
   });
+  PressLips(file, g, shape.press);
   CloseRowsAsLipsPart(file, shape);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.

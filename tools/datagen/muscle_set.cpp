@@ -78,7 +78,7 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme U", {.jaw = 0.12, .round = 1.5}},
     {"Phoneme R", {.jaw = 0.15, .round = 0.45, .upperLip = 0.3}},
     {"Phoneme TH", {.jaw = 0.3, .width = 0.15, .upperLip = 0.25, .tongue = 1.0}},
-    {"Phoneme W", {.jaw = 0.04, .round = 1.65, .press = 0.3}},
+    {"Phoneme W", {.jaw = 0.04, .round = 1.65, .press = 0.12}},
 };
 
 Side SideOf(const std::string &name) {
