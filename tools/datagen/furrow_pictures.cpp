@@ -13,18 +13,23 @@
 namespace datagen::furrow {
 namespace {
 
-// How fast a fold's chroma ratios rise as its shadow darkens.
-constexpr double kRedRise = 1.0, kYellowRise = 2.0;
+// How fast the chroma factors the engine applies in a fold's shadow rise as
+// it darkens.
+constexpr double kRedRise = 1.5, kYellowRise = 2.5;
 
 struct Line {
   std::vector<Vec3> points;  // model x, y (z unused), drawn as given and mirrored unless `across`
   bool across;               // one line across the midline, not mirrored
+  // Above 0: not a furrow but a soft band that this share of the depth
+  // lightens (Shading::kLitBand).
+  double lit = 0;
 };
 
 enum class Shading {
   kGroove,         // a dark line with a faint light rim
   kFoldLitAbove,   // a crease, the lit bulge above it, a soft shadow below
   kFoldLitAround,  // a crease between two lit bulges (between the brows, chin, eye corners)
+  kLitBand,        // a soft band of light, no crease
 };
 
 struct Style {
@@ -35,6 +40,12 @@ struct Style {
   Shading shading = Shading::kGroove;
   bool perSide = false;  // one picture per side, each with its own side's lines
 };
+
+// Where the light under a risen brow falls (model units above the brow
+// line) and how much it lightens, as a share of the folds' depth.
+constexpr double kUnderBrow = -0.12, kUnderBrowLight = 1.1;
+// A lit band's width, in widths of its style's folds.
+constexpr double kLitBandWidth = 1.6;
 
 // A fold that follows the brow at `above` model units over it, from x0 to
 // x1 (left side), half as arched as the brow.
@@ -48,22 +59,37 @@ Line BrowFold(const BrowLine &brow, double x0, double x1, double above) {
 }
 
 // Two folds in the skin the frontalis gathers above the brow, below where
-// the hair of many faces starts (lower at the temples).
+// the hair of many faces starts (lower at the temples), and the light that
+// reaches under the brow it raises: the rows of skin under a brow stretch
+// as it rises, and on a face whose thick brow sits close over the eye they
+// hold the brow's lower edge and its shadow, which would stretch into a
+// dark smear under the risen brow.
 std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, double first,
-                                double second) {
+                                double second, double litFrom, double litTo) {
   std::vector<Line> lines;
   for (const double above : {first, second}) lines.push_back(BrowFold(brow, x0, x1, above));
+  Line under = BrowFold(brow, litFrom, litTo, kUnderBrow);
+  under.lit = kUnderBrowLight;
+  lines.push_back(under);
   return lines;
 }
 
 Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer",       0.07, 3.0, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20),
-              Shading::kFoldLitAbove, true};
+      return {"forehead_outer",
+              0.07,
+              3.0,
+              ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20, -0.98, -0.52),
+              Shading::kFoldLitAbove,
+              true};
     case kForeheadInner:
-      return {"forehead_inner",       0.07, 3.0, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22),
-              Shading::kFoldLitAbove, true};
+      return {"forehead_inner",
+              0.07,
+              3.0,
+              ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22, -0.62, -0.18),
+              Shading::kFoldLitAbove,
+              true};
     case kFrown:
       return {"frown",
               0.12,
@@ -140,6 +166,7 @@ double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sig
 // fold's crease, d > 0 above it (toward the picture's top, or to the left
 // of an upright fold drawn upward).
 double FoldShade(Shading shading, double d, double sigma) {
+  if (shading == Shading::kLitBand) return Gauss(d, sigma);
   const double crease = -Gauss(d, sigma);
   if (shading == Shading::kFoldLitAround)
     return crease + 0.25 * Gauss(std::fabs(d) - 2.2 * sigma, 1.3 * sigma);
@@ -150,7 +177,8 @@ double FoldShade(Shading shading, double d, double sigma) {
 // Adds one polyline: a groove is a Gaussian across the line and its rim a
 // three times wider one, a fold is shaded by FoldShade; all fade out over
 // the first and last quarter of the line.
-void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading shading) {
+void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading shading,
+            double weight) {
   double total = 0;
   std::vector<double> at{0};
   for (size_t i = 1; i < pts.size(); ++i)
@@ -179,7 +207,7 @@ void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading
       const double ends = SmoothStep(0.0, 0.25, along) * SmoothStep(1.0, 0.75, along);
       const size_t k = size_t(y) * kRenderSize + x;
       if (shading != Shading::kGroove) {
-        s.fold[k] += float(ends * FoldShade(shading, side * std::sqrt(best), sigma));
+        s.fold[k] += float(weight * ends * FoldShade(shading, side * std::sqrt(best), sigma));
         continue;
       }
       s.groove[k] = std::max(s.groove[k], float(ends * std::exp(-best / (2 * sigma * sigma))));
@@ -195,12 +223,17 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   return (mirror > 0) == (side == Side::kLeft);
 }
 
+// The encoded chroma ratio r that the engine applies at full strength as the
+// factor 1 + (r - 1) / 2 = f.
+double RatioOfFactor(double f) { return 2.0 * f - 1.0; }
+
 // The encoding of a fold's lightness change (see the header): where it is
 // lit the chroma stays, since a more saturated rim beside the crease would
 // draw the fold as a line.
 std::array<uint8_t, 3> EncodeFold(double lightnessChange) {
   const double shadow = std::max(0.0, -lightnessChange);
-  return Encode(lightnessChange, 1.0 + kRedRise * shadow, 1.0 + kYellowRise * shadow);
+  return Encode(lightnessChange, RatioOfFactor(1.0 + kRedRise * shadow),
+                RatioOfFactor(1.0 + kYellowRise * shadow));
 }
 
 }  // namespace
@@ -233,7 +266,10 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
       for (const Vec3 &p : line.points) pts.push_back(frame({mirror * p.x, p.y, 0}));
       // Drawn in the left line's direction, so that "above" stays above.
       if (mirror < 0) std::reverse(pts.begin(), pts.end());
-      Stroke(strokes, pts, style.width, style.shading);
+      if (line.lit > 0)
+        Stroke(strokes, pts, kLitBandWidth * style.width, Shading::kLitBand, line.lit);
+      else
+        Stroke(strokes, pts, style.width, style.shading, 1.0);
     }
   }
   FurrowPicture picture{PictureName(kind, side, brow), Image(kRenderSize, kRenderSize, 4),
