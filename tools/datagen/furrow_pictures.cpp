@@ -109,14 +109,20 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
                {{{-0.17, 0.518, 0}, {-0.09, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
               Shading::kFoldLitAbove};
     case kSmileFolds:
-      // A soft shadow from above the nose wing round the mouth corner, a
+      // A soft fold from above the nose wing round the mouth corner, a
       // little outside it, ending level with the corner: a thin dark line
-      // reads as a crack in the skin once the corner moves.
+      // reads as a crack in the skin once the corner moves. The cheek
+      // bulges over it, lit, and the skin toward the lip lies in its soft
+      // shadow (drawn upward, so that the cheek lies above the line). A
+      // groove, with no cheek lit beside it, reads as a grey streak on a
+      // pale face and as a second, dark line beside a smiling photo's own
+      // fold.
       return {
           "smile_folds",
-          0.13,
+          0.09,
           3.6,
-          {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
+          {{{{-0.51, -0.84, 0}, {-0.46, -0.66, 0}, {-0.39, -0.48, 0}, {-0.30, -0.30, 0}}, false}},
+          Shading::kFoldLitAbove};
     case kChin:
       // The groove between the lower lip and the chin deepens as the chin's
       // skin bunches up under the lip, one soft fold lit on both sides;
