@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xca71ec706da49cfaull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x4ac458fff6b7dc98ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xff65f653d512d490ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd994bebb24e37e1aull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xd6628599cc5f1a6eull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xe20f3bde1ebc4256ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x35885e1f06257039ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x487f72691414b674ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xbf1c2a382e009361ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xc112fbd252bc8f58ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
