@@ -181,8 +181,8 @@ double FoldShade(Shading shading, double d, double sigma) {
 }
 
 // Adds one polyline: a groove is a Gaussian across the line and its rim a
-// three times wider one, a fold is shaded by FoldShade; all fade out over
-// the first and last quarter of the line.
+// three times wider one, a fold or a lit band is shaded by FoldShade times
+// `weight`; all fade out over the first and last quarter of the line.
 void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading shading,
             double weight) {
   double total = 0;

@@ -18,7 +18,8 @@
 // light rim), or a fold of skin shaded as light from above shows it: a
 // narrow dark crease, the lit bulge of skin beside it and a soft shadow
 // (on both sides for the folds between the brows, under the lip and at the
-// eye corners).
+// eye corners). The forehead pictures also light the skin under the brow
+// their muscle raises.
 // The avatar library keeps the left half of the picture of a muscle whose
 // name ends in 'L' (and 16 texture columns past the middle), the right half
 // for 'R'. The pictures of the folds near the middle (forehead, between the

@@ -240,7 +240,7 @@ double EnginePull(const Placement &p, Vec3 s, Vec3 k, double zone, Vec3 v) {
 // drawn in pixel steps where the two surfaces cross; evened out, both move
 // alike. At most kMostEvening, where the pull on v is nearly nothing.
 double EvenAcrossDepth(const Placement &p, Vec3 s, Vec3 k, double zone, Vec3 v) {
-  constexpr double kMostEvening = 3.0;
+  constexpr double kMostEvening = 6.0;
   const Vec3 axis = k - s;
   const double along =
       ((v.x - s.x) * axis.x + (v.y - s.y) * axis.y) / (axis.x * axis.x + axis.y * axis.y);
