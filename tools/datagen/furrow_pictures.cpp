@@ -26,7 +26,6 @@ struct Line {
 };
 
 enum class Shading {
-  kGroove,         // a dark line with a faint light rim
   kFoldLitAbove,   // a crease, the lit bulge above it, a soft shadow below
   kFoldLitAround,  // a crease between two lit bulges (between the brows, chin, eye corners)
   kLitBand,        // a soft band of light, no crease
@@ -34,10 +33,10 @@ enum class Shading {
 
 struct Style {
   const char *name;  // without ".png"
-  double depth;      // darkest lightness change in the groove (share of full lightness)
-  double width;      // groove's standard deviation, pixels
+  double depth;      // darkest lightness change in the crease (share of full lightness)
+  double width;      // the crease's standard deviation, pixels
   std::vector<Line> lines;
-  Shading shading = Shading::kGroove;
+  Shading shading;
   bool perSide = false;  // one picture per side, each with its own side's lines
 };
 
@@ -114,8 +113,8 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
       // reads as a crack in the skin once the corner moves. The cheek
       // bulges over it, lit, and the skin toward the lip lies in its soft
       // shadow (drawn upward, so that the cheek lies above the line). A
-      // groove, with no cheek lit beside it, reads as a grey streak on a
-      // pale face and as a second, dark line beside a smiling photo's own
+      // deep dark line with no lit cheek beside it reads as a grey streak
+      // on a pale face and as a second line beside a smiling photo's own
       // fold.
       return {
           "smile_folds",
@@ -160,12 +159,6 @@ PictureFrame FrameOfPicture() {
   return {(ProjectFrontal({kFar, -0.15, 0}, kRenderSize).x + 0.5) / kFar};
 }
 
-// Per pixel: the strongest groove and rim (grooves), or the sum of the
-// folds' shading (folds).
-struct Strokes {
-  std::vector<float> groove, rim, fold;
-};
-
 double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sigma)); }
 
 // The lightness change (in units of the depth) at signed distance d from a
@@ -180,11 +173,10 @@ double FoldShade(Shading shading, double d, double sigma) {
          0.25 * Gauss(d + 2.2 * sigma, 1.6 * sigma);
 }
 
-// Adds one polyline: a groove is a Gaussian across the line and its rim a
-// three times wider one, a fold or a lit band is shaded by FoldShade times
-// `weight`; all fade out over the first and last quarter of the line.
-void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading shading,
-            double weight) {
+// Adds one polyline's shading by FoldShade, times `weight`, to the sum per
+// pixel `fold`; it fades out over the first and last quarter of the line.
+void Stroke(std::vector<float> &fold, const std::vector<GridPoint> &pts, double sigma,
+            Shading shading, double weight) {
   double total = 0;
   std::vector<double> at{0};
   for (size_t i = 1; i < pts.size(); ++i)
@@ -211,13 +203,8 @@ void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading
         }
       }
       const double ends = SmoothStep(0.0, 0.25, along) * SmoothStep(1.0, 0.75, along);
-      const size_t k = size_t(y) * kRenderSize + x;
-      if (shading != Shading::kGroove) {
-        s.fold[k] += float(weight * ends * FoldShade(shading, side * std::sqrt(best), sigma));
-        continue;
-      }
-      s.groove[k] = std::max(s.groove[k], float(ends * std::exp(-best / (2 * sigma * sigma))));
-      s.rim[k] = std::max(s.rim[k], float(ends * std::exp(-best / (18 * sigma * sigma))));
+      fold[size_t(y) * kRenderSize + x] +=
+          float(weight * ends * FoldShade(shading, side * std::sqrt(best), sigma));
     }
   }
 }
@@ -263,8 +250,8 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
   const Style style = StyleOf(kind, brow);
   const PictureFrame frame = FrameOfPicture();
   const size_t pixels = size_t(kRenderSize) * kRenderSize;
-  Strokes strokes{std::vector<float>(pixels, 0.f), std::vector<float>(pixels, 0.f),
-                  std::vector<float>(pixels, 0.f)};
+  // Per pixel: the sum of the lines' shading, in units of the depth.
+  std::vector<float> fold(pixels, 0.f);
   for (const Line &line : style.lines) {
     for (const double mirror : {1.0, -1.0}) {
       if (!DrawnFor(line, style.perSide, side, mirror)) continue;
@@ -273,9 +260,9 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
       // Drawn in the left line's direction, so that "above" stays above.
       if (mirror < 0) std::reverse(pts.begin(), pts.end());
       if (line.lit > 0)
-        Stroke(strokes, pts, kLitBandWidth * style.width, Shading::kLitBand, line.lit);
+        Stroke(fold, pts, kLitBandWidth * style.width, Shading::kLitBand, line.lit);
       else
-        Stroke(strokes, pts, style.width, style.shading, 1.0);
+        Stroke(fold, pts, style.width, style.shading, 1.0);
     }
   }
   FurrowPicture picture{PictureName(kind, side, brow), Image(kRenderSize, kRenderSize, 4),
@@ -283,11 +270,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {
-    const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
-    const std::array<uint8_t, 3> lab =
-        style.shading == Shading::kGroove
-            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g, 1.0 + 0.1 * g)
-            : EncodeFold(fold);
+    const std::array<uint8_t, 3> lab = EncodeFold(style.depth * fold[k]);
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {
