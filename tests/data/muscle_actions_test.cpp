@@ -414,6 +414,40 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
   }
 }
 
+// The nose wing stands well in front of the cheek at its edge: the muscle
+// that lifts it must lift both alike, or the wing folds over the cheek and
+// the renderer draws the nostril's edge where the two surfaces cross, in
+// pixel steps. Every two vertices beside the wing that lie within 0.04 of
+// each other seen from the front but 0.15 or more apart in depth rise by
+// nearly the same amount.
+TEST_F(MuscleActions, NoseWingRisesWithTheCheekBehindIt) {
+  const Vertices face = RegionOf(neutral_, 0);
+  for (const auto &[name, side] :
+       {std::pair{"Levator lab sup a.n L", -1.0f}, std::pair{"Levator lab sup a.n R", 1.0f}}) {
+    SCOPED_TRACE(name);
+    const Motion m = MotionOf(name, 1);
+    std::vector<size_t> near;
+    for (size_t i = 0; i < face.size(); ++i) {
+      const float x = side * face[i].x;
+      if (x > 0.08f && x < 0.35f && face[i].y > -0.45f && face[i].y < -0.25f && face[i].z > 0)
+        near.push_back(i);
+    }
+    int pairs = 0;
+    for (const size_t i : near) {
+      for (const size_t j : near) {
+        if (std::hypot(face[i].x - face[j].x, face[i].y - face[j].y) > 0.04f ||
+            face[i].z - face[j].z < 0.15f)
+          continue;
+        ++pairs;
+        const float front = m.after[0][i].y - face[i].y, back = m.after[0][j].y - face[j].y;
+        EXPECT_NEAR(front, back, 0.25f * std::max(front, back))
+            << "vertex " << i << " in front of vertex " << j;
+      }
+    }
+    EXPECT_GT(pairs, 0);
+  }
+}
+
 // How far inside the polygon (x, y) the point lies; negative outside.
 float InsideBy(const std::vector<TVector3f> &polygon, TVector3f p) {
   bool inside = false;

@@ -62,6 +62,10 @@ struct Placement {
   // The share of the pull the lower lip's rim and the row below it take in
   // the middle of the mouth (see LipTopShare).
   double lipTop = 1.0;
+  // The field evens out the engine's pull across depth (EvenAcrossDepth):
+  // for a muscle whose reach holds the nose wing standing in front of the
+  // cheek.
+  bool evenAcrossDepth = false;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -101,7 +105,7 @@ const Placement kPlacements[] = {
      false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50),
-     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true},
+     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true, nullptr, kSideReach, true},
     // From below the eye: the upper lip rises off the upper teeth. The rise
     // at full amount (about 0.11 at the lip's edge) stays below the top of
     // the mouth socket, which stays where it is under a linear muscle.
@@ -222,8 +226,40 @@ double BandWeight(const BrowLine &brow, const BrowBand &band, Vec3 v, Vec3 k) {
          SmoothStep(band.across, band.acrossFull, across);
 }
 
+// The engine's pull on a vertex p, per unit of contraction and of weight:
+// it falls off with the angle between the axis and the line from the
+// skeleton end s to p, over the zone angle, and with p's distance from s,
+// both measured in 3-D; it moves p in x and y only.
+double EnginePull(const Placement &p, Vec3 s, Vec3 k, double zone, Vec3 v) {
+  const Vec3 axis = k - s, sv = v - s;
+  const double rest = Length(axis), reach = (1.0 + p.outerArea) * rest, dist = Length(sv);
+  if (dist > reach || dist <= 0.01) return 0.0;
+  const double theta = std::acos(std::clamp(Dot(axis, sv) / (rest * dist), -1.0, 1.0));
+  const double ratio = dist < rest ? dist / rest : (reach - dist) / (reach - rest);
+  return std::exp(-std::pow(theta / zone, 2) * p.effectiveAngle) * std::sin(ratio * M_PI / 2) /
+         dist;
+}
+
+// The share of the weight that makes the engine pull vertex v as it pulls
+// the point of the same x and y that lies level with the muscle's axis (at
+// the axis' depth where it passes v). The pull falls off with the 3-D angle
+// from the axis, so the nose wing, standing well in front of the axis, would
+// rise less than the cheek behind its edge and fold over it, its edge then
+// drawn in pixel steps where the two surfaces cross; evened out, both move
+// alike. At most kMostEvening, where the pull on v is nearly nothing.
+double EvenAcrossDepth(const Placement &p, Vec3 s, Vec3 k, double zone, Vec3 v) {
+  constexpr double kMostEvening = 6.0;
+  const Vec3 axis = k - s;
+  const double along =
+      ((v.x - s.x) * axis.x + (v.y - s.y) * axis.y) / (axis.x * axis.x + axis.y * axis.y);
+  const Vec3 level{v.x, v.y, s.z + along * axis.z};
+  const double pull = EnginePull(p, s, k, zone, v), wanted = EnginePull(p, s, k, zone, level);
+  if (wanted <= 0.0) return 1.0;
+  return pull * kMostEvening > wanted ? wanted / pull : kMostEvening;
+}
+
 HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skeleton, Vec3 skin,
-                  const std::string &name) {
+                  double zone, const std::string &name) {
   HeadField field{name, {}};
   const BrowLine brow = BrowLineOf(g);
   const double reach = (1.0 + p.outerArea) * Length(skin - skeleton);
@@ -239,6 +275,7 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
     if (p.keepsOutline) w *= outline.Fade(v);
     w *= LipTopShare(p.lipTop, cells[i]);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
+    if (p.evenAcrossDepth) w *= EvenAcrossDepth(p, skeleton, skin, zone, v);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
   return field;
@@ -274,7 +311,13 @@ std::optional<Muscle> Place(const GenericHead &g, const std::string &name,
     // reaches as far as the lifted muscle does.
     const Vec3 pulledTo =
         name.find("Frontalis") != std::string::npos ? s + Vec3{0.0, 0.25, 0.0} : s;
-    return Muscle{r, Weights(g, p, side, pulledTo, k, headFieldName)};
+    // The zone angle: the nodes' mean angle from the axis.
+    const auto angleOf = [&](int node) {
+      const Vec3 n = Face(g).vertices[node] - pulledTo, axis = k - pulledTo;
+      return std::acos(std::clamp(Dot(n, axis) / (Length(n) * Length(axis)), -1.0, 1.0));
+    };
+    const double zone = 0.5 * (angleOf(r.nodeCCW) + angleOf(r.nodeCW));
+    return Muscle{r, Weights(g, p, side, pulledTo, k, zone, headFieldName)};
   }
   return std::nullopt;
 }
