@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xfe86b5156c686333ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x9da00fbde59c0998ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x568f5af54a9dfcb6ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xbf96843c4a4405daull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x51257ce5c23c8c40ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x959b4d77ae80dcb6ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x5dc6dd6aa6fd2e2eull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xe287c7194b465f63ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x9b3d21398c545500ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x8116ac2aafa52ce2ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -105,7 +105,7 @@ const Placement kPlacements[] = {
      false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50),
-     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true, nullptr, kSideReach, true},
+     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true, nullptr, kSideReach, 1.0, true},
     // From below the eye: the upper lip rises off the upper teeth. The rise
     // at full amount (about 0.11 at the lip's edge) stays below the top of
     // the mouth socket, which stays where it is under a linear muscle.
