@@ -18,7 +18,14 @@ struct Place {
 };
 
 // Feature places of an average face on the left half (x <= 0); the right
-// half mirrors them through the point partner table.
+// half mirrors them through the point partner table. The outline's places
+// lie where the face library puts its outline points on photographs, taken
+// against eyes, nose and mouth: the first a little below the eyes' level,
+// the rest spaced down the jaw to a chin further down than the eyes' width
+// would suggest. The build turns every face towards this head's grid with a
+// pose fit over all 66 points, so an outline drawn higher than the
+// photographs' reads as a head tipped back: the built head's jaw then lies
+// above the photo's and its nose below.
 constexpr Place kLeftPlaces[] = {
     {VSK_FP_LEFT_UPPER_LID_INNER, -0.45, 0.50, false},
     {VSK_FP_LEFT_UPPER_LID_OUTER, -0.70, 0.50, false},
@@ -40,15 +47,15 @@ constexpr Place kLeftPlaces[] = {
     {VSK_FP_LEFT_LOWER_LIP, -0.22, -0.99, false},
     {VSK_FP_LEFT_CHEEK, -0.65, -0.32, false},
     {VSK_FP_LEFT_CHEEK_OUTER, -1.00, -0.45, false},
-    {VSK_FP_LEFT_OUTLINE_1, -1.28, 0.40, true},
-    {VSK_FP_LEFT_OUTLINE_2, -1.28, 0.15, true},
-    {VSK_FP_LEFT_OUTLINE_3, -1.27, -0.08, true},
-    {VSK_FP_LEFT_OUTLINE_4, -1.24, -0.32, true},
-    {VSK_FP_LEFT_OUTLINE_5, -1.18, -0.60, true},
-    {VSK_FP_LEFT_JAW_1, -1.08, -0.90, true},
-    {VSK_FP_LEFT_JAW_2, -0.88, -1.20, true},
-    {VSK_FP_LEFT_JAW_3, -0.55, -1.46, true},
-    {VSK_FP_CHIN, 0.0, -1.62, true},
+    {VSK_FP_LEFT_OUTLINE_1, -1.27, 0.33, true},
+    {VSK_FP_LEFT_OUTLINE_2, -1.27, 0.03, true},
+    {VSK_FP_LEFT_OUTLINE_3, -1.24, -0.26, true},
+    {VSK_FP_LEFT_OUTLINE_4, -1.19, -0.55, true},
+    {VSK_FP_LEFT_OUTLINE_5, -1.11, -0.85, true},
+    {VSK_FP_LEFT_JAW_1, -0.95, -1.14, true},
+    {VSK_FP_LEFT_JAW_2, -0.73, -1.39, true},
+    {VSK_FP_LEFT_JAW_3, -0.43, -1.60, true},
+    {VSK_FP_CHIN, 0.00, -1.70, true},
 };
 
 // Mouth points pinned to grid cells: the corners and the inner lip.
