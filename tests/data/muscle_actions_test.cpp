@@ -598,6 +598,52 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
   }
 }
 
+// Twice the signed area of an opening quad of a sheet in the image plane,
+// its lower left corner at column c, row k.
+float OpeningQuadArea(const Vertices &sheet, int c, int k) {
+  const TVector3f a = sheet[SheetVertex(eye::kOpening, k, c)],
+                  b = sheet[SheetVertex(eye::kOpening, k, c + 1)],
+                  d = sheet[SheetVertex(eye::kOpening, k + 1, c + 1)],
+                  e = sheet[SheetVertex(eye::kOpening, k + 1, c)];
+  return (d.x - a.x) * (e.y - b.y) - (d.y - a.y) * (e.x - b.x);
+}
+
+// A look aside slides the middle of the opening, where the iris lies, whole:
+// the iris keeps its width and about its height (the opening it enters is
+// taller or lower), the squeeze goes to the white toward the corners, and
+// no quad of the opening turns over, at any amount.
+TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
+  for (const char *name : {"Gaze LR", "Gaze LR Left", "Gaze LR Right", "Gaze UD"}) {
+    for (const float amount : {1.0f, 0.5f, -0.5f, -1.0f}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(amount));
+      const Motion m = MotionOf(name, amount);
+      for (int e : {1, 2}) {
+        const Vertices &before = m.before[e], &after = m.after[e];
+        for (int c = 0; c + 1 < eye::kColumns; ++c) {
+          for (int k = 0; k + 1 < eye::kOpeningRows; ++k) {
+            ASSERT_GT(OpeningQuadArea(after, c, k) * OpeningQuadArea(before, c, k), 0.0f)
+                << "eye " << e << " column " << c << " row " << k;
+          }
+        }
+        if (std::string(name) == "Gaze UD") continue;
+        // The quads around the pupil, off the margins' rows.
+        for (int c = eye::kCentreColumn - 3; c <= eye::kCentreColumn + 3; ++c) {
+          for (int k = 1; k + 2 < eye::kOpeningRows; ++k) {
+            const int v = SheetVertex(eye::kOpening, k, c);
+            const float wide = Dist(after[v], after[v + 1]) / Dist(before[v], before[v + 1]);
+            const float tall = Dist(after[v], after[v + eye::kColumns]) /
+                               Dist(before[v], before[v + eye::kColumns]);
+            EXPECT_GT(wide, 0.9f) << "eye " << e << " column " << c << " row " << k;
+            EXPECT_LT(wide, 1.15f) << "eye " << e << " column " << c << " row " << k;
+            EXPECT_GT(tall, 0.75f) << "eye " << e << " column " << c << " row " << k;
+            EXPECT_LT(tall, 1.35f) << "eye " << e << " column " << c << " row " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Eyelid at full amount: the upper lid has come down over the whole eye to
 // meet the lower one, in front of the eye; half way at half the amount.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {

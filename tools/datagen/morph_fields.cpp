@@ -30,9 +30,13 @@ constexpr double kClosingSpread = 0.3;
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
 constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
-// How far a look aside tucks the opening's margins under the lids: this
-// times the slide (in eye widths) of the opening's half-height.
-constexpr double kGazeTuck = 1.5;
+// How far a look aside takes the opening's margins beyond the lids'
+// margins, under the lids: this times the slide (in eye widths) of the
+// opening's height.
+constexpr double kGazeTuck = 0.3;
+// A look aside slides the middle of the eye, where the iris lies, whole;
+// from this far along the eye (s) to the corners the slide eases off.
+constexpr double kGazeEase = 0.38;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -98,6 +102,35 @@ void MoveSheets(DeformationFile &file, const GenericHead &g, Side side, Motion m
 // The displacement that takes a sheet vertex from one place to another.
 Vec3 Towards(const eye::Shape &shape, const eye::Place &from, const eye::Place &to) {
   return shape.Point(to) - shape.Point(from);
+}
+
+// How far along the eye a look aside of `amount` eye widths slides column
+// s, as a share of the amount: all of it in the middle of the eye, where
+// the iris lies, so that the iris keeps its shape, easing off along a
+// quarter sine to nothing at the corners. The white between the iris and
+// the corner it nears takes the squeeze, most of it at the corner.
+double GazeShare(double s) {
+  return std::sin(M_PI_2 * std::min({s, 1 - s, kGazeEase}) / kGazeEase);
+}
+
+// A look aside moves a point of the opening along the eye by its column's
+// share of `amount`. Where the whole amount slides, the point keeps its
+// height, as on the eyeball's front turning under the lids; toward the
+// corners it keeps more and more its place across the opening. Then the
+// rows shift, the margins' rows to just beyond the margins there, under the
+// lids, each margin's shift fading toward the middle rows as the square of
+// the share of the opening from the other margin.
+eye::Place LookedAside(const eye::Shape &shape, const eye::Place &p, double amount) {
+  const double share = GazeShare(p.s), slide = share * amount;
+  const double s = p.s + slide, opening = shape.Opening(s);
+  if (slide == 0 || opening <= 0) return p;
+  const auto across = [&](double t) {
+    const double level = (shape.HeightOf({eye::kOpening, p.s, t}) - shape.LowerMargin(s)) / opening;
+    return t + (level - t) * share;
+  };
+  const double tuck = kGazeTuck * std::fabs(slide);
+  const double up = 1 + tuck - across(1), down = -tuck - across(0);
+  return {eye::kOpening, s, across(p.t) + up * p.t * p.t + down * (1 - p.t) * (1 - p.t)};
 }
 
 // The skin around an eye gathers toward it and the cheek below rises, fading
@@ -239,16 +272,19 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
     if (p.part != eye::kOpening) return Vec3{};
     eye::Place to = p;
     if (horizontal) {
-      // Every point slides along its row, the margins along themselves, the
+      // Every point slides along the eye, the margins with the rest, the
       // corners not at all; toward +x for a positive amount. (Margins held
       // still would shear the rows next to them past whole columns, whose
-      // quads then turn over.) The rows spread a little as they slide, so
-      // that the margins tuck under the lids: a margin slid along its own
-      // curve cuts its chords elsewhere than the lid's margin does, and the
-      // slivers between would show the background.
-      const double slide = (shape.along.x > 0 ? amount : -amount) * std::sin(M_PI * p.s);
-      to.s += slide;
-      to.t = 0.5 + (p.t - 0.5) * (1 + kGazeTuck * std::fabs(slide));
+      // quads then turn over.) The margins tuck a little under the lids: a
+      // margin slid along its own curve cuts its chords elsewhere than the
+      // lid's margin does, and the slivers between would show the
+      // background. Tucked, they stay on the eye's front, before the face:
+      // sunk behind it, the quads beside them would meet the face inside the
+      // opening and show it through the eye, unless the rows spread so far
+      // that the iris grows tall.
+      to = LookedAside(shape, p, shape.along.x > 0 ? amount : -amount);
+      if (p.t == 0 || p.t == 1)
+        return shape.OpeningPoint(to.s, shape.HeightOf(to)) - shape.Point(p);
     } else {
       // Up or down, across the rows, downward for a positive amount: the
       // side ahead gathers toward its margin, the one behind stretches, and
