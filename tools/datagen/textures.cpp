@@ -13,18 +13,15 @@ namespace {
 
 constexpr int kMaskSize = 512;
 // The mask fades to clear inside the outline, along an S-shaped ramp, over
-// kFeatherSides pixels where the outline runs down the sides: a head turned
-// sideways shows its side's edge there, which a wide fade blends into the
-// picture below instead of drawing it as a hard line. Across the forehead
-// the fade is short (kFeatherBrow), across the jaw and chin wide
-// (kFeatherJaw): the head's chin lies a few pixels off the photo's on faces
-// whose lower face is shorter or longer than the grid's, and there the
-// photo's own jaw line, collar or shadow shows through instead of the head
-// drawing its chin over them. The ramp leaves the outline gently and
-// reaches full cover sooner than a straight one, so the mixed band, where
-// the head and the photo soften each other, is narrower.
-constexpr double kFeatherBrow = 10.0;
-constexpr double kFeatherJaw = 30.0;
+// kFeatherAcross pixels where the outline runs across the face (chin,
+// forehead) and over kFeatherSides where it runs down the sides: a head
+// turned sideways shows its side's edge there, which a wide fade blends into
+// the picture below instead of drawing it as a hard line. The chin keeps a
+// short fade, so that an open jaw or a chin raised by its muscle does not
+// show the chin below through its own. The ramp leaves the outline gently
+// and reaches full cover sooner than a straight one, so the band where the
+// head and the picture below soften each other is narrower.
+constexpr double kFeatherAcross = 10.0;
 constexpr double kFeatherSides = 22.0;
 
 // The face's outline: down the left side to the chin and up the right side,
@@ -45,11 +42,11 @@ std::vector<GridPoint> FaceOutline(const std::vector<GridPoint> &grid) {
   return outline;
 }
 
-// The fade's width along the segment a-b: `level` for a level segment,
-// kFeatherSides for an upright one.
-double SegmentFeather(GridPoint a, GridPoint b, double level) {
+// The fade's width along the segment a-b: kFeatherAcross for a level
+// segment, kFeatherSides for an upright one.
+double SegmentFeather(GridPoint a, GridPoint b) {
   const double upright = std::abs(b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y);
-  return level + (kFeatherSides - level) * upright;
+  return kFeatherAcross + (kFeatherSides - kFeatherAcross) * upright;
 }
 
 double SegmentDistance(double px, double py, GridPoint a, GridPoint b) {
@@ -191,14 +188,10 @@ void TongueTexel(uint8_t *out, double across, double back) {
 
 Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
   const std::vector<GridPoint> outline = FaceOutline(grid);
-  // Each segment's fade width, segment i running from point i - 1 to point
-  // i: segments 1 to 16 join the outline's points, the rest arc over the
-  // forehead.
+  // Each segment's fade width, segment i running from point i - 1 to point i.
   std::vector<double> feather(outline.size());
-  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-    const bool jaw = i >= 1 && i < kOutlinePoints.size();
-    feather[i] = SegmentFeather(outline[j], outline[i], jaw ? kFeatherJaw : kFeatherBrow);
-  }
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+    feather[i] = SegmentFeather(outline[j], outline[i]);
   Image mask(kMaskSize, kMaskSize, 4);
   for (int y = 0; y < kMaskSize; ++y) {
     for (int x = 0; x < kMaskSize; ++x) {
