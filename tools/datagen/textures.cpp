@@ -12,15 +12,12 @@ namespace datagen {
 namespace {
 
 constexpr int kMaskSize = 512;
-// The mask fades to clear inside the outline, along an S-shaped ramp, over
-// kFeatherAcross pixels where the outline runs across the face (chin,
-// forehead) and over kFeatherSides where it runs down the sides: a head
-// turned sideways shows its side's edge there, which a wide fade blends into
-// the picture below instead of drawing it as a hard line. The chin keeps a
-// short fade, so that an open jaw or a chin raised by its muscle does not
-// show the chin below through its own. The ramp leaves the outline gently
-// and reaches full cover sooner than a straight one, so the band where the
-// head and the picture below soften each other is narrower.
+// The mask fades to clear over kFeatherAcross pixels inside the outline
+// where it runs across the face (chin, forehead) and over kFeatherSides
+// where it runs down the sides: a head turned sideways shows its side's
+// edge there, which a wide fade blends into the picture below instead of
+// drawing it as a hard line. The chin keeps a short fade, so that an open
+// jaw does not show the chin below through its own.
 constexpr double kFeatherAcross = 10.0;
 constexpr double kFeatherSides = 22.0;
 
@@ -205,7 +202,7 @@ Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
       }
       uint8_t *out = mask.At(x, y);
       out[0] = out[1] = out[2] = 255;
-      out[3] = uint8_t(std::lround(255.0 * SmoothStep(0.0, 1.0, alpha)));
+      out[3] = uint8_t(std::lround(255.0 * alpha));
     }
   }
   return mask;
