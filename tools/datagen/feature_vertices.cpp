@@ -54,8 +54,8 @@ constexpr Place kLeftPlaces[] = {
     {VSK_FP_LEFT_OUTLINE_5, -1.12, -0.81, true},
     {VSK_FP_LEFT_JAW_1, -0.98, -1.10, true},
     {VSK_FP_LEFT_JAW_2, -0.76, -1.36, true},
-    {VSK_FP_LEFT_JAW_3, -0.45, -1.58, true},
-    {VSK_FP_CHIN, 0.00, -1.69, true},
+    {VSK_FP_LEFT_JAW_3, -0.50, -1.52, true},
+    {VSK_FP_CHIN, 0.00, -1.66, true},
 };
 
 // Mouth points pinned to grid cells: the corners and the inner lip.
