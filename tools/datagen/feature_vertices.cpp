@@ -18,14 +18,18 @@ struct Place {
 };
 
 // Feature places of an average face on the left half (x <= 0); the right
-// half mirrors them through the point partner table. The outline's places
-// lie where the face library puts its outline points on photographs, taken
-// against eyes, nose and mouth: the first a little below the eyes' level,
-// the rest spaced down the jaw to a chin further down than the eyes' width
-// would suggest. The build turns every face towards this head's grid with a
-// pose fit over all 66 points, so an outline drawn higher than the
-// photographs' reads as a head tipped back: the built head's jaw then lies
-// above the photo's and its nose below.
+// half mirrors them through the point partner table. The build turns every
+// face towards this head's grid with a pose fit over all 66 points, so an
+// outline drawn higher than where the face library puts it on photographs
+// reads as a head tipped back: the built head's jaw then lies above the
+// photo's and its nose below. Taken against eyes, nose and mouth, the face
+// library's outline starts a little below the eyes' level and runs lower
+// down the jaw than the head's silhouette; the outline's places and the two
+// upper jaw places lie a little over half way from the silhouette to it.
+// The lowest jaw places and the chin move only a quarter of the way: the
+// mask's fade follows them, and lower on the chin it would reach the chin's
+// underside, which a raised or turned open head shows as faint slivers; and
+// a face whose lower face is short for its eyes would be tipped forward.
 constexpr Place kLeftPlaces[] = {
     {VSK_FP_LEFT_UPPER_LID_INNER, -0.45, 0.50, false},
     {VSK_FP_LEFT_UPPER_LID_OUTER, -0.70, 0.50, false},
