@@ -46,17 +46,17 @@ struct MouthLayer {
   }
 };
 
-// The face layer keeps its pixels where they are not black; elsewhere the
-// mouth layer shows (all zero outside its rows). The merged picture is
-// written upright (window row 0 becomes the last image row) into `out`.
+// The face layer keeps every pixel it drew; where it left nothing (all four
+// bytes zero) the mouth layer shows (all zero outside its rows). A drawn
+// black texel, such as a photo's dark pupil, keeps its alpha and so stays
+// face: only the cleared inner mouth and the uncovered surround are empty.
+// The merged picture is written upright (window row 0 becomes the last image
+// row) into `out`.
 void MergeLayersUpright(const RenderTarget &face, const MouthLayer &mouth,
                         std::vector<uint8_t> &out) {
   const size_t rowBytes = size_t(face.width) * 4;
   out.resize(rowBytes * face.height + 1);
   const std::vector<uint8_t> nothing(rowBytes, 0);
-  // Pixels as little-endian words: red, green and blue are the low three
-  // bytes.
-  constexpr uint32_t kColour = 0x00FFFFFFu;
   for (int32_t row = 0; row < face.height; ++row) {
     const uint8_t *pa = face.colour.data() + row * rowBytes;
     const uint8_t *pb = mouth.rows.Contains(row)
@@ -67,7 +67,7 @@ void MergeLayersUpright(const RenderTarget &face, const MouthLayer &mouth,
       uint32_t a, b;
       std::memcpy(&a, pa + i, 4);
       std::memcpy(&b, pb + i, 4);
-      const uint32_t merged = (a & kColour) != 0 ? a : b;
+      const uint32_t merged = a != 0 ? a : b;
       std::memcpy(po + i, &merged, 4);
     }
   }

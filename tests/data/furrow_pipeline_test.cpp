@@ -46,14 +46,39 @@ Darkest DarkestOf(VSK_IMAGEHANDLE lab) {
   return d;
 }
 
-TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
-  ASSERT_EQ(VNR_InitRGBLab_buf(Folder().c_str()), 0);
-  const auto defs = ReadMuscles(Folder() + "../muscles/muscles.xml");
-  ASSERT_TRUE(defs);
+// The names of the wrinkle pictures muscles.xml names.
+std::set<std::string> PictureNames() {
   std::set<std::string> pictures;
+  const auto defs = ReadMuscles(Folder() + "../muscles/muscles.xml");
+  if (!defs) return pictures;
   for (const MuscleDefinition &d : *defs) {
     if (!d.furrows.empty()) pictures.insert(d.furrows);
   }
+  return pictures;
+}
+
+// A wrinkle picture cut into the texture-sized frame around its grid and
+// turned into Lab, as the avatar library prepares it (the caller frees it);
+// VSK_NO_IMAGE when it cannot be read.
+VSK_IMAGEHANDLE LabFrameOf(const std::string &name) {
+  VSK_IMAGEHANDLE picture = VSK_NO_IMAGE, frame = VSK_NO_IMAGE;
+  const auto grid = ReadGrid("../furrows/" + name.substr(0, name.rfind('.')) + ".grd");
+  if (!grid || grid->size() != 66u ||
+      VSK_LoadImageFromFileWithAlpha(&picture, (Folder() + "../furrows/" + name).c_str()) != VSK_OK)
+    return VSK_NO_IMAGE;
+  TPointi points[66], framePoints[66];
+  for (int i = 0; i < 66; ++i) points[i] = {int32_t((*grid)[i].x), int32_t((*grid)[i].y)};
+  if (VSK_ExtractFaceFrame(picture, points, &frame, framePoints, kTexture, kTexture) != SCULPT_OK)
+    frame = VSK_NO_IMAGE;
+  else
+    VNR_RGBToLab_C4RI_buf(frame);
+  VSK_FreeImage(picture);
+  return frame;
+}
+
+TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
+  ASSERT_EQ(VNR_InitRGBLab_buf(Folder().c_str()), 0);
+  const std::set<std::string> pictures = PictureNames();
   ASSERT_EQ(pictures.size(), 10u);
   for (const std::string &name : pictures) {
     SCOPED_TRACE(name);
@@ -64,16 +89,8 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
     std::vector<int> drawn = endsWith("_L.png")   ? std::vector<int>{0}
                              : endsWith("_R.png") ? std::vector<int>{1}
                                                   : std::vector<int>{0, 1};
-    VSK_IMAGEHANDLE picture = VSK_NO_IMAGE, frame = VSK_NO_IMAGE;
-    ASSERT_EQ(VSK_LoadImageFromFileWithAlpha(&picture, (Folder() + "../furrows/" + name).c_str()),
-              VSK_OK);
-    const auto grid = ReadGrid("../furrows/" + name.substr(0, name.rfind('.')) + ".grd");
-    ASSERT_TRUE(grid && grid->size() == 66u);
-    TPointi points[66], framePoints[66];
-    for (int i = 0; i < 66; ++i) points[i] = {int32_t((*grid)[i].x), int32_t((*grid)[i].y)};
-    ASSERT_EQ(VSK_ExtractFaceFrame(picture, points, &frame, framePoints, kTexture, kTexture),
-              SCULPT_OK);
-    VNR_RGBToLab_C4RI_buf(frame);
+    VSK_IMAGEHANDLE frame = LabFrameOf(name);
+    ASSERT_NE(frame, VSK_NO_IMAGE);
     const Darkest both = DarkestOf(frame);
     for (const int side : {0, 1}) {
       if (std::count(drawn.begin(), drawn.end(), side)) {
@@ -93,7 +110,32 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
       VSK_FreeImage(half);
     }
     VSK_FreeImage(frame);
-    VSK_FreeImage(picture);
+  }
+  VNR_FreeRGBLab_buf();
+}
+
+// The engine darkens every skin alike and only scales its chroma, by
+// 1 + (byte - 128) / 140 at full strength: at the darkest texel of each
+// fold the chroma bytes ask for a clearly warmer shadow, or on a pale face,
+// whose chroma is small, the fold reads grey.
+TEST(WrinklePictures, ShadowsAreMoreSaturated) {
+  ASSERT_EQ(VNR_InitRGBLab_buf(Folder().c_str()), 0);
+  for (const std::string &name : PictureNames()) {
+    SCOPED_TRACE(name);
+    VSK_IMAGEHANDLE frame = LabFrameOf(name);
+    ASSERT_NE(frame, VSK_NO_IMAGE);
+    int32_t bytes = 0;
+    VSK_GetImageBufferSize(frame, &bytes, VSK_MODE_RGB24);
+    std::vector<uint8_t> px(bytes);
+    VSK_SaveImageToBuffer(frame, px.data(), VSK_MODE_RGB24);
+    size_t darkest = 0;
+    for (size_t i = 0; i < px.size(); i += 3) {
+      if (px[i] < px[darkest]) darkest = i;
+    }
+    EXPECT_LT(px[darkest], 115);
+    EXPECT_GE(px[darkest + 1], 134) << "red-green factor at least 1.04";
+    EXPECT_GE(px[darkest + 2], 142) << "yellow-blue factor at least 1.1";
+    VSK_FreeImage(frame);
   }
   VNR_FreeRGBLab_buf();
 }

@@ -261,9 +261,12 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 
 // Once placed as a fitted head places them, the teeth sit inside the mouth:
 // behind the lips, within the mouth's width. Closed, the rows part around
-// the line where a photo's closed lips meet, 0.04 below the upper inner lip,
-// so that a slit a pixel or two wide between fitted lips shows the mouth's
-// dark inside, not a sliver of teeth. Open, the upper edge is well below the
+// the line where a photo's closed lips meet, 0.06 below the neutral head's
+// upper inner lip (for the smiling head too), the upper edge just above it
+// and higher beside the middle, where the fitted lips' line rises, so that a
+// slit a pixel or two wide between fitted lips shows the mouth's dark
+// inside, not a sliver of teeth, while the upper teeth show as soon as the
+// lips part. Open, the upper edge is well below the
 // upper lip, yet above the lower lip, so that the upper teeth show; the
 // lower row bites just behind and above it, and the two rows fill the
 // opening down past the lower lip, leaving no gap between them for the
@@ -271,6 +274,9 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
   const char *const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face",
                                "OpenSmile.face"};
+  const auto neutral = ReadHead(names[0]);
+  ASSERT_TRUE(neutral);
+  const float lipLine = neutral->at(0).vertices[415].y - 0.06f;
   for (int e = 0; e < 4; ++e) {
     auto head = ReadHead(names[e]);
     ASSERT_TRUE(head);
@@ -278,9 +284,11 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     const Region &face = (*head)[0];
     PlaceTeeth(upper, lower, face, e);
     const V3 top = face.vertices[415], bottom = face.vertices[371];
-    float upperMin = 10, lowerMin = 10, lowerMax = -10, halfWidth = 0;
-    for (const V3 &v : upper.vertices)
+    float upperMin = 10, upperSideMin = 10, lowerMin = 10, lowerMax = -10, halfWidth = 0;
+    for (const V3 &v : upper.vertices) {
       upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
+      if (std::abs(v.x) > 0.15f) upperSideMin = std::min(upperSideMin, v.y);
+    }
     // The lower strip's 45 vertices come first; the tongue behind it follows.
     for (size_t i = 0; i < 45; ++i) {
       lowerMin = std::min(lowerMin, lower.vertices[i].y),
@@ -293,9 +301,9 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       EXPECT_LT(lowerMin, bottom.y - 0.1f) << names[e];
       EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << names[e];
     } else {
-      const float lipLine = top.y - 0.04f;
-      EXPECT_NEAR(upperMin, lipLine + 0.025f, 0.002f) << names[e];
-      EXPECT_NEAR(lowerMax, lipLine - 0.025f, 0.002f) << names[e];
+      EXPECT_NEAR(upperMin, lipLine + 0.01f, 0.002f) << names[e];
+      EXPECT_GT(upperSideMin, lipLine + 0.035f) << names[e];
+      EXPECT_NEAR(lowerMax, lipLine - 0.04f, 0.002f) << names[e];
     }
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];

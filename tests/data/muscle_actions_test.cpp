@@ -243,6 +243,8 @@ const Action kActions[] = {
      [](const Motion &m) {
        const TVector3f lip = m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP);
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, 0.005f) << "the lower lip is pushed up";
+       EXPECT_LT(lip.y, 0.6f * m.Moved(VSK_FP_LEFT_LOWER_LIP).y)
+           << "its top less than its body: it thickens rather than runs into the upper lip";
        EXPECT_LT(std::fabs(lip.x), 0.3f * lip.y) << "up, not in toward the middle";
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f);
        m.ExpectLowerLipBendsAcrossTheMiddle();
@@ -278,6 +280,14 @@ const Action kActions[] = {
        EXPECT_GT(m.UpperMarginRise(1), 0.04f);
        EXPECT_GT(m.UpperMarginRise(2), 0.04f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
+       // The eye's top row (the photo's lashes under the margin) rises
+       // whole with the margin; the eye's middle stretches.
+       const int top = SheetVertex(eye::kOpening, eye::kOpeningRows - 1, eye::kColumns / 2),
+                 below = SheetVertex(eye::kOpening, eye::kOpeningRows - 2, eye::kColumns / 2);
+       const auto height = [&](const Vertices &e) {
+         return Across(e, e[top]) - Across(e, e[below]);
+       };
+       EXPECT_LT(height(m.after[1]), 1.2f * height(m.before[1])) << "the lashes stay narrow";
      }},
     {"Gaze UD", 1,
      [](const Motion &m) {
@@ -401,6 +411,40 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
       const TVector3f moved = m.Moved(p);
       EXPECT_LT(std::hypot(moved.x, moved.y), 1e-3f) << d.name << " moves feature point " << p;
     }
+  }
+}
+
+// The nose wing stands well in front of the cheek at its edge: the muscle
+// that lifts it must lift both alike, or the wing folds over the cheek and
+// the renderer draws the nostril's edge where the two surfaces cross, in
+// pixel steps. Every two vertices beside the wing that lie within 0.04 of
+// each other seen from the front but 0.15 or more apart in depth rise by
+// nearly the same amount.
+TEST_F(MuscleActions, NoseWingRisesWithTheCheekBehindIt) {
+  const Vertices face = RegionOf(neutral_, 0);
+  for (const auto &[name, side] :
+       {std::pair{"Levator lab sup a.n L", -1.0f}, std::pair{"Levator lab sup a.n R", 1.0f}}) {
+    SCOPED_TRACE(name);
+    const Motion m = MotionOf(name, 1);
+    std::vector<size_t> near;
+    for (size_t i = 0; i < face.size(); ++i) {
+      const float x = side * face[i].x;
+      if (x > 0.08f && x < 0.35f && face[i].y > -0.45f && face[i].y < -0.25f && face[i].z > 0)
+        near.push_back(i);
+    }
+    int pairs = 0;
+    for (const size_t i : near) {
+      for (const size_t j : near) {
+        if (std::hypot(face[i].x - face[j].x, face[i].y - face[j].y) > 0.04f ||
+            face[i].z - face[j].z < 0.15f)
+          continue;
+        ++pairs;
+        const float front = m.after[0][i].y - face[i].y, back = m.after[0][j].y - face[j].y;
+        EXPECT_NEAR(front, back, 0.25f * std::max(front, back))
+            << "vertex " << i << " in front of vertex " << j;
+      }
+    }
+    EXPECT_GT(pairs, 0);
   }
 }
 
@@ -645,7 +689,8 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
 }
 
 // Eyelid at full amount: the upper lid has come down over the whole eye to
-// meet the lower one, in front of the eye; half way at half the amount.
+// meet the lower one, in front of the eye, its lashes as wide as they were;
+// half way at half the amount.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
   for (const auto &[name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
     SCOPED_TRACE(name);
@@ -663,6 +708,11 @@ TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
       const float drop = Across(before, before[upper]) - Across(before, full.after[e][upper]);
       const float halfDrop = Across(before, before[upper]) - Across(before, half.after[e][upper]);
       EXPECT_NEAR(halfDrop, 0.5f * drop, 0.1f * drop) << "column " << c;
+      const int lashTop = SheetVertex(eye::kUpperLid, 1, c);
+      const auto lashes = [&](const Vertices &e) {
+        return Across(before, e[lashTop]) - Across(before, e[upper]);
+      };
+      EXPECT_NEAR(lashes(full.after[e]), lashes(before), 1e-4f) << "column " << c;
     }
   }
 }

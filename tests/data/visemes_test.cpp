@@ -49,27 +49,50 @@ class Visemes : public GeneratedDefinitions<Visemes> {
 };
 std::map<std::string, std::array<Vertices, 3>> Visemes::posed_;
 
-// B, M, P: at each of the three inner-lip points the upper lip comes down to
-// (or past) the lower one, so the opening is shut along its length.
-TEST_F(Visemes, BmpShutsTheLips) {
+// B, M, P, on the closed head and on the open one (as a face fitted to a
+// photo with the mouth open holds it): at each of the three inner-lip
+// points the lower lip comes up to (or past) the upper one and lies well
+// behind it, so the lips shut without cutting through each other.
+TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
   const std::pair<int, int> rims[] = {{VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
                                       {VSK_FP_UPPER_INNER_LIP, VSK_FP_LOWER_INNER_LIP},
                                       {VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP}};
-  for (auto [upper, lower] : rims) {
-    EXPECT_LE(At("Phoneme B,M,P", upper).y, At("Phoneme B,M,P", lower).y + 0.002f)
-        << "points " << upper << ", " << lower;
+  const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
+  for (const TModelHandle head : {neutral_, open}) {
+    TModelHandle m = -1;
+    VSK_InitModel(&m, 0);
+    VSK_CopyModel(head, m);
+    defs_->ApplyOne(m, "Phoneme B,M,P", 1.0f);
+    const Vertices face = RegionOf(m, 0);
+    VSK_FreeModel(m);
+    const char *which = head == open ? "open" : "closed";
+    for (auto [upper, lower] : rims) {
+      const TVector3f u = face[map_[upper]], l = face[map_[lower]];
+      EXPECT_LE(u.y, l.y + 0.002f) << which << " head, points " << upper << ", " << lower;
+      EXPECT_LT(l.z, u.z - 0.05f) << which << " head, points " << upper << ", " << lower;
+    }
   }
+  VSK_FreeModel(open);
 }
 
 // F, V: the lower lip rises and goes back, behind the front of the upper
-// teeth, while the upper lip stays up.
+// teeth, while the upper lip rises off them and the upper row comes down
+// to meet the lower lip, so that its biting edge shows.
 TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
   const TVector3f lip = At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP);
   const Vertices &before = RegionOf(neutral_, 0);
   EXPECT_GT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.02f);
-  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.06f);
-  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y, lip.y)
-      << "the teeth show above the lower lip";
+  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.08f);
+  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y,
+            before[map_[VSK_FP_UPPER_INNER_LIP]].y + 0.03f)
+      << "the upper lip rises off the teeth";
+  const auto edge = [](const Vertices &upper) {
+    float y = 10;
+    for (const TVector3f &v : upper) y = std::min(y, v.y);
+    return y;
+  };
+  EXPECT_LT(edge(posed_["Phoneme F,V"][1]), edge(RegionOf(neutral_, 3)) - 0.03f)
+      << "the upper row comes down";
 }
 
 // TH: the tongue's tip (the lower region's vertices after the 45 of the

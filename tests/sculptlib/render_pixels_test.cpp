@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xca71ec706da49cfaull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x4ac458fff6b7dc98ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xff65f653d512d490ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xd994bebb24e37e1aull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xd6628599cc5f1a6eull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x959b4d77ae80dcb6ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x5dc6dd6aa6fd2e2eull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xe287c7194b465f63ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x9b3d21398c545500ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x8116ac2aafa52ce2ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,12 +39,14 @@ class Render : public ::testing::Test {
     model_->regions[0].vertices.resize(kMouthCentreVertexA + 1, TVector3f{0, 0, -5});
     State().innerMouthRing.assign(kInnerMouthRingLength, 4);
     model_->regions[5] = Square(3, -1);
-    // Texture: top half red, bottom half black (the socket shows there).
+    // Texture: top half red; below it clear black (the socket shows there),
+    // then opaque black (a dark pupil, which stays).
     std::vector<uint8_t> px(16 * 16 * 4, 255);
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
         uint8_t *p = &px[(y * 16 + x) * 4];
         p[0] = y < 8 ? 255 : 0, p[1] = 0, p[2] = 0;
+        if (y >= 8 && y < 12) p[3] = 0;
       }
     }
     texture_ = MakeImage(16, 16, px, VSK_MODE_RGBA32);
@@ -87,8 +89,10 @@ TEST_F(Render, UprightLayersAndEmptyBackground) {
   EXPECT_EQ(At(kSize - 1, kSize - 1), (Rgba{0, 0, 0, 0}));
   // The texture's top (v near 1) is drawn at the top of the picture.
   EXPECT_EQ(At(32, 28), (Rgba{255, 0, 0, 255}));
-  // Where the face is black the socket layer shows, alpha included.
+  // Where the face left nothing the socket layer shows, alpha included; an
+  // opaque black texel is drawn face and keeps the socket hidden.
   EXPECT_EQ(At(32, 36), (Rgba{0, 255, 0, 200}));
+  EXPECT_EQ(At(32, 46), (Rgba{0, 0, 0, 255}));
   // The socket reaches beyond the face and shows there too.
   const Rgba rim = At(32, 8);
   EXPECT_EQ(rim[1], 255);

@@ -36,6 +36,12 @@ constexpr double kBulge = 0.02;
 constexpr double kLowerLidOverEye = 0.015;
 constexpr double kUpperLidOverEye = 0.03;
 
+// How much fuller than a parabola the upper margin is toward the corners:
+// its bow is (1 - (1 - 4 s (1 - s))^k) / 4 (k = 1: a parabola). Fuller
+// still, the margin's chords near the corners would stray too far from it
+// for the gaze's tucked rows.
+constexpr double kUpperFullness = 2;
+
 // 0 at the corners, 1 in the middle of the eye.
 double Middle(double s) { return std::sqrt(std::max(0.0, std::sin(M_PI * s))); }
 
@@ -48,6 +54,10 @@ int RowsOf(Part part) {
 }
 
 }  // namespace
+
+double Shape::UpperBow(double s) {
+  return 0.25 * (1 - std::pow(1 - Clamp01(4 * s * (1 - s)), kUpperFullness));
+}
 
 double Shape::UpperLidHeight(double s) { return 0.16 * Middle(s); }
 double Shape::LowerLidHeight(double s) { return 0.2 * Middle(s); }
@@ -106,10 +116,11 @@ Vec3 Shape::Point(const Place &p) const {
   return at;
 }
 
-Place Shape::MarginMoved(const Place &p, double dm, double k) const {
+Place Shape::MarginMoved(const Place &p, double dm, double k, double whole) const {
   const double height = p.part == kUpperLid ? UpperLidHeight(p.s) : LowerLidHeight(p.s);
   if (p.part == kOpening || height <= 0) return p;
-  const double dt = std::pow(std::max(0.0, 1 - p.t), k) * dm / height;
+  const double share = p.t <= whole ? 1.0 : std::pow(std::max(0.0, (1 - p.t) / (1 - whole)), k);
+  const double dt = share * dm / height;
   return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt};
 }
 
@@ -138,11 +149,11 @@ Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upp
     const double w2 = Dot(shape.along, shape.along);
     return std::pair{Dot(d, shape.along) / w2, Dot(d, shape.up) / w2};
   };
-  // The margins through the lid points: k = h / (s (1 - s)) at each.
+  // The margins through the lid points: k = h / bow(s) at each.
   const auto [s1, h1] = frame(upperOuter);
   const auto [s2, h2] = frame(upperInner);
   const auto [s3, h3] = frame(lowerMiddle);
-  const double k1 = h1 / (s1 * (1 - s1)), k2 = h2 / (s2 * (1 - s2));
+  const double k1 = h1 / Shape::UpperBow(s1), k2 = h2 / Shape::UpperBow(s2);
   shape.upperSkew = (k2 - k1) / (k1 * s2 - k2 * s1);
   shape.upper = k1 / (1 + shape.upperSkew * s1);
   shape.lower = -h3 / (s3 * (1 - s3));

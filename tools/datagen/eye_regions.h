@@ -65,14 +65,20 @@ struct Shape {
   Vec3 outer;  // the outer corner
   Vec3 along;  // from the outer to the inner corner
   Vec3 up;     // one eye width across the eye, upward
-  // The upper margin's height is upper * s (1 - s) (1 + upperSkew * s), the
-  // lower one's -lower * s (1 - s).
+  // The upper margin's height is upper * UpperBow(s) (1 + upperSkew * s),
+  // the lower one's -lower * s (1 - s).
   double upper = 0, upperSkew = 0, lower = 0;
 
   Vec3 At(double s, double h) const { return outer + along * s + up * h; }
   // Heights over the corners' line (in eye widths): the margins, and the
   // lids' reach beyond them to the sheet's outline.
-  double UpperMargin(double s) const { return upper * s * (1 - s) * (1 + upperSkew * s); }
+  // The upper margin's bow: 1/4 in the middle as s (1 - s), but fuller
+  // toward the corners, from which an upper lid rises steeply. A parabola
+  // runs below the photo's margin near the corners, so that the lid's rows
+  // there hold the photo's lashes and crease while in the middle they hold
+  // the skin below them: a closing lid stretched them into a V or U band.
+  static double UpperBow(double s);
+  double UpperMargin(double s) const { return upper * UpperBow(s) * (1 + upperSkew * s); }
   double LowerMargin(double s) const { return -lower * s * (1 - s); }
   double Opening(double s) const { return UpperMargin(s) - LowerMargin(s); }
   static double UpperLidHeight(double s);
@@ -91,10 +97,11 @@ struct Shape {
   // a lid that draws back uncovers more of the eye.
   Vec3 OpeningPoint(double s, double h) const;
   // A lid's place once its margin has moved by dm eye widths (upward
-  // positive) and the outline stayed: a row at t moves by dm (1 - t)^k, so
-  // k = 1 spreads the rows evenly and a smaller k keeps the rows at the
-  // margin (the lashes) together and stretches the skin toward the outline.
-  Place MarginMoved(const Place &p, double dm, double k = 1) const;
+  // positive) and the outline stayed: the rows up to t = whole move by dm,
+  // the others by dm ((1 - t) / (1 - whole))^k, so k = 1 spreads them
+  // evenly and a smaller k keeps those near the margin (the lashes)
+  // together and stretches the skin toward the outline.
+  Place MarginMoved(const Place &p, double dm, double k = 1, double whole = 0) const;
   // The eye centre of the feature point.
   Vec3 Centre() const;
 

@@ -13,28 +13,38 @@
 namespace datagen::furrow {
 namespace {
 
-// How fast a fold's chroma ratios rise as its shadow darkens.
-constexpr double kRedRise = 1.0, kYellowRise = 2.0;
+// How fast the chroma factors the engine applies in a fold's shadow rise as
+// it darkens.
+constexpr double kRedRise = 1.5, kYellowRise = 2.5;
 
 struct Line {
   std::vector<Vec3> points;  // model x, y (z unused), drawn as given and mirrored unless `across`
   bool across;               // one line across the midline, not mirrored
+  // Above 0: not a furrow but a soft band that this share of the depth
+  // lightens (Shading::kLitBand).
+  double lit = 0;
 };
 
 enum class Shading {
-  kGroove,         // a dark line with a faint light rim
   kFoldLitAbove,   // a crease, the lit bulge above it, a soft shadow below
   kFoldLitAround,  // a crease between two lit bulges (between the brows, chin, eye corners)
+  kLitBand,        // a soft band of light, no crease
 };
 
 struct Style {
   const char *name;  // without ".png"
-  double depth;      // darkest lightness change in the groove (share of full lightness)
-  double width;      // groove's standard deviation, pixels
+  double depth;      // darkest lightness change in the crease (share of full lightness)
+  double width;      // the crease's standard deviation, pixels
   std::vector<Line> lines;
-  Shading shading = Shading::kGroove;
+  Shading shading;
   bool perSide = false;  // one picture per side, each with its own side's lines
 };
+
+// Where the light under a risen brow falls (model units above the brow
+// line) and how much it lightens, as a share of the folds' depth.
+constexpr double kUnderBrow = -0.12, kUnderBrowLight = 1.1;
+// A lit band's width, in widths of its style's folds.
+constexpr double kLitBandWidth = 1.6;
 
 // A fold that follows the brow at `above` model units over it, from x0 to
 // x1 (left side), half as arched as the brow.
@@ -48,22 +58,37 @@ Line BrowFold(const BrowLine &brow, double x0, double x1, double above) {
 }
 
 // Two folds in the skin the frontalis gathers above the brow, below where
-// the hair of many faces starts (lower at the temples).
+// the hair of many faces starts (lower at the temples), and the light that
+// reaches under the brow it raises: the rows of skin under a brow stretch
+// as it rises, and on a face whose thick brow sits close over the eye they
+// hold the brow's lower edge and its shadow, which would stretch into a
+// dark smear under the risen brow.
 std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, double first,
-                                double second) {
+                                double second, double litFrom, double litTo) {
   std::vector<Line> lines;
   for (const double above : {first, second}) lines.push_back(BrowFold(brow, x0, x1, above));
+  Line under = BrowFold(brow, litFrom, litTo, kUnderBrow);
+  under.lit = kUnderBrowLight;
+  lines.push_back(under);
   return lines;
 }
 
 Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
     case kForehead:
-      return {"forehead_outer",       0.07, 3.0, ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20),
-              Shading::kFoldLitAbove, true};
+      return {"forehead_outer",
+              0.07,
+              3.0,
+              ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20, -0.98, -0.52),
+              Shading::kFoldLitAbove,
+              true};
     case kForeheadInner:
-      return {"forehead_inner",       0.07, 3.0, ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22),
-              Shading::kFoldLitAbove, true};
+      return {"forehead_inner",
+              0.07,
+              3.0,
+              ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22, -0.62, -0.18),
+              Shading::kFoldLitAbove,
+              true};
     case kFrown:
       return {"frown",
               0.12,
@@ -83,14 +108,20 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
                {{{-0.17, 0.518, 0}, {-0.09, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
               Shading::kFoldLitAbove};
     case kSmileFolds:
-      // A soft shadow from above the nose wing round the mouth corner, a
+      // A soft fold from above the nose wing round the mouth corner, a
       // little outside it, ending level with the corner: a thin dark line
-      // reads as a crack in the skin once the corner moves.
+      // reads as a crack in the skin once the corner moves. The cheek
+      // bulges over it, lit, and the skin toward the lip lies in its soft
+      // shadow (drawn upward, so that the cheek lies above the line). A
+      // deep dark line with no lit cheek beside it reads as a grey streak
+      // on a pale face and as a second line beside a smiling photo's own
+      // fold.
       return {
           "smile_folds",
-          0.13,
+          0.09,
           3.6,
-          {{{{-0.30, -0.30, 0}, {-0.39, -0.48, 0}, {-0.46, -0.66, 0}, {-0.51, -0.84, 0}}, false}}};
+          {{{{-0.51, -0.84, 0}, {-0.46, -0.66, 0}, {-0.39, -0.48, 0}, {-0.30, -0.30, 0}}, false}},
+          Shading::kFoldLitAbove};
     case kChin:
       // The groove between the lower lip and the chin deepens as the chin's
       // skin bunches up under the lip, one soft fold lit on both sides;
@@ -128,18 +159,13 @@ PictureFrame FrameOfPicture() {
   return {(ProjectFrontal({kFar, -0.15, 0}, kRenderSize).x + 0.5) / kFar};
 }
 
-// Per pixel: the strongest groove and rim (grooves), or the sum of the
-// folds' shading (folds).
-struct Strokes {
-  std::vector<float> groove, rim, fold;
-};
-
 double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sigma)); }
 
 // The lightness change (in units of the depth) at signed distance d from a
 // fold's crease, d > 0 above it (toward the picture's top, or to the left
 // of an upright fold drawn upward).
 double FoldShade(Shading shading, double d, double sigma) {
+  if (shading == Shading::kLitBand) return Gauss(d, sigma);
   const double crease = -Gauss(d, sigma);
   if (shading == Shading::kFoldLitAround)
     return crease + 0.25 * Gauss(std::fabs(d) - 2.2 * sigma, 1.3 * sigma);
@@ -147,10 +173,10 @@ double FoldShade(Shading shading, double d, double sigma) {
          0.25 * Gauss(d + 2.2 * sigma, 1.6 * sigma);
 }
 
-// Adds one polyline: a groove is a Gaussian across the line and its rim a
-// three times wider one, a fold is shaded by FoldShade; all fade out over
-// the first and last quarter of the line.
-void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading shading) {
+// Adds one polyline's shading by FoldShade, times `weight`, to the sum per
+// pixel `fold`; it fades out over the first and last quarter of the line.
+void Stroke(std::vector<float> &fold, const std::vector<GridPoint> &pts, double sigma,
+            Shading shading, double weight) {
   double total = 0;
   std::vector<double> at{0};
   for (size_t i = 1; i < pts.size(); ++i)
@@ -177,13 +203,8 @@ void Stroke(Strokes &s, const std::vector<GridPoint> &pts, double sigma, Shading
         }
       }
       const double ends = SmoothStep(0.0, 0.25, along) * SmoothStep(1.0, 0.75, along);
-      const size_t k = size_t(y) * kRenderSize + x;
-      if (shading != Shading::kGroove) {
-        s.fold[k] += float(ends * FoldShade(shading, side * std::sqrt(best), sigma));
-        continue;
-      }
-      s.groove[k] = std::max(s.groove[k], float(ends * std::exp(-best / (2 * sigma * sigma))));
-      s.rim[k] = std::max(s.rim[k], float(ends * std::exp(-best / (18 * sigma * sigma))));
+      fold[size_t(y) * kRenderSize + x] +=
+          float(weight * ends * FoldShade(shading, side * std::sqrt(best), sigma));
     }
   }
 }
@@ -195,12 +216,17 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   return (mirror > 0) == (side == Side::kLeft);
 }
 
+// The encoded chroma ratio r that the engine applies at full strength as the
+// factor 1 + (r - 1) / 2 = f.
+double RatioOfFactor(double f) { return 2.0 * f - 1.0; }
+
 // The encoding of a fold's lightness change (see the header): where it is
 // lit the chroma stays, since a more saturated rim beside the crease would
 // draw the fold as a line.
 std::array<uint8_t, 3> EncodeFold(double lightnessChange) {
   const double shadow = std::max(0.0, -lightnessChange);
-  return Encode(lightnessChange, 1.0 + kRedRise * shadow, 1.0 + kYellowRise * shadow);
+  return Encode(lightnessChange, RatioOfFactor(1.0 + kRedRise * shadow),
+                RatioOfFactor(1.0 + kYellowRise * shadow));
 }
 
 }  // namespace
@@ -224,8 +250,8 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
   const Style style = StyleOf(kind, brow);
   const PictureFrame frame = FrameOfPicture();
   const size_t pixels = size_t(kRenderSize) * kRenderSize;
-  Strokes strokes{std::vector<float>(pixels, 0.f), std::vector<float>(pixels, 0.f),
-                  std::vector<float>(pixels, 0.f)};
+  // Per pixel: the sum of the lines' shading, in units of the depth.
+  std::vector<float> fold(pixels, 0.f);
   for (const Line &line : style.lines) {
     for (const double mirror : {1.0, -1.0}) {
       if (!DrawnFor(line, style.perSide, side, mirror)) continue;
@@ -233,7 +259,10 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
       for (const Vec3 &p : line.points) pts.push_back(frame({mirror * p.x, p.y, 0}));
       // Drawn in the left line's direction, so that "above" stays above.
       if (mirror < 0) std::reverse(pts.begin(), pts.end());
-      Stroke(strokes, pts, style.width, style.shading);
+      if (line.lit > 0)
+        Stroke(fold, pts, kLitBandWidth * style.width, Shading::kLitBand, line.lit);
+      else
+        Stroke(fold, pts, style.width, style.shading, 1.0);
     }
   }
   FurrowPicture picture{PictureName(kind, side, brow), Image(kRenderSize, kRenderSize, 4),
@@ -241,11 +270,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {
-    const double g = strokes.groove[k], rim = strokes.rim[k], fold = style.depth * strokes.fold[k];
-    const std::array<uint8_t, 3> lab =
-        style.shading == Shading::kGroove
-            ? Encode(style.depth * (0.3 * rim - 1.3 * g), 1.0 + 0.1 * g, 1.0 + 0.1 * g)
-            : EncodeFold(fold);
+    const std::array<uint8_t, 3> lab = EncodeFold(style.depth * fold[k]);
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {

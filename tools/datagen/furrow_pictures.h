@@ -5,19 +5,19 @@
 // - byte 0, the lightness change dL (a share of full lightness, -0.36 to
 //   0.36): trunc(dL / 0.72 x 200 + 128);
 // - bytes 1 and 2, the ratios of the red-green and of the yellow-blue
-//   chroma (0.5 to 1.5 each): trunc((r / 2 - 0.5) x 140 + 128); a groove is
-//   slightly more saturated (r up to 1.1). A fold's shadow is a little more
-//   saturated, in yellow more than in red, as the creases of skin in photos
-//   are: the engine adds the same lightness change on every skin, so a
-//   shadow that greyed would read green or blue on a pale face, and one
-//   that reddened, as a red line on a dark face, where the same change
-//   darkens more.
+//   chroma (0.5 to 1.5 each): trunc((r / 2 - 0.5) x 140 + 128), which the
+//   engine applies at full strength as the factor 1 + (r - 1) / 2 on the
+//   texel's chroma. A fold's shadow is more saturated, as the creases of skin in photos are:
+//   the engine adds the same lightness change on every skin and only scales
+//   its chroma, so on a pale face, whose chroma is small, a shadow with the
+//   chroma kept reads grey; too large a factor reads orange on a strongly
+//   coloured face.
 // Where nothing is drawn the encoding is neutral (128, 128, 128).
-// A furrow is drawn in one of two ways: a groove (a dark line with a faint
-// light rim), or a fold of skin shaded as light from above shows it: a
+// A furrow is drawn as a fold of skin shaded as light from above shows it: a
 // narrow dark crease, the lit bulge of skin beside it and a soft shadow
 // (on both sides for the folds between the brows, under the lip and at the
-// eye corners).
+// eye corners). The forehead pictures also light the skin under the brow
+// their muscle raises.
 // The avatar library keeps the left half of the picture of a muscle whose
 // name ends in 'L' (and 16 texture columns past the middle), the right half
 // for 'R'. The pictures of the folds near the middle (forehead, between the

@@ -22,7 +22,8 @@ Head BuildHead(const GenericHead &g, Expression expression) {
   head[kFace] = Renumbered(ExpressFace(g.naturalNeutral, expression), g.numbering.number);
   head[kEye1] = eye::BuildEye(g.eyes[0]);
   head[kEye2] = eye::BuildEye(g.eyes[1]);
-  teeth::Teeth t = teeth::BuildTeeth(head[kFace], kTeethAnchors, expression);
+  const Region neutral = Renumbered(g.naturalNeutral, g.numbering.number);
+  teeth::Teeth t = teeth::BuildTeeth(head[kFace], neutral, kTeethAnchors, expression);
   head[kUpperTeeth] = std::move(t.upper);
   head[kLowerTeeth] = std::move(t.lower);
   return head;

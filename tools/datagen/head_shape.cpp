@@ -54,10 +54,14 @@ double HeadDistance(Vec3 p) {
   d = Blend(d, Capsule(p, {0, -1.1, -1.05}, {0, -3.2, -1.15}, 0.66, 0.70), 0.25);  // neck
   d = Carve(d, Mirrored(p, LeftSocket), 0.12);
   // Nose: a body rising from the face, a bridge that widens toward the tip,
-  // the tip, the wings.
+  // the tip, the wings. The tip blends in broadly: the face grid's rays run
+  // nearly along its underside, and a tip that stood out sharply would be
+  // met by the middle columns only, the next columns falling onto the wings
+  // behind it, with a wall of quads between them that a turned head shows,
+  // smeared with the nostrils' dark texels, in steps.
   d = Blend(d, Capsule(p, {0, 0.30, 0.30}, {0, -0.20, 0.64}, 0.10, 0.17), 0.08);
   d = Blend(d, Capsule(p, {0, 0.40, 0.50}, {0, -0.17, 0.86}, 0.06, 0.11), 0.08);
-  d = Blend(d, Ellipsoid(p, {0, -0.24, 0.86}, {0.14, 0.13, 0.13}), 0.06);
+  d = Blend(d, Ellipsoid(p, {0, -0.24, 0.86}, {0.14, 0.13, 0.13}), 0.12);
   d = Blend(d, Mirrored(p, LeftNoseWing), 0.07);
   // Lips, and the line where they meet.
   d = Blend(d, Ellipsoid(p, {0, -0.72, 0.46}, {0.44, 0.12, 0.22}), 0.08);

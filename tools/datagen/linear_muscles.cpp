@@ -59,6 +59,13 @@ struct Placement {
   // A muscle that moves the lower lip near the middle fades over the other
   // half of the lip, which bends smoothly instead of stepping at the midline.
   double acrossMidline = kSideReach;
+  // The share of the pull the lower lip's rim and the row below it take in
+  // the middle of the mouth (see LipTopShare).
+  double lipTop = 1.0;
+  // The field evens out the engine's pull across depth (EvenAcrossDepth):
+  // for a muscle whose reach holds the nose wing standing in front of the
+  // cheek.
+  bool evenAcrossDepth = false;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -98,7 +105,7 @@ const Placement kPlacements[] = {
      false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50),
-     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true},
+     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true, nullptr, kSideReach, 1.0, true},
     // From below the eye: the upper lip rises off the upper teeth. The rise
     // at full amount (about 0.11 at the lip's edge) stays below the top of
     // the mouth socket, which stays where it is under a linear muscle.
@@ -135,7 +142,7 @@ const Placement kPlacements[] = {
     // point lies so high that the pull is nearly upright: a lip drawn in
     // toward the middle as well would shear against the still mouth corner.
     {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
-     Lip::kLower, true, nullptr, kLowerLipAcross},
+     Lip::kLower, true, nullptr, kLowerLipAcross, 0.4},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
      Lip::kLower, true, nullptr, kLowerLipAcross},
@@ -148,15 +155,6 @@ int VertexAt(const GenericHead &g, Anchor a, Side side) {
   return NearestFacingVertex(Face(g), side == Side::kRight ? -a.x : a.x, a.y, true);
 }
 
-// The grid cell of every face vertex, by its final number.
-std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering) {
-  std::vector<GridCell> cells(numbering.number.size());
-  for (size_t natural = 0; natural < numbering.number.size(); ++natural) {
-    cells[numbering.number[natural]] = grid::CellOf(int(natural));
-  }
-  return cells;
-}
-
 // The share of a lip muscle's pull a vertex takes: all of it on the
 // muscle's own side of the lip line, none on the other lip in the middle of
 // the mouth, rising toward the corners, where the lips join: the lips part
@@ -165,6 +163,20 @@ std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering) {
 double LipShare(Lip lip, GridCell cell) {
   if (lip == Lip::kBoth || (cell.row <= grid::kUpperLipRow) == (lip == Lip::kUpper)) return 1.0;
   return SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth + 1, std::abs(cell.k));
+}
+
+// The share of the pull a vertex of the lower lip takes from a muscle that
+// holds the lip's top back (lipTop below 1): the rim takes lipTop, or as
+// much as the upper lip beside it takes toward the corners (LipShare) and
+// kLipTopLead more, so that the lips stay together there, the lower one a
+// little over the upper; the row below takes half the rest and
+// the rows further down all of the pull, so that the lip thickens rather
+// than runs into the upper one, and no row overtakes the one above it.
+constexpr double kLipTopLead = 0.2;
+double LipTopShare(double lipTop, GridCell cell) {
+  if (cell.row < grid::kLowerLipRow) return 1.0;
+  const double top = std::max(lipTop, std::min(1.0, LipShare(Lip::kUpper, cell) + kLipTopLead));
+  return top + (1.0 - top) * SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow);
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
@@ -214,8 +226,40 @@ double BandWeight(const BrowLine &brow, const BrowBand &band, Vec3 v, Vec3 k) {
          SmoothStep(band.across, band.acrossFull, across);
 }
 
+// The engine's pull on a vertex p, per unit of contraction and of weight:
+// it falls off with the angle between the axis and the line from the
+// skeleton end s to p, over the zone angle, and with p's distance from s,
+// both measured in 3-D; it moves p in x and y only.
+double EnginePull(const Placement &p, Vec3 s, Vec3 k, double zone, Vec3 v) {
+  const Vec3 axis = k - s, sv = v - s;
+  const double rest = Length(axis), reach = (1.0 + p.outerArea) * rest, dist = Length(sv);
+  if (dist > reach || dist <= 0.01) return 0.0;
+  const double theta = std::acos(std::clamp(Dot(axis, sv) / (rest * dist), -1.0, 1.0));
+  const double ratio = dist < rest ? dist / rest : (reach - dist) / (reach - rest);
+  return std::exp(-std::pow(theta / zone, 2) * p.effectiveAngle) * std::sin(ratio * M_PI / 2) /
+         dist;
+}
+
+// The share of the weight that makes the engine pull vertex v as it pulls
+// the point of the same x and y that lies level with the muscle's axis (at
+// the axis' depth where it passes v). The pull falls off with the 3-D angle
+// from the axis, so the nose wing, standing well in front of the axis, would
+// rise less than the cheek behind its edge and fold over it, its edge then
+// drawn in pixel steps where the two surfaces cross; evened out, both move
+// alike. At most kMostEvening, where the pull on v is nearly nothing.
+double EvenAcrossDepth(const Placement &p, Vec3 s, Vec3 k, double zone, Vec3 v) {
+  constexpr double kMostEvening = 6.0;
+  const Vec3 axis = k - s;
+  const double along =
+      ((v.x - s.x) * axis.x + (v.y - s.y) * axis.y) / (axis.x * axis.x + axis.y * axis.y);
+  const Vec3 level{v.x, v.y, s.z + along * axis.z};
+  const double pull = EnginePull(p, s, k, zone, v), wanted = EnginePull(p, s, k, zone, level);
+  if (wanted <= 0.0) return 1.0;
+  return pull * kMostEvening > wanted ? wanted / pull : kMostEvening;
+}
+
 HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skeleton, Vec3 skin,
-                  const std::string &name) {
+                  double zone, const std::string &name) {
   HeadField field{name, {}};
   const BrowLine brow = BrowLineOf(g);
   const double reach = (1.0 + p.outerArea) * Length(skin - skeleton);
@@ -229,7 +273,9 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
     double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * LipShare(p.lip, cells[i]) *
                std::min(eye::Exposure(g.eyes[0], v, fade), eye::Exposure(g.eyes[1], v, fade));
     if (p.keepsOutline) w *= outline.Fade(v);
+    w *= LipTopShare(p.lipTop, cells[i]);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
+    if (p.evenAcrossDepth) w *= EvenAcrossDepth(p, skeleton, skin, zone, v);
     if (w > 1e-4) field.weights.push_back({int(i), w});
   }
   return field;
@@ -265,7 +311,13 @@ std::optional<Muscle> Place(const GenericHead &g, const std::string &name,
     // reaches as far as the lifted muscle does.
     const Vec3 pulledTo =
         name.find("Frontalis") != std::string::npos ? s + Vec3{0.0, 0.25, 0.0} : s;
-    return Muscle{r, Weights(g, p, side, pulledTo, k, headFieldName)};
+    // The zone angle: the nodes' mean angle from the axis.
+    const auto angleOf = [&](int node) {
+      const Vec3 n = Face(g).vertices[node] - pulledTo, axis = k - pulledTo;
+      return std::acos(std::clamp(Dot(n, axis) / (Length(n) * Length(axis)), -1.0, 1.0));
+    };
+    const double zone = 0.5 * (angleOf(r.nodeCCW) + angleOf(r.nodeCW));
+    return Muscle{r, Weights(g, p, side, pulledTo, k, zone, headFieldName)};
   }
   return std::nullopt;
 }

@@ -22,10 +22,13 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing lid keeps its lashes together and stretches its skin toward the
-// fold (see eye::Shape::MarginMoved): lashes stretched over the eye would
-// darken the whole closed lid.
+// A closing lid moves its first row of quads (the lashes) whole, keeps the
+// rows above together and stretches its skin toward the fold (see
+// eye::Shape::MarginMoved): lashes stretched over the eye would darken the
+// whole closed lid, and squeezed to less than a pixel they would break
+// into dashes.
 constexpr double kClosingSpread = 0.3;
+constexpr double kClosingLashes = 1.0 / (eye::kUpperLidRows - 1);
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
@@ -201,17 +204,66 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
   return Vec3{0.0, -0.3 * (p.y - m.centre.y) * lips, -0.03 * lips} * amount;
 }
 
+// How far the upper lip's rim rises off the teeth and the lower lip's rim
+// drops off them at full amount.
+constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
+
+// Pressed lips. A fitted face keeps the lips as far apart as the photo's
+// (touching on a closed-mouth photo, up to about 0.32 apart on a laughing
+// one), and one field has to shut them all: the lips overlap by what the
+// photo's opening leaves over, the lower one rolled in behind the upper.
+// Its rim and the row below rise by kPressRise in the middle of the mouth
+// (less toward the corners, as the open heads' gap narrows there) and go
+// back by kPressBack, the rows further down follow less and less, so that
+// on a closed photo the lip's top slides up behind the upper lip while its
+// front rises only a little, and on an open one the photo's teeth along
+// the lip's rim stay hidden; lips that met half way in front of each other
+// would cut through each other in a stair-stepped line, the inner lip's
+// dark showing in the cuts. The upper lip comes down by kPressDrop and stays
+// in front. The teeth go back by kPressTeethBack, behind the rolled-in
+// lower lip that covers them on an open-mouthed photo.
+constexpr double kPressRise = 0.31, kPressBack = 0.15, kPressDrop = 0.02;
+constexpr double kPressTeethBack = 0.2;
+// Rows over which the movement fades: below the lower rim's next row, above
+// the upper rim.
+constexpr double kPressLowerRows = 2.5, kPressUpperRows = 3.0;
+
+void PressLips(DeformationFile &file, const GenericHead &g, double press) {
+  if (press == 0.0) return;
+  const std::vector<GridCell> cells = CellsByNumber(g.numbering);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell c = cells[i];
+    if (std::abs(c.k) >= grid::kSlitHalfWidth) continue;
+    const double t = std::pow(double(c.k) / grid::kSlitHalfWidth, 6.0);
+    const double middle = 1.0 - t;
+    Vec3 &d = file.regions[kFace][i];
+    if (c.row <= grid::kUpperLipRow) {
+      d.y -= press * kPressDrop * middle *
+             SmoothStep(kPressUpperRows, 0.0, grid::kUpperLipRow - c.row);
+    } else {
+      const double w = SmoothStep(kPressLowerRows + 1.0, 1.0, c.row - grid::kLowerLipRow);
+      d = d + Vec3{0.0, kPressRise * w * w, -kPressBack * w} * (press * middle);
+    }
+  }
+  for (int r : {kUpperTeeth, kLowerTeeth}) {
+    for (Vec3 &d : file.regions[r]) d.z -= press * kPressTeethBack;
+  }
+}
+
 // The rows a closed head holds apart around its lips' line come together
-// by as much as the lips' own movement (the jaw's comes after, with its own
-// share) parts them at their middle, so that a mouth shape that parts the
-// lips a little shows the teeth between them.
-void CloseRowsAsLipsPart(DeformationFile &file, const GenericHead &g) {
-  const std::vector<Vec3> &face = file.regions[kFace];
-  const double opening =
-      face[g.map[VSK_FP_UPPER_INNER_LIP]].y - face[g.map[VSK_FP_LOWER_INNER_LIP]].y;
-  const double close = std::clamp(opening, 0.0, teeth::kClosedParting);
-  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= close;
-  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += close;
+// by as much as the shape lifts the lips off the teeth (the jaw's opening
+// comes after, with its own share; a rounded mouth's ring opens onto the
+// inside), the upper row at most down to where the lower row stood, the
+// lower one up to the line. So a mouth shape that parts the lips a little
+// shows the teeth between them, and one that raises the upper lip shows the
+// upper crowns.
+void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
+  const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
+  const double upper =
+      std::clamp(parting, 0.0, teeth::kClosedUpperParting + teeth::kClosedLowerParting);
+  const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
+  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= upper;
+  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
 }
 
 }  // namespace
@@ -244,7 +296,7 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
                                                : kLowerLidShare * opening;
-    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread));
+    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes));
   });
   return file;
 }
@@ -254,10 +306,14 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name) {
   MoveSheets(file, g, Side::kMiddle, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
     const double lift = kLidLift * std::pow(std::sin(M_PI * p.s), 0.7);
     // The lid's skin gathers toward its fold; the eye's upper part follows
-    // the margin, so no part of the face shows between them.
+    // the margin, so no part of the face shows between them. The rows at
+    // the margin (the photo's lashes) rise whole with it and the eye's
+    // middle stretches: stretched, the lashes would widen up under the lid's
+    // edge into a dark band with a stair-stepped top.
     if (p.part == eye::kUpperLid) return Towards(shape, p, shape.MarginMoved(p, lift)) * kTripled;
     if (p.part == eye::kOpening) {
-      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + p.t * p.t * lift) - shape.Point(p)) *
+      const double follow = SmoothStep(0.0, 1.0, p.t);
+      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + follow * lift) - shape.Point(p)) *
              kTripled;
     }
     return Vec3{};
@@ -353,13 +409,13 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
                  -0.08 * corner * mouth * std::min(1.0, shape.round),
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
-    d = d + Vec3{0.0, 0.05 * upperEdge, 0.01 * upperEdge} * shape.upperLip;
-    d = d + Vec3{0.0, -0.045 * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, 0.075 * lowerEdge, -0.11 * lowerEdge} * shape.tuck;
-    d = d + Vec3{0.0, -0.08 * upperEdge + 0.12 * lowerEdge, -0.03 * lips} * shape.press;
+    d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
+    d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
+    d = d + Vec3{0.0, 0.035 * lowerEdge, -0.15 * lowerEdge} * shape.tuck;
     return d;
   });
-  CloseRowsAsLipsPart(file, g);
+  PressLips(file, g, shape.press);
+  CloseRowsAsLipsPart(file, shape);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];

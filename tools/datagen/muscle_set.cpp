@@ -70,7 +70,7 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme D,S,T", {.jaw = 0.08, .width = 0.2, .upperLip = 0.4, .lowerLip = 0.5}},
     {"Phoneme EE", {.jaw = 0.04, .width = 1.5, .upperLip = 0.3, .lowerLip = 0.3}},
     {"Phoneme EH", {.jaw = 0.45, .width = 0.6, .upperLip = 0.2}},
-    {"Phoneme F,V", {.jaw = 0.05, .upperLip = 0.3, .tuck = 1.0}},
+    {"Phoneme F,V", {.upperLip = 1.0, .tuck = 1.0}},
     {"Phoneme I", {.jaw = 0.35, .width = 0.3}},
     {"Phoneme K", {.jaw = 0.22, .width = 0.15, .upperLip = 0.15}},
     {"Phoneme N", {.jaw = 0.12, .width = 0.1, .upperLip = 0.3, .lowerLip = 0.3}},
@@ -78,7 +78,7 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme U", {.jaw = 0.12, .round = 1.5}},
     {"Phoneme R", {.jaw = 0.15, .round = 0.45, .upperLip = 0.3}},
     {"Phoneme TH", {.jaw = 0.3, .width = 0.15, .upperLip = 0.25, .tongue = 1.0}},
-    {"Phoneme W", {.jaw = 0.04, .round = 1.65, .press = 0.3}},
+    {"Phoneme W", {.jaw = 0.04, .round = 1.65, .press = 0.12}},
 };
 
 Side SideOf(const std::string &name) {

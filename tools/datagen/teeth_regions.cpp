@@ -16,29 +16,46 @@ constexpr double kSmileDepth = 0.4, kSmileBack = 0.07;
 constexpr double kLowerShow = 0.035;
 // Where the closed heads hold the rows. A face fitted from a closed-mouth
 // photo keeps the teeth where its base head holds them while its lips move
-// to the photo's, and the lips of most photographed faces meet about
-// kClosedLipLine below the generic head's upper inner lip. The photo's lips
+// to the photo's, and the lips of most photographed faces, once the avatar is
+// fitted to its frontal rendering, meet about kClosedLipLine below the
+// neutral head's upper inner lip, whichever closed head the fit starts from
+// (a smiling head's higher lips do not move them). The photo's lips
 // rarely meet exactly: the fitted lips keep a slit of a pixel or two, and
-// the inside shows through it. So the rows part around that line, each
-// biting edge kClosedParting from it, and the slit shows the mouth's dark
-// inside, as the photo's own closed lips do; the teeth show as soon as the
-// lips part further (a lip raised or lowered); the opening jaw brings the
-// rows back together (kJawDescent, kJawRise).
-constexpr double kClosedLipLine = 0.04;
+// the inside shows through it. So the rows part around that line, the upper
+// biting edge just above it (kClosedUpperParting, and higher beside the
+// middle, see kClosedEdgeLift) and the lower one further below
+// (kClosedLowerParting), and the slit shows the mouth's dark inside, as the
+// photo's own closed lips do; the upper teeth show as soon as the lips part
+// (a lip raised or lowered, the jaw dropped a little); the opening jaw
+// brings the rows back together (kJawDescent, kJawRise).
+constexpr double kClosedLipLine = 0.06;
 // How far the open heads' lower biting edge reaches up behind the upper one,
 // and how far behind the upper front the lower front stands.
 constexpr double kBiteOverlap = 0.02, kBiteDepth = 0.03;
 // How much higher a closed head's upper gum runs toward the strip's ends
 // (half of it in the middle).
 constexpr double kClosedGumLift = 0.12;
+// How much higher a closed head's upper biting edge runs beside the central
+// incisors. Fitted to a photo's closed lips, the lips' line dips in the
+// middle (the upper lip's tubercle) and lies up to about this much higher a
+// little way out, where the fitted lips keep a slit: a level edge held
+// clear of the middle would show through it.
+constexpr double kClosedEdgeLift = 0.05;
 
 // How a strip's rows lie between its bottom and its top: the middle row at
 // `middle` of the way up (texture v alike), the top row raised by up to
-// `sideLift` toward the strip's ends.
+// `sideLift` toward the strip's ends, the bottom row by `edgeLift` from the
+// lateral incisors on (less over the central ones, not at the middle).
 struct Rows {
   double middle = 0.5;
   double sideLift = 0.0;
+  double edgeLift = 0.0;
 };
+
+// 0 at the arch's middle, 1 from the angle of the lateral incisors on.
+double PastCentralIncisors(double a) {
+  return std::min(1.0, (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(20.0))));
+}
 
 // An arch of half width w and depth d whose front centre of the given row
 // band (top, bottom) is at (0, ., front z).
@@ -49,7 +66,8 @@ Region Arch(double w, double d, double frontZ, double top, double bottom, Rows r
     for (int c = 0; c < kColumns; ++c) {
       const double a = Radians(-70.0 + 10.0 * c);
       const double lift =
-          r == 0 ? rows.sideLift * (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0))) : 0.0;
+          r == 0 ? rows.sideLift * (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0)))
+                 : (r == kRows - 1 ? rows.edgeLift * PastCentralIncisors(a) : 0.0);
       const double y = bottom + (top - bottom) * share[r] + lift;
       strip.vertices.push_back({w * std::sin(a), y, frontZ - d * (1.0 - std::cos(a))});
       strip.uv.push_back({c / (kColumns - 1.0), share[r]});
@@ -80,7 +98,9 @@ Region DesignedUpper(const Region &face, int upperLip, Expression expression) {
   const Vec3 lip = face.vertices[upperLip];
   const double edge = lip.y - 0.01;
   const double top = edge + kUpperCrownHeight * kUpperGumStretch;
-  const Rows rows{kUpperGumMargin / kUpperGumStretch, IsOpen(expression) ? 0.0 : kClosedGumLift};
+  const bool open = IsOpen(expression);
+  const Rows rows{kUpperGumMargin / kUpperGumStretch, open ? 0.0 : kClosedGumLift,
+                  open ? 0.0 : kClosedEdgeLift};
   return Arch(0.52, 0.55, lip.z - 0.10, top + rows.sideLift * 0.5, edge, rows);
 }
 
@@ -194,11 +214,12 @@ void CloseBite(const Region &upper, Region &lower) {
   for (Vec3 &v : lower.vertices) v = v + Vec3{0.0, upperEdge + kBiteOverlap - lowerEdge, dz};
 }
 
-// Puts the upper strip's biting edge kClosedParting above the line at
-// height y and the lower strip's as far below it, the tongue coming along.
+// Puts the upper strip's biting edge kClosedUpperParting above the line at
+// height y and the lower strip's kClosedLowerParting below it, the tongue
+// coming along.
 void PartAroundLipLine(Region &upper, Region &lower, double y) {
-  Raise(upper, y + kClosedParting - UpperEdge(upper));
-  Raise(lower, y - kClosedParting - LowerEdge(lower));
+  Raise(upper, y + kClosedUpperParting - UpperEdge(upper));
+  Raise(lower, y - kClosedLowerParting - LowerEdge(lower));
 }
 
 // The fit's adjustment without its open-mouth shift.
@@ -225,13 +246,15 @@ void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
   Raise(lower, shift);
 }
 
-Teeth BuildTeeth(const Region &face, Anchors anchors, Expression expression) {
+Teeth BuildTeeth(const Region &face, const Region &neutralFace, Anchors anchors,
+                 Expression expression) {
   Teeth teeth{DesignedUpper(face, anchors.upperLip, expression),
               DesignedLower(face, anchors.lowerLip)};
   if (IsOpen(expression)) {
     CloseBite(teeth.upper, teeth.lower);
   } else {
-    PartAroundLipLine(teeth.upper, teeth.lower, face.vertices[anchors.upperLip].y - kClosedLipLine);
+    PartAroundLipLine(teeth.upper, teeth.lower,
+                      neutralFace.vertices[anchors.upperLip].y - kClosedLipLine);
   }
   Unadjust(teeth.upper, teeth.lower, expression);
   return teeth;

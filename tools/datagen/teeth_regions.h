@@ -53,12 +53,14 @@ inline constexpr double kUpperGumStretch = 1.1;
 inline constexpr double kLowerCrownHeight = 0.21;
 inline constexpr double kLowerGumStretch = 1.75;
 
-// How far the closed heads hold each biting edge from the line where a
-// photo's closed lips meet, and how far the upper row comes down and the
-// lower row up (besides turning with the jaw) as the jaw opens fully: a slit
-// between the lips shows the mouth's inside, an opening mouth both rows.
-inline constexpr double kClosedParting = 0.025;
-inline constexpr double kJawDescent = 0.035;
+// How far the closed heads hold the upper and the lower biting edge from the
+// line where a photo's closed lips meet, and how far the upper row comes
+// down and the lower row up (besides turning with the jaw) as the jaw opens
+// fully: a slit between the lips shows the mouth's inside, the upper teeth
+// show as soon as the lips part, an opening mouth both rows.
+inline constexpr double kClosedUpperParting = 0.01;
+inline constexpr double kClosedLowerParting = 0.04;
+inline constexpr double kJawDescent = 0.05;
 inline constexpr double kJawRise = 0.04;
 
 struct Teeth {
@@ -74,10 +76,13 @@ struct Anchors {
   int hang;
 };
 
-// The teeth regions of a base head, given its face region, the anchor
-// vertices in it, and its expression. In the open heads the lower lip has
-// already turned with the jaw, so the lower teeth follow it.
-Teeth BuildTeeth(const Region &face, Anchors anchors, Expression expression);
+// The teeth regions of a base head, given its face region, the closed
+// neutral head's face region (the closed heads part the rows around a line
+// measured on it), the anchor vertices in them, and its expression. In the
+// open heads the lower lip has already turned with the jaw, so the lower
+// teeth follow it.
+Teeth BuildTeeth(const Region &face, const Region &neutralFace, Anchors anchors,
+                 Expression expression);
 
 // The fit's whole placement of the teeth in the given face (for the preview).
 void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,

@@ -55,6 +55,14 @@ FaceNumbering NumberFace() {
   return numbering;
 }
 
+std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering) {
+  std::vector<GridCell> cells(numbering.number.size());
+  for (size_t natural = 0; natural < numbering.number.size(); ++natural) {
+    cells[numbering.number[natural]] = grid::CellOf(int(natural));
+  }
+  return cells;
+}
+
 Region Renumbered(const Region &natural, const std::vector<int> &number) {
   assert(number.size() == natural.vertices.size());
   Region out;

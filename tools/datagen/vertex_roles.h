@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "face_grid.h"
 #include "mesh.h"
 
 namespace datagen {
@@ -30,6 +31,9 @@ struct FaceNumbering {
 // Gives the role vertices their fixed numbers; every other vertex keeps its
 // natural order in the numbers left over.
 FaceNumbering NumberFace();
+
+// The grid cell of every face vertex, by its final number.
+std::vector<GridCell> CellsByNumber(const FaceNumbering &numbering);
 
 // The region with its vertices (and uv) moved to their final numbers and its
 // quads rewritten accordingly.

@@ -270,7 +270,8 @@ SCULPT_API int32_t VSK_EndRendering(void);
 /* Renders the model with its pose, scales, deformation matrix and own
    perspective into dst (replaced by a render-size RGBA image; uncovered
    pixels are 0, 0, 0, 0). Face and eyes form one layer, socket and teeth a
-   second layer that shows where the first left black. Region 7 (the
+   second layer that shows where the first left nothing (all four bytes zero:
+   the inner mouth, or a fully clear black texel). Region 7 (the
    inner-mouth mask) is rebuilt from region 0 first; nothing else of the model
    changes. Returns 0; SCULPT_ERR_BAD_HANDLE; SCULPT_ERR_MODEL_INCOMPLETE when
    the model has fewer than eight regions, lacks the mouth vertices, or a quad
