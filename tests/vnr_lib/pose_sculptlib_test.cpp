@@ -121,7 +121,11 @@ TEST_F(PoseOnSculptlib, TheUnreadArgumentAndNullOutputs) {
 
 TEST_F(PoseOnSculptlib, FitsOnTwoThreadsAsOnOne) {
   // Two fits with different point subsets run at once on distinct models
-  // give what each gives alone: no fit sees the other's subset.
+  // give what each gives alone: no fit sees the other's subset. The head
+  // is turned, so that the two subsets fit it apart whatever the grid.
+  const float turn = 0.3f;
+  const float c[3] = {std::cos(turn), 0.0f, std::sin(turn)}, d[3] = {0.0f, 1.0f, 0.0f};
+  SetRows(c, d);
   const std::array<TPointi, 66> targets = Targets();
   const Pose six = Fit(targets, model_, true), forty = Fit(targets, second_, false);
   ASSERT_NE(six.cX, forty.cX);

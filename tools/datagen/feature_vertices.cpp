@@ -18,7 +18,18 @@ struct Place {
 };
 
 // Feature places of an average face on the left half (x <= 0); the right
-// half mirrors them through the point partner table.
+// half mirrors them through the point partner table. The build turns every
+// face towards this head's grid with a pose fit over all 66 points, so an
+// outline drawn higher than where the face library puts it on photographs
+// reads as a head tipped back: the built head's jaw then lies above the
+// photo's and its nose below. Taken against eyes, nose and mouth, the face
+// library's outline starts a little below the eyes' level and runs lower
+// down the jaw than the head's silhouette; the outline's places and the two
+// upper jaw places lie a little over half way from the silhouette to it.
+// The lowest jaw places and the chin move only a quarter of the way: the
+// mask's fade follows them, and lower on the chin it would reach the chin's
+// underside, which a raised or turned open head shows as faint slivers; and
+// a face whose lower face is short for its eyes would be tipped forward.
 constexpr Place kLeftPlaces[] = {
     {VSK_FP_LEFT_UPPER_LID_INNER, -0.45, 0.50, false},
     {VSK_FP_LEFT_UPPER_LID_OUTER, -0.70, 0.50, false},
@@ -40,15 +51,15 @@ constexpr Place kLeftPlaces[] = {
     {VSK_FP_LEFT_LOWER_LIP, -0.22, -0.99, false},
     {VSK_FP_LEFT_CHEEK, -0.65, -0.32, false},
     {VSK_FP_LEFT_CHEEK_OUTER, -1.00, -0.45, false},
-    {VSK_FP_LEFT_OUTLINE_1, -1.28, 0.40, true},
-    {VSK_FP_LEFT_OUTLINE_2, -1.28, 0.15, true},
-    {VSK_FP_LEFT_OUTLINE_3, -1.27, -0.08, true},
-    {VSK_FP_LEFT_OUTLINE_4, -1.24, -0.32, true},
-    {VSK_FP_LEFT_OUTLINE_5, -1.18, -0.60, true},
-    {VSK_FP_LEFT_JAW_1, -1.08, -0.90, true},
-    {VSK_FP_LEFT_JAW_2, -0.88, -1.20, true},
-    {VSK_FP_LEFT_JAW_3, -0.55, -1.46, true},
-    {VSK_FP_CHIN, 0.0, -1.62, true},
+    {VSK_FP_LEFT_OUTLINE_1, -1.27, 0.34, true},
+    {VSK_FP_LEFT_OUTLINE_2, -1.27, 0.04, true},
+    {VSK_FP_LEFT_OUTLINE_3, -1.24, -0.24, true},
+    {VSK_FP_LEFT_OUTLINE_4, -1.20, -0.53, true},
+    {VSK_FP_LEFT_OUTLINE_5, -1.11, -0.83, true},
+    {VSK_FP_LEFT_JAW_1, -0.96, -1.12, true},
+    {VSK_FP_LEFT_JAW_2, -0.74, -1.38, true},
+    {VSK_FP_LEFT_JAW_3, -0.50, -1.52, true},
+    {VSK_FP_CHIN, 0.00, -1.66, true},
 };
 
 // Mouth points pinned to grid cells: the corners and the inner lip.
