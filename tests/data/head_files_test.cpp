@@ -157,23 +157,43 @@ TEST_F(HeadFiles, FaceIsAShellOpenAtTheBack) {
   }
 }
 
-// The mouth ring: 38 distinct drawn vertices around the opening, off its rim
-// (the mask the renderer hangs on it lies behind the lips and must still
-// cover the opening when it slides aside on a turned head). The rim passes
-// through 415 and 371.
+// The mouth ring: 38 distinct vertices around the opening, off its rim (the
+// mask the renderer hangs on it lies behind the lips and must still cover
+// the opening when it slides aside on a turned head). The rim passes
+// through 415 and 371. All are drawn but the four ends on the lip line
+// (ring entries 0, 18, 19, 37), which carry no quad: pushed back by the
+// renderer's 0.13 they lie under the skin, beyond the opening's ends.
 TEST_F(HeadFiles, MouthRingSurroundsTheOpening) {
   const auto values = ReadIntegers("list7.txt");
   ASSERT_EQ(values.size(), 38u);
   const std::vector<int> ring(values.begin(), values.end());
   EXPECT_EQ(std::set<int>(ring.begin(), ring.end()).size(), 38u);
+  const std::set<size_t> ends = {0, 18, 19, 37};
   for (size_t h = 0; h < heads_.size(); ++h) {
     const Region &face = heads_[h][0];
     std::set<int> drawn;
     for (const auto &q : face.quads) drawn.insert(q.begin(), q.end());
-    for (int v : ring) ASSERT_TRUE(drawn.count(v)) << "ring vertex " << v << " is not drawn";
     const std::vector<int> rim = OpeningRim(face);
     ASSERT_GT(rim.size(), 20u) << kHeads[h];
     ASSERT_LT(rim.size(), 60u) << kHeads[h];
+    float rimLeft = 0, rimRight = 0;
+    for (int v : rim) {
+      rimLeft = std::min(rimLeft, face.vertices[v].x);
+      rimRight = std::max(rimRight, face.vertices[v].x);
+    }
+    for (size_t i = 0; i < ring.size(); ++i) {
+      EXPECT_EQ(drawn.count(ring[i]) == 0, ends.count(i) == 1) << kHeads[h] << " ring " << i;
+      if (!ends.count(i)) continue;
+      V3 end = face.vertices[ring[i]];
+      end.z -= 0.13f;
+      EXPECT_TRUE(end.x < rimLeft || end.x > rimRight) << kHeads[h] << " ring end " << i;
+      int skin = *drawn.begin();
+      for (int v : drawn) {
+        const V3 a = face.vertices[v], b = face.vertices[skin];
+        if (std::hypot(a.x - end.x, a.y - end.y) < std::hypot(b.x - end.x, b.y - end.y)) skin = v;
+      }
+      EXPECT_GT(face.vertices[skin].z, end.z) << kHeads[h] << " ring end " << i << " over the skin";
+    }
     EXPECT_NE(std::find(rim.begin(), rim.end(), 371), rim.end()) << kHeads[h];
     for (int v : rim) {
       EXPECT_EQ(std::find(ring.begin(), ring.end(), v), ring.end())

@@ -353,14 +353,14 @@ TEST_F(ExpressionCheck, Frontal) { CheckView(0); }
 TEST_F(ExpressionCheck, TurnedBy25) { CheckView(25); }
 TEST_F(ExpressionCheck, TurnedByMinus25) { CheckView(-25); }
 
-// The mouth opened wide with the head turned 30 degrees each way: nothing of
-// the background past the far mouth corner, the head one piece.
+// The mouth opened wide or spread with the head turned 30 degrees each way:
+// nothing of the background past the far mouth corner, the head one piece.
 TEST_F(ExpressionCheck, OpenMouthTurnedBy30) {
   StartRenders();
   PlaceBoxes(Render(0));
   for (double oy : {30.0, -30.0}) {
     View view = StartView(oy);
-    for (const char *name : {"Jaw open", "Phoneme A"})
+    for (const char *name : {"Jaw open", "Phoneme A", "Phoneme EE"})
       for (double v : kValues) RenderSlider(view, Named(name), v);
   }
   for (Criterion c : {kHoles, kPieces})

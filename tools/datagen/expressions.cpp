@@ -85,6 +85,7 @@ Region ExpressFace(const Region &neutralFace, Expression expression) {
       v.y += UpperLipLift(cell);
     }
   }
+  grid::PlaceRingEnds(face);
   return face;
 }
 

@@ -90,7 +90,7 @@ double Elevation(int row, int k) {
 }
 
 std::vector<GridCell> MouthRing() {
-  // Each end: the lip line at the corner column between the rows above and
+  // Each end: the two ring ends between the corner column's rows above and
   // below. The middle: every column but +-7, which leaves room for the ends
   // in 19 cells a side.
   constexpr int corner = kMouthHalfWidth + kMouthRingColumns;
@@ -99,13 +99,34 @@ std::vector<GridCell> MouthRing() {
   for (int k = -6; k <= 6; ++k) middle.push_back(k);
   middle.push_back(8);
   static_assert(corner > kMouthHalfWidth + 1);
-  std::vector<GridCell> ring = {{kUpperLipRow, -corner}, {above, -corner}};
+  std::vector<GridCell> ring = {RingEndCell(-1, kUpperLipRow), {above, -corner}};
   for (int k : middle) ring.push_back({above, k});
-  ring.insert(ring.end(),
-              {{above, corner}, {kUpperLipRow, corner}, {kLowerLipRow, corner}, {below, corner}});
+  ring.insert(ring.end(), {{above, corner},
+                           RingEndCell(1, kUpperLipRow),
+                           RingEndCell(1, kLowerLipRow),
+                           {below, corner}});
   for (auto k = middle.rbegin(); k != middle.rend(); ++k) ring.push_back({below, *k});
-  ring.insert(ring.end(), {{below, -corner}, {kLowerLipRow, -corner}});
+  ring.insert(ring.end(), {{below, -corner}, RingEndCell(-1, kLowerLipRow)});
   return ring;
+}
+
+GridCell RingEndCell(int side, int row) {
+  // A column on the back of the head, far behind the drawn ones.
+  constexpr int kBack = 38;
+  return {row, side * kBack};
+}
+
+void PlaceRingEnds(Region &face) {
+  for (int side : {-1, 1}) {
+    for (int row : {kUpperLipRow, kLowerLipRow}) {
+      const int k = side * (kMouthHalfWidth + kRingEndBeyond);
+      const Vec3 lip = face.vertices[NaturalIndex(row, k)];
+      const Vec3 under = CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
+      const GridCell end = RingEndCell(side, row);
+      face.vertices[NaturalIndex(end.row, end.k)] =
+          lip - HeadNormal(under) * kRingEndDepth + Vec3{0.0, 0.0, kInnerMouthPush};
+    }
+  }
 }
 
 }  // namespace datagen::grid

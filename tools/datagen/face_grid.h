@@ -62,17 +62,39 @@ double Elevation(int row, int k);
 // It runs kMouthRingRows rows above and below the rim and kMouthRingColumns
 // columns beyond the corners: the renderer closes the opening with a fan
 // pushed back along the model's z, which slides sideways against the lips
-// when the head turns, so it must be larger than the opening it closes: by
-// as far as it slides at a turn of 30 degrees, or past the far corner of an
-// open mouth one would see the inside of the far cheek, whose texture
-// fades out at the outline. At each end the ring runs down the lip line
-// (both rim rows at the end column): an end straight from the row above to
-// the row below would be a chord whose lower end turns in and back with the
-// open jaw, and a turned head would see the far cheek's inside past it,
-// beside the far mouth corner.
+// when the head turns, so it must be larger than the opening it closes.
+// Its four ends, on the lip line at each side, are vertices of their own
+// (RingEndCell): no ring of skin vertices can close the far corner of a
+// head turned 30 degrees, since a skin vertex pushed back lands at least as
+// far from the outline as the push slides it, and a fitted face often has
+// that corner nearer its outline than that; past the fan one then sees the
+// inside of the far cheek, whose texture fades out at the outline.
 inline constexpr int kMouthRingRows = 2;
 inline constexpr int kMouthRingColumns = 5;
 std::vector<GridCell> MouthRing();
+
+// How far the renderer pushes the ring back along the model's z, in model
+// units.
+inline constexpr double kInnerMouthPush = 0.13;
+// Where the ring's ends lie once pushed back: under the skin of the lip line
+// kRingEndBeyond columns beyond the mouth corner, kRingEndDepth along its
+// inward normal. There, in every head and, as the fields move them like the
+// skin around, in every expression, they carry the fan past the far corner
+// of a head turned up to 30 degrees. The depth leaves room for the fit's
+// warp and the fields, which move the floating vertices by their values in
+// front of the skin: the fan must never come out in front of the cheek,
+// where it would hide the skin and show the socket.
+inline constexpr int kRingEndBeyond = 2;
+inline constexpr double kRingEndDepth = 0.05;
+
+// The cell of a ring end: side -1 is the image's left, +1 its right; row
+// kUpperLipRow or kLowerLipRow. It lies in a column beyond the drawn ones,
+// so it carries no quad and may float kInnerMouthPush in front of the skin.
+GridCell RingEndCell(int side, int row);
+
+// Places the ring's ends in `face` (natural numbering) from the lip line
+// beside its mouth corners; the normals are those of the neutral head.
+void PlaceRingEnds(Region &face);
 
 }  // namespace grid
 

@@ -19,8 +19,13 @@ std::vector<Role> RoleCells() {
   // side, straight edges included: the renderer hides whatever lies behind
   // the ring's fan, and only the socket can fill what it hides. The fan sits
   // behind the lips and slides sideways against them when the head turns,
-  // and a smile or a raised upper lip moves the ring with the lips.
-  const int corner = kMouthHalfWidth + kMouthRingColumns + 4, side = kMouthHalfWidth;
+  // and a smile or a raised upper lip moves the ring with the lips. The
+  // octagon's upper and lower sides reach out as far as the ring: on a
+  // turned head the far corner's column lies behind the outline, and the
+  // edges from it to sides ending above and below the mouth corners cut
+  // across the spread corner's end of the fan.
+  const int corner = kMouthHalfWidth + kMouthRingColumns + 4;
+  const int side = kMouthHalfWidth + kMouthRingColumns;
   const int above = up - kMouthRingRows - 2, below = low + kMouthRingRows + 2;
   const auto &ring = roles::kSocketRing;
   return {{{up, 0}, roles::kUpperInnerLip},   {{low, 0}, roles::kLowerInnerLip},
