@@ -292,13 +292,11 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 // opening down past the lower lip, leaving no gap between them for the
 // socket to show through.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
-  const char *const names[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face",
-                               "OpenSmile.face"};
-  const auto neutral = ReadHead(names[0]);
+  const auto neutral = ReadHead(kHeads[0]);
   ASSERT_TRUE(neutral);
   const float lipLine = neutral->at(0).vertices[415].y - 0.06f;
   for (int e = 0; e < 4; ++e) {
-    auto head = ReadHead(names[e]);
+    auto head = ReadHead(kHeads[e]);
     ASSERT_TRUE(head);
     Region upper = (*head)[3], lower = (*head)[4];
     const Region &face = (*head)[0];
@@ -315,19 +313,19 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       lowerMax = std::max(lowerMax, lower.vertices[i].y);
     }
     if (e % 2 == 1) {
-      EXPECT_LT(upperMin, top.y - 0.05f) << names[e];
-      EXPECT_GT(upperMin, bottom.y + 0.1f) << names[e];
-      EXPECT_NEAR(lowerMax, upperMin + 0.02f, 0.01f) << names[e];
-      EXPECT_LT(lowerMin, bottom.y - 0.1f) << names[e];
-      EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << names[e];
+      EXPECT_LT(upperMin, top.y - 0.05f) << kHeads[e];
+      EXPECT_GT(upperMin, bottom.y + 0.1f) << kHeads[e];
+      EXPECT_NEAR(lowerMax, upperMin + 0.02f, 0.01f) << kHeads[e];
+      EXPECT_LT(lowerMin, bottom.y - 0.1f) << kHeads[e];
+      EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << kHeads[e];
     } else {
-      EXPECT_NEAR(upperMin, lipLine + 0.01f, 0.002f) << names[e];
-      EXPECT_GT(upperSideMin, lipLine + 0.035f) << names[e];
-      EXPECT_NEAR(lowerMax, lipLine - 0.04f, 0.002f) << names[e];
+      EXPECT_NEAR(upperMin, lipLine + 0.01f, 0.002f) << kHeads[e];
+      EXPECT_GT(upperSideMin, lipLine + 0.035f) << kHeads[e];
+      EXPECT_NEAR(lowerMax, lipLine - 0.04f, 0.002f) << kHeads[e];
     }
-    EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << names[e];
-    EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << names[e];
-    EXPECT_LT(halfWidth, 0.5f) << names[e];
+    EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << kHeads[e];
+    EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << kHeads[e];
+    EXPECT_LT(halfWidth, 0.5f) << kHeads[e];
   }
 }
 

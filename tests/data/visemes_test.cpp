@@ -28,20 +28,31 @@ bool MayShare(const std::string &a, const std::string &b) {
   return quiet(a) && quiet(b);
 }
 
+// The upper row's biting edge: the lowest height of its vertices.
+float UpperEdge(const Vertices &upper) {
+  float y = 10;
+  for (const TVector3f &v : upper) y = std::min(y, v.y);
+  return y;
+}
+
 class Visemes : public GeneratedDefinitions<Visemes> {
  protected:
   static void SetUpTestSuite() {
     if (!sculpt_test::LoadGeneratedDataFolder()) return;
     LoadHeadAndDefinitions();
     if (!loaded_) return;
-    for (const char *name : kVisemes) {
-      TModelHandle m = -1;
-      VSK_InitModel(&m, 0);
-      VSK_CopyModel(neutral_, m);
-      defs_->ApplyOne(m, name, 1.0f);
-      posed_[name] = {RegionOf(m, 0), RegionOf(m, 3), RegionOf(m, 4)};
-      VSK_FreeModel(m);
-    }
+    for (const char *name : kVisemes) posed_[name] = PoseOf(neutral_, name);
+  }
+  // The face, upper and lower teeth of a copy of head with the viseme at
+  // full amount.
+  static std::array<Vertices, 3> PoseOf(TModelHandle head, const std::string &name) {
+    TModelHandle m = -1;
+    VSK_InitModel(&m, 0);
+    VSK_CopyModel(head, m);
+    defs_->ApplyOne(m, name, 1.0f);
+    std::array<Vertices, 3> posed{RegionOf(m, 0), RegionOf(m, 3), RegionOf(m, 4)};
+    VSK_FreeModel(m);
+    return posed;
   }
   static TVector3f At(const std::string &name, int point) { return posed_[name][0][map_[point]]; }
 
@@ -59,12 +70,7 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
                                       {VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP}};
   const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
   for (const TModelHandle head : {neutral_, open}) {
-    TModelHandle m = -1;
-    VSK_InitModel(&m, 0);
-    VSK_CopyModel(head, m);
-    defs_->ApplyOne(m, "Phoneme B,M,P", 1.0f);
-    const Vertices face = RegionOf(m, 0);
-    VSK_FreeModel(m);
+    const Vertices face = PoseOf(head, "Phoneme B,M,P")[0];
     const char *which = head == open ? "open" : "closed";
     for (auto [upper, lower] : rims) {
       const TVector3f u = face[map_[upper]], l = face[map_[lower]];
@@ -86,12 +92,7 @@ TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
   EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y,
             before[map_[VSK_FP_UPPER_INNER_LIP]].y + 0.03f)
       << "the upper lip rises off the teeth";
-  const auto edge = [](const Vertices &upper) {
-    float y = 10;
-    for (const TVector3f &v : upper) y = std::min(y, v.y);
-    return y;
-  };
-  EXPECT_LT(edge(posed_["Phoneme F,V"][1]), edge(RegionOf(neutral_, 3)) - 0.03f)
+  EXPECT_LT(UpperEdge(posed_["Phoneme F,V"][1]), UpperEdge(RegionOf(neutral_, 3)) - 0.03f)
       << "the upper row comes down";
 }
 
@@ -119,10 +120,9 @@ TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
 // vertices) narrows.
 TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
   const auto gap = [](const Vertices &upper, const Vertices &lower) {
-    float upperEdge = 10, lowerEdge = -10;
-    for (const TVector3f &v : upper) upperEdge = std::min(upperEdge, v.y);
+    float lowerEdge = -10;
     for (size_t i = 0; i < 45; ++i) lowerEdge = std::max(lowerEdge, lower[i].y);
-    return upperEdge - lowerEdge;
+    return UpperEdge(upper) - lowerEdge;
   };
   const float neutral = gap(RegionOf(neutral_, 3), RegionOf(neutral_, 4));
   for (const char *name : {"Phoneme EE", "Phoneme D,S,T", "Phoneme CH"})

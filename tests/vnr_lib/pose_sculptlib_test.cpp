@@ -49,7 +49,9 @@ class PoseOnSculptlib : public ::testing::Test {
     VNR_FreeWindowEndRendering();
   }
 
-  void SetRows(const float c[3], const float d[3]) {
+  // Turns the model by a radians about the vertical axis (0: unturned).
+  void TurnAboutTheVertical(float a) {
+    const float c[3] = {std::cos(a), 0.0f, std::sin(a)}, d[3] = {0.0f, 1.0f, 0.0f};
     for (int j = 0; j < 3; ++j) {
       VSK_SetDeformationMatrixElement(model_, 4 * j, c[j]);
       VSK_SetDeformationMatrixElement(model_, 4 * j + 1, d[j]);
@@ -90,11 +92,9 @@ TEST_F(PoseOnSculptlib, RecoversTheScaleAndShiftOfTheFrontalHead) {
 
 TEST_F(PoseOnSculptlib, RecoversATurnAboutTheVerticalAxis) {
   const float a = 0.3f;  // about 17 degrees
-  const float c[3] = {std::cos(a), 0.0f, std::sin(a)}, d[3] = {0.0f, 1.0f, 0.0f};
-  SetRows(c, d);
+  TurnAboutTheVertical(a);
   const std::array<TPointi, 66> targets = Targets();
-  const float ci[3] = {1, 0, 0}, di[3] = {0, 1, 0};
-  SetRows(ci, di);
+  TurnAboutTheVertical(0.0f);
   const Pose p = Fit(targets);
   EXPECT_NEAR(p.cX, 1.0f, 0.08f);
   EXPECT_NEAR(p.cZ, std::tan(a), 0.1f);  // normalised by the largest, cos a
@@ -123,9 +123,7 @@ TEST_F(PoseOnSculptlib, FitsOnTwoThreadsAsOnOne) {
   // Two fits with different point subsets run at once on distinct models
   // give what each gives alone: no fit sees the other's subset. The head
   // is turned, so that the two subsets fit it apart whatever the grid.
-  const float turn = 0.3f;
-  const float c[3] = {std::cos(turn), 0.0f, std::sin(turn)}, d[3] = {0.0f, 1.0f, 0.0f};
-  SetRows(c, d);
+  TurnAboutTheVertical(0.3f);
   const std::array<TPointi, 66> targets = Targets();
   const Pose six = Fit(targets, model_, true), forty = Fit(targets, second_, false);
   ASSERT_NE(six.cX, forty.cX);

@@ -17,12 +17,13 @@ namespace {
 const char *const kHeadNames[kExpressionCount] = {"CloseNeutral", "OpenNeutral", "CloseSmile",
                                                   "OpenSmile"};
 
-Head BuildHead(const GenericHead &g, Expression expression) {
+// The base head of an expression, given the neutral face as the heads number
+// it.
+Head BuildHead(const GenericHead &g, const Region &neutral, Expression expression) {
   Head head;
   head[kFace] = Renumbered(ExpressFace(g.naturalNeutral, expression), g.numbering.number);
   head[kEye1] = eye::BuildEye(g.eyes[0]);
   head[kEye2] = eye::BuildEye(g.eyes[1]);
-  const Region neutral = Renumbered(g.naturalNeutral, g.numbering.number);
   teeth::Teeth t = teeth::BuildTeeth(head[kFace], neutral, kTeethAnchors, expression);
   head[kUpperTeeth] = std::move(t.upper);
   head[kLowerTeeth] = std::move(t.lower);
@@ -48,7 +49,7 @@ GenericHead BuildGenericHead() {
       eye::LeftShape(std::make_shared<const FaceDepth>(face), lid(VSK_FP_LEFT_UPPER_LID_OUTER),
                      lid(VSK_FP_LEFT_UPPER_LID_INNER), lid(VSK_FP_LEFT_LOWER_LID));
   g.eyes[1] = eye::Mirrored(g.eyes[0]);
-  for (int e = 0; e < kExpressionCount; ++e) g.heads[e] = BuildHead(g, Expression(e));
+  for (int e = 0; e < kExpressionCount; ++e) g.heads[e] = BuildHead(g, face, Expression(e));
   return g;
 }
 

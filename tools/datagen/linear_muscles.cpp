@@ -226,6 +226,11 @@ double BandWeight(const BrowLine &brow, const BrowBand &band, Vec3 v, Vec3 k) {
          SmoothStep(band.across, band.acrossFull, across);
 }
 
+// The angle between a and b, in radians.
+double AngleBetween(Vec3 a, Vec3 b) {
+  return std::acos(std::clamp(Dot(a, b) / (Length(a) * Length(b)), -1.0, 1.0));
+}
+
 // The engine's pull on a vertex p, per unit of contraction and of weight:
 // it falls off with the angle between the axis and the line from the
 // skeleton end s to p, over the zone angle, and with p's distance from s,
@@ -234,7 +239,7 @@ double EnginePull(const Placement &p, Vec3 s, Vec3 k, double zone, Vec3 v) {
   const Vec3 axis = k - s, sv = v - s;
   const double rest = Length(axis), reach = (1.0 + p.outerArea) * rest, dist = Length(sv);
   if (dist > reach || dist <= 0.01) return 0.0;
-  const double theta = std::acos(std::clamp(Dot(axis, sv) / (rest * dist), -1.0, 1.0));
+  const double theta = AngleBetween(axis, sv);
   const double ratio = dist < rest ? dist / rest : (reach - dist) / (reach - rest);
   return std::exp(-std::pow(theta / zone, 2) * p.effectiveAngle) * std::sin(ratio * M_PI / 2) /
          dist;
@@ -311,12 +316,13 @@ std::optional<Muscle> Place(const GenericHead &g, const std::string &name,
     // reaches as far as the lifted muscle does.
     const Vec3 pulledTo =
         name.find("Frontalis") != std::string::npos ? s + Vec3{0.0, 0.25, 0.0} : s;
-    // The zone angle: the nodes' mean angle from the axis.
-    const auto angleOf = [&](int node) {
-      const Vec3 n = Face(g).vertices[node] - pulledTo, axis = k - pulledTo;
-      return std::acos(std::clamp(Dot(n, axis) / (Length(n) * Length(axis)), -1.0, 1.0));
-    };
-    const double zone = 0.5 * (angleOf(r.nodeCCW) + angleOf(r.nodeCW));
+    // The zone angle, the nodes' mean angle from the axis, weighs only the
+    // evening across depth.
+    const Vec3 axis = k - pulledTo;
+    const double zone = p.evenAcrossDepth
+                            ? 0.5 * (AngleBetween(Face(g).vertices[r.nodeCCW] - pulledTo, axis) +
+                                     AngleBetween(Face(g).vertices[r.nodeCW] - pulledTo, axis))
+                            : 0.0;
     return Muscle{r, Weights(g, p, side, pulledTo, k, zone, headFieldName)};
   }
   return std::nullopt;
