@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "data_readers.h"
@@ -85,12 +86,25 @@ VSK_IMAGEHANDLE LabFrameOf(const std::string &name) {
   return frame;
 }
 
-TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
+// Runs `check` on every wrinkle picture muscles.xml names, prepared by
+// LabFrameOf, with the Lab table loaded.
+void ForEachLabPicture(const std::function<void(const std::string &, VSK_IMAGEHANDLE)> &check) {
   ASSERT_EQ(VNR_InitRGBLab_buf(Folder().c_str()), 0);
   const std::set<std::string> pictures = PictureNames();
-  ASSERT_EQ(pictures.size(), kPictures);
+  EXPECT_EQ(pictures.size(), kPictures);
   for (const std::string &name : pictures) {
     SCOPED_TRACE(name);
+    VSK_IMAGEHANDLE frame = LabFrameOf(name);
+    EXPECT_NE(frame, VSK_NO_IMAGE);
+    if (frame == VSK_NO_IMAGE) continue;
+    check(name, frame);
+    VSK_FreeImage(frame);
+  }
+  VNR_FreeRGBLab_buf();
+}
+
+TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
+  ForEachLabPicture([](const std::string &name, VSK_IMAGEHANDLE frame) {
     const auto endsWith = [&](const char *tail) {
       return name.size() > 6 && name.compare(name.size() - 6, 6, tail) == 0;
     };
@@ -98,8 +112,6 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
     std::vector<int> drawn = endsWith("_L.png")   ? std::vector<int>{0}
                              : endsWith("_R.png") ? std::vector<int>{1}
                                                   : std::vector<int>{0, 1};
-    VSK_IMAGEHANDLE frame = LabFrameOf(name);
-    ASSERT_NE(frame, VSK_NO_IMAGE);
     const Darkest both = DarkestOf(frame);
     for (const int side : {0, 1}) {
       if (std::count(drawn.begin(), drawn.end(), side)) {
@@ -118,9 +130,7 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
       EXPECT_EQ(kept.beyondFade[1 - side], 128) << "side " << side;
       VSK_FreeImage(half);
     }
-    VSK_FreeImage(frame);
-  }
-  VNR_FreeRGBLab_buf();
+  });
 }
 
 // The engine darkens every skin alike and only scales its chroma, by
@@ -128,13 +138,7 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
 // fold the chroma bytes ask for a clearly warmer shadow, or on a pale face,
 // whose chroma is small, the fold reads grey.
 TEST(WrinklePictures, ShadowsAreMoreSaturated) {
-  ASSERT_EQ(VNR_InitRGBLab_buf(Folder().c_str()), 0);
-  const std::set<std::string> pictures = PictureNames();
-  ASSERT_EQ(pictures.size(), kPictures);
-  for (const std::string &name : pictures) {
-    SCOPED_TRACE(name);
-    VSK_IMAGEHANDLE frame = LabFrameOf(name);
-    ASSERT_NE(frame, VSK_NO_IMAGE);
+  ForEachLabPicture([](const std::string &, VSK_IMAGEHANDLE frame) {
     const std::vector<uint8_t> px = BytesOf(frame);
     size_t darkest = 0;
     for (size_t i = 0; i < px.size(); i += 3) {
@@ -142,9 +146,7 @@ TEST(WrinklePictures, ShadowsAreMoreSaturated) {
     }
     EXPECT_GE(px[darkest + 1], 134) << "red-green factor at least 1.04";
     EXPECT_GE(px[darkest + 2], 142) << "yellow-blue factor at least 1.1";
-    VSK_FreeImage(frame);
-  }
-  VNR_FreeRGBLab_buf();
+  });
 }
 
 }  // namespace

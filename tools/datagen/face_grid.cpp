@@ -89,6 +89,10 @@ double Elevation(int row, int k) {
          (i == 0 ? CornerPinch(k) : 0.0);
 }
 
+Vec3 NeutralSurface(int row, int k) {
+  return CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
+}
+
 std::vector<GridCell> MouthRing() {
   // Each end: the two ring ends between the corner column's rows above and
   // below. The middle: every column but +-7, which leaves room for the ends
@@ -121,7 +125,7 @@ void PlaceRingEnds(Region &face) {
     for (int row : {kUpperLipRow, kLowerLipRow}) {
       const int k = side * (kMouthHalfWidth + kRingEndBeyond);
       const Vec3 lip = face.vertices[NaturalIndex(row, k)];
-      const Vec3 under = CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
+      const Vec3 under = NeutralSurface(row, k);
       const GridCell end = RingEndCell(side, row);
       face.vertices[NaturalIndex(end.row, end.k)] =
           lip - HeadNormal(under) * kRingEndDepth + Vec3{0.0, 0.0, kInnerMouthPush};
@@ -142,7 +146,7 @@ Region BuildNeutralFace() {
   face.uv.resize(face.vertices.size());
   for (int row = 0; row < kRows; ++row) {
     for (int k = -39; k <= 40; ++k) {
-      const Vec3 p = CastFromCentre(RayDirection(Azimuth(k), Elevation(row, k)));
+      const Vec3 p = NeutralSurface(row, k);
       const int i = NaturalIndex(row, k);
       face.vertices[i] = p;
       face.uv[i] = FrontalUv(p);

@@ -56,6 +56,8 @@ GridCell CellOf(int naturalIndex);
 // viewer, positive toward +x) and elevation above the horizontal.
 double Azimuth(int k);
 double Elevation(int row, int k);
+// The neutral head's surface where the ray of cell (row, k) meets it.
+Vec3 NeutralSurface(int row, int k);
 
 // The ring the inner mouth hangs on, in ring order: 19 cells on the upper
 // lip from the left to the right, then 19 on the lower lip back to the left.
