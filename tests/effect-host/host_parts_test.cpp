@@ -345,6 +345,8 @@ TEST(HeadOnPoints, PutsTheHeadsInnerPointsOnTheFaces) {
   EXPECT_FALSE(HeadOnPoints(std::vector<Point>(65), std::vector<Point>(65)));
   EXPECT_FALSE(HeadOnPoints(face(1, 0, 0), std::vector<Point>(VSK_FEATURE_POINT_COUNT)))
       << "a head whose inner points coincide";
+  EXPECT_FALSE(HeadOnPoints(std::vector<Point>(VSK_FEATURE_POINT_COUNT), head))
+      << "a face whose inner points coincide";
 }
 
 // The built-in animation places the head on the face the effect builds it

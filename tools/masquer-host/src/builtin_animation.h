@@ -34,7 +34,8 @@ struct HeadPlacement {
 // 500), and the head is moved as the avatar renderer moves it, less than
 // half a pixel more, so that its corner falls on a whole pixel and the
 // renderer's sub-pixel shift leaves it as sharp as it was. No placement for
-// point lists of another length or a head whose inner points coincide.
+// point lists of another length, or a head or face whose inner points
+// coincide.
 std::optional<HeadPlacement> HeadOnPoints(const std::vector<Point> &face,
                                           const std::vector<Point> &head);
 
