@@ -175,11 +175,11 @@ void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
   const double side = std::min(t, 1.0 - t) * width;  // degrees to the nearest boundary
   const double round = std::sin(M_PI * t);           // 0 at the boundaries, 1 mid-crown
   const double turn = std::cos(angle * M_PI / 180.0);
-  const double back = row.light * (1.0 - 0.5 * SmoothStep(12.0, 66.0, angle));
+  const double back = row.light * (1.0 - 0.55 * SmoothStep(10.0, 62.0, angle));
   // Past the canine the crowns show only a few pixels wide: they keep their
   // colour and their shade toward the corner but lose the detail that
   // would draw them as stripes.
-  const double detail = 1.0 - 0.85 * SmoothStep(26.0, 46.0, angle);
+  const double detail = 1.0 - 0.7 * SmoothStep(26.0, 46.0, angle);
   // The gum's margin arches up over each crown's middle and comes down in a
   // papilla between crowns, nearly level where the crowns show narrow.
   const double gumLine = 0.84 - 0.14 * detail * (1.0 - std::sqrt(round));
