@@ -264,11 +264,14 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
 // inside), the upper row at most down to where the lower row stood, the
 // lower one up to the line. So a mouth shape that parts the lips a little
 // shows the teeth between them, and one that raises the upper lip shows the
-// upper crowns.
+// upper crowns. The upper row's resting lift comes off as soon as the lips
+// part at all.
 void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
-  const double upper =
-      std::clamp(parting, 0.0, teeth::kClosedUpperParting + teeth::kClosedLowerParting);
+  const double upper = parting > 0.0
+                           ? std::min(parting + teeth::kClosedRestLift,
+                                      teeth::kClosedUpperParting + teeth::kClosedLowerParting)
+                           : 0.0;
   const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
   for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= upper;
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;

@@ -62,9 +62,14 @@ inline constexpr double kLowerGumStretch = 1.75;
 // sits behind the lower lip, which drops with the whole jaw while the row
 // follows only part of the turn, so a smaller rise left a closed-mouth
 // photo's half-open mouth with a sliver of lower teeth.
-inline constexpr double kClosedUpperParting = 0.01;
+// At rest the upper edge stands kClosedRestLift of its parting higher
+// still: fitted closed lips keep a slit of a pixel or two, and an edge held
+// just above their line showed through it as white specks. The first
+// parting of the lips and the jaw's opening bring that lift down with them.
+inline constexpr double kClosedUpperParting = 0.03;
+inline constexpr double kClosedRestLift = 0.02;
 inline constexpr double kClosedLowerParting = 0.04;
-inline constexpr double kJawDescent = 0.05;
+inline constexpr double kJawDescent = 0.08;
 inline constexpr double kJawRise = 0.08;
 
 struct Teeth {
