@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x4b2a233c80c9fcbcull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0xdd56bf6ccae9bf98ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x2bd6db7446e2cc66ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xc05907b2f446b660ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xd96c7f56ca8e79efull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x565f0c265508e9e9ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x7b5c51f526e50d60ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xff54d2cd296062d6ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x837e0c6406ef79bfull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb439f48c7e9ac452ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

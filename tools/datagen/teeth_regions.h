@@ -69,8 +69,16 @@ inline constexpr double kLowerGumStretch = 1.75;
 inline constexpr double kClosedUpperParting = 0.03;
 inline constexpr double kClosedRestLift = 0.02;
 inline constexpr double kClosedLowerParting = 0.04;
-inline constexpr double kJawDescent = 0.08;
+inline constexpr double kJawDescent = 0.09;
 inline constexpr double kJawRise = 0.08;
+// The upper strip's top row, in the gum, comes down only so far with the jaw
+// and leaves the resting lift to the crowns: a smiling face's upper lip lies
+// high over the gum, and a top that came down as far as the crowns
+// uncovered the socket above it.
+inline constexpr double kJawGumDescent = kJawDescent - 2.0 * kClosedRestLift;
+
+// The row of a strip vertex: 0 at the top, kRows - 1 along the biting edge.
+int StripRow(int vertex);
 
 struct Teeth {
   Region upper;
