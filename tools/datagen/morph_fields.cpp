@@ -286,6 +286,19 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
 }
 
+// A small round opening shows the mouth's dark inside, the upper crowns'
+// edge at most at its top: the upper row rises by kApartUp and the lower
+// row (with the tongue) drops by kApartDown behind the lips. A face fitted
+// to a photo with an open, toothy smile holds its rows in a closed bite
+// wherever the photo's lips are, and rounded lips would frame a patch of
+// teeth; on a closed-mouth face the rows only go further behind the lips.
+constexpr double kApartUp = 0.08, kApartDown = 0.3;
+
+void RowsApart(DeformationFile &file, double apart) {
+  for (Vec3 &d : file.regions[kUpperTeeth]) d.y += kApartUp * apart;
+  for (Vec3 &d : file.regions[kLowerTeeth]) d.y -= kApartDown * apart;
+}
+
 }  // namespace
 
 DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
@@ -446,6 +459,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
   });
   PressLips(file, g, shape.press);
   CloseRowsAsLipsPart(file, shape);
+  RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];
