@@ -451,7 +451,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{-0.135 * m.Gathered(p) * shape.round,
                  -0.08 * corner * (1.0 - below * onMouth) * mouth * std::min(1.0, shape.round),
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
-    d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.039 * lowerDrop), 0.0} * shape.round;
+    d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.05 * lowerDrop), 0.0} * shape.round;
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
     d = d + Vec3{0.0, 0.035 * lowerEdge, -0.15 * lowerEdge} * shape.tuck;
