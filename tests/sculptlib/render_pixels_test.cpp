@@ -81,10 +81,10 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
     ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x959b4d77ae80dcb6ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x5dc6dd6aa6fd2e2eull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xe287c7194b465f63ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x9b3d21398c545500ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x8116ac2aafa52ce2ull}),
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0xa21b40e7fe4175a1ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x8087ef21b4e55364ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x7b2fba856bd0f1b4ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x195358386a63b08cull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,7 @@ constexpr double kUpperLidOverEye = 0.03;
 // How far the folded rim lies behind the lid's skin: so far that, unfolding,
 // it passes the margin behind the eye's opening. Edge-on to the view there,
 // its quads are slivers that would draw stray texels over the eye.
-constexpr double kRimUnderLid = 0.3;
+constexpr double kRimUnderLid = 0.2;
 // The columns by each corner without a rim: the lid is too thin there.
 constexpr int kRimEndColumns = 2;
 
