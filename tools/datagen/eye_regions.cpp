@@ -35,9 +35,11 @@ constexpr double kLidOverFace = 0.035;
 constexpr double kBulge = 0.02;
 constexpr double kLowerLidOverEye = 0.015;
 constexpr double kUpperLidOverEye = 0.03;
-// How far the folded rim lies behind the lid's skin: so far that, unfolding,
-// it passes the margin behind the eye's opening. Edge-on to the view there,
-// its quads are slivers that would draw stray texels over the eye.
+// How far the folded rim lies behind the lid's skin: far enough that it
+// stays behind the lid until it has unfolded past the margin (edge-on to
+// the view, its quads are slivers that draw stray texels), near enough that
+// the fit's warp, which moves deeper points otherwise, leaves the unfolded
+// rim in front of the lower lid.
 constexpr double kRimUnderLid = 0.2;
 // The columns by each corner without a rim: the lid is too thin there.
 constexpr int kRimEndColumns = 2;
