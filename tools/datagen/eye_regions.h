@@ -23,7 +23,8 @@
 // under the lid at rest: its free row lies under the lid's skin just over
 // the lashes and takes that skin's texels. A closing lid unfolds it below
 // its margin, so that the closed lid's lashes fade into skin on both sides
-// and its edge, skin over the lower lid's skin, shows no pixel steps.
+// and its edge, skin over the lower lid's skin, steps far less than dark
+// lashes over the lower lid's pale margin.
 //
 #pragma once
 
