@@ -369,6 +369,33 @@ TEST_F(ExpressionCheck, OpenMouthTurnedBy30) {
   session_->Finish();
 }
 
+// The sample's photo smiles with its teeth showing, so its head holds the
+// rows of teeth in a closed bite across the open lips, and the mouth shows
+// hardly any of its dark inside: the round, narrow mouths of U and W open
+// onto it, the upper teeth at most along the opening's top.
+TEST_F(ExpressionCheck, RoundNarrowMouthsShowTheDarkInside) {
+  StartRenders();
+  const Image neutral = Render(0);
+  PlaceBoxes(neutral);
+  const auto dark = [&](const Image &frame) {
+    int count = 0;
+    for (int y = mouth_.y0; y < mouth_.y1; ++y) {
+      for (int x = mouth_.x0; x < mouth_.x1; ++x) {
+        const uint8_t *p = &frame.rgba[(size_t(y) * frame.width + x) * 4];
+        count += std::max({p[0], p[1], p[2]}) < 100;
+      }
+    }
+    return count;
+  };
+  const int before = dark(neutral);
+  for (const char *name : {"Phoneme U", "Phoneme W"}) {
+    const int after = dark(Render(0, &Named(name), 100));
+    std::cout << name << ": " << after << " dark pixels in the mouth, neutral " << before << "\n";
+    EXPECT_GT(after, 4 * before) << name;
+  }
+  session_->Finish();
+}
+
 // A data folder of the generated data in which the deformation files named
 // are the generated ones times a factor (Sculpt_res/ and expr/ hold links
 // to the generated files but for those).

@@ -211,6 +211,14 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 // How far the upper lip's rim rises off the teeth and the lower lip's rim
 // drops off them at full amount.
 constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
+// The lower lip tucked under the upper teeth (F, V) rolls back behind their
+// front, most in the middle, its rim rising a little and the lip below it
+// hardly at all: a lip that rose whole would cover the upper incisors' edge
+// on a closed-mouth photo, where the rows sit just behind the lips' line.
+// The upper lip rises off the incisors by kTuckLipLift more in the middle
+// (not at the corners, where a smiling photo's lifted lip would bare the
+// socket).
+constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
 
 // Pressed lips. A fitted face keeps the lips as far apart as the photo's
 // (touching on a closed-mouth photo, up to about 0.32 apart on a laughing
@@ -268,6 +276,19 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
   for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= upper;
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
+}
+
+// A small round opening shows the mouth's dark inside, the upper crowns'
+// edge at most at its top: the upper row rises by kApartUp and the lower
+// row (with the tongue) drops by kApartDown behind the lips. A face fitted
+// to a photo with an open, toothy smile holds its rows in a closed bite
+// wherever the photo's lips are, and rounded lips would frame a patch of
+// teeth; on a closed-mouth face the rows only go further behind the lips.
+constexpr double kApartUp = 0.08, kApartDown = 0.3;
+
+void RowsApart(DeformationFile &file, double apart) {
+  for (Vec3 &d : file.regions[kUpperTeeth]) d.y += kApartUp * apart;
+  for (Vec3 &d : file.regions[kLowerTeeth]) d.y -= kApartDown * apart;
 }
 
 }  // namespace
@@ -420,11 +441,15 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, 0.035 * lowerEdge, -0.15 * lowerEdge} * shape.tuck;
+    const double middle = 1.0 - across * across;
+    d = d + Vec3{0.0, kTuckRise * std::pow(lowerEdge, 3.0) + kTuckLipLift * upperEdge * middle,
+                 -kTuckBack * lowerEdge * middle} *
+                shape.tuck;
     return d;
   });
   PressLips(file, g, shape.press);
   CloseRowsAsLipsPart(file, shape);
+  RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   // The tongue's tip: its front rows slide forward over the lower teeth.
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];

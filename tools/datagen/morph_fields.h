@@ -26,6 +26,7 @@ struct MouthShape {
   double tuck = 0;      // the lower lip rolls up and back under the upper teeth
   double press = 0;     // the lips press together, shut, and roll in
   double tongue = 0;    // the tongue's tip comes forward between the teeth
+  double apart = 0;     // the rows of teeth draw apart behind the lips (see RowsApart)
 };
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the
