@@ -81,10 +81,10 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
     ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x4b2a233c80c9fcbcull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0xdd56bf6ccae9bf98ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x2bd6db7446e2cc66ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xc05907b2f446b660ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xd96c7f56ca8e79efull}),
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8bac85a88ab046b3ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x62c88f4a1d839575ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x4cfb70e3ae4c7204ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xe702d4aa8a0b26f9ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,6 +29,10 @@ constexpr double kLidOverlap = 0.1;
 // into dashes.
 constexpr double kClosingSpread = 0.3;
 constexpr double kClosingLashes = 1.0 / (eye::kUpperLidRows - 1);
+// How far the unfolded rim lies in front of the closed lid's skin: the fit
+// deepens the face around the eyes unevenly, and at less the lower lid's
+// pale margin shows through the rim in dots.
+constexpr double kRimOverLowerLid = 0.12;
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
@@ -331,13 +335,18 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
 
 DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &name) {
   DeformationFile file = Zero(g, name);
-  MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
+  MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3 at) {
     // Each lid's skin stretches over the eye, which stays.
     const double opening = shape.Opening(p.s);
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
                                                : kLowerLidShare * opening;
-    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes));
+    eye::Place to = shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes);
+    if (!p.rim) return Towards(shape, p, to);
+    // The rim unfolds below the closed margin, in front of the lower lid;
+    // up to about two thirds closed it stays behind the lid and the eye.
+    to.t -= eye::kRimDrop;
+    return shape.Point(to) + Vec3{0, 0, kRimOverLowerLid} - at;
   });
   return file;
 }
