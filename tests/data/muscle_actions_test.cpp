@@ -336,6 +336,33 @@ TEST_F(MuscleActions, BrowMusclesLeaveTheUpperForeheadAndTheLidsStill) {
   }
 }
 
+// A frontalis lifts its brow whole: the row of skin under the brow point,
+// which holds the lower edge of a thick brow sitting low over the eye,
+// follows the brow most of the way, so that the brow's hair is not
+// stretched into a smear under the risen brow.
+TEST_F(MuscleActions, FrontalisRaisesTheBrowWhole) {
+  const Vertices face = RegionOf(neutral_, 0);
+  for (const auto &[name, point] :
+       {std::pair{"Frontalis LL", VSK_FP_LEFT_BROW_2}, std::pair{"Frontalis L", VSK_FP_LEFT_BROW_4},
+        std::pair{"Frontalis R", VSK_FP_RIGHT_BROW_4},
+        std::pair{"Frontalis RR", VSK_FP_RIGHT_BROW_2}}) {
+    SCOPED_TRACE(name);
+    const Motion m = MotionOf(name, 1);
+    const TVector3f brow = face[map_[point]];
+    const float rise = m.Moved(point).y;
+    int under = 0;
+    for (size_t i = 0; i < face.size(); ++i) {
+      const TVector3f v = face[i];
+      if (std::fabs(v.x - brow.x) > 0.035f || v.z < 0 || v.y > brow.y - 0.06f ||
+          v.y < brow.y - 0.15f)
+        continue;
+      ++under;
+      EXPECT_GT(m.after[0][i].y - v.y, 0.55f * rise) << "vertex " << i << " under the brow";
+    }
+    EXPECT_GT(under, 0);
+  }
+}
+
 // Where a definition may move the face: a linear muscle within its reach of
 // its (for the frontalis: lifted) fixed end and on its side; an eye morph
 // near its eye; a mouth morph below the nose tip; the gaze only the eyes.

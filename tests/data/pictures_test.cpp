@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <visagekit/feature_points.h>
 
@@ -77,6 +78,44 @@ TEST(TeethTextures, CrownsAreBroadNotStripes) {
   EXPECT_GE(crowns, 4);
   EXPECT_LE(crowns, 8);
   EXPECT_GE(shortest, 4);
+}
+
+// Drawn a few pixels wide, a hard seam between crowns reads as a bar code
+// and a black notch at the biting edge as a dark dot. Across the crowns'
+// body (rows from a sixth to a half of the crown's height above the biting
+// edge) no texel differs from its neighbour by more than a faint seam; at
+// the biting edge the notches between crowns stay half tones. The row turns
+// away from the light toward the mouth's corners: its ends are darker than
+// its middle.
+TEST(TeethTextures, SeamsAreSoftAndTheRowDarkensTowardTheCorners) {
+  struct Case {
+    const char *name;
+    int bodyFrom, bodyTo, edgeFrom, edgeTo;  // texel rows
+  };
+  for (const Case &c : {Case{"wrl/Head_teethUpper.png", 72, 110, 118, 127},
+                        Case{"wrl/Head_teethLower.png", 6, 18, 0, 3}}) {
+    const auto teeth = ReadPng(c.name);
+    ASSERT_TRUE(teeth) << c.name;
+    auto brightness = [&](int x, int y) {
+      const uint8_t *p = teeth->At(x, y);
+      return double(p[0] + p[1] + p[2]);
+    };
+    auto steepestStep = [&](int from, int to) {
+      double steepest = 0.0;
+      for (int y = from; y <= to; ++y) {
+        for (int x = 0; x + 1 < teeth->width; ++x) {
+          const double a = brightness(x, y), b = brightness(x + 1, y);
+          steepest = std::max(steepest, std::abs(a - b) / std::max(a, b));
+        }
+      }
+      return steepest;
+    };
+    EXPECT_LT(steepestStep(c.bodyFrom, c.bodyTo), 0.12) << c.name;
+    EXPECT_LT(steepestStep(c.edgeFrom, c.edgeTo), 0.45) << c.name;
+    const int y = (c.bodyFrom + c.bodyTo) / 2, middle = teeth->width * 17 / 32;
+    for (int x : {0, teeth->width - 1})
+      EXPECT_LT(brightness(x, y), 0.8 * brightness(middle, y)) << c.name << " at " << x;
+  }
 }
 
 // The mouth's inside: dark everywhere, darkest in the middle (deep inside)

@@ -81,14 +81,16 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
   VSK_FreeModel(open);
 }
 
-// F, V: the lower lip rises and goes back, behind the front of the upper
-// teeth, while the upper lip rises off them and the upper row comes down
+// F, V: the lower lip rolls back, behind the front of the upper teeth,
+// its rim rising a little (no further, or it covers the upper incisors'
+// edge), while the upper lip rises off them and the upper row comes down
 // to meet the lower lip, so that its biting edge shows.
 TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
   const TVector3f lip = At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP);
   const Vertices &before = RegionOf(neutral_, 0);
-  EXPECT_GT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.02f);
-  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.08f);
+  EXPECT_GT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.004f);
+  EXPECT_LT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.02f);
+  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.12f);
   EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y,
             before[map_[VSK_FP_UPPER_INNER_LIP]].y + 0.03f)
       << "the upper lip rises off the teeth";

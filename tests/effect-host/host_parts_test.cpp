@@ -2,10 +2,13 @@
 // copies, value conversions and scene errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "builtin_animation.h"
 #include "effect_host/services.h"
@@ -15,6 +18,7 @@
 #include "scene.h"
 #include "session_state.h"
 #include "streams.h"
+#include "visagekit/feature_points.h"
 #include "vnr_lib/vnr_lib.h"
 #include "worlds.h"
 
@@ -282,11 +286,73 @@ TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
   }
 }
 
-// The head's eyes land on the photo's: the photo's eye centres from the
-// detector the effect builds its head from, the head's from the frontal grid
-// placed as the renderer places its rendering (scale k, corner at "Coords" -
-// 256 k + k x (-0.2286, 9.0333) + 1e-5). The corner falls just below a
-// whole pixel, so the renderer's sub-pixel shift has nothing left to blur.
+// The renderer scales the rendering by k = 221.97694 / 512 x "Size" / 100
+// and shows its point r (from its centre) at "Coords" + k (r + (-0.2286,
+// 9.0333)).
+Point Shown(const HeadPlacement &place, Point r) {
+  const double k = 221.97694 / 512 * place.size / 100;
+  return {place.coords.x + k * (r.x - 0.2286), place.coords.y + k * (r.y + 9.0333)};
+}
+
+// The head goes where its inner points (all but the outline and the jaw)
+// meet the face's: a face that is the head moved and scaled gets the head
+// on it point for point; a tilted face keeps its size; a face turned aside
+// (narrower across) gets a head no wider than itself; the outline and the
+// jaw, which the detector and the head's silhouette place differently, do
+// not count.
+TEST(HeadOnPoints, PutsTheHeadsInnerPointsOnTheFaces) {
+  // A head as symmetric as a face: each point and its mirror partner level,
+  // either side of the midline.
+  std::vector<Point> head(VSK_FEATURE_POINT_COUNT);
+  for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i) {
+    const int partner = VSK_MIRROR_POINT[i], first = std::min(i, partner);
+    const double x = partner == i ? 0 : 20 + 30 * std::abs(std::cos(first * 0.7));
+    head[i] = {i == first ? -x : x, 50 * std::sin(first * 1.3)};
+  }
+  const double kScale = 1.5, kDx = 300, kDy = 200;
+  const auto face = [&](double across, double turn, double outlineShift) {
+    std::vector<Point> f(head.size());
+    for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i) {
+      const double x = across * head[i].x, y = head[i].y;
+      f[i] = {kDx + kScale * (x * std::cos(turn) - y * std::sin(turn)),
+              kDy + kScale * (x * std::sin(turn) + y * std::cos(turn))};
+      if (i >= VSK_FP_LEFT_JAW_1 && i <= VSK_FP_RIGHT_OUTLINE_4) f[i].y += outlineShift;
+    }
+    return f;
+  };
+  const struct {
+    const char *name;
+    std::vector<Point> face;
+    double scale;
+    bool pointForPoint;
+  } cases[] = {
+      {"moved and scaled", face(1, 0, 0), kScale, true},
+      {"outline 30 px lower", face(1, 0, 30), kScale, true},
+      {"tilted 10 degrees", face(1, 10 * M_PI / 180, 0), kScale, false},
+      {"turned, 0.8 across", face(0.8, 0, 0), 0.8 * kScale, false},
+  };
+  for (const auto &c : cases) {
+    const std::optional<HeadPlacement> place = HeadOnPoints(c.face, head);
+    ASSERT_TRUE(place) << c.name;
+    EXPECT_NEAR(place->size, 100 * c.scale * 512 / 221.97694, 1e-3) << c.name;
+    if (!c.pointForPoint) continue;
+    for (int i : {int(VSK_FP_LEFT_EYE_CENTRE), int(VSK_FP_NOSE_TIP), int(VSK_FP_CHIN)}) {
+      const Point shown = Shown(*place, head[i]);
+      EXPECT_NEAR(shown.x, kDx + kScale * head[i].x, 0.5) << c.name << ", point " << i;
+      EXPECT_NEAR(shown.y, kDy + kScale * head[i].y, 0.5) << c.name << ", point " << i;
+    }
+  }
+  EXPECT_FALSE(HeadOnPoints(std::vector<Point>(65), std::vector<Point>(65)));
+  EXPECT_FALSE(HeadOnPoints(face(1, 0, 0), std::vector<Point>(VSK_FEATURE_POINT_COUNT)))
+      << "a head whose inner points coincide";
+  EXPECT_FALSE(HeadOnPoints(std::vector<Point>(VSK_FEATURE_POINT_COUNT), head))
+      << "a face whose inner points coincide";
+}
+
+// The built-in animation places the head on the face the effect builds it
+// from (the detector's points, the frontal grid), with its corner just below
+// a whole pixel, so that the renderer's sub-pixel shift has nothing left to
+// blur; without a face the head stays at the photo's centre.
 TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   const std::string samples = std::string(MASQUER_SOURCE_DIR) + "/samples/";
   auto params_of = [](const Scene &s) {
@@ -299,25 +365,33 @@ TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   ASSERT_EQ(VSK_SetFaceDetectionParameters(true, true, 384), VSK_OK);
   VSK_IMAGEHANDLE photo = VSK_NO_IMAGE;
   ASSERT_EQ(VSK_LoadImageFromFile(&photo, (samples + "astronaut.png").c_str()), VSK_OK);
-  TPointi eyes[2] = {};
-  ASSERT_EQ(VSK_DetectAvatarFeatures(photo, eyes, 2), 0);
+  TPointi points[VSK_FEATURE_POINT_COUNT] = {};
+  ASSERT_EQ(VSK_DetectAvatarFeatures(photo, points, VSK_FEATURE_POINT_COUNT), 0);
   VSK_FreeImage(photo);
-  float grid[4] = {};
+  std::vector<Point> face;
+  for (const TPointi &p : points) face.push_back({double(p.x), double(p.y)});
+  std::vector<float> grid(2 * VSK_FEATURE_POINT_COUNT);
   const std::string grid_file = std::string(EHS_DefaultDataFolder()) + "/Sculpt_res/frontal.grd";
-  ASSERT_EQ(VNR_LoadGridFromFile(grid_file.c_str(), grid, 2), 0);
+  ASSERT_EQ(VNR_LoadGridFromFile(grid_file.c_str(), grid.data(), VSK_FEATURE_POINT_COUNT), 0);
+  std::vector<Point> head;
+  for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i) head.push_back({grid[2 * i], grid[2 * i + 1]});
+  const std::optional<HeadPlacement> expected = HeadOnPoints(face, head);
+  ASSERT_TRUE(expected);
 
-  auto face = params_of(BuiltinAnimation(samples + "astronaut.png", 512, 512, "fx.so"));
-  ASSERT_EQ(face.count("Size"), 1u);
-  const double photo_eyes = std::hypot(eyes[1].x - eyes[0].x, eyes[1].y - eyes[0].y);
-  const double grid_eyes = std::hypot(grid[2] - grid[0], grid[3] - grid[1]);
-  const double size = face.at("Size").get<double>();
-  EXPECT_NEAR(size, 100 * photo_eyes / (grid_eyes * 221.97694 / 512), size * 0.02);
-  const double k = 221.97694 / 512 * size / 100;
-  const double x = face.at("Coords")[0].get<double>(), y = face.at("Coords")[1].get<double>();
-  const double head_x = x + k * ((grid[0] + grid[2]) / 2 - 0.2286);
-  const double head_y = y + k * ((grid[1] + grid[3]) / 2 + 9.0333);
-  EXPECT_NEAR(head_x, (eyes[0].x + eyes[1].x) / 2.0, 1);
-  EXPECT_NEAR(head_y, (eyes[0].y + eyes[1].y) / 2.0, 1);
+  auto placed = params_of(BuiltinAnimation(samples + "astronaut.png", 512, 512, "fx.so"));
+  ASSERT_EQ(placed.count("Size"), 1u);
+  EXPECT_DOUBLE_EQ(placed.at("Size").get<double>(), expected->size);
+  const double x = placed.at("Coords")[0].get<double>(), y = placed.at("Coords")[1].get<double>();
+  EXPECT_DOUBLE_EQ(x, expected->coords.x);
+  EXPECT_DOUBLE_EQ(y, expected->coords.y);
+  // The eye centres land within a few pixels of the photo's (the inner
+  // points' best fit, not the eyes' alone).
+  for (int eye : {int(VSK_FP_LEFT_EYE_CENTRE), int(VSK_FP_RIGHT_EYE_CENTRE)}) {
+    const Point shown = Shown(*expected, head[eye]);
+    EXPECT_NEAR(shown.x, face[eye].x, 3) << eye;
+    EXPECT_NEAR(shown.y, face[eye].y, 3) << eye;
+  }
+  const double k = 221.97694 / 512 * expected->size / 100;
   const double corner_x = x - 256 * k - k * 0.2286 + 1e-5,
                corner_y = y - 256 * k + k * 9.0333 + 1e-5;
   EXPECT_NEAR(corner_x, std::round(corner_x), 0.005);

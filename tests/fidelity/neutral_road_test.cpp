@@ -28,13 +28,14 @@ class NeutralRoadTest : public ::testing::Test {
 // The frame inside the head's outline: as sharp as the photo but for what
 // the resampling steps take, and near the photo's colours and place (the
 // frontal head is not quite the photo's face, so the outline holds a little
-// of other parts of the photo).
+// of other parts of the photo; a head drawn too large covers the hair
+// beside the cheeks with skin).
 TEST_F(NeutralRoadTest, TheFrameKeepsThePhotosSharpnessAndColours) {
   ASSERT_EQ(code_, 0);
   const FrameFigures &f = road_.frame;
   EXPECT_GE(f.sharpness, 0.80);
   EXPECT_GE(f.psnr, 17.0);
-  for (double shift : f.colour) EXPECT_LE(std::abs(shift), 5.0) << "levels";
+  for (double shift : f.colour) EXPECT_LE(std::abs(shift), 3.0) << "levels";
   // Part by part the head keeps the face's colours (the shift above also
   // holds where the head's features lie off the photo's).
   for (double shift : f.partColour) EXPECT_LE(std::abs(shift), 3.0) << "levels, part by part";

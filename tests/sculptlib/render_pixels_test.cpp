@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x959b4d77ae80dcb6ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x5dc6dd6aa6fd2e2eull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xe287c7194b465f63ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x9b3d21398c545500ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x8116ac2aafa52ce2ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x4b2a233c80c9fcbcull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0xdd56bf6ccae9bf98ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x2bd6db7446e2cc66ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xc05907b2f446b660ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xd96c7f56ca8e79efull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

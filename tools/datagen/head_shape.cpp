@@ -58,10 +58,16 @@ double HeadDistance(Vec3 p) {
   // nearly along its underside, and a tip that stood out sharply would be
   // met by the middle columns only, the next columns falling onto the wings
   // behind it, with a wall of quads between them that a turned head shows,
-  // smeared with the nostrils' dark texels, in steps.
+  // smeared with the nostrils' dark texels, in steps. For the same reason
+  // the tip sits a little high and its underside (the columella and the
+  // nostrils' floor) slopes down to the lip across the rays rather than
+  // along them, so that three rows share it instead of one long quad; it
+  // ends short of the nose's base, whose feature vertex (and so the pose
+  // fit of every face) it leaves in place.
   d = Blend(d, Capsule(p, {0, 0.30, 0.30}, {0, -0.20, 0.64}, 0.10, 0.17), 0.08);
   d = Blend(d, Capsule(p, {0, 0.40, 0.50}, {0, -0.17, 0.86}, 0.06, 0.11), 0.08);
-  d = Blend(d, Ellipsoid(p, {0, -0.24, 0.86}, {0.14, 0.13, 0.13}), 0.12);
+  d = Blend(d, Ellipsoid(p, {0, -0.22, 0.86}, {0.14, 0.13, 0.13}), 0.12);
+  d = Blend(d, Capsule(p, {0, -0.35, 0.58}, {0, -0.30, 0.82}, 0.06, 0.06), 0.08);
   d = Blend(d, Mirrored(p, LeftNoseWing), 0.07);
   // Lips, and the line where they meet.
   d = Blend(d, Ellipsoid(p, {0, -0.72, 0.46}, {0.44, 0.12, 0.22}), 0.08);

@@ -30,10 +30,18 @@ constexpr Anchor Place(double x, double y) { return {-1, x, y}; }
 struct BrowBand {
   double low, lowFull, highFull, high;
   double acrossFull, across;
-  // The fade of the pull beyond the eye sheets' outlines (eye::Exposure):
-  // a brow that rises far stretches the skin between it and the sheet over
-  // the whole fade.
+  // The fade of the pull beyond the eye sheets' outlines (eye::Exposure)
+  // over the eye, and beyond its corners: a brow that rises far stretches
+  // the skin between it and the sheet over the whole fade.
   double eyeFade = eye::kExposureFade;
+  double cornerFade = eyeFade;
+  // The fade beyond the outline of the sheet `eye` at v: eyeFade over the
+  // middle of the eye, turning to cornerFade toward and past its corners.
+  double FadeAt(const eye::Shape &eye, Vec3 v) const {
+    const double s = Dot(v - eye.outer, eye.along) / Dot(eye.along, eye.along);
+    const double middle = SmoothStep(-0.05, 0.1, s) * SmoothStep(1.05, 0.9, s);
+    return cornerFade + (eyeFade - cornerFade) * middle;
+  }
 };
 
 // Which lip a muscle of the mouth may move. The lips touch along the slit,
@@ -70,11 +78,16 @@ struct Placement {
 
 // The frontalis lifts the brow and the skin just above it, and the band
 // above folds, over a height that the risen brow does not overtake (skin
-// folding over itself shows a hard edge); the brow rises whole. The frown
+// folding over itself shows a hard edge); the brow rises whole. The row
+// under the brow holds the lower edge of a thick brow sitting low over the
+// eye: it rises with the brow, over the eye nearly as close to the sheet as
+// other pulls come, so that the skin just over the sheet stretches and not
+// the brow's hair; beyond the eye's corners the pull fades over a longer
+// way, so that the brow's tail is not drawn down to the still corner. The frown
 // muscles move the brow and the skin between the brows, not the lids; the
 // brow the depressor lowers presses the skin below it over a long fade, for
 // the same reason.
-constexpr BrowBand kBrowLift{-0.30, -0.08, 0.02, 0.40, 0.04, 0.30, 0.30};
+constexpr BrowBand kBrowLift{-0.22, -0.13, 0.02, 0.40, 0.04, 0.30, 0.15, 0.30};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
@@ -271,12 +284,14 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
   const Region &face = Face(g);
   const std::vector<GridCell> cells = CellsByNumber(g.numbering);
   const Outline outline(g);
-  const double fade = p.band != nullptr ? p.band->eyeFade : eye::kExposureFade;
+  const BrowBand noBand{};
+  const BrowBand &band = p.band != nullptr ? *p.band : noBand;
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
     double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * LipShare(p.lip, cells[i]) *
-               std::min(eye::Exposure(g.eyes[0], v, fade), eye::Exposure(g.eyes[1], v, fade));
+               std::min(eye::Exposure(g.eyes[0], v, band.FadeAt(g.eyes[0], v)),
+                        eye::Exposure(g.eyes[1], v, band.FadeAt(g.eyes[1], v)));
     if (p.keepsOutline) w *= outline.Fade(v);
     w *= LipTopShare(p.lipTop, cells[i]);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);

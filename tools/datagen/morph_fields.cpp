@@ -207,6 +207,14 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 // How far the upper lip's rim rises off the teeth and the lower lip's rim
 // drops off them at full amount.
 constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
+// The lower lip tucked under the upper teeth (F, V) rolls back behind their
+// front, most in the middle, its rim rising a little and the lip below it
+// hardly at all: a lip that rose whole would cover the upper incisors' edge
+// on a closed-mouth photo, where the rows sit just behind the lips' line.
+// The upper lip rises off the incisors by kTuckLipLift more in the middle
+// (not at the corners, where a smiling photo's lifted lip would bare the
+// socket).
+constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
 
 // Pressed lips. A fitted face keeps the lips as far apart as the photo's
 // (touching on a closed-mouth photo, up to about 0.32 apart on a laughing
@@ -424,7 +432,10 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, 0.035 * lowerEdge, -0.15 * lowerEdge} * shape.tuck;
+    const double middle = 1.0 - across * across;
+    d = d + Vec3{0.0, kTuckRise * std::pow(lowerEdge, 3.0) + kTuckLipLift * upperEdge * middle,
+                 -kTuckBack * lowerEdge * middle} *
+                shape.tuck;
     return d;
   });
   PressLips(file, g, shape.press);

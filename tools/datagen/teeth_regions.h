@@ -57,11 +57,15 @@ inline constexpr double kLowerGumStretch = 1.75;
 // line where a photo's closed lips meet, and how far the upper row comes
 // down and the lower row up (besides turning with the jaw) as the jaw opens
 // fully: a slit between the lips shows the mouth's inside, the upper teeth
-// show as soon as the lips part, an opening mouth both rows.
+// show as soon as the lips part, an opening mouth both rows. The lower row
+// rises twice as far as the closed heads hold it below the lips' line: it
+// sits behind the lower lip, which drops with the whole jaw while the row
+// follows only part of the turn, so a smaller rise left a closed-mouth
+// photo's half-open mouth with a sliver of lower teeth.
 inline constexpr double kClosedUpperParting = 0.01;
 inline constexpr double kClosedLowerParting = 0.04;
 inline constexpr double kJawDescent = 0.05;
-inline constexpr double kJawRise = 0.04;
+inline constexpr double kJawRise = 0.08;
 
 struct Teeth {
   Region upper;

@@ -64,17 +64,36 @@ bool Inside(double px, double py, const std::vector<GridPoint> &polygon) {
 
 // Boundaries of the teeth along the arch, in degrees from its middle, out
 // to the strip's end at 70: central and lateral incisors, canine, two
-// premolars, molars. Seen from the front the arch turns away, so each tooth
-// shows narrower than the one before it: the central incisors widest, about
-// 1.4 times the laterals. The four lower incisors are narrow and nearly
-// equal.
-constexpr double kUpperEdges[] = {0, 16, 28, 40, 50, 58, 65, 70};
-constexpr double kLowerEdges[] = {0, 11, 22, 34, 45, 55, 63, 70};
-// How rounded each tooth's corners are at the biting edge, in heights of the
-// crown's strip: the incisors nearly square, the canine and the premolars
-// pointed by their cusp.
-constexpr double kUpperCorners[] = {0.05, 0.08, 0.16, 0.13, 0.11, 0.10, 0.10};
-constexpr double kLowerCorners[] = {0.03, 0.03, 0.10, 0.10, 0.09, 0.09, 0.09};
+// premolars, two molars. The strip lies on the arch, so seen from the front
+// a crown shows as wide as the sines of its boundaries differ: the upper
+// central incisors widest, a lateral about two thirds of one, the canine
+// and the premolars narrower still as the arch turns away, the molars wide
+// teeth seen nearly edge on at the mouth's corners. The four lower incisors
+// are narrow and nearly equal.
+constexpr double kUpperEdges[] = {0, 16, 27, 36, 44, 51, 60, 70};
+constexpr double kLowerEdges[] = {0, 11, 22, 32, 41, 50, 60, 70};
+
+// What sets one tooth apart from its neighbours: how rounded its corners
+// are at the biting edge and how far its cusp points down (both in heights
+// of the crown's strip), how much of the neck's warmer colour it takes, how
+// much light it catches and how clear its biting edge is. The central
+// incisors are the brightest, with square corners and a clear edge; the
+// canine is the yellowest, pointed by its cusp.
+struct Tooth {
+  double corner;
+  double cusp;
+  double warm;
+  double light;
+  double clear;
+};
+constexpr Tooth kUpperTeeth[] = {{0.03, 0.00, 0.00, 1.00, 1.0}, {0.05, 0.00, 0.08, 0.95, 0.8},
+                                 {0.06, 0.07, 0.30, 0.92, 0.3}, {0.06, 0.05, 0.22, 0.93, 0.2},
+                                 {0.06, 0.04, 0.22, 0.93, 0.2}, {0.06, 0.03, 0.25, 0.92, 0.1},
+                                 {0.06, 0.03, 0.25, 0.92, 0.1}};
+constexpr Tooth kLowerTeeth[] = {{0.02, 0.00, 0.05, 1.00, 0.6}, {0.02, 0.00, 0.05, 1.00, 0.6},
+                                 {0.04, 0.05, 0.25, 0.94, 0.2}, {0.05, 0.04, 0.22, 0.94, 0.1},
+                                 {0.05, 0.04, 0.22, 0.94, 0.1}, {0.05, 0.03, 0.25, 0.92, 0.1},
+                                 {0.05, 0.03, 0.25, 0.92, 0.1}};
 // Degrees of arch that span one crown strip height: how a corner's width
 // along the arch compares with its height.
 constexpr double kDegreesPerHeight = 22.0;
@@ -94,79 +113,101 @@ void Put(uint8_t *out, Rgb c, int alpha) {
   if (alpha >= 0) out[3] = uint8_t(alpha);
 }
 
-constexpr Rgb kEnamel{238, 232, 214};
-constexpr Rgb kToothNeck{212, 192, 156};
-constexpr Rgb kBitingEdge{196, 200, 206};
+// Ivory rather than white: a photo's teeth lie in the mouth's shade.
+constexpr Rgb kEnamel{228, 222, 204};
+constexpr Rgb kToothNeck{210, 190, 154};
+// The biting edge of a front tooth lets the mouth's dark through: greyer,
+// a little blue.
+constexpr Rgb kBitingEdge{164, 166, 172};
 constexpr Rgb kGum{204, 112, 114};
 // The mouth's dark inside, seen between the crowns' rounded corners.
 constexpr Rgb kBetweenTeeth{64, 22, 26};
+// What the teeth darken toward in the mouth's shade: a warm dark, so that
+// shaded ivory turns brown, not olive.
+constexpr Rgb kToothShade{58, 30, 28};
 
-// A row of teeth: its crowns' boundaries and corners, how much light
+// A row of teeth: its crowns' boundaries and characters, how much light
 // reaches it and how deep the seams between its crowns show. The lower row
 // stands back in the upper row's shadow, its narrow incisors crowded close.
 struct Row {
   const double *edges;
-  const double *corners;
+  const Tooth *teeth;
   int count;
   double light;
   double seams;
 };
-const Row kUpperRow{kUpperEdges, kUpperCorners, int(std::size(kUpperEdges)), 1.0, 1.0};
-const Row kLowerRow{kLowerEdges, kLowerCorners, int(std::size(kLowerEdges)), 0.8, 0.3};
+const Row kUpperRow{kUpperEdges, kUpperTeeth, int(std::size(kUpperEdges)), 1.0, 1.0};
+const Row kLowerRow{kLowerEdges, kLowerTeeth, int(std::size(kLowerEdges)), 0.86, 0.4};
 
 // How much of the texel at `side` degrees from the nearest crown boundary
-// and h above the biting edge the rounded corner of radius r cuts away: 1
-// outside the crown's corner, 0 inside it, soft over a texel or so.
-double CornerCut(double side, double h, double r) {
-  const double x = side / kDegreesPerHeight;
-  if (x >= r || h >= r) return 0.0;
-  return SmoothStep(r - 0.02, r + 0.02, std::hypot(r - x, r - h));
+// and h above the biting edge the crown's outline cuts away: its corner of
+// radius r rounded off and, for a pointed tooth, its edge rising by up to
+// `cusp` from the middle of the crown (`round` 1) toward its sides (0). 1
+// outside the crown, 0 inside it, soft over a texel or so.
+double EdgeCut(double side, double h, double round, const Tooth &tooth) {
+  const double rise = tooth.cusp * (1.0 - round);
+  const double pointed = SmoothStep(rise + 0.02, rise - 0.02, h);
+  const double r = tooth.corner, x = side / kDegreesPerHeight;
+  if (x >= r || h >= r) return pointed;
+  return std::max(pointed, SmoothStep(r - 0.02, r + 0.02, std::hypot(r - x, r - h)));
 }
 
 // One texel of a row of teeth at `angle` degrees from the arch's middle and
 // height h above the biting edge (0 at the edge, 1 at the far side of the
 // gum margin, gum all the way beyond, darkening as it runs under the lip).
-// Each crown is a rounded, softly shaded
-// shape: lit in its middle and turning darker toward its sides, where it
-// meets its neighbour in a faint seam that deepens only at the gum and at
-// the biting edge, with the gum arched over it and a papilla between each
-// pair. The row darkens toward the mouth's corners, where it turns away
-// from the light. The texture is sampled without filtering down, so every
-// detail spans a texel or more: a hard, thin line would draw a grid.
+// Each crown is a rounded, softly shaded shape: lit in its middle, turning
+// darker toward its sides and warmer toward its neck, clearer at its biting
+// edge. Neighbours meet in a soft seam that is faint across the crowns'
+// middle and deepens toward the gum, where the crowns narrow under the
+// gum's papilla; the gum arches over each crown. The row darkens toward the
+// mouth's corners, where it turns away from the light and into the cheeks'
+// shade. The arch foreshortens there, so the texture is squeezed on screen:
+// the seams widen with the turn to stay as wide in the picture and fade
+// where the crowns are too narrow to carry them. The texture is sampled
+// without filtering down, so every detail spans a texel or more: a hard,
+// thin line would draw a grid.
 void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
-  int tooth = 0;
-  while (tooth + 2 < row.count && angle > row.edges[tooth + 1]) ++tooth;
-  const double width = row.edges[tooth + 1] - row.edges[tooth];
-  const double t = (angle - row.edges[tooth]) / width;
+  int index = 0;
+  while (index + 2 < row.count && angle > row.edges[index + 1]) ++index;
+  const Tooth &tooth = row.teeth[index];
+  const double width = row.edges[index + 1] - row.edges[index];
+  const double t = (angle - row.edges[index]) / width;
   const double side = std::min(t, 1.0 - t) * width;  // degrees to the nearest boundary
   const double round = std::sin(M_PI * t);           // 0 at the boundaries, 1 mid-crown
-  const double back = row.light * (1.0 - 0.45 * SmoothStep(14.0, 62.0, angle) -
-                                   0.2 * SmoothStep(55.0, 70.0, angle));
+  const double turn = std::cos(angle * M_PI / 180.0);
+  const double back = row.light * (1.0 - 0.55 * SmoothStep(10.0, 62.0, angle));
+  // Past the canine the crowns show only a few pixels wide: they keep their
+  // colour and their shade toward the corner but lose the detail that
+  // would draw them as stripes.
+  const double detail = 1.0 - 0.7 * SmoothStep(26.0, 46.0, angle);
   // The gum's margin arches up over each crown's middle and comes down in a
-  // papilla between crowns.
-  const double gumLine = 0.70 + 0.14 * std::sqrt(round);
+  // papilla between crowns, nearly level where the crowns show narrow.
+  const double gumLine = 0.84 - 0.14 * detail * (1.0 - std::sqrt(round));
   if (h > gumLine) {
     const double fold = SmoothStep(gumLine, gumLine + 0.12, h);
-    const double shade = 1.0 - 0.35 * SmoothStep(gumLine + 0.15, gumLine + 0.7, h);
+    const double shade = 1.0 - 0.35 * SmoothStep(0.92, 1.47, h);
     Put(out, Scaled(kGum, back * shade * (0.72 + 0.28 * fold)), 255);
     return;
   }
-  const bool incisor = tooth < 2;
-  Rgb c = Mix(kEnamel, kToothNeck, SmoothStep(0.25, gumLine, h));
-  c = Mix(c, kBitingEdge, (incisor ? 0.8 : 0.4) * SmoothStep(0.14, 0.0, h));
-  // Lit in the middle, rounding off toward the sides.
-  double shade = 0.80 + 0.20 * std::sqrt(round);
-  // The seam between crowns: a texel or two wide, faint where the crowns
-  // touch, deeper toward the gum and the biting edge.
-  const double seamDepth = row.seams * (0.10 + 0.22 * SmoothStep(gumLine - 0.25, gumLine, h) +
-                                        0.22 * SmoothStep(0.25, 0.0, h));
-  shade *= 1.0 - seamDepth * SmoothStep(1.8, 0.0, side);
-  // Darker at the neck, under the gum's shadow.
-  shade *= 1.0 - 0.12 * SmoothStep(gumLine - 0.2, gumLine, h);
-  c = Scaled(c, back * shade);
-  // The crown's corners at the biting edge are rounded off; the mouth's
-  // inside shows between them.
-  c = Mix(c, Scaled(kBetweenTeeth, back), CornerCut(side, h, row.corners[tooth]));
+  const double neck = SmoothStep(gumLine - 0.35, gumLine, h);
+  Rgb c = Mix(kEnamel, kToothNeck, std::min(1.0, tooth.warm + (1.0 - tooth.warm) * neck));
+  c = Mix(c, kBitingEdge, 0.5 * tooth.clear * (0.4 + 0.6 * round) * SmoothStep(0.14, 0.0, h));
+  // Lit in the middle of its face, rounding off toward its sides and ends;
+  // the half turned away from the arch's middle a little darker.
+  const double face =
+      std::pow(round, 0.7) * SmoothStep(0.0, 0.25, h) * SmoothStep(gumLine, gumLine - 0.35, h);
+  double shade = 1.0 - detail * (0.14 * (1.0 - face) + 0.08 * t * (1.0 - turn));
+  // The seam between crowns, as wide on screen wherever the arch turns.
+  const double seamDepth =
+      row.seams * detail *
+      (0.04 + 0.22 * SmoothStep(gumLine - 0.3, gumLine, h) + 0.08 * SmoothStep(0.2, 0.0, h));
+  shade *= 1.0 - seamDepth * SmoothStep(2.2, 0.0, side * turn);
+  // Darker at the neck, in the lip's and the gum's shadow.
+  shade *= 1.0 - 0.14 * SmoothStep(gumLine - 0.3, gumLine, h);
+  c = Mix(kToothShade, c, back * tooth.light * shade);
+  // The crown's outline at the biting edge; what lies behind shows dimly
+  // between the crowns, softened, since it may as well be the other row.
+  c = Mix(c, Scaled(kBetweenTeeth, back), 0.45 * detail * EdgeCut(side, h, round, tooth));
   Put(out, c, 255);
 }
 

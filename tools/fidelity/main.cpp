@@ -15,7 +15,7 @@ constexpr const char *kUsage =
     "usage: masquer-fidelity --photo FILE [--oy DEGREES] [--strip OUT.png [--zoom N]] [--steps "
     "DIR]\n"
     "Builds the effect's head from the photo's face (the photo's own teeth), places\n"
-    "it with its eyes on the photo's eyes as masquer-host's built-in animation does,\n"
+    "it on the photo's face as masquer-host's built-in animation does,\n"
     "and prints, for every step of the road from the face layer to the composited\n"
     "frame, the sharpness kept (mean luma gradient in the face region, scaled back to\n"
     "the photo's size, over the photo's) and the mean colour's shift in levels, over\n"
@@ -25,7 +25,7 @@ constexpr const char *kUsage =
     "the photo, and the mean luma difference on the outline's outer 2 pixels (a\n"
     "seam), and against the photo moved by that offset the colour shift and the\n"
     "sharpness of the frame drawn over the moved photo; the same with the head\n"
-    "placed on its own rendered eyes instead of the frontal grid's.\n"
+    "placed on its own rendered points instead of the frontal grid's.\n"
     "options:\n"
     "  --oy DEGREES   turn the head from its rendering on (default 0)\n"
     "  --strip FILE   write the photo and the frame side by side (PNG)\n"
@@ -140,7 +140,7 @@ int main(int argc, char **argv) {
         f.colourAtOffset[0], f.colourAtOffset[1], f.colourAtOffset[2], f.sharpnessOverMoved);
   };
   print("frame", road.frame);
-  print("frame, head on its own eyes", road.frameOnOwnEyes);
+  print("frame, head on its own points", road.frameOnOwnPoints);
   bool ok = true;
   if (!o.strip.empty()) ok = Save(Strip(road, o.zoom), o.strip) && ok;
   if (!o.steps.empty())

@@ -311,22 +311,17 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
   if (code == 0) {
     road.frame =
         FrameOver(model, *place, road.steps.back().points, photo, road.steps.front(), &road);
-    // The head on its own eyes: where its rendering shows them, from its
+    // The head on its own points: where its rendering shows them, from its
     // centre.
     const FacePoints &own = road.steps[kAvatarRenderingStep].points;
-    const auto centred = [](TPointi p) {
-      return mqhost::Point{p.x - kRenderSize / 2.0, p.y - kRenderSize / 2.0};
-    };
-    const auto face = [&](int i) {
-      return mqhost::Point{double(points[i].x), double(points[i].y)};
-    };
-    const std::optional<mqhost::HeadPlacement> onOwnEyes = mqhost::EyesOnEyes(
-        face(VSK_FP_LEFT_EYE_CENTRE), face(VSK_FP_RIGHT_EYE_CENTRE),
-        centred(own[VSK_FP_LEFT_EYE_CENTRE]), centred(own[VSK_FP_RIGHT_EYE_CENTRE]));
-    if (onOwnEyes)
-      road.frameOnOwnEyes =
-          FrameOver(model, *onOwnEyes, Placed(road.steps[kAvatarRenderingStep], *onOwnEyes), photo,
-                    road.steps.front(), nullptr);
+    std::vector<mqhost::Point> ownPoints;
+    for (const TPointi &p : own)
+      ownPoints.push_back({p.x - kRenderSize / 2.0, p.y - kRenderSize / 2.0});
+    const std::optional<mqhost::HeadPlacement> onOwnPoints = mqhost::HeadOnPoints(face, ownPoints);
+    if (onOwnPoints)
+      road.frameOnOwnPoints =
+          FrameOver(model, *onOwnPoints, Placed(road.steps[kAvatarRenderingStep], *onOwnPoints),
+                    photo, road.steps.front(), nullptr);
   }
   VSK_FreeModel(model);
   return code;

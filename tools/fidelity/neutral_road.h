@@ -1,8 +1,8 @@
 // The neutral head's road from the face layer to the composited frame,
 // followed one step at a time with the libraries' own calls: the head is
 // built from the photo with the photo's teeth ("Don't replace teeth" on),
-// given the default alpha mask, placed with its eyes on the photo's eyes as
-// the host's built-in animation places it, and drawn over the photo and
+// given the default alpha mask, placed on the photo's face as the host's
+// built-in animation places it, and drawn over the photo and
 // over flat blue.
 #pragma once
 
@@ -64,9 +64,9 @@ struct NeutralRoad {
   std::vector<RoadStep> steps;  // the photo first
   Picture overPhoto, overBlue;  // the composited frames
   FrameFigures frame;
-  // The same with the head placed on its own eyes (where its rendering
+  // The same with the head placed on its own points (where its rendering
   // shows them) instead of the frontal grid's: what the placement costs.
-  FrameFigures frameOnOwnEyes;
+  FrameFigures frameOnOwnPoints;
 };
 
 // The head's outline is shrunk by this many pixels for the frame figures;

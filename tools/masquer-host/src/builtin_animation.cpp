@@ -80,21 +80,71 @@ double WholePixelCorner(double coord, double k, double shift) {
   return coord + (std::round(corner) - kCornerSlack) - corner;
 }
 
+// How much a point counts in placing the head. The outline and the jaw
+// (points 5 to 21) lie where the face meets the background on the photo but
+// on the head's silhouette in its rendering, which are not the same place:
+// they do not count. Each eye centre counts as much as the other inner
+// points together, so that the eyes, where a misplaced head shows first,
+// lie nearest the face's.
+double PlacementWeight(int point) {
+  const auto inner = [](int p) { return p < VSK_FP_LEFT_JAW_1 || p > VSK_FP_RIGHT_OUTLINE_4; };
+  const auto eye = [](int p) {
+    return p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_CENTRE;
+  };
+  if (!inner(point)) return 0;
+  if (!eye(point)) return 1;
+  int others = 0;
+  for (int p = 0; p < VSK_FEATURE_POINT_COUNT; ++p) others += inner(p) && !eye(p);
+  return others;
+}
+
 }  // namespace
 
-std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point headLeft,
-                                        Point headRight) {
-  const double headEyes = std::hypot(headRight.x - headLeft.x, headRight.y - headLeft.y);
-  if (!(headEyes > 0)) return std::nullopt;
-  const double faceEyes = std::hypot(faceRight.x - faceLeft.x, faceRight.y - faceLeft.y);
-  const double size =
-      std::clamp(100 * faceEyes / (headEyes * kRenderScale / kRenderSize), kMinSize, kMaxSize);
+std::optional<HeadPlacement> HeadOnPoints(const std::vector<Point> &face,
+                                          const std::vector<Point> &head) {
+  if (face.size() != VSK_FEATURE_POINT_COUNT || head.size() != face.size()) return std::nullopt;
+  Point faceMean, headMean;
+  double total = 0;
+  for (int point = 0; point < VSK_FEATURE_POINT_COUNT; ++point) {
+    const double w = PlacementWeight(point);
+    faceMean.x += w * face[point].x, faceMean.y += w * face[point].y;
+    headMean.x += w * head[point].x, headMean.y += w * head[point].y;
+    total += w;
+  }
+  faceMean.x /= total, faceMean.y /= total, headMean.x /= total, headMean.y /= total;
+  // Least squares about the means: the scale and tilt of the best
+  // similarity (so a tilted face keeps its size), then, with the face set
+  // upright by that tilt, the scale across alone.
+  double along = 0, twist = 0, spread = 0;
+  for (int point = 0; point < VSK_FEATURE_POINT_COUNT; ++point) {
+    const double w = PlacementWeight(point);
+    const double hx = head[point].x - headMean.x, hy = head[point].y - headMean.y;
+    const double fx = face[point].x - faceMean.x, fy = face[point].y - faceMean.y;
+    along += w * (hx * fx + hy * fy);
+    twist += w * (hx * fy - hy * fx);
+    spread += w * (hx * hx + hy * hy);
+  }
+  const double similar = std::hypot(along, twist);
+  if (!(spread > 0) || !(similar > 0)) return std::nullopt;
+  const double cosTilt = along / similar, sinTilt = twist / similar;
+  double across = 0, acrossSpread = 0;
+  for (int point = 0; point < VSK_FEATURE_POINT_COUNT; ++point) {
+    const double w = PlacementWeight(point);
+    const double hx = head[point].x - headMean.x;
+    const double fx = face[point].x - faceMean.x, fy = face[point].y - faceMean.y;
+    across += w * hx * (fx * cosTilt + fy * sinTilt);
+    acrossSpread += w * hx * hx;
+  }
+  // A face turned aside shows its width foreshortened: the frontal head is
+  // made no wider than the face, so that it does not spill past its side.
+  const double scale = std::min(similar / spread, across / acrossSpread);
+  if (!(scale > 0)) return std::nullopt;
+  const double size = std::clamp(100 * scale / (kRenderScale / kRenderSize), kMinSize, kMaxSize);
   const double k = kRenderScale / kRenderSize * size / 100;
   // The renderer puts the rendering's point r (from its centre) at "Coords"
-  // + k (r + kCentreShift); the eyes' middle lands on the face's.
-  const Point coords{
-      (faceLeft.x + faceRight.x) / 2 - k * ((headLeft.x + headRight.x) / 2 + kCentreShiftX),
-      (faceLeft.y + faceRight.y) / 2 - k * ((headLeft.y + headRight.y) / 2 + kCentreShiftY)};
+  // + k (r + kCentreShift); the head's mean lands on the face's.
+  const Point coords{faceMean.x - k * (headMean.x + kCentreShiftX),
+                     faceMean.y - k * (headMean.y + kCentreShiftY)};
   return HeadPlacement{
       {WholePixelCorner(coords.x, k, kCentreShiftX), WholePixelCorner(coords.y, k, kCentreShiftY)},
       size};
@@ -102,9 +152,8 @@ std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point h
 
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face) {
   std::optional<std::vector<Point>> frontal = FrontalPoints();
-  if (!frontal || face.size() != frontal->size()) return std::nullopt;
-  return EyesOnEyes(face[VSK_FP_LEFT_EYE_CENTRE], face[VSK_FP_RIGHT_EYE_CENTRE],
-                    (*frontal)[VSK_FP_LEFT_EYE_CENTRE], (*frontal)[VSK_FP_RIGHT_EYE_CENTRE]);
+  if (!frontal) return std::nullopt;
+  return HeadOnPoints(face, *frontal);
 }
 
 Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t photo_height,

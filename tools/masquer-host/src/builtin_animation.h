@@ -20,21 +20,28 @@ struct HeadPlacement {
   double size = 0;
 };
 
-// The placement that puts a head whose eye centres lie at headLeft and
-// headRight in its rendering (pixels from the rendering's centre) with its
-// eyes on faceLeft and faceRight (photo pixels): the rendering is scaled by
-// the ratio of the eye distances ("Size" held to its slider range, 10 to
-// 500) and moved as the avatar renderer moves it, less than half a pixel
-// more so that its corner falls on a whole pixel and the renderer's
-// sub-pixel shift leaves it as sharp as it was. No placement for a head
-// whose eyes coincide.
-std::optional<HeadPlacement> EyesOnEyes(Point faceLeft, Point faceRight, Point headLeft,
-                                        Point headRight);
+// The placement that puts a head whose 66 points lie at `head` in its
+// rendering (pixels from the rendering's centre) on a face whose 66 points
+// lie at `face` (photo pixels), both in the order of
+// visagekit/feature_points.h: the weighted least-squares scale and shift of
+// the inner points (all but the outline and the jaw, 5 to 21, which the
+// face library finds where the face meets the background and the head has
+// on its silhouette), each eye centre weighing as much as the other inner
+// points together. The scale is that of the best similarity (so a tilted
+// face keeps its size), but no more than the scale across alone of the face
+// set upright: a face turned aside shows its width foreshortened, and the
+// frontal head is made no wider. "Size" is held to its slider range (10 to
+// 500), and the head is moved as the avatar renderer moves it, less than
+// half a pixel more, so that its corner falls on a whole pixel and the
+// renderer's sub-pixel shift leaves it as sharp as it was. No placement for
+// point lists of another length, or a head or face whose inner points
+// coincide.
+std::optional<HeadPlacement> HeadOnPoints(const std::vector<Point> &face,
+                                          const std::vector<Point> &head);
 
-// EyesOnEyes for the face's 66 points (photo pixels, in the order of
-// visagekit/feature_points.h) and the head's eyes where the frontal grid
-// has them ("Sculpt_res/frontal.grd" of the build's data folder). No
-// placement without a readable 66-point frontal grid.
+// HeadOnPoints for the head as the frontal grid has it
+// ("Sculpt_res/frontal.grd" of the build's data folder). No placement
+// without a readable 66-point frontal grid.
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face);
 
 // A scene of 48 frames at 24 frames a second on the photo's layer: the
