@@ -595,7 +595,8 @@ TEST_F(MuscleActions, EyeSheetsLieInFrontOfTheFace) {
   for (int e : {1, 2}) {
     const Vertices sheet = RegionOf(neutral_, e);
     ASSERT_EQ(sheet.size(), size_t(eye::kVertexCount));
-    for (int v = 0; v < eye::kVertexCount; ++v) {
+    // The rim, folded under its lid, is hidden by the lid (see below).
+    for (int v = 0; v < eye::kFirstRimVertex; ++v) {
       EXPECT_GT(sheet[v].z, face.At(sheet[v].x, sheet[v].y) + 0.004)
           << "eye " << e << " vertex " << v;
     }
@@ -716,8 +717,8 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
 }
 
 // Eyelid at full amount: the upper lid has come down over the whole eye to
-// meet the lower one, in front of the eye, its lashes as wide as they were;
-// half way at half the amount.
+// meet the lower one, in front of the eye, its lashes as wide as they were,
+// its rim unfolded below them; half way at half the amount.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
   for (const auto &[name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
     SCOPED_TRACE(name);
@@ -740,6 +741,16 @@ TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
         return Across(before, e[lashTop]) - Across(before, e[upper]);
       };
       EXPECT_NEAR(lashes(full.after[e]), lashes(before), 1e-4f) << "column " << c;
+      // The rim lies folded behind the lid up to half way; closed, it hangs
+      // below the margin in front of the lower lid.
+      const int rim = eye::kFirstRimVertex + c;
+      for (const Vertices *open : {&before, &half.after[e]}) {
+        EXPECT_GT(Across(before, (*open)[rim]), Across(before, (*open)[upper])) << "column " << c;
+        EXPECT_LT((*open)[rim].z, (*open)[upper].z) << "column " << c;
+      }
+      EXPECT_LT(Across(before, full.after[e][rim]), Across(before, full.after[e][upper]))
+          << "column " << c;
+      EXPECT_GT(full.after[e][rim].z, full.after[e][lower].z + 0.02f) << "column " << c;
     }
   }
 }

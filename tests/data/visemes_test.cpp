@@ -148,6 +148,34 @@ TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
 }
 
+// The round sounds gather the lips evenly and part them into a ring. The
+// middle of the lips narrows no more than the whole mouth: squeezed most in
+// the middle, the upper lip's bow would sharpen into a peak. Each rim moves
+// off the lip line most in the middle: a lower rim whose middle stayed
+// above its sides would stand up in the opening as a crack.
+TEST_F(Visemes, RoundSoundsGatherEvenlyAndOpenIntoARing) {
+  const Vertices &before = RegionOf(neutral_, 0);
+  const auto moved = [&](const std::string &name, int point) {
+    return At(name, point).y - before[map_[point]].y;
+  };
+  const auto narrowing = [&](const std::string &name, int left, int right) {
+    return (At(name, right).x - At(name, left).x) / (before[map_[right]].x - before[map_[left]].x);
+  };
+  for (const char *round : {"Phoneme O", "Phoneme U", "Phoneme W", "Phoneme CH", "Phoneme R"}) {
+    const float mouth = narrowing(round, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_RIGHT_MOUTH_CORNER);
+    EXPECT_GT(narrowing(round, VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_RIGHT_UPPER_INNER_LIP),
+              mouth - 0.01f)
+        << round;
+    EXPECT_GT(narrowing(round, VSK_FP_LEFT_LOWER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP),
+              mouth - 0.01f)
+        << round;
+    for (const int side : {VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_RIGHT_UPPER_INNER_LIP})
+      EXPECT_GT(moved(round, VSK_FP_UPPER_INNER_LIP), moved(round, side)) << round;
+    for (const int side : {VSK_FP_LEFT_LOWER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP})
+      EXPECT_LT(moved(round, VSK_FP_LOWER_INNER_LIP), moved(round, side) + 0.005f) << round;
+  }
+}
+
 // The spread sounds move the mouth corners out along the cheek, not off it:
 // a corner moved straight sideways stands in front of the face (EE's by
 // about 0.05 units), and a turned head shows the far one as a spike past

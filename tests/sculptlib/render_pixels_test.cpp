@@ -81,10 +81,10 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
     ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x565f0c265508e9e9ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x7b5c51f526e50d60ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xff54d2cd296062d6ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x837e0c6406ef79bfull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xb439f48c7e9ac452ull}),
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8b5e7bbe4fc283afull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x34c2aae4bdae69b5ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x7521dcc9ce5fab23ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x6b47b25bb36971d0ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,6 +35,14 @@ constexpr double kLidOverFace = 0.035;
 constexpr double kBulge = 0.02;
 constexpr double kLowerLidOverEye = 0.015;
 constexpr double kUpperLidOverEye = 0.03;
+// How far the folded rim lies behind the lid's skin: far enough that it
+// stays behind the lid until it has unfolded past the margin (edge-on to
+// the view, its quads are slivers that draw stray texels), near enough that
+// the fit's warp, which moves deeper points otherwise, leaves the unfolded
+// rim in front of the lower lid.
+constexpr double kRimUnderLid = 0.2;
+// The columns by each corner without a rim: the lid is too thin there.
+constexpr int kRimEndColumns = 2;
 
 // How much fuller than a parabola the upper margin is toward the corners:
 // its bow is (1 - (1 - 4 s (1 - s))^k) / 4 (k = 1: a parabola). Fuller
@@ -124,11 +132,16 @@ Place Shape::MarginMoved(const Place &p, double dm, double k, double whole) cons
   return {p.part, p.s, p.part == kUpperLid ? p.t + dt : p.t - dt};
 }
 
+Vec3 Shape::RimPoint(double s) const {
+  return Point({kUpperLid, s, kRimReach}) - Vec3{0, 0, kRimUnderLid};
+}
+
 Vec3 Shape::Centre() const { return along.x > 0 ? kCentreAt : Vec3{-kCentreAt.x, kCentreAt.y, 0}; }
 
 Place PlaceOf(int vertex) {
   const int row = vertex / kColumns;
   const double s = double(vertex % kColumns) / (kColumns - 1);
+  if (vertex >= kFirstRimVertex) return {kUpperLid, s, 0, true};
   if (row < kLowerLidRows)
     return {kLowerLid, s, double(kLowerLidRows - 1 - row) / (kLowerLidRows - 1)};
   if (row < kLowerLidRows + kOpeningRows)
@@ -194,7 +207,10 @@ Region BuildEye(const Shape &shape) {
   Region eye;
   eye.vertices.resize(kVertexCount);
   eye.uv.resize(kVertexCount);
-  for (int v = 0; v < kVertexCount; ++v) eye.vertices[v] = shape.Point(PlaceOf(v));
+  for (int v = 0; v < kVertexCount; ++v) {
+    const Place p = PlaceOf(v);
+    eye.vertices[v] = p.rim ? shape.RimPoint(p.s) : shape.Point(p);
+  }
   for (int v = 0; v < kVertexCount; ++v) eye.uv[v] = FrontalUv(eye.vertices[v]);
   const bool counterClockwise = Cross(shape.along, shape.up).z > 0;
   for (const Part part : {kLowerLid, kOpening, kUpperLid}) {
@@ -205,6 +221,14 @@ Region BuildEye(const Shape &shape) {
                                              : Quad{i, i + kColumns, i + kColumns + 1, i + 1});
       }
     }
+  }
+  // The rim: from its free row (below the margin once unfolded) up to the
+  // upper lid's margin row, but for the corners' columns, where its quads
+  // would be slivers.
+  const int margin = FirstRow(kUpperLid) * kColumns;
+  for (int c = kRimEndColumns; c + 1 + kRimEndColumns < kColumns; ++c) {
+    const int f = kFirstRimVertex + c, m = margin + c;
+    eye.quads.push_back(counterClockwise ? Quad{f, f + 1, m + 1, m} : Quad{f, m, m + 1, f + 1});
   }
   return eye;
 }

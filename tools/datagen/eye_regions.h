@@ -19,6 +19,12 @@
 // along each margin a lid row and an opening row start at the same places,
 // so a lid slides over the eye (closing it) and the eye's inside slides
 // under the lids (the gaze) without tearing the sheet.
+// Below the upper margin hangs the lid's rim, one row of quads folded up
+// under the lid at rest: its free row lies under the lid's skin just over
+// the lashes and takes that skin's texels. A closing lid unfolds it below
+// its margin, so that the closed lid's lashes fade into skin on both sides
+// and its edge, skin over the lower lid's skin, steps far less than dark
+// lashes over the lower lid's pale margin.
 //
 #pragma once
 
@@ -38,7 +44,16 @@ inline constexpr int kLowerLidRows = 4;
 inline constexpr int kOpeningRows = 8;
 inline constexpr int kUpperLidRows = 5;
 inline constexpr int kRows = kLowerLidRows + kOpeningRows + kUpperLidRows;
-inline constexpr int kVertexCount = kRows * kColumns;
+// The rim's free row follows the rows of the parts.
+inline constexpr int kFirstRimVertex = kRows * kColumns;
+inline constexpr int kVertexCount = kFirstRimVertex + kColumns;
+// Where the rim's free row lies at rest, as a place of the upper lid (t: the
+// lashes' top on most photos; higher, a pale lid's skin would draw a light
+// band along the closed lid), and how far below the closed margin it
+// unfolds (in the same measure; less than it reached, so that it passes the
+// margin only past half way, see kRimUnderLid).
+inline constexpr double kRimReach = 0.2;
+inline constexpr double kRimDrop = 0.15;
 
 // Vertices of the feature points: the eye centre (the middle of the eye's
 // outline, as the landmarks' mean places it) and the corners, all in the
@@ -56,6 +71,9 @@ struct Place {
   // In the opening: 0 on the lower margin, 1 on the upper one. In a lid: 0
   // on its margin, 1 on the sheet's outline.
   double t;
+  // A vertex of the rim's free row: it moves as the upper margin (the
+  // place it has) and lies, at rest, at RimPoint(s).
+  bool rim = false;
 };
 Place PlaceOf(int vertex);
 
@@ -102,6 +120,9 @@ struct Shape {
   // evenly and a smaller k keeps those near the margin (the lashes)
   // together and stretches the skin toward the outline.
   Place MarginMoved(const Place &p, double dm, double k = 1, double whole = 0) const;
+  // Where the rim's free row lies at rest: under the upper lid at its
+  // place t = kRimReach, behind the lid's skin.
+  Vec3 RimPoint(double s) const;
   // The eye centre of the feature point.
   Vec3 Centre() const;
 

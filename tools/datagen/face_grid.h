@@ -82,11 +82,13 @@ inline constexpr double kInnerMouthPush = 0.13;
 // kRingEndBeyond columns beyond the mouth corner, kRingEndDepth along its
 // inward normal. There, in every head and, as the fields move them like the
 // skin around, in every expression, they carry the fan past the far corner
-// of a head turned up to 30 degrees. The depth leaves room for the fit's
+// of a head turned up to 30 degrees; two columns out, the far end of a
+// rounded mouth's lip line, whose corners come in, stayed open by a pixel or
+// two on a face turned in its photo. The depth leaves room for the fit's
 // warp and the fields, which move the floating vertices by their values in
 // front of the skin: the fan must never come out in front of the cheek,
 // where it would hide the skin and show the socket.
-inline constexpr int kRingEndBeyond = 2;
+inline constexpr int kRingEndBeyond = 3;
 inline constexpr double kRingEndDepth = 0.05;
 
 // The cell of a ring end: side -1 is the image's left, +1 its right; row

@@ -31,16 +31,16 @@ struct BrowBand {
   double low, lowFull, highFull, high;
   double acrossFull, across;
   // The fade of the pull beyond the eye sheets' outlines (eye::Exposure)
-  // over the eye, and beyond its corners: a brow that rises far stretches
-  // the skin between it and the sheet over the whole fade.
-  double eyeFade = eye::kExposureFade;
-  double cornerFade = eyeFade;
-  // The fade beyond the outline of the sheet `eye` at v: eyeFade over the
-  // middle of the eye, turning to cornerFade toward and past its corners.
+  // beyond the eye's corners: a brow that rises far stretches the skin
+  // between it and the sheet over the whole fade.
+  double cornerFade = eye::kExposureFade;
+  // The fade beyond the outline of the sheet `eye` at v: the usual fade
+  // (eye::kExposureFade) over the middle of the eye, turning to cornerFade
+  // toward and past its corners.
   double FadeAt(const eye::Shape &eye, Vec3 v) const {
     const double s = Dot(v - eye.outer, eye.along) / Dot(eye.along, eye.along);
     const double middle = SmoothStep(-0.05, 0.1, s) * SmoothStep(1.05, 0.9, s);
-    return cornerFade + (eyeFade - cornerFade) * middle;
+    return cornerFade + (eye::kExposureFade - cornerFade) * middle;
   }
 };
 
@@ -87,7 +87,7 @@ struct Placement {
 // muscles move the brow and the skin between the brows, not the lids; the
 // brow the depressor lowers presses the skin below it over a long fade, for
 // the same reason.
-constexpr BrowBand kBrowLift{-0.22, -0.13, 0.02, 0.40, 0.04, 0.30, 0.15, 0.30};
+constexpr BrowBand kBrowLift{-0.22, -0.13, 0.02, 0.40, 0.04, 0.30, 0.30};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};

@@ -29,6 +29,10 @@ constexpr double kLidOverlap = 0.1;
 // into dashes.
 constexpr double kClosingSpread = 0.3;
 constexpr double kClosingLashes = 1.0 / (eye::kUpperLidRows - 1);
+// How far the unfolded rim lies in front of the closed lid's skin: the fit
+// deepens the face around the eyes unevenly, and at less the lower lid's
+// pale margin shows through the rim in dots.
+constexpr double kRimOverLowerLid = 0.12;
 // The levator's lift of the upper lid's middle, in eye widths.
 constexpr double kLidLift = 0.08;
 // The squint: the margins come in by these shares of the opening.
@@ -173,6 +177,26 @@ struct MouthFrame {
     return std::max(0.0, 1.0 - u * u - v * v);
   }
   double Across(Vec3 p) const { return std::clamp((p.x - centre.x) / halfWidth, -1.2, 1.2); }
+  // How far toward the middle a rounding gathers the point, as a share of
+  // what it gathers the corners: evenly across the lips (a point halfway to
+  // a corner comes in half as far), easing out beyond the corners to nothing
+  // kGatherReach half widths from the middle, and fading above and below
+  // the mouth. A gather that grew toward the middle would squeeze the middle
+  // of the lips most, and the photo's features there (the upper lip's bow,
+  // a groove in the lower lip) would sharpen into a peak and a crack.
+  static constexpr double kGatherReach = 2.2;
+  double Gathered(Vec3 p) const {
+    if (p.z < 0) return 0.0;
+    const double a = (p.x - centre.x) / halfWidth, v = (p.y - centre.y) / 0.45;
+    const double outside = std::abs(a) - 1.0;
+    double share = a;
+    if (outside > 0) {
+      // A cubic from the corner (share 1, slope 1) to the reach (0, flat).
+      const double span = kGatherReach - 1.0, t = std::min(1.0, outside / span);
+      share = std::copysign((2 * t - 3) * t * t + 1 + span * t * (1 - t) * (1 - t), a);
+    }
+    return share * std::max(0.0, 1.0 - v * v);
+  }
 };
 
 MouthFrame MouthOf(const GenericHead &g) {
@@ -321,13 +345,18 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
 
 DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &name) {
   DeformationFile file = Zero(g, name);
-  MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
+  MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3 at) {
     // Each lid's skin stretches over the eye, which stays.
     const double opening = shape.Opening(p.s);
     if (p.part == eye::kOpening) return Vec3{};
     const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
                                                : kLowerLidShare * opening;
-    return Towards(shape, p, shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes));
+    eye::Place to = shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes);
+    if (!p.rim) return Towards(shape, p, to);
+    // The rim unfolds below the closed margin, in front of the lower lid;
+    // up to about two thirds closed it stays behind the lid and the eye.
+    to.t -= eye::kRimDrop;
+    return shape.Point(to) + Vec3{0, 0, kRimOverLowerLid} - at;
   });
   return file;
 }
@@ -425,21 +454,31 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // across most of the mouth and steep at the corners, so that a rounded
     // mouth, whose gathering makes the lips' own curve steeper, opens into
     // an O and not a V on a face whose lower lip already sags in the middle.
+    // Each rim takes all of its part of the ring, the two sharing it only
+    // toward the slit's ends, where they meet. Weighed from the middle of
+    // the mouth instead, a rim would take less than the row beside it, and
+    // the lower rim less in the middle than toward the corners, where it
+    // lies a little lower: its middle would stand up into a crack.
     const double ring = std::sqrt(std::max(0.0, 1.0 - std::pow(across, 4)));
+    const double upperRing = SmoothStep(lowerRim, upperRim, p.y);
+    const double upperLift = upperRing * onMouth * SmoothStep(0.16, 0.0, p.y - upperRim);
+    const double lowerDrop = (1.0 - upperRing) * onMouth * SmoothStep(0.16, 0.0, lowerRim - p.y);
     // Spread lips: the corners go out along the cheek and a little up.
     // Rounded lips: the corners come in and down to the middle's height, so
     // that a mouth curved by a smile rounds into an O and not a point; a
-    // tighter rounding brings them further in, but no lower. What comes in
+    // tighter rounding brings them further in, but no lower. The lower lip
+    // between the corners takes none of that drop, or its sides would sink
+    // below its middle, which would stand up as a crack. What comes in
     // also comes forward, by 0.09 at the corners (about as far as the face
     // curves back between the corner and the middle), or the teeth would
     // show through the skin gathered over them.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
     Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
     d.z -= 0.02 * shape.width * std::abs(across) * lips;
-    d = d + Vec3{-0.18 * across * mouth * shape.round,
-                 -0.08 * corner * mouth * std::min(1.0, shape.round),
+    d = d + Vec3{-0.135 * m.Gathered(p) * shape.round,
+                 -0.08 * corner * (1.0 - below * onMouth) * mouth * std::min(1.0, shape.round),
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
-    d = d + Vec3{0.0, ring * (0.07 * upperEdge - 0.06 * lowerEdge), 0.0} * shape.round;
+    d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.05 * lowerDrop), 0.0} * shape.round;
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
     const double middle = 1.0 - across * across;

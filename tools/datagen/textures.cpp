@@ -86,14 +86,14 @@ struct Tooth {
   double light;
   double clear;
 };
-constexpr Tooth kUpperTeeth[] = {{0.03, 0.00, 0.00, 1.00, 1.0}, {0.05, 0.00, 0.08, 0.95, 0.8},
-                                 {0.06, 0.07, 0.30, 0.92, 0.3}, {0.06, 0.05, 0.22, 0.93, 0.2},
-                                 {0.06, 0.04, 0.22, 0.93, 0.2}, {0.06, 0.03, 0.25, 0.92, 0.1},
-                                 {0.06, 0.03, 0.25, 0.92, 0.1}};
-constexpr Tooth kLowerTeeth[] = {{0.02, 0.00, 0.05, 1.00, 0.6}, {0.02, 0.00, 0.05, 1.00, 0.6},
-                                 {0.04, 0.05, 0.25, 0.94, 0.2}, {0.05, 0.04, 0.22, 0.94, 0.1},
-                                 {0.05, 0.04, 0.22, 0.94, 0.1}, {0.05, 0.03, 0.25, 0.92, 0.1},
-                                 {0.05, 0.03, 0.25, 0.92, 0.1}};
+constexpr Tooth kUpperCrowns[] = {{0.03, 0.00, 0.00, 1.00, 1.0}, {0.05, 0.00, 0.08, 0.95, 0.8},
+                                  {0.06, 0.07, 0.30, 0.92, 0.3}, {0.06, 0.05, 0.22, 0.93, 0.2},
+                                  {0.06, 0.04, 0.22, 0.93, 0.2}, {0.06, 0.03, 0.25, 0.92, 0.1},
+                                  {0.06, 0.03, 0.25, 0.92, 0.1}};
+constexpr Tooth kLowerCrowns[] = {{0.02, 0.00, 0.05, 1.00, 0.6}, {0.02, 0.00, 0.05, 1.00, 0.6},
+                                  {0.04, 0.05, 0.25, 0.94, 0.2}, {0.05, 0.04, 0.22, 0.94, 0.1},
+                                  {0.05, 0.04, 0.22, 0.94, 0.1}, {0.05, 0.03, 0.25, 0.92, 0.1},
+                                  {0.05, 0.03, 0.25, 0.92, 0.1}};
 // Degrees of arch that span one crown strip height: how a corner's width
 // along the arch compares with its height.
 constexpr double kDegreesPerHeight = 22.0;
@@ -136,8 +136,8 @@ struct Row {
   double light;
   double seams;
 };
-const Row kUpperRow{kUpperEdges, kUpperTeeth, int(std::size(kUpperEdges)), 1.0, 1.0};
-const Row kLowerRow{kLowerEdges, kLowerTeeth, int(std::size(kLowerEdges)), 0.86, 0.4};
+const Row kUpperRow{kUpperEdges, kUpperCrowns, int(std::size(kUpperEdges)), 1.0, 1.0};
+const Row kLowerRow{kLowerEdges, kLowerCrowns, int(std::size(kLowerEdges)), 0.86, 0.4};
 
 // How much of the texel at `side` degrees from the nearest crown boundary
 // and h above the biting edge the crown's outline cuts away: its corner of

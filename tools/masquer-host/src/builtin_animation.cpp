@@ -80,22 +80,23 @@ double WholePixelCorner(double coord, double k, double shift) {
   return coord + (std::round(corner) - kCornerSlack) - corner;
 }
 
-// How much a point counts in placing the head. The outline and the jaw
+// How much each point counts in placing the head. The outline and the jaw
 // (points 5 to 21) lie where the face meets the background on the photo but
 // on the head's silhouette in its rendering, which are not the same place:
 // they do not count. Each eye centre counts as much as the other inner
 // points together, so that the eyes, where a misplaced head shows first,
 // lie nearest the face's.
-double PlacementWeight(int point) {
+std::array<double, VSK_FEATURE_POINT_COUNT> PlacementWeights() {
   const auto inner = [](int p) { return p < VSK_FP_LEFT_JAW_1 || p > VSK_FP_RIGHT_OUTLINE_4; };
-  const auto eye = [](int p) {
-    return p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_CENTRE;
-  };
-  if (!inner(point)) return 0;
-  if (!eye(point)) return 1;
+  std::array<double, VSK_FEATURE_POINT_COUNT> weights{};
   int others = 0;
-  for (int p = 0; p < VSK_FEATURE_POINT_COUNT; ++p) others += inner(p) && !eye(p);
-  return others;
+  for (int p = 0; p < VSK_FEATURE_POINT_COUNT; ++p) {
+    weights[p] = inner(p) ? 1 : 0;
+    others += inner(p);
+  }
+  others -= 2;  // the eye centres themselves
+  weights[VSK_FP_LEFT_EYE_CENTRE] = weights[VSK_FP_RIGHT_EYE_CENTRE] = others;
+  return weights;
 }
 
 }  // namespace
@@ -103,10 +104,11 @@ double PlacementWeight(int point) {
 std::optional<HeadPlacement> HeadOnPoints(const std::vector<Point> &face,
                                           const std::vector<Point> &head) {
   if (face.size() != VSK_FEATURE_POINT_COUNT || head.size() != face.size()) return std::nullopt;
+  static const std::array<double, VSK_FEATURE_POINT_COUNT> weights = PlacementWeights();
   Point faceMean, headMean;
   double total = 0;
   for (int point = 0; point < VSK_FEATURE_POINT_COUNT; ++point) {
-    const double w = PlacementWeight(point);
+    const double w = weights[point];
     faceMean.x += w * face[point].x, faceMean.y += w * face[point].y;
     headMean.x += w * head[point].x, headMean.y += w * head[point].y;
     total += w;
@@ -115,26 +117,22 @@ std::optional<HeadPlacement> HeadOnPoints(const std::vector<Point> &face,
   // Least squares about the means: the scale and tilt of the best
   // similarity (so a tilted face keeps its size), then, with the face set
   // upright by that tilt, the scale across alone.
-  double along = 0, twist = 0, spread = 0;
+  double along = 0, twist = 0, spread = 0, acrossX = 0, acrossY = 0, acrossSpread = 0;
   for (int point = 0; point < VSK_FEATURE_POINT_COUNT; ++point) {
-    const double w = PlacementWeight(point);
+    const double w = weights[point];
     const double hx = head[point].x - headMean.x, hy = head[point].y - headMean.y;
     const double fx = face[point].x - faceMean.x, fy = face[point].y - faceMean.y;
     along += w * (hx * fx + hy * fy);
     twist += w * (hx * fy - hy * fx);
     spread += w * (hx * hx + hy * hy);
+    acrossX += w * hx * fx;
+    acrossY += w * hx * fy;
+    acrossSpread += w * hx * hx;
   }
   const double similar = std::hypot(along, twist);
   if (!(spread > 0) || !(similar > 0)) return std::nullopt;
   const double cosTilt = along / similar, sinTilt = twist / similar;
-  double across = 0, acrossSpread = 0;
-  for (int point = 0; point < VSK_FEATURE_POINT_COUNT; ++point) {
-    const double w = PlacementWeight(point);
-    const double hx = head[point].x - headMean.x;
-    const double fx = face[point].x - faceMean.x, fy = face[point].y - faceMean.y;
-    across += w * hx * (fx * cosTilt + fy * sinTilt);
-    acrossSpread += w * hx * hx;
-  }
+  const double across = acrossX * cosTilt + acrossY * sinTilt;
   // A face turned aside shows its width foreshortened: the frontal head is
   // made no wider than the face, so that it does not spill past its side.
   const double scale = std::min(similar / spread, across / acrossSpread);
