@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x4b2a233c80c9fcbcull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8bac85a88ab046b3ull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x62c88f4a1d839575ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x4cfb70e3ae4c7204ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xe702d4aa8a0b26f9ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x565f0c265508e9e9ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8b5e7bbe4fc283afull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x34c2aae4bdae69b5ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x7521dcc9ce5fab23ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x6b47b25bb36971d0ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -288,13 +288,20 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
 // inside), the upper row at most down to where the lower row stood, the
 // lower one up to the line. So a mouth shape that parts the lips a little
 // shows the teeth between them, and one that raises the upper lip shows the
-// upper crowns.
+// upper crowns. The upper crowns' resting lift comes off as soon as the lips
+// part at all; the strip's top row, in the gum, keeps it (see
+// kJawGumDescent).
 void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
-  const double upper =
-      std::clamp(parting, 0.0, teeth::kClosedUpperParting + teeth::kClosedLowerParting);
+  const double gum =
+      std::clamp(parting, 0.0,
+                 teeth::kClosedUpperParting - teeth::kClosedRestLift + teeth::kClosedLowerParting);
+  const double crowns = parting > 0.0 ? gum + teeth::kClosedRestLift : 0.0;
   const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
-  for (Vec3 &d : file.regions[kUpperTeeth]) d.y -= upper;
+  std::vector<Vec3> &upper = file.regions[kUpperTeeth];
+  for (size_t i = 0; i < upper.size(); ++i) {
+    upper[i].y -= teeth::StripRow(int(i)) == 0 ? gum : crowns;
+  }
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
 }
 
@@ -304,7 +311,7 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
 // to a photo with an open, toothy smile holds its rows in a closed bite
 // wherever the photo's lips are, and rounded lips would frame a patch of
 // teeth; on a closed-mouth face the rows only go further behind the lips.
-constexpr double kApartUp = 0.08, kApartDown = 0.3;
+constexpr double kApartUp = 0.085, kApartDown = 0.3;
 
 void RowsApart(DeformationFile &file, double apart) {
   for (Vec3 &d : file.regions[kUpperTeeth]) d.y += kApartUp * apart;
@@ -320,7 +327,10 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
-  for (Vec3 &d : file.regions[kUpperTeeth]) d = {0.0, -teeth::kJawDescent, 0.0};
+  std::vector<Vec3> &upperTeeth = file.regions[kUpperTeeth];
+  for (size_t i = 0; i < upperTeeth.size(); ++i) {
+    upperTeeth[i].y = teeth::StripRow(int(i)) == 0 ? -teeth::kJawGumDescent : -teeth::kJawDescent;
+  }
   // The lower teeth turn with the jaw, from where a fitted head holds them.
   const Head &head = g.heads[kCloseNeutral];
   Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];

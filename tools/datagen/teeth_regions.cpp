@@ -22,8 +22,9 @@ constexpr double kLowerShow = 0.035;
 // (a smiling head's higher lips do not move them). The photo's lips
 // rarely meet exactly: the fitted lips keep a slit of a pixel or two, and
 // the inside shows through it. So the rows part around that line, the upper
-// biting edge just above it (kClosedUpperParting, and higher beside the
-// middle, see kClosedEdgeLift) and the lower one further below
+// biting edge above it (kClosedUpperParting, with a resting lift that the
+// lips' first parting takes off, and higher beside the middle, see
+// kClosedEdgeLift) and the lower one further below
 // (kClosedLowerParting), and the slit shows the mouth's dark inside, as the
 // photo's own closed lips do; the upper teeth show as soon as the lips part
 // (a lip raised or lowered, the jaw dropped a little); the opening jaw
@@ -236,6 +237,11 @@ void AdjustShape(Region &upper, Region &lower, Expression expression) {
 }
 
 }  // namespace
+
+int StripRow(int vertex) {
+  const int placed = vertex == 0 ? kFrontCentre : (vertex == kFrontCentre ? 0 : vertex);
+  return placed / kColumns;
+}
 
 void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
             Expression expression) {

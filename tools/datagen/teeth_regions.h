@@ -62,10 +62,23 @@ inline constexpr double kLowerGumStretch = 1.75;
 // sits behind the lower lip, which drops with the whole jaw while the row
 // follows only part of the turn, so a smaller rise left a closed-mouth
 // photo's half-open mouth with a sliver of lower teeth.
-inline constexpr double kClosedUpperParting = 0.01;
+// At rest the upper edge stands kClosedRestLift of its parting higher
+// still: fitted closed lips keep a slit of a pixel or two, and an edge held
+// just above their line showed through it as white specks. The first
+// parting of the lips and the jaw's opening bring that lift down with them.
+inline constexpr double kClosedUpperParting = 0.03;
+inline constexpr double kClosedRestLift = 0.02;
 inline constexpr double kClosedLowerParting = 0.04;
-inline constexpr double kJawDescent = 0.05;
+inline constexpr double kJawDescent = 0.09;
 inline constexpr double kJawRise = 0.08;
+// The upper strip's top row, in the gum, comes down only so far with the jaw
+// and leaves the resting lift to the crowns: a smiling face's upper lip lies
+// high over the gum, and a top that came down as far as the crowns
+// uncovered the socket above it.
+inline constexpr double kJawGumDescent = kJawDescent - 2.0 * kClosedRestLift;
+
+// The row of a strip vertex: 0 at the top, kRows - 1 along the biting edge.
+int StripRow(int vertex);
 
 struct Teeth {
   Region upper;
