@@ -448,8 +448,10 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // The lips' rims: 1 on the inner lip, fading over the lip's height and
     // out past the corners.
     const double onMouth = 1.0 - SmoothStep(0.85, 1.15, std::abs(across));
-    const double upperEdge = above * onMouth * SmoothStep(0.16, 0.0, p.y - upperRim);
-    const double lowerEdge = below * onMouth * SmoothStep(0.16, 0.0, lowerRim - p.y);
+    const double nearUpperRim = SmoothStep(0.16, 0.0, p.y - upperRim);
+    const double nearLowerRim = SmoothStep(0.16, 0.0, lowerRim - p.y);
+    const double upperEdge = above * onMouth * nearUpperRim;
+    const double lowerEdge = below * onMouth * nearLowerRim;
     // The rims part into a ring: a profile flatter than a circle's, full
     // across most of the mouth and steep at the corners, so that a rounded
     // mouth, whose gathering makes the lips' own curve steeper, opens into
@@ -461,8 +463,8 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // lies a little lower: its middle would stand up into a crack.
     const double ring = std::sqrt(std::max(0.0, 1.0 - std::pow(across, 4)));
     const double upperRing = SmoothStep(lowerRim, upperRim, p.y);
-    const double upperLift = upperRing * onMouth * SmoothStep(0.16, 0.0, p.y - upperRim);
-    const double lowerDrop = (1.0 - upperRing) * onMouth * SmoothStep(0.16, 0.0, lowerRim - p.y);
+    const double upperLift = upperRing * onMouth * nearUpperRim;
+    const double lowerDrop = (1.0 - upperRing) * onMouth * nearLowerRim;
     // Spread lips: the corners go out along the cheek and a little up.
     // Rounded lips: the corners come in and down to the middle's height, so
     // that a mouth curved by a smile rounds into an O and not a point; a
