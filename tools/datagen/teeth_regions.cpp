@@ -8,6 +8,13 @@ namespace datagen::teeth {
 namespace {
 
 constexpr int kFrontCentre = 1 * kColumns + 7;  // middle row, middle column
+
+// A strip's vertex 0 is its front centre: the grid's vertex 0 and the front
+// centre trade numbers (the mapping is its own inverse).
+int TradeFrontCentre(int vertex) {
+  return vertex == 0 ? kFrontCentre : (vertex == kFrontCentre ? 0 : vertex);
+}
+
 const Vec3 kScale{0.95, 0.9, 0.5};
 constexpr double kUpperRaise = 0.1, kLowerRaise = 0.25;
 constexpr double kSmileDepth = 0.4, kSmileBack = 0.07;
@@ -84,7 +91,7 @@ Region Arch(double w, double d, double frontZ, double top, double bottom, Rows r
   std::swap(strip.vertices[0], strip.vertices[kFrontCentre]);
   std::swap(strip.uv[0], strip.uv[kFrontCentre]);
   for (Quad &q : strip.quads) {
-    for (int32_t &i : q) i = i == 0 ? kFrontCentre : (i == kFrontCentre ? 0 : i);
+    for (int32_t &i : q) i = TradeFrontCentre(i);
   }
   return strip;
 }
@@ -238,10 +245,7 @@ void AdjustShape(Region &upper, Region &lower, Expression expression) {
 
 }  // namespace
 
-int StripRow(int vertex) {
-  const int placed = vertex == 0 ? kFrontCentre : (vertex == kFrontCentre ? 0 : vertex);
-  return placed / kColumns;
-}
+int StripRow(int vertex) { return TradeFrontCentre(vertex) / kColumns; }
 
 void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
             Expression expression) {
