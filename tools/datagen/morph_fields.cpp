@@ -22,13 +22,16 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing lid moves its first row of quads (the lashes) whole, keeps the
-// rows above together and stretches its skin toward the fold (see
-// eye::Shape::MarginMoved): lashes stretched over the eye would darken the
-// whole closed lid, and squeezed to less than a pixel they would break
-// into dashes.
-constexpr double kClosingSpread = 0.3;
-constexpr double kClosingLashes = 1.0 / (eye::kUpperLidRows - 1);
+// A closing lid moves its first two rows of quads (the lashes, and the skin
+// just above them that holds their fringe) whole and stretches the rows
+// above the more the nearer they lie to the lashes, those at the fold
+// hardly at all (see eye::Shape::MarginMoved): lashes stretched over the
+// eye would darken the whole closed lid, and squeezed to less than a pixel
+// they would break into dashes; the fold's rows hold the crease's and the
+// brow's shadow, which on deep-set eyes runs across the rows, and
+// stretched they drew it over the closed lid as a dark diagonal streak.
+constexpr double kClosingSpread = 2.0;
+constexpr double kClosingLashes = 2.0 / (eye::kUpperLidRows - 1);
 // How far the unfolded rim lies in front of the closed lid's skin: the fit
 // deepens the face around the eyes unevenly, and at less the lower lid's
 // pale margin shows through the rim in dots.
