@@ -441,6 +441,28 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
   }
 }
 
+// The teeth stay where they are under a linear muscle, so a muscle that
+// lifts the mouth corner with both lips must not carry the slit between
+// them up over the teeth: on its side the lower lip's rim rises further
+// than the upper one's and shuts the slit behind the upper lip.
+TEST_F(MuscleActions, CornerLiftShutsTheSlit) {
+  const struct {
+    const char *name;
+    int upper, lower;
+  } kLifts[] = {
+      {"Zygomatic maj L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
+      {"Zygomatic maj R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
+      {"Levator a.oris L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
+      {"Levator a.oris R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
+  };
+  for (const auto &lift : kLifts) {
+    const Motion m = MotionOf(lift.name, 1);
+    EXPECT_GT(m.Moved(lift.upper).y, 0.005f) << lift.name << " lifts the lips";
+    EXPECT_GT(m.Moved(lift.lower).y - m.Moved(lift.upper).y, 0.25f * m.Moved(lift.upper).y)
+        << lift.name << " shuts the slit";
+  }
+}
+
 // The nose wing stands well in front of the cheek at its edge: the muscle
 // that lifts it must lift both alike, or the wing folds over the cheek and
 // the renderer draws the nostril's edge where the two surfaces cross, in

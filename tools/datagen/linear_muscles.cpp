@@ -74,6 +74,8 @@ struct Placement {
   // for a muscle whose reach holds the nose wing standing in front of the
   // cheek.
   bool evenAcrossDepth = false;
+  // The lower lip rim's extra share of the pull (see kSlitLead).
+  double slitLead = 0.0;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -95,6 +97,14 @@ constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 // How far across the midline the muscles that move the lower lip near the
 // middle reach, so that the lip bends there instead of stepping.
 constexpr double kLowerLipAcross = 0.24;
+
+// How much more of the pull the lower lip's rim takes from a muscle that
+// lifts the mouth corner with both lips. The teeth stay where they are under
+// these muscles while the lips' line rises over them, and the slit of a
+// pixel or two that fitted closed lips keep would show the crowns through it
+// as white specks; the rim rising a little further goes up behind the upper
+// lip and shuts the slit, the more the further the lips rise.
+constexpr double kSlitLead = 0.5;
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
@@ -127,7 +137,7 @@ const Placement kPlacements[] = {
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
     {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.13,
-     Lip::kBoth, true},
+     Lip::kBoth, true, nullptr, kSideReach, 1.0, false, kSlitLead},
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4,
      0.10, Lip::kUpper, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
@@ -135,7 +145,7 @@ const Placement kPlacements[] = {
     // toward a point at the outline squeezes the alpha mask's fade there and
     // hardens the face's edge into pixel steps.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
-     Lip::kBoth, true},
+     Lip::kBoth, true, nullptr, kSideReach, 1.0, false, kSlitLead},
     {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.27, Lip::kBoth,
      true},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
@@ -190,6 +200,14 @@ double LipTopShare(double lipTop, GridCell cell) {
   if (cell.row < grid::kLowerLipRow) return 1.0;
   const double top = std::max(lipTop, std::min(1.0, LipShare(Lip::kUpper, cell) + kLipTopLead));
   return top + (1.0 - top) * SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow);
+}
+
+// The share of the pull a vertex takes from a muscle whose slit lead is
+// `lead`: 1 + lead on the lower lip's rim, fading to 1 toward the corners,
+// where the rims meet and have to stay together.
+double SlitLeadShare(double lead, GridCell cell) {
+  if (cell.row != grid::kLowerLipRow) return 1.0;
+  return 1.0 + lead * SmoothStep(grid::kSlitHalfWidth, grid::kSlitHalfWidth - 2, std::abs(cell.k));
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
@@ -293,7 +311,7 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
                std::min(eye::Exposure(g.eyes[0], v, band.FadeAt(g.eyes[0], v)),
                         eye::Exposure(g.eyes[1], v, band.FadeAt(g.eyes[1], v)));
     if (p.keepsOutline) w *= outline.Fade(v);
-    w *= LipTopShare(p.lipTop, cells[i]);
+    w *= LipTopShare(p.lipTop, cells[i]) * SlitLeadShare(p.slitLead, cells[i]);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (p.evenAcrossDepth) w *= EvenAcrossDepth(p, skeleton, skin, zone, v);
     if (w > 1e-4) field.weights.push_back({int(i), w});
