@@ -75,25 +75,31 @@ std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, doub
 
 Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
+    // The forehead's creases lie a few pixels of the picture apart, narrow
+    // enough to stay two lines on a photo: wider, they merge into one broad
+    // shadow, which reads as a grey patch on a pale forehead and, its chroma
+    // raised, as an orange one on a tanned temple.
     case kForehead:
       return {"forehead_outer",
               0.07,
-              3.0,
+              2.0,
               ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20, -0.98, -0.52),
               Shading::kFoldLitAbove,
               true};
     case kForeheadInner:
       return {"forehead_inner",
               0.07,
-              3.0,
+              2.0,
               ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22, -0.62, -0.18),
               Shading::kFoldLitAbove,
               true};
     case kFrown:
+      // Long and narrow: a short, wide stroke, faded at both ends, reads as
+      // a brown spot between the brows rather than a fold.
       return {"frown",
               0.12,
-              2.6,
-              {{{{-0.10, 0.58, 0}, {-0.115, 0.72, 0}, {-0.135, 0.86, 0}}, false}},
+              1.8,
+              {{{{-0.10, 0.52, 0}, {-0.12, 0.72, 0}, {-0.145, 0.92, 0}}, false}},
               Shading::kFoldLitAround,
               true};
     case kNoseRoot:
