@@ -292,13 +292,21 @@ const Action kActions[] = {
      }},
     {"Gaze UD", 1,
      [](const Motion &m) {
-       for (int e : {1, 2})
-         EXPECT_LT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, -0.03f) << "down, eye " << e;
+       for (int e : {1, 2}) {
+         const float drop = m.before[e][m.Pupil()].y - m.after[e][m.Pupil()].y;
+         EXPECT_GT(drop, 0.03f) << "down, eye " << e;
+         // The upper lid follows part of the way, the lower one stays.
+         EXPECT_LT(m.UpperMarginRise(e), -0.2f * drop) << "eye " << e;
+         EXPECT_GT(m.UpperMarginRise(e), -0.5f * drop) << "eye " << e;
+         EXPECT_EQ(m.LowerMarginRise(e), 0.0f) << "eye " << e;
+       }
      }},
     {"Gaze UD", -1,
      [](const Motion &m) {
-       for (int e : {1, 2})
+       for (int e : {1, 2}) {
          EXPECT_GT(m.after[e][m.Pupil()].y - m.before[e][m.Pupil()].y, 0.03f) << "up, eye " << e;
+         EXPECT_EQ(m.UpperMarginRise(e), 0.0f) << "eye " << e;
+       }
      }},
 };
 
@@ -659,15 +667,17 @@ std::vector<TVector3f> Outline(const Vertices &sheet, eye::Part lowPart, int low
 }
 
 // The gaze moves the inside of the eye's opening only: its lids and the
-// sheet's outline stay, no point of the eye leaves the outline (which would
-// uncover the face, a piece of the unmoved eye), and what slides beyond a
-// margin lies behind the face, hidden under the lid.
+// sheet's outline stay (but for the upper lid, which comes down with a look
+// down), no point of the eye leaves the outline (which would uncover the
+// face, a piece of the unmoved eye), and what slides beyond a margin lies
+// behind the face, hidden under the lid.
 TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
   const datagen::FaceDepth face = DepthOf(neutral_, 0);
   for (const char *name : {"Gaze UD", "Gaze LR", "Gaze LR Left", "Gaze LR Right"}) {
     for (const float amount : {1.0f, -1.0f}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(amount));
       const Motion m = MotionOf(name, amount);
+      const bool lidFollows = std::string(name) == "Gaze UD" && amount > 0;
       for (int e : {1, 2}) {
         const Vertices &before = m.before[e];
         const auto outline = Outline(before, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
@@ -677,7 +687,10 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
         for (int v = 0; v < eye::kVertexCount; ++v) {
           const TVector3f p = m.after[e][v];
           if (eye::PlaceOf(v).part != eye::kOpening) {
-            ASSERT_EQ(Dist(p, before[v]), 0.0f) << "lid vertex " << v << " of eye " << e;
+            if (lidFollows && eye::PlaceOf(v).part == eye::kUpperLid)
+              ASSERT_LE(p.y, before[v].y) << "upper lid vertex " << v << " of eye " << e;
+            else
+              ASSERT_EQ(Dist(p, before[v]), 0.0f) << "lid vertex " << v << " of eye " << e;
             continue;
           }
           const int c = v % eye::kColumns;

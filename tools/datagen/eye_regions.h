@@ -117,8 +117,9 @@ struct Shape {
   // A lid's place once its margin has moved by dm eye widths (upward
   // positive) and the outline stayed: the rows up to t = whole move by dm,
   // the others by dm ((1 - t) / (1 - whole))^k, so k = 1 spreads them
-  // evenly and a smaller k keeps those near the margin (the lashes)
-  // together and stretches the skin toward the outline.
+  // evenly, a smaller k keeps those near the margin (the lashes) together
+  // and stretches the skin toward the outline, and a larger k stretches
+  // the skin near the margin and keeps the rows toward the outline.
   Place MarginMoved(const Place &p, double dm, double k = 1, double whole = 0) const;
   // Where the rim's free row lies at rest: under the upper lid at its
   // place t = kRimReach, behind the lid's skin.

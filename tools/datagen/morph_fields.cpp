@@ -22,13 +22,16 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing lid moves its first row of quads (the lashes) whole, keeps the
-// rows above together and stretches its skin toward the fold (see
-// eye::Shape::MarginMoved): lashes stretched over the eye would darken the
-// whole closed lid, and squeezed to less than a pixel they would break
-// into dashes.
-constexpr double kClosingSpread = 0.3;
-constexpr double kClosingLashes = 1.0 / (eye::kUpperLidRows - 1);
+// A closing lid moves its first two rows of quads (the lashes, and the skin
+// just above them that holds their fringe) whole and stretches the rows
+// above the more the nearer they lie to the lashes, those at the fold
+// hardly at all (see eye::Shape::MarginMoved): lashes stretched over the
+// eye would darken the whole closed lid, and squeezed to less than a pixel
+// they would break into dashes; the fold's rows hold the crease's and the
+// brow's shadow, which on deep-set eyes runs across the rows, and
+// stretched they drew it over the closed lid as a dark diagonal streak.
+constexpr double kClosingSpread = 2.0;
+constexpr double kClosingLashes = 2.0 / (eye::kUpperLidRows - 1);
 // How far the unfolded rim lies in front of the closed lid's skin: the fit
 // deepens the face around the eyes unevenly, and at less the lower lid's
 // pale margin shows through the rim in dots.
@@ -44,6 +47,18 @@ constexpr double kGazeTuck = 0.3;
 // A look aside slides the middle of the eye, where the iris lies, whole;
 // from this far along the eye (s) to the corners the slide eases off.
 constexpr double kGazeEase = 0.38;
+// A look up or down moves the opening's rows whole, the margin ahead and
+// the rows near it tucking under its lid, by at most this share of the
+// lid's height (further, they would near the lid's outline, where the face
+// they tuck behind comes forward); the rows at the margin behind stay and
+// those near it stretch, the more the closer, as this power of the share
+// of the opening from the margin ahead.
+constexpr double kGazeUnderLid = 0.6;
+constexpr double kGazeStretch = 3;
+// A look down takes the upper lid along by this share of the iris's drop:
+// it covers the top of the iris as an eye looking down does, and the
+// stretched rows under the upper margin with it.
+constexpr double kGazeLidFollow = 0.35;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 // The share of the jaw's turn the lower teeth and the tongue follow: the
@@ -138,6 +153,24 @@ eye::Place LookedAside(const eye::Shape &shape, const eye::Place &p, double amou
   const double tuck = kGazeTuck * std::fabs(slide);
   const double up = 1 + tuck - across(1), down = -tuck - across(0);
   return {eye::kOpening, s, across(p.t) + up * p.t * p.t + down * (1 - p.t) * (1 - p.t)};
+}
+
+// How far a look up or down of `amount` shares of the opening's height
+// (downward positive) moves column s's rows whole, in the same measure: the
+// amount, less where the lid ahead is too low to hide the rows it tucks.
+double UpDownShift(const eye::Shape &shape, double s, double amount) {
+  const double opening = shape.Opening(s);
+  if (opening <= 0) return 0;
+  const double lid = amount > 0 ? eye::Shape::LowerLidHeight(s) : eye::Shape::UpperLidHeight(s);
+  return std::copysign(std::min(std::fabs(amount), kGazeUnderLid * lid / opening), amount);
+}
+
+// A point of the opening looking up or down: the rows move by the column's
+// shift, the margin ahead and the rows near it under its lid, while the
+// margin behind stays and the rows near it spread out.
+eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double amount) {
+  const double d = UpDownShift(shape, p.s, amount);
+  return {eye::kOpening, p.s, p.t - d + d * std::pow(d > 0 ? p.t : 1 - p.t, kGazeStretch)};
 }
 
 // The skin around an eye gathers toward it and the cheek below rises, fading
@@ -385,6 +418,10 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
                         const std::string &name) {
   DeformationFile file = Zero(g, name);
   MoveSheets(file, g, side, [&](const eye::Shape &shape, const eye::Place &p, Vec3) {
+    if (p.part == eye::kUpperLid && !horizontal && amount > 0) {
+      const double drop = UpDownShift(shape, p.s, amount) * shape.Opening(p.s) * kGazeLidFollow;
+      return Towards(shape, p, shape.MarginMoved(p, -drop, kClosingSpread, kClosingLashes));
+    }
     if (p.part != eye::kOpening) return Vec3{};
     eye::Place to = p;
     if (horizontal) {
@@ -402,12 +439,9 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
       if (p.t == 0 || p.t == 1)
         return shape.OpeningPoint(to.s, shape.HeightOf(to)) - shape.Point(p);
     } else {
-      // Up or down, across the rows, downward for a positive amount: the
-      // side ahead gathers toward its margin, the one behind stretches, and
-      // both margins stay, so nothing slides under a lid, whose edge over a
-      // moved eye would show the renderer's pixel steps, and no skin the
-      // opening holds on a narrow eye comes loose from the lids.
-      to.t -= amount * std::sin(M_PI * p.t);
+      // Up or down, across the rows, downward for a positive amount; what
+      // passes the margin ahead tucks in behind the face, under the lid.
+      to = LookedUpOrDown(shape, p, amount);
     }
     return Towards(shape, p, to);
   });

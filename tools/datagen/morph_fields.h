@@ -44,13 +44,14 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
 DeformationFile LidLift(const GenericHead &g, const std::string &name);
 
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside
-// of each eye's opening moves while its lids and outline stay. Across
+// of each eye's opening moves while its outline stays. Across
 // (`horizontal`): the iris slides toward +x by `amount` eye widths (less
 // toward the corners, which stay), the margins along themselves, spreading
-// a little so that they tuck under the lids. Up and
-// down: by `amount` of the opening's height (at most about 0.3, or the eye
-// folds at the margin ahead), downward for a positive amount, both margins
-// staying.
+// a little so that they tuck under the lids; the lids stay. Up and down:
+// the rows move whole by `amount` of the opening's height (less where the
+// lid ahead is low), downward for a positive amount, those that pass the
+// margin ahead under its lid, while the margin behind stays; looking down,
+// the upper lid follows part of the way.
 DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double amount,
                         const std::string &name);
 
