@@ -526,12 +526,12 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // face's outline, whose texels fade out. Rolled in, the rim slides along
     // with the fan. The corners stay: rolled in there, the near corner would
     // open beside the fan's end.
-    const double middle = 1.0 - across * across;
-    d.z -= kRimRollIn * middle * std::pow(lowerEdge, 3.0) * shape.round;
+    const double middle = 1.0 - across * across, lowerRim = std::pow(lowerEdge, 3.0);
+    d.z -= kRimRollIn * middle * lowerRim * shape.round;
     d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.05 * lowerDrop), 0.0} * shape.round;
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, kTuckRise * std::pow(lowerEdge, 3.0) + kTuckLipLift * upperEdge * middle,
+    d = d + Vec3{0.0, kTuckRise * lowerRim + kTuckLipLift * upperEdge * middle,
                  -kTuckBack * lowerEdge * middle} *
                 shape.tuck;
     return d;
