@@ -290,7 +290,9 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 // upper lip, yet above the lower lip, so that the upper teeth show; the
 // lower row bites just behind and above it, and the two rows fill the
 // opening down past the lower lip, leaving no gap between them for the
-// socket to show through.
+// socket to show through. Both open edges curve up toward the strips'
+// ends, so that an open mouth's row turns up into its corners instead of
+// ending square, and the bite holds along the whole row.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
   const auto neutral = ReadHead(kHeads[0]);
   ASSERT_TRUE(neutral);
@@ -312,10 +314,15 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       lowerMin = std::min(lowerMin, lower.vertices[i].y),
       lowerMax = std::max(lowerMax, lower.vertices[i].y);
     }
+    // The biting edges at the rows' middle (top row of the lower strip) and
+    // at the upper strip's end (its bottom row).
+    const float lowerMiddle = lower.vertices[7].y, upperEnd = upper.vertices[30].y;
     if (e % 2 == 1) {
+      EXPECT_GT(upperEnd, upperMin + 0.05f) << kHeads[e];
       EXPECT_LT(upperMin, top.y - 0.05f) << kHeads[e];
       EXPECT_GT(upperMin, bottom.y + 0.1f) << kHeads[e];
-      EXPECT_NEAR(lowerMax, upperMin + 0.02f, 0.01f) << kHeads[e];
+      EXPECT_NEAR(lowerMiddle, upperMin + 0.02f, 0.01f) << kHeads[e];
+      EXPECT_NEAR(lowerMax - lowerMiddle, upperEnd - upperMin, 0.01f) << kHeads[e];
       EXPECT_LT(lowerMin, bottom.y - 0.1f) << kHeads[e];
       EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << kHeads[e];
     } else {

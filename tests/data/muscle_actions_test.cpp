@@ -237,7 +237,8 @@ const Action kActions[] = {
     {"Zygomatic min L", 1,
      [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.02f) << "the outer upper lip rises";
-       EXPECT_EQ(m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y, 0.0f);
+       EXPECT_EQ(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, 0.0f)
+           << "the lower lip stays, but for its rim (see LipLiftShutsTheSlit)";
      }},
     {"Mentalis L", 1,
      [](const Motion &m) {
@@ -448,6 +449,31 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
       const TVector3f moved = m.Moved(p);
       EXPECT_LT(std::hypot(moved.x, moved.y), 1e-3f) << d.name << " moves feature point " << p;
     }
+  }
+}
+
+// The teeth stay where they are under a linear muscle, so a muscle that
+// lifts the mouth corner or the upper lip's side must not carry the slit
+// between the lips up over the teeth, nor open it onto them: on its side
+// the lower lip's rim rises further than the upper one's and shuts the slit
+// behind the upper lip.
+TEST_F(MuscleActions, LipLiftShutsTheSlit) {
+  const struct {
+    const char *name;
+    int upper, lower;
+  } kLifts[] = {
+      {"Zygomatic maj L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
+      {"Zygomatic maj R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
+      {"Levator a.oris L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
+      {"Levator a.oris R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
+      {"Zygomatic min L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
+      {"Zygomatic min R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
+  };
+  for (const auto &lift : kLifts) {
+    const Motion m = MotionOf(lift.name, 1);
+    EXPECT_GT(m.Moved(lift.upper).y, 0.005f) << lift.name << " lifts the lips";
+    EXPECT_GT(m.Moved(lift.lower).y - m.Moved(lift.upper).y, 0.25f * m.Moved(lift.upper).y)
+        << lift.name << " shuts the slit";
   }
 }
 

@@ -74,6 +74,9 @@ struct Placement {
   // for a muscle whose reach holds the nose wing standing in front of the
   // cheek.
   bool evenAcrossDepth = false;
+  // The lower lip's rim rises further than the upper one's and shuts the
+  // slit (see kSlitLead).
+  bool shutsSlit = false;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -95,6 +98,22 @@ constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 // How far across the midline the muscles that move the lower lip near the
 // middle reach, so that the lip bends there instead of stepping.
 constexpr double kLowerLipAcross = 0.24;
+
+// How much more of the pull the lower lip's rim takes, in the middle of the
+// mouth, than the upper lip from a muscle that lifts the mouth corner or the
+// upper lip's side and shuts the slit. The teeth stay where they are under
+// these muscles while the lips' line rises over them, and the slit of a
+// pixel or two that fitted closed lips keep would show the crowns through it
+// as white specks, or a rising upper lip their biting edge as a thin bar;
+// the rim rising a little further goes up behind the upper lip and shuts
+// the slit, the more the further the lips rise.
+constexpr double kSlitLead = 0.5;
+
+// The share of the platysma's pull the lower lip's rim takes in the middle
+// of the mouth: the lip comes down and out while its rim parts only a little
+// from the upper lip, onto the mouth's dark inside; a rim pulled down in full
+// uncovered the lower biting edge as a thin bar.
+constexpr double kPlatysmaLipTop = 0.5;
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
@@ -127,15 +146,15 @@ const Placement kPlacements[] = {
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
     {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.13,
-     Lip::kBoth, true},
+     Lip::kBoth, true, nullptr, kSideReach, 1.0, false, true},
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4,
-     0.10, Lip::kUpper, true},
+     0.10, Lip::kUpper, true, nullptr, kSideReach, 1.0, false, true},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
     // The risorius is fixed on the cheek short of the outline: skin gathered
     // toward a point at the outline squeezes the alpha mask's fade there and
     // hardens the face's edge into pixel steps.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
-     Lip::kBoth, true},
+     Lip::kBoth, true, nullptr, kSideReach, 1.0, false, true},
     {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.27, Lip::kBoth,
      true},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
@@ -164,7 +183,7 @@ const Placement kPlacements[] = {
      Lip::kLower, true, nullptr, 0.6, 0.4},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
-     Lip::kLower, true, nullptr, kLowerLipAcross},
+     Lip::kLower, true, nullptr, kLowerLipAcross, kPlatysmaLipTop},
 };
 
 const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
@@ -196,6 +215,16 @@ double LipTopShare(double lipTop, GridCell cell) {
   if (cell.row < grid::kLowerLipRow) return 1.0;
   const double top = std::max(lipTop, std::min(1.0, LipShare(Lip::kUpper, cell) + kLipTopLead));
   return top + (1.0 - top) * SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow);
+}
+
+// The share of a lip muscle's pull a vertex takes (LipShare), the lower
+// lip's rim taking 1 + kSlitLead of it from a muscle that shuts the slit,
+// fading to all of it toward the corners, where the rims meet and have to
+// stay together.
+double RimShare(const Placement &p, GridCell cell) {
+  if (!p.shutsSlit || cell.row != grid::kLowerLipRow) return LipShare(p.lip, cell);
+  return 1.0 +
+         kSlitLead * SmoothStep(grid::kSlitHalfWidth, grid::kSlitHalfWidth - 2, std::abs(cell.k));
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
@@ -295,7 +324,7 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
   for (size_t i = 0; i < face.vertices.size(); ++i) {
     const Vec3 v = face.vertices[i];
     if (v.z < -0.6 || Length(v - skeleton) > reach) continue;
-    double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * LipShare(p.lip, cells[i]) *
+    double w = p.gain * SideWeight(side, v.x, p.acrossMidline) * RimShare(p, cells[i]) *
                std::min(eye::Exposure(g.eyes[0], v, band.FadeAt(g.eyes[0], v)),
                         eye::Exposure(g.eyes[1], v, band.FadeAt(g.eyes[1], v)));
     if (p.keepsOutline) w *= outline.Fade(v);

@@ -273,6 +273,10 @@ constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
 // socket).
 constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
 
+// How far a rounding rolls the lower lip's rim back in the middle of the
+// mouth, per unit of rounding.
+constexpr double kRimRollIn = 0.2;
+
 // Pressed lips. A fitted face keeps the lips as far apart as the photo's
 // (touching on a closed-mouth photo, up to about 0.32 apart on a laughing
 // one), and one field has to shut them all: the lips overlap by what the
@@ -514,10 +518,19 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     d = d + Vec3{-0.135 * m.Gathered(p) * shape.round,
                  -0.08 * corner * (1.0 - below * onMouth) * mouth * std::min(1.0, shape.round),
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
+    // The lower lip's rim rolls in behind the gathered lips. The renderer
+    // pushes the inner mouth's fan back along the model's z, so on a turned
+    // head the fan slides toward the near side; the gathering brings the far
+    // half of the lower rim so close to the fan's edge that a sliver opens
+    // between them, through which one sees the inside of the far jaw at the
+    // face's outline, whose texels fade out. Rolled in, the rim slides along
+    // with the fan. The corners stay: rolled in there, the near corner would
+    // open beside the fan's end.
+    const double middle = 1.0 - across * across;
+    d.z -= kRimRollIn * middle * std::pow(lowerEdge, 3.0) * shape.round;
     d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.05 * lowerDrop), 0.0} * shape.round;
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    const double middle = 1.0 - across * across;
     d = d + Vec3{0.0, kTuckRise * std::pow(lowerEdge, 3.0) + kTuckLipLift * upperEdge * middle,
                  -kTuckBack * lowerEdge * middle} *
                 shape.tuck;

@@ -50,20 +50,36 @@ constexpr double kClosedGumLift = 0.12;
 // clear of the middle would show through it.
 constexpr double kClosedEdgeLift = 0.05;
 
+// How far the biting edges of a row curve up from the middle to the
+// strip's ends, in an arc that rises slowly over the incisors and more
+// steeply past the canines. Seen through an open mouth, a level edge ran
+// straight to the opening's sides and the row stopped there with square
+// corners; curved, the row turns up and back into the dark of the mouth's
+// corners, as a real row does. The open heads' rows curve so; a closed
+// head's upper edge already rises beside the middle (kClosedEdgeLift), and
+// more would only hide more of its crowns behind a small opening.
+constexpr double kEdgeArc = 0.1;
+
 // How a strip's rows lie between its bottom and its top: the middle row at
 // `middle` of the way up (texture v alike), the top row raised by up to
 // `sideLift` toward the strip's ends, the bottom row by `edgeLift` from the
-// lateral incisors on (less over the central ones, not at the middle).
+// lateral incisors on (less over the central ones, not at the middle) and
+// by up to `edgeArc` toward the strip's ends.
 struct Rows {
   double middle = 0.5;
   double sideLift = 0.0;
   double edgeLift = 0.0;
+  double edgeArc = 0.0;
 };
 
 // 0 at the arch's middle, 1 from the angle of the lateral incisors on.
 double PastCentralIncisors(double a) {
   return std::min(1.0, (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(20.0))));
 }
+
+// 0 at the arch's middle, 1 at the strip's ends, rising with the arch's
+// depth.
+double TowardEnds(double a) { return (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0))); }
 
 // An arch of half width w and depth d whose front centre of the given row
 // band (top, bottom) is at (0, ., front z).
@@ -73,9 +89,10 @@ Region Arch(double w, double d, double frontZ, double top, double bottom, Rows r
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const double a = Radians(-70.0 + 10.0 * c);
-      const double lift =
-          r == 0 ? rows.sideLift * (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0)))
-                 : (r == kRows - 1 ? rows.edgeLift * PastCentralIncisors(a) : 0.0);
+      const double lift = r == 0 ? rows.sideLift * TowardEnds(a)
+                                 : (r == kRows - 1 ? rows.edgeLift * PastCentralIncisors(a) +
+                                                         rows.edgeArc * TowardEnds(a)
+                                                   : 0.0);
       const double y = bottom + (top - bottom) * share[r] + lift;
       strip.vertices.push_back({w * std::sin(a), y, frontZ - d * (1.0 - std::cos(a))});
       strip.uv.push_back({c / (kColumns - 1.0), share[r]});
@@ -108,7 +125,7 @@ Region DesignedUpper(const Region &face, int upperLip, Expression expression) {
   const double top = edge + kUpperCrownHeight * kUpperGumStretch;
   const bool open = IsOpen(expression);
   const Rows rows{kUpperGumMargin / kUpperGumStretch, open ? 0.0 : kClosedGumLift,
-                  open ? 0.0 : kClosedEdgeLift};
+                  open ? 0.0 : kClosedEdgeLift, open ? kEdgeArc : 0.0};
   return Arch(0.52, 0.55, lip.z - 0.10, top + rows.sideLift * 0.5, edge, rows);
 }
 
@@ -139,10 +156,14 @@ void AddTongue(Region &strip, double frontZ, double edgeY) {
   }
 }
 
-Region DesignedLower(const Region &face, int lowerLip) {
+// An open head's lower edge follows the upper one's arc, so the closed
+// bite holds along the whole row; a closed head's stays level, below the
+// slit its fitted lips keep.
+Region DesignedLower(const Region &face, int lowerLip, Expression expression) {
   const Vec3 lip = face.vertices[lowerLip];
+  const Rows rows{0.5, IsOpen(expression) ? kEdgeArc : 0.0};
   Region lower = Arch(0.47, 0.50, lip.z - 0.12, lip.y + kLowerShow,
-                      lip.y + kLowerShow - kLowerCrownHeight * kLowerGumStretch);
+                      lip.y + kLowerShow - kLowerCrownHeight * kLowerGumStretch, rows);
   for (UV &t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
   AddTongue(lower, lip.z - 0.12, lip.y + kLowerShow);
   return lower;
@@ -188,18 +209,14 @@ void Unadjust(Region &upper, Region &lower, Expression expression) {
   Raise(lower, -kLowerRaise);
 }
 
-// The biting edges: the upper strip's lowest point and the lower strip's
-// highest (its tongue left out).
+// The biting edges at the rows' middle: the upper strip's lowest point and
+// the lower strip's top row in the middle column.
 double UpperEdge(const Region &upper) {
   double edge = 10;
   for (const Vec3 &v : upper.vertices) edge = std::min(edge, v.y);
   return edge;
 }
-double LowerEdge(const Region &lower) {
-  double edge = -10;
-  for (int i = 0; i < kStripVertices; ++i) edge = std::max(edge, lower.vertices[i].y);
-  return edge;
-}
+double LowerEdge(const Region &lower) { return lower.vertices[kColumns / 2].y; }
 
 // The fit's open-mouth shift of both strips, from the upper strip as the
 // rest of the adjustment left it.
@@ -259,7 +276,7 @@ void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
 Teeth BuildTeeth(const Region &face, const Region &neutralFace, Anchors anchors,
                  Expression expression) {
   Teeth teeth{DesignedUpper(face, anchors.upperLip, expression),
-              DesignedLower(face, anchors.lowerLip)};
+              DesignedLower(face, anchors.lowerLip, expression)};
   if (IsOpen(expression)) {
     CloseBite(teeth.upper, teeth.lower);
   } else {

@@ -21,7 +21,9 @@
 // open mouth, a smile above all, is mostly teeth, and the two rows together
 // fill it (with the photo's own teeth drawn on them, what the photo shows
 // there) where a lower row held at the lower lip left the socket's dark
-// between the rows.
+// between the rows. Both of their biting edges curve up toward the strips'
+// ends, the bite holding all along, so that an opening mouth's rows turn up
+// into its corners.
 #pragma once
 
 #include "mesh.h"

@@ -175,7 +175,10 @@ void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
   const double side = std::min(t, 1.0 - t) * width;  // degrees to the nearest boundary
   const double round = std::sin(M_PI * t);           // 0 at the boundaries, 1 mid-crown
   const double turn = std::cos(angle * M_PI / 180.0);
-  const double back = row.light * (1.0 - 0.55 * SmoothStep(10.0, 62.0, angle));
+  // The last molars fade into the mouth's dark: a wide opening shows the
+  // strip's end, which would otherwise stop the row in a lit, upright edge.
+  const double back = row.light * (1.0 - 0.55 * SmoothStep(10.0, 62.0, angle)) *
+                      (1.0 - 0.6 * SmoothStep(46.0, 70.0, angle));
   // Past the canine the crowns show only a few pixels wide: they keep their
   // colour and their shade toward the corner but lose the detail that
   // would draw them as stripes.
