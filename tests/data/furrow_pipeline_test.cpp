@@ -23,7 +23,7 @@ constexpr int kTexture = 256;
 // Columns this far from the centre line are beyond the halving's fade.
 constexpr int kFade = 17;
 // The wrinkle pictures muscles.xml names.
-constexpr size_t kPictures = 10;
+constexpr size_t kPictures = 11;
 
 // Darkest lightness byte of the frame's left and right halves, and of the
 // columns of each half beyond the halving's fade.

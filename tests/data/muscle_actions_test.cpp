@@ -393,12 +393,14 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       SCOPED_TRACE(d.name + " at " + std::to_string(amount));
       const Motion m = MotionOf(d.name, amount);
       // The phonemes "R" and "... L"-less names are not sided. The muscles
-      // that move the lower lip near its middle bend its other half a little.
+      // that move the lower lip near its middle bend its other half a
+      // little, the two beside the midline furthest.
       const char last = d.name.rfind("Phoneme", 0) == 0 ? ' ' : d.name.back();
-      const bool lowerLipMiddle = d.name.rfind("Mentalis", 0) == 0 ||
-                                  d.name.rfind("Depressor lab inf", 0) == 0 ||
-                                  d.name.rfind("Platysma", 0) == 0;
-      const float across = lowerLipMiddle ? 0.27f : 0.05f;
+      const auto starts = [&](const char *prefix) { return d.name.rfind(prefix, 0) == 0; };
+      const float across = starts("Mentalis")            ? 0.62f
+                           : starts("Depressor lab inf") ? 0.47f
+                           : starts("Platysma")          ? 0.27f
+                                                         : 0.05f;
       float largest = 0;
       for (int e : {1, 2}) {
         for (size_t i = 0; i < m.before[e].size(); ++i)

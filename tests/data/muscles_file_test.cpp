@@ -243,9 +243,9 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
     EXPECT_LT(darkest, 110);
     EXPECT_GE(darkest, 28);
   }
-  // Forehead (outer and inner) and frown, one per side; the nose root, the
-  // smile folds and the eye corners.
-  EXPECT_EQ(seen.size(), 10u);
+  // Forehead (outer and inner), frown and chin, one per side; the nose
+  // root, the smile folds and the eye corners.
+  EXPECT_EQ(seen.size(), 11u);
 }
 
 }  // namespace

@@ -131,14 +131,18 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
     case kChin:
       // The groove between the lower lip and the chin deepens as the chin's
       // skin bunches up under the lip, one soft fold lit on both sides;
-      // each side apart, so that a one-sided muscle keeps its own.
+      // each side apart, so that a one-sided muscle keeps its own (the
+      // other side's half, left still beside the risen one, would make a
+      // V groove). The fold runs level into the middle, where the two
+      // halves meet without a kink.
       // Short creases on the chin itself, a few pixels long on most photos,
       // read as smudges, not as skin.
       return {"chin",
               0.10,
               2.4,
-              {{{{-0.34, -1.07, 0}, {-0.17, -1.12, 0}, {0.02, -1.14, 0}}, false}},
-              Shading::kFoldLitAround};
+              {{{{-0.36, -1.09, 0}, {-0.18, -1.125, 0}, {0.02, -1.13, 0}}, false}},
+              Shading::kFoldLitAround,
+              true};
     default:
       // The crow's feet end well inside the face's outline, which on a narrow
       // face lies little beyond the eye; they are creases of the skin the

@@ -163,9 +163,12 @@ const Placement kPlacements[] = {
      true},
     // Below the mouth: the lower lip comes down off the lower teeth. Fixed
     // well below the lip, the muscle pulls the lip's half down nearly
-    // alike across it, not to a point that would draw it into a notch.
+    // alike across it, not to a point that would draw it into a notch. Its
+    // field reaches far across the midline, so that the lip bends over the
+    // middle instead of kinking into a V point there; a wider zone would
+    // drop the lip's outer part off the mouth socket on a turned head.
     {"Depressor lab inf L", "Depressor lab inf R", Place(-0.25, -1.75), Place(-0.20, -0.92), 0.28,
-     1.0, 0.5, 0.16, Lip::kLower, true, nullptr, kLowerLipAcross},
+     1.0, 0.5, 0.16, Lip::kLower, true, nullptr, 0.45},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
     // toward a point well above the lips (its field leaves the upper lip
     // out), so that everything between its ends goes up and the lower lip,
@@ -173,8 +176,11 @@ const Placement kPlacements[] = {
     // than folding under it; it stops well inside the chin's outline. The
     // point lies so high that the pull is nearly upright: a lip drawn in
     // toward the middle as well would shear against the still mouth corner.
+    // Its field reaches far across the midline: the two muscles lie side by
+    // side there, and a lip and chin that stop rising at the midline fold
+    // into a V under the lip.
     {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
-     Lip::kLower, true, nullptr, kLowerLipAcross, 0.4},
+     Lip::kLower, true, nullptr, 0.6, 0.4},
     // From the neck below the jaw: the lower lip and the corner go down and out.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
      Lip::kLower, true, nullptr, kLowerLipAcross, kPlatysmaLipTop},
