@@ -182,7 +182,9 @@ const Placement kPlacements[] = {
     {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
      Lip::kLower, true, nullptr, 0.6, 0.4},
     // From the neck below the jaw: the lower lip and the corner go down and out.
-    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
+    // The corner and the lip's rim lie beyond the skin end; the reach beyond it
+    // takes them well inside the field, where the pull has not yet faded.
+    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.6, 0.09,
      Lip::kLower, true, nullptr, kLowerLipAcross, kPlatysmaLipTop},
 };
 
