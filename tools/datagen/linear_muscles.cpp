@@ -178,11 +178,15 @@ const Placement kPlacements[] = {
     // toward the middle as well would shear against the still mouth corner.
     // Its field reaches far across the midline: the two muscles lie side by
     // side there, and a lip and chin that stop rising at the midline fold
-    // into a V under the lip.
-    {"Mentalis L", "Mentalis R", Place(-0.16, 0.50), Place(-0.16, -1.30), 0.55, 1.0, 0.15, 0.095,
+    // into a V under the lip. Its ends lie near the midline, so that the
+    // lip's middle rises nearly as far as its side, and its top does not
+    // slant down from the side toward the still half into a mild V.
+    {"Mentalis L", "Mentalis R", Place(-0.10, 0.50), Place(-0.10, -1.30), 0.55, 1.0, 0.15, 0.095,
      Lip::kLower, true, nullptr, 0.6, 0.4},
     // From the neck below the jaw: the lower lip and the corner go down and out.
-    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.3, 0.09,
+    // The corner and the lip's rim lie beyond the skin end; the reach beyond it
+    // takes them well inside the field, where the pull has not yet faded.
+    {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.6, 0.09,
      Lip::kLower, true, nullptr, kLowerLipAcross, kPlatysmaLipTop},
 };
 
