@@ -40,7 +40,7 @@ enum Kind {
   kEyeCorners,     // the crow's feet at the outer eye corners: orbicularis oculi
   kForeheadInner,  // folds over the inner half of the brow: medial frontalis (per side)
   kNoseRoot,       // folds across the root of the nose: procerus
-  kChin,           // the fold under the lower lip: mentalis
+  kChin,           // the fold under the lower lip: mentalis (per side)
 };
 
 // The file name of the picture of `kind` for a muscle of `side` (the side

@@ -95,9 +95,9 @@ constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 
-// How far across the midline the muscles that move the lower lip near the
-// middle reach, so that the lip bends there instead of stepping.
-constexpr double kLowerLipAcross = 0.24;
+// How far across the midline the platysma's field reaches, so that the
+// lower lip bends there instead of stepping.
+constexpr double kPlatysmaAcross = 0.24;
 
 // How much more of the pull the lower lip's rim takes, in the middle of the
 // mouth, than the upper lip from a muscle that lifts the mouth corner or the
@@ -187,7 +187,7 @@ const Placement kPlacements[] = {
     // The corner and the lip's rim lie beyond the skin end; the reach beyond it
     // takes them well inside the field, where the pull has not yet faded.
     {"Platysma L", "Platysma R", Place(-0.85, -1.75), Place(-0.30, -0.96), 0.30, 1.0, 0.6, 0.09,
-     Lip::kLower, true, nullptr, kLowerLipAcross, kPlatysmaLipTop},
+     Lip::kLower, true, nullptr, kPlatysmaAcross, kPlatysmaLipTop},
 };
 
 const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
