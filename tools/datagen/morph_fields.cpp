@@ -128,12 +128,11 @@ Vec3 Towards(const eye::Shape &shape, const eye::Place &from, const eye::Place &
 
 // How far along the eye a look aside of `amount` eye widths slides column
 // s, as a share of the amount: all of it in the middle of the eye, where
-// the iris lies, so that the iris keeps its shape, easing off along a
-// quarter sine to nothing at the corners. The white between the iris and
-// the corner it nears takes the squeeze, most of it at the corner.
-double GazeShare(double s) {
-  return std::sin(M_PI_2 * std::min({s, 1 - s, kGazeEase}) / kGazeEase);
-}
+// the iris lies, so that the iris keeps its shape, easing off smoothly to
+// nothing at the corners. The white between the iris and each corner takes
+// the squeeze or the stretch, most of it halfway; the corners, whose pink
+// and shadowed skin would smear into the white stretched, keep their size.
+double GazeShare(double s) { return SmoothStep(0.0, kGazeEase, std::min(s, 1 - s)); }
 
 // A look aside moves a point of the opening along the eye by its column's
 // share of `amount`. Where the whole amount slides, the point keeps its

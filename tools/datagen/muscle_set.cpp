@@ -14,11 +14,13 @@ namespace {
 
 // Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
 // negative end, so a positive amount turns the pupils toward +x (right) or
-// down. At full amount the iris moves about as far as a turn of the eyeball
-// by 25 degrees would carry it aside (in eye widths), and by 0.4 of the
-// opening's height up or down, as far as the lid ahead can hide (less, the
-// iris of a photo that fills the opening hardly shows it has moved).
-constexpr double kGazeAcross = 0.17;
+// down. At full amount the iris moves aside about as far as a turn of the
+// eyeball by 20 degrees would carry it (in eye widths: further, a photo's
+// wide iris reaches the narrow corner, squashed there, and the white it
+// leaves stretches into a smear), and by 0.4 of the opening's height up or
+// down, as far as the lid ahead can hide (less, the iris of a photo that
+// fills the opening hardly shows it has moved).
+constexpr double kGazeAcross = 0.13;
 constexpr double kGazeUpDown = 0.4;
 
 const std::vector<std::string> kLeftAndMiddle = {
