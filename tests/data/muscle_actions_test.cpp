@@ -458,22 +458,17 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
 // the lower lip's rim rises further than the upper one's and shuts the slit
 // behind the upper lip.
 TEST_F(MuscleActions, LipLiftShutsTheSlit) {
-  const struct {
-    const char *name;
-    int upper, lower;
-  } kLifts[] = {
-      {"Zygomatic maj L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
-      {"Zygomatic maj R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
-      {"Levator a.oris L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
-      {"Levator a.oris R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
-      {"Zygomatic min L", VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
-      {"Zygomatic min R", VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP},
-  };
-  for (const auto &lift : kLifts) {
-    const Motion m = MotionOf(lift.name, 1);
-    EXPECT_GT(m.Moved(lift.upper).y, 0.005f) << lift.name << " lifts the lips";
-    EXPECT_GT(m.Moved(lift.lower).y - m.Moved(lift.upper).y, 0.25f * m.Moved(lift.upper).y)
-        << lift.name << " shuts the slit";
+  for (const std::string muscle : {"Zygomatic maj", "Levator a.oris", "Zygomatic min"}) {
+    for (const bool left : {true, false}) {
+      const std::string name = muscle + (left ? " L" : " R");
+      const Motion m = MotionOf(name, 1);
+      const float upper =
+          m.Moved(left ? VSK_FP_LEFT_UPPER_INNER_LIP : VSK_FP_RIGHT_UPPER_INNER_LIP).y;
+      const float lower =
+          m.Moved(left ? VSK_FP_LEFT_LOWER_INNER_LIP : VSK_FP_RIGHT_LOWER_INNER_LIP).y;
+      EXPECT_GT(upper, 0.005f) << name << " lifts the lips";
+      EXPECT_GT(lower - upper, 0.25f * upper) << name << " shuts the slit";
+    }
   }
 }
 

@@ -327,6 +327,14 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
 // upper crowns. The upper crowns' resting lift comes off as soon as the lips
 // part at all; the strip's top row, in the gum, keeps it (see
 // kJawGumDescent).
+// Brings the upper teeth strip down by `crowns`, its top row, in the gum,
+// by `gum`.
+void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
+  std::vector<Vec3> &upper = file.regions[kUpperTeeth];
+  for (size_t i = 0; i < upper.size(); ++i)
+    upper[i].y -= teeth::StripRow(int(i)) == 0 ? gum : crowns;
+}
+
 void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
   const double gum =
@@ -334,10 +342,7 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
                  teeth::kClosedUpperParting - teeth::kClosedRestLift + teeth::kClosedLowerParting);
   const double crowns = parting > 0.0 ? gum + teeth::kClosedRestLift : 0.0;
   const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
-  std::vector<Vec3> &upper = file.regions[kUpperTeeth];
-  for (size_t i = 0; i < upper.size(); ++i) {
-    upper[i].y -= teeth::StripRow(int(i)) == 0 ? gum : crowns;
-  }
+  LowerUpperRow(file, gum, crowns);
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
 }
 
@@ -363,10 +368,7 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
-  std::vector<Vec3> &upperTeeth = file.regions[kUpperTeeth];
-  for (size_t i = 0; i < upperTeeth.size(); ++i) {
-    upperTeeth[i].y = teeth::StripRow(int(i)) == 0 ? -teeth::kJawGumDescent : -teeth::kJawDescent;
-  }
+  LowerUpperRow(file, teeth::kJawGumDescent, teeth::kJawDescent);
   // The lower teeth turn with the jaw, from where a fitted head holds them.
   const Head &head = g.heads[kCloseNeutral];
   Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
@@ -525,12 +527,12 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // face's outline, whose texels fade out. Rolled in, the rim slides along
     // with the fan. The corners stay: rolled in there, the near corner would
     // open beside the fan's end.
-    const double middle = 1.0 - across * across, lowerRim = std::pow(lowerEdge, 3.0);
-    d.z -= kRimRollIn * middle * lowerRim * shape.round;
+    const double middle = 1.0 - across * across, lowerRimCore = std::pow(lowerEdge, 3.0);
+    d.z -= kRimRollIn * middle * lowerRimCore * shape.round;
     d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.05 * lowerDrop), 0.0} * shape.round;
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, kTuckRise * lowerRim + kTuckLipLift * upperEdge * middle,
+    d = d + Vec3{0.0, kTuckRise * lowerRimCore + kTuckLipLift * upperEdge * middle,
                  -kTuckBack * lowerEdge * middle} *
                 shape.tuck;
     return d;
