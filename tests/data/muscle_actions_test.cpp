@@ -345,7 +345,8 @@ TEST_F(MuscleActions, BrowMusclesLeaveTheUpperForeheadAndTheLidsStill) {
   }
 }
 
-// A frontalis lifts its brow whole: the row of skin under the brow point,
+// A frontalis lifts its brow whole: the row of skin under the brow, beside
+// the brow point as well as under it (over the middle of the eye too),
 // which holds the lower edge of a thick brow sitting low over the eye,
 // follows the brow most of the way, so that the brow's hair is not
 // stretched into a smear under the risen brow.
@@ -362,8 +363,7 @@ TEST_F(MuscleActions, FrontalisRaisesTheBrowWhole) {
     int under = 0;
     for (size_t i = 0; i < face.size(); ++i) {
       const TVector3f v = face[i];
-      if (std::fabs(v.x - brow.x) > 0.035f || v.z < 0 || v.y > brow.y - 0.06f ||
-          v.y < brow.y - 0.15f)
+      if (std::fabs(v.x - brow.x) > 0.1f || v.z < 0 || v.y > brow.y - 0.06f || v.y < brow.y - 0.15f)
         continue;
       ++under;
       EXPECT_GT(m.after[0][i].y - v.y, 0.55f * rise) << "vertex " << i << " under the brow";

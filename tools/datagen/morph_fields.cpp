@@ -371,14 +371,16 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
   LowerUpperRow(file, teeth::kJawGumDescent, teeth::kJawDescent);
-  // The lower teeth turn with the jaw, from where a fitted head holds them.
+  // The lower teeth turn with the jaw, from where a fitted head holds them;
+  // the tongue rises off its resting place.
   const Head &head = g.heads[kCloseNeutral];
   Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
   teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
+    const double tongue = int(i) >= teeth::kStripVertices ? teeth::kTongueRestDrop : 0.0;
     file.regions[kLowerTeeth][i] =
         (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale +
-        Vec3{0.0, teeth::kJawRise, 0.0};
+        Vec3{0.0, teeth::kJawRise + tongue, 0.0};
   }
   return file;
 }
