@@ -42,6 +42,12 @@ constexpr double kClosedLipLine = 0.06;
 constexpr double kBiteOverlap = 0.02, kBiteDepth = 0.03;
 // How far behind the lower inner lip the lower strip's front centre stands.
 constexpr double kLowerLipClearance = 0.06;
+// How far behind the upper inner lip the upper strip's front centre stands,
+// in an open and in a closed head. Behind a closed head's slit it stands
+// closer: turned, a row held further back slid its low middle under the
+// slit where it runs higher beside the middle, and showed through it as a
+// white speck.
+constexpr double kUpperOpenLipClearance = 0.10, kUpperClosedLipClearance = 0.07;
 // How much higher a closed head's upper gum runs toward the strip's ends
 // (half of it in the middle).
 constexpr double kClosedGumLift = 0.12;
@@ -139,7 +145,8 @@ Region DesignedUpper(const Region &face, int upperLip, Expression expression) {
   const bool open = IsOpen(expression);
   const Rows rows{kUpperGumMargin / kUpperGumStretch, open ? 0.0 : kClosedGumLift,
                   open ? 0.0 : kClosedEdgeLift, open ? kEdgeArc : 0.0};
-  return Arch(0.52, lip.z - 0.10, top + rows.sideLift * 0.5, edge, rows);
+  const double back = open ? kUpperOpenLipClearance : kUpperClosedLipClearance;
+  return Arch(0.52, lip.z - back, top + rows.sideLift * 0.5, edge, rows);
 }
 
 // The tongue behind a lower strip whose front centre lies at depth frontZ
