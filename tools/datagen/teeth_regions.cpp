@@ -178,12 +178,14 @@ void AddTongue(Region &strip, double frontZ, double edgeY) {
 
 // An open head's lower edge follows the upper one's arc, so the closed
 // bite holds along the whole row; a closed head's stays level, below the
-// slit its fitted lips keep.
+// slit its fitted lips keep. The lower arch ends just inside the upper one:
+// a narrower row ended well short of the upper row on a turned head's far
+// side and left the socket's dark beside it.
 Region DesignedLower(const Region &face, int lowerLip, Expression expression) {
   const Vec3 lip = face.vertices[lowerLip];
   const Rows rows{0.5, IsOpen(expression) ? kEdgeArc : 0.0};
   const double frontZ = lip.z - kLowerLipClearance;
-  Region lower = Arch(0.47, frontZ, lip.y + kLowerShow,
+  Region lower = Arch(0.50, frontZ, lip.y + kLowerShow,
                       lip.y + kLowerShow - kLowerCrownHeight * kLowerGumStretch, rows);
   for (UV &t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
   AddTongue(lower, frontZ, lip.y + kLowerShow);
