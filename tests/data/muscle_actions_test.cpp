@@ -615,9 +615,7 @@ datagen::FaceDepth DepthOf(TModelHandle model, int region, const Vertices *at = 
   VSK_GetModelRegionNumQuads(model, region, &quads);
   std::vector<int32_t> q(size_t(quads) * 4);
   VSK_GetModelRegionQuads(model, region, q.data());
-  const auto inOpening = [](int32_t v) {
-    return v < eye::kFirstRimVertex && eye::PlaceOf(v).part == eye::kOpening;
-  };
+  const auto inOpening = [](int32_t v) { return eye::PlaceOf(v).part == eye::kOpening; };
   for (size_t i = 0; i < q.size(); i += 4) {
     if (openingOnly && !std::all_of(&q[i], &q[i] + 4, inOpening)) continue;
     r.quads.push_back({q[i], q[i + 1], q[i + 2], q[i + 3]});
@@ -681,6 +679,7 @@ std::vector<TVector3f> Outline(const Vertices &sheet, eye::Part lowPart, int low
 // face there and show a stepped band of the unmoved eye along the lid).
 TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
   const datagen::FaceDepth face = DepthOf(neutral_, 0);
+  const datagen::FaceDepth lids[] = {DepthOf(neutral_, 1), DepthOf(neutral_, 2)};
   for (const char *name : {"Gaze UD", "Gaze LR", "Gaze LR Left", "Gaze LR Right"}) {
     for (const float amount : {1.0f, -1.0f}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(amount));
@@ -688,7 +687,6 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
       const bool lidFollows = std::string(name) == "Gaze UD" && amount > 0;
       for (int e : {1, 2}) {
         const Vertices &before = m.before[e];
-        const datagen::FaceDepth lids = DepthOf(neutral_, e);
         const datagen::FaceDepth moved = DepthOf(neutral_, e, &m.after[e], true);
         for (int c = 1; c + 1 < eye::kColumns; ++c) {
           for (const auto &[margin, inward] :
@@ -720,7 +718,7 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
           // (The margins slide along themselves, a hair outside the chords.)
           const int row = v / eye::kColumns - eye::kLowerLidRows;
           if (row > 0 && row + 1 < eye::kOpeningRows && !Inside(opening, p.x, p.y)) {
-            ASSERT_LT(p.z, lids.At(p.x, p.y))
+            ASSERT_LT(p.z, lids[e - 1].At(p.x, p.y))
                 << "vertex " << v << " of eye " << e << " beyond a margin";
           }
         }

@@ -95,8 +95,7 @@ double PastCentralIncisors(double a) {
   return std::min(1.0, (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(20.0))));
 }
 
-// 0 at the arch's middle, 1 at the strip's ends, rising with the arch's
-// depth.
+// 0 at the arch's middle, 1 at the strip's ends.
 double TowardEnds(double a) { return (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0))); }
 
 // An arch of half width w whose front centre of the given row band (top,
@@ -185,10 +184,10 @@ Region DesignedLower(const Region &face, int lowerLip, Expression expression) {
   const Vec3 lip = face.vertices[lowerLip];
   const Rows rows{0.5, IsOpen(expression) ? kEdgeArc : 0.0};
   const double frontZ = lip.z - kLowerLipClearance;
-  Region lower = Arch(0.50, frontZ, lip.y + kLowerShow,
-                      lip.y + kLowerShow - kLowerCrownHeight * kLowerGumStretch, rows);
+  const double edge = lip.y + kLowerShow;
+  Region lower = Arch(0.50, frontZ, edge, edge - kLowerCrownHeight * kLowerGumStretch, rows);
   for (UV &t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
-  AddTongue(lower, frontZ, lip.y + kLowerShow);
+  AddTongue(lower, frontZ, edge);
   return lower;
 }
 
