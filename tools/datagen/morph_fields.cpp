@@ -172,6 +172,22 @@ eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double a
   return {eye::kOpening, p.s, p.t - d + d * std::pow(d > 0 ? p.t : 1 - p.t, kGazeStretch)};
 }
 
+// The levator's lift of the upper margin at column s, in eye widths: most in
+// the middle, none at the corners.
+double MarginLift(double s) { return kLidLift * std::pow(std::sin(M_PI * s), 0.7); }
+
+// How far the levator raises the eye's sheet at place (s, h) of its frame
+// (in eye widths): the upper margin by its lift, the lid's skin above it
+// less and less up to the sheet's outline, which stays; the eye below it
+// less and less down to the lower margin, which stays too.
+double LiftAt(const eye::Shape &shape, double s, double h) {
+  const double upper = shape.UpperMargin(s), lower = shape.LowerMargin(s);
+  if (s <= 0 || s >= 1 || h <= lower) return 0;
+  if (h >= upper)
+    return MarginLift(s) * std::max(0.0, 1 - (h - upper) / eye::Shape::UpperLidHeight(s));
+  return MarginLift(s) * SmoothStep(0.0, 1.0, (h - lower) / (upper - lower));
+}
+
 // The skin around an eye gathers toward it and the cheek below rises, fading
 // out at about twice the eye's size: the orbicularis oculi's pull on the face.
 Vec3 Gather(const eye::Shape &shape, Vec3 p) {
@@ -397,22 +413,6 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
     return shape.Point(to) + Vec3{0, 0, kRimOverLowerLid} - at;
   });
   return file;
-}
-
-// The levator's lift of the upper margin at column s, in eye widths: most in
-// the middle, none at the corners.
-double MarginLift(double s) { return kLidLift * std::pow(std::sin(M_PI * s), 0.7); }
-
-// How far the levator raises the eye's sheet at place (s, h) of its frame
-// (in eye widths): the upper margin by its lift, the lid's skin above it
-// less and less up to the sheet's outline, which stays; the eye below it
-// less and less down to the lower margin, which stays too.
-double LiftAt(const eye::Shape &shape, double s, double h) {
-  const double upper = shape.UpperMargin(s), lower = shape.LowerMargin(s);
-  if (s <= 0 || s >= 1 || h <= lower) return 0;
-  if (h >= upper)
-    return MarginLift(s) * std::max(0.0, 1 - (h - upper) / eye::Shape::UpperLidHeight(s));
-  return MarginLift(s) * SmoothStep(0.0, 1.0, (h - lower) / (upper - lower));
 }
 
 DeformationFile LidLift(const GenericHead &g, const std::string &name) {
