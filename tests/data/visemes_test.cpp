@@ -131,7 +131,8 @@ TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
     EXPECT_LT(gap(posed_[name][1], posed_[name][2]), neutral - 0.015f) << name;
 }
 
-// The round sounds narrow the mouth, W the most; the spread ones widen it.
+// The round sounds narrow the mouth, W clearly the most, then U, then O,
+// and CH clearly more than R; the spread ones widen it.
 TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   const auto width = [&](const std::string &name) {
     return At(name, VSK_FP_RIGHT_MOUTH_CORNER).x - At(name, VSK_FP_LEFT_MOUTH_CORNER).x;
@@ -139,10 +140,13 @@ TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   const Vertices &before = RegionOf(neutral_, 0);
   const float neutral =
       before[map_[VSK_FP_RIGHT_MOUTH_CORNER]].x - before[map_[VSK_FP_LEFT_MOUTH_CORNER]].x;
-  for (const char *round : {"Phoneme O", "Phoneme U", "Phoneme W", "Phoneme CH"})
+  for (const char *round : {"Phoneme O", "Phoneme U", "Phoneme W", "Phoneme CH", "Phoneme R"})
     EXPECT_LT(width(round), 0.95f * neutral) << round;
-  EXPECT_LT(width("Phoneme W"), width("Phoneme O"));
-  EXPECT_LT(width("Phoneme U"), width("Phoneme O"));
+  // Each narrower than the next by a step a viewer sees.
+  const std::pair<const char *, const char *> steps[] = {
+      {"Phoneme W", "Phoneme U"}, {"Phoneme U", "Phoneme O"}, {"Phoneme CH", "Phoneme R"}};
+  for (auto [narrower, wider] : steps)
+    EXPECT_LT(width(narrower), width(wider) - 0.08f * neutral) << narrower << " and " << wider;
   for (const char *spread : {"Phoneme EE", "Phoneme EH"})
     EXPECT_GT(width(spread), 1.04f * neutral) << spread;
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));

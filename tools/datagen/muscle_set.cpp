@@ -68,7 +68,7 @@ std::string Slug(const std::string &name) {
 const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme A", {.jaw = 0.8, .width = 0.35, .upperLip = 0.2}},
     {"Phoneme B,M,P", {.jaw = -0.12, .press = 1.0}},
-    {"Phoneme CH", {.jaw = 0.06, .round = 0.55, .upperLip = 0.5, .lowerLip = 0.4}},
+    {"Phoneme CH", {.jaw = 0.06, .round = 0.9, .upperLip = 0.5, .lowerLip = 0.4}},
     {"Phoneme D,S,T", {.jaw = 0.08, .width = 0.2, .upperLip = 0.4, .lowerLip = 0.5}},
     {"Phoneme EE", {.jaw = 0.04, .width = 1.5, .upperLip = 0.3, .lowerLip = 0.3}},
     {"Phoneme EH", {.jaw = 0.45, .width = 0.6, .upperLip = 0.2}},
@@ -76,11 +76,11 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme I", {.jaw = 0.35, .width = 0.3}},
     {"Phoneme K", {.jaw = 0.22, .width = 0.15, .upperLip = 0.15}},
     {"Phoneme N", {.jaw = 0.12, .width = 0.1, .upperLip = 0.3, .lowerLip = 0.3}},
-    {"Phoneme O", {.jaw = 0.5, .round = 0.9}},
+    {"Phoneme O", {.jaw = 0.5, .round = 1.2, .apart = 0.5}},
     {"Phoneme U", {.jaw = 0.12, .round = 1.5, .apart = 1.0}},
-    {"Phoneme R", {.jaw = 0.15, .round = 0.45, .upperLip = 0.3}},
+    {"Phoneme R", {.jaw = 0.15, .round = 0.6, .upperLip = 0.3}},
     {"Phoneme TH", {.jaw = 0.3, .width = 0.15, .upperLip = 0.25, .tongue = 1.0}},
-    {"Phoneme W", {.jaw = 0.04, .round = 1.65, .press = 0.12, .apart = 1.0}},
+    {"Phoneme W", {.jaw = 0.04, .round = 1.9, .press = 0.12, .apart = 1.4}},
 };
 
 Side SideOf(const std::string &name) {

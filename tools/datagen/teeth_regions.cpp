@@ -132,7 +132,7 @@ Region DesignedUpper(const Region &face, int upperLip, Expression expression) {
 // The tongue behind a lower strip whose front centre lies at depth frontZ
 // and whose biting edge is at height edgeY: domed across, its rounded tip
 // just behind the incisors and a little below their edge, falling away
-// toward the throat.
+// toward the throat; at rest kTongueRestDrop lower.
 void AddTongue(Region &strip, double frontZ, double edgeY) {
   const int first = int(strip.vertices.size());
   for (int r = 0; r < kTongueRows; ++r) {
@@ -141,8 +141,8 @@ void AddTongue(Region &strip, double frontZ, double edgeY) {
     for (int c = 0; c < kTongueColumns; ++c) {
       const double across = 2.0 * c / (kTongueColumns - 1.0) - 1.0;
       const double x = halfWidth * across;
-      const double y =
-          edgeY - 0.02 - 0.07 * across * across + 0.06 * std::sin(M_PI * back) - 0.12 * back * back;
+      const double y = edgeY - 0.02 - kTongueRestDrop - 0.07 * across * across +
+                       0.06 * std::sin(M_PI * back) - 0.12 * back * back;
       const double z = frontZ - 0.07 - 0.08 * across * across * (1.0 - back) - 0.42 * back;
       strip.vertices.push_back({x, y, z});
       strip.uv.push_back({0.05 + 0.9 * (0.5 + 0.5 * across), kTongueTopV * (1.0 - back)});
