@@ -78,6 +78,14 @@ struct Placement {
   // The lower lip's rim rises further than the upper one's and shuts the
   // slit (see kSlitLead).
   bool shutsSlit = false;
+  // The share of the pull the slit's rims give up at its ends (see
+  // SlitEndShare), for a muscle that pulls the mouth corner out. On a photo
+  // whose lips part out to the corners (a smile with the teeth), the slit's
+  // end lies by the corner, beyond the teeth's ends; pulled out with the
+  // corner, it stretched into a dark wedge onto the mouth's inside. Held
+  // back, the slit keeps nearer its place and the corner's move goes into
+  // the closed skin between the slit's end and the corner.
+  double slitEndHold = 0.0;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -117,6 +125,12 @@ constexpr double kSlitLead = 0.5;
 // from the upper lip, onto the mouth's dark inside; a rim pulled down in full
 // uncovered the lower biting edge as a thin bar.
 constexpr double kPlatysmaLipTop = 0.5;
+
+// How much of the pull the slit's rims give up at its ends under a muscle
+// that pulls the mouth corner out (see slitEndHold). A muscle that lifts the
+// corner keeps its rims: held there, closed lips, whose rims lie together on
+// the lip line, kink where the lip above the held rims rises.
+constexpr double kSlitEndHold = 0.6;
 
 // Origins on the skull and insertions in the skin of an average face.
 constexpr Anchor kCorner = Point(VSK_FP_LEFT_MOUTH_CORNER);
@@ -159,7 +173,7 @@ const Placement kPlacements[] = {
     {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
      Lip::kBoth, true, nullptr, kSideReach, 1.0, false, true},
     {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.27, Lip::kBoth,
-     true},
+     true, nullptr, kSideReach, 1.0, false, false, kSlitEndHold},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
      Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth,
@@ -224,14 +238,29 @@ double LipTopShare(double lipTop, GridCell cell) {
   return top + (1.0 - top) * SmoothStep(0.0, 2.0, cell.row - grid::kLowerLipRow);
 }
 
+// The share of the pull the slit's rims take near its ends from a muscle
+// that holds them (slitEndHold): 1 - slitEndHold at the ends, all of it
+// kSlitEndHoldColumns further in.
+constexpr double kSlitEndHoldColumns = 4.0;
+double SlitEndShare(const Placement &p, GridCell cell) {
+  if ((cell.row != grid::kUpperLipRow && cell.row != grid::kLowerLipRow) ||
+      std::abs(cell.k) > grid::kSlitHalfWidth)
+    return 1.0;
+  return 1.0 - p.slitEndHold * SmoothStep(grid::kSlitHalfWidth - kSlitEndHoldColumns,
+                                          grid::kSlitHalfWidth, std::abs(cell.k));
+}
+
 // The share of a lip muscle's pull a vertex takes (LipShare), the lower
 // lip's rim taking 1 + kSlitLead of it from a muscle that shuts the slit,
 // fading to all of it toward the corners, where the rims meet and have to
-// stay together.
+// stay together; near the slit's ends, less (SlitEndShare).
 double RimShare(const Placement &p, GridCell cell) {
-  if (!p.shutsSlit || cell.row != grid::kLowerLipRow) return LipShare(p.lip, cell);
-  return 1.0 +
-         kSlitLead * SmoothStep(grid::kSlitHalfWidth, grid::kSlitHalfWidth - 2, std::abs(cell.k));
+  const double share =
+      !p.shutsSlit || cell.row != grid::kLowerLipRow
+          ? LipShare(p.lip, cell)
+          : 1.0 + kSlitLead *
+                      SmoothStep(grid::kSlitHalfWidth, grid::kSlitHalfWidth - 2, std::abs(cell.k));
+  return share * SlitEndShare(p, cell);
 }
 
 double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {

@@ -377,6 +377,41 @@ void RowsApart(DeformationFile &file, double apart) {
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y -= kApartDown * apart;
 }
 
+// The lower teeth region (the tongue with it) of the closed neutral head
+// where a fitted head holds it.
+Region FittedLowerTeeth(const GenericHead &g) {
+  const Head &head = g.heads[kCloseNeutral];
+  Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
+  teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
+  return lower;
+}
+
+// The tongue's tip between the teeth (TH): the tongue turns by kTongueTilt
+// about its tip, its back rising, and the tip comes forward by
+// kTongueForward and down by kTongueDrop (the jaw's turn comes besides). How the rows stand around
+// the tip differs with the head a face was fitted from. An open head holds
+// them in a closed bite, the lower row well behind the upper one: the tip
+// must pass below the upper biting edge and in front of the lower crowns,
+// where the opening shows it under the upper teeth (a tip that rose behind
+// the upper crowns, as it did, stayed hidden on every photo that smiles
+// with its teeth). A closed head holds the upper edge higher, above the
+// slit its lips part into: there the tip lies under the lower lip, and the
+// tilted back of the tongue, still behind the upper crowns, fills the slit.
+constexpr double kTongueTilt = 40.0, kTongueForward = 0.20, kTongueDrop = 0.09;
+
+void PushTongue(DeformationFile &file, const GenericHead &g, double tongue) {
+  if (tongue == 0.0) return;
+  const Region fitted = FittedLowerTeeth(g);
+  const Vec3 tip = fitted.vertices[teeth::kStripVertices + teeth::kTongueColumns / 2];
+  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
+  for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
+    const Vec3 p = fitted.vertices[i];
+    lower[i] =
+        lower[i] +
+        (TurnedAboutX(p, tip, kTongueTilt) - p + Vec3{0.0, -kTongueDrop, kTongueForward}) * tongue;
+  }
+}
+
 }  // namespace
 
 DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
@@ -389,9 +424,7 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   LowerUpperRow(file, teeth::kJawGumDescent, teeth::kJawDescent);
   // The lower teeth turn with the jaw, from where a fitted head holds them;
   // the tongue rises off its resting place.
-  const Head &head = g.heads[kCloseNeutral];
-  Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
-  teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
+  const Region lower = FittedLowerTeeth(g);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
     const double tongue = int(i) >= teeth::kStripVertices ? teeth::kTongueRestDrop : 0.0;
     file.regions[kLowerTeeth][i] =
@@ -569,13 +602,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
   CloseRowsAsLipsPart(file, shape);
   RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);
-  // The tongue's tip: its front rows slide forward over the lower teeth.
-  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
-  for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
-    const int row = int(i - teeth::kStripVertices) / teeth::kTongueColumns;
-    const double front = 1.0 - row / (teeth::kTongueRows - 1.0);
-    lower[i] = lower[i] + Vec3{0.0, 0.15 * front, 0.20 * front * front} * shape.tongue;
-  }
+  PushTongue(file, g, shape.tongue);
   return file;
 }
 
