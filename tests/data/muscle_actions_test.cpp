@@ -727,6 +727,43 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
   }
 }
 
+// The levator takes the face under each eye's sheet along: where the fit
+// parts the lid's margin from the eye's top row, the face shows between
+// them, and left in place under a lifted lid it showed the photo's lid skin
+// as a pale, speckled line. The face around the margin rises about as far
+// as the sheet there; beyond the sheet's outline it stays.
+TEST_F(MuscleActions, LidLiftTakesTheFaceUnderItsSheetAlong) {
+  const Motion m = MotionOf("Levator palp", 1);
+  const Vertices &face = m.before[0];
+  for (int e : {1, 2}) {
+    const Vertices &sheet = m.before[e];
+    const auto outline = Outline(sheet, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
+                                 eye::kUpperLidRows - 1);
+    // Around the margin: from the eye's third row from the top to the lid's
+    // middle row, over the middle third of the eye.
+    const auto margin = Outline(sheet, eye::kOpening, eye::kOpeningRows - 3, eye::kUpperLid,
+                                eye::kUpperLidRows / 2);
+    const float lo = sheet[SheetVertex(eye::kOpening, 0, eye::kColumns / 3)].x,
+                hi = sheet[SheetVertex(eye::kOpening, 0, 2 * eye::kColumns / 3)].x;
+    int near = 0;
+    for (size_t i = 0; i < face.size(); ++i) {
+      const TVector3f v = face[i], moved = m.after[0][i];
+      if (v.z < 0) continue;  // the back of the head
+      if (!Inside(outline, v.x, v.y)) {
+        if (std::abs(v.x - sheet[eye::kCentre].x) < 0.6f) {
+          ASSERT_EQ(Dist(moved, v), 0.0f) << "face vertex " << i << " beyond eye " << e;
+        }
+        continue;
+      }
+      if (!Inside(margin, v.x, v.y) || v.x < std::min(lo, hi) || v.x > std::max(lo, hi)) continue;
+      ++near;
+      EXPECT_GT(moved.y - v.y, 0.4f * m.UpperMarginRise(e)) << "face vertex " << i;
+      EXPECT_LT(moved.y - v.y, 1.05f * m.UpperMarginRise(e)) << "face vertex " << i;
+    }
+    EXPECT_GT(near, 0) << "eye " << e;
+  }
+}
+
 // Twice the signed area of an opening quad of a sheet in the image plane,
 // its lower left corner at column c, row k.
 float OpeningQuadArea(const Vertices &sheet, int c, int k) {

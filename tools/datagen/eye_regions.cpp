@@ -150,6 +150,12 @@ Vec3 Shape::RimPoint(double s) const {
   return Point({kUpperLid, s, kRimReach}) - Vec3{0, 0, kRimUnderLid};
 }
 
+std::pair<double, double> Shape::FrameOf(Vec3 p) const {
+  const Vec3 d{p.x - outer.x, p.y - outer.y, 0};
+  const double w2 = Dot(along, along);
+  return {Dot(d, along) / w2, Dot(d, up) / w2};
+}
+
 Vec3 Shape::Centre() const { return along.x > 0 ? kCentreAt : Vec3{-kCentreAt.x, kCentreAt.y, 0}; }
 
 Place PlaceOf(int vertex) {
@@ -170,16 +176,10 @@ Shape LeftShape(std::shared_ptr<const FaceDepth> face, Vec3 upperOuter, Vec3 upp
   shape.outer = kOuterCornerAt;
   shape.along = kInnerCornerAt - kOuterCornerAt;
   shape.up = {-shape.along.y, shape.along.x, 0};
-  // A point's (s, h) in the frame.
-  const auto frame = [&](Vec3 p) {
-    const Vec3 d{p.x - shape.outer.x, p.y - shape.outer.y, 0};
-    const double w2 = Dot(shape.along, shape.along);
-    return std::pair{Dot(d, shape.along) / w2, Dot(d, shape.up) / w2};
-  };
   // The margins through the lid points: k = h / bow(s) at each.
-  const auto [s1, h1] = frame(upperOuter);
-  const auto [s2, h2] = frame(upperInner);
-  const auto [s3, h3] = frame(lowerMiddle);
+  const auto [s1, h1] = shape.FrameOf(upperOuter);
+  const auto [s2, h2] = shape.FrameOf(upperInner);
+  const auto [s3, h3] = shape.FrameOf(lowerMiddle);
   const double k1 = h1 / Shape::UpperBow(s1), k2 = h2 / Shape::UpperBow(s2);
   shape.upperSkew = (k2 - k1) / (k1 * s2 - k2 * s1);
   shape.upper = k1 / (1 + shape.upperSkew * s1);
@@ -204,8 +204,7 @@ double Exposure(const Shape &shape, Vec3 p, double fade) {
   // The point's place in the eye's frame, and its distance beyond the
   // outline (across the eye, or from the nearer corner beyond the ends).
   const double width = Length(shape.along);
-  const Vec3 d{p.x - shape.outer.x, p.y - shape.outer.y, 0};
-  const double s = Dot(d, shape.along) / (width * width), h = Dot(d, shape.up) / (width * width);
+  const auto [s, h] = shape.FrameOf(p);
   double beyond;
   if (s < 0 || s > 1) {
     beyond = width * std::hypot(s < 0 ? s : s - 1, h);

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "face_depth.h"
 #include "mesh.h"
@@ -88,6 +89,8 @@ struct Shape {
   double upper = 0, upperSkew = 0, lower = 0;
 
   Vec3 At(double s, double h) const { return outer + along * s + up * h; }
+  // The place (s, h) of the model point p (its x and y) in the frame.
+  std::pair<double, double> FrameOf(Vec3 p) const;
   // Heights over the corners' line (in eye widths): the margins, and the
   // lids' reach beyond them to the sheet's outline.
   // The upper margin's bow: 1/4 in the middle as s (1 - s), but fuller

@@ -174,6 +174,22 @@ eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double a
   return {eye::kOpening, p.s, p.t - d + d * std::pow(d > 0 ? p.t : 1 - p.t, kGazeStretch)};
 }
 
+// The levator's lift of the upper margin at column s, in eye widths: most in
+// the middle, none at the corners.
+double MarginLift(double s) { return kLidLift * std::pow(std::sin(M_PI * s), 0.7); }
+
+// How far the levator raises the eye's sheet at place (s, h) of its frame
+// (in eye widths): the upper margin by its lift, the lid's skin above it
+// less and less up to the sheet's outline, which stays; the eye below it
+// less and less down to the lower margin, which stays too.
+double LiftAt(const eye::Shape &shape, double s, double h) {
+  const double upper = shape.UpperMargin(s), lower = shape.LowerMargin(s);
+  if (s <= 0 || s >= 1 || h <= lower) return 0;
+  if (h >= upper)
+    return MarginLift(s) * std::max(0.0, 1 - (h - upper) / eye::Shape::UpperLidHeight(s));
+  return MarginLift(s) * SmoothStep(0.0, 1.0, (h - lower) / (upper - lower));
+}
+
 // The skin around an eye gathers toward it and the cheek below rises, fading
 // out at about twice the eye's size: the orbicularis oculi's pull on the face.
 Vec3 Gather(const eye::Shape &shape, Vec3 p) {
@@ -437,19 +453,32 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
 }
 
 DeformationFile LidLift(const GenericHead &g, const std::string &name) {
-  DeformationFile file = Zero(g, name);
+  // The face under the sheets rises with them. The fit carries the lid's
+  // margin and the eye's top row, which lies deeper, to places up to a pixel
+  // apart, and the face shows between them; at rest it wears the same
+  // texels there, but left in place under a lifted lid, it showed the
+  // photo's lid skin at its old place: a pale, speckled line over the
+  // lashes, or dark steps along the top of the iris.
+  DeformationFile file = FaceField(g, name, [&](Vec3 p) {
+    Vec3 d{};
+    if (p.z < 0) return d;
+    for (const eye::Shape &shape : g.eyes) {
+      const auto [s, h] = shape.FrameOf(p);
+      d = d + shape.up * (LiftAt(shape, s, h) * kTripled);
+    }
+    return d;
+  });
   MoveSheets(file, g, Side::kMiddle, [](const eye::Shape &shape, const eye::Place &p, Vec3) {
-    const double lift = kLidLift * std::pow(std::sin(M_PI * p.s), 0.7);
     // The lid's skin gathers toward its fold; the eye's upper part follows
     // the margin, so no part of the face shows between them. The rows at
     // the margin (the photo's lashes) rise whole with it and the eye's
     // middle stretches: stretched, the lashes would widen up under the lid's
     // edge into a dark band with a stair-stepped top.
-    if (p.part == eye::kUpperLid) return Towards(shape, p, shape.MarginMoved(p, lift)) * kTripled;
+    if (p.part == eye::kUpperLid)
+      return Towards(shape, p, shape.MarginMoved(p, MarginLift(p.s))) * kTripled;
     if (p.part == eye::kOpening) {
-      const double follow = SmoothStep(0.0, 1.0, p.t);
-      return (shape.OpeningPoint(p.s, shape.HeightOf(p) + follow * lift) - shape.Point(p)) *
-             kTripled;
+      const double h = shape.HeightOf(p);
+      return (shape.OpeningPoint(p.s, h + LiftAt(shape, p.s, h)) - shape.Point(p)) * kTripled;
     }
     return Vec3{};
   });
