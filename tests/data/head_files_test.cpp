@@ -286,11 +286,12 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 // and higher beside the middle, where the fitted lips' line rises, so that a
 // slit a pixel or two wide between fitted lips shows the mouth's dark
 // inside, not specks of teeth, while the upper teeth show as soon as the
-// lips part. Open, the upper edge is well below the
-// upper lip, yet above the lower lip, so that the upper teeth show; the
-// lower row bites just behind and above it, and the two rows fill the
-// opening down past the lower lip, leaving no gap between them for the
-// socket to show through. Both open edges curve up toward the strips'
+// lips part; the tongue rests below the lower biting edge, so that a lower
+// lip pulled down shows the inside and the crowns, not the tongue's top.
+// Open, the upper edge is well below the upper lip, yet above the lower
+// lip, so that the upper teeth show; the lower row bites just behind and
+// above it, and the two rows fill the opening down past the lower lip,
+// leaving no gap between them for the socket to show through. Both open edges curve up toward the strips'
 // ends, so that an open mouth's row turns up into its corners instead of
 // ending square, and the bite holds along the whole row.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
@@ -314,6 +315,9 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       lowerMin = std::min(lowerMin, lower.vertices[i].y),
       lowerMax = std::max(lowerMax, lower.vertices[i].y);
     }
+    float tongueTop = -10;
+    for (size_t i = 45; i < lower.vertices.size(); ++i)
+      tongueTop = std::max(tongueTop, lower.vertices[i].y);
     // The biting edges at the rows' middle (top row of the lower strip) and
     // at the upper strip's end (its bottom row).
     const float lowerMiddle = lower.vertices[7].y, upperEnd = upper.vertices[30].y;
@@ -329,6 +333,7 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       EXPECT_NEAR(upperMin, lipLine + 0.03f, 0.002f) << kHeads[e];
       EXPECT_GT(upperSideMin, lipLine + 0.035f) << kHeads[e];
       EXPECT_NEAR(lowerMax, lipLine - 0.04f, 0.002f) << kHeads[e];
+      EXPECT_LT(tongueTop, lowerMax) << kHeads[e];
     }
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << kHeads[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << kHeads[e];

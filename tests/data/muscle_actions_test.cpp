@@ -345,7 +345,8 @@ TEST_F(MuscleActions, BrowMusclesLeaveTheUpperForeheadAndTheLidsStill) {
   }
 }
 
-// A frontalis lifts its brow whole: the row of skin under the brow point,
+// A frontalis lifts its brow whole: the row of skin under the brow, beside
+// the brow point as well as under it (over the middle of the eye too),
 // which holds the lower edge of a thick brow sitting low over the eye,
 // follows the brow most of the way, so that the brow's hair is not
 // stretched into a smear under the risen brow.
@@ -362,8 +363,7 @@ TEST_F(MuscleActions, FrontalisRaisesTheBrowWhole) {
     int under = 0;
     for (size_t i = 0; i < face.size(); ++i) {
       const TVector3f v = face[i];
-      if (std::fabs(v.x - brow.x) > 0.035f || v.z < 0 || v.y > brow.y - 0.06f ||
-          v.y < brow.y - 0.15f)
+      if (std::fabs(v.x - brow.x) > 0.1f || v.z < 0 || v.y > brow.y - 0.06f || v.y < brow.y - 0.15f)
         continue;
       ++under;
       EXPECT_GT(m.after[0][i].y - v.y, 0.55f * rise) << "vertex " << i << " under the brow";
@@ -604,15 +604,24 @@ TEST_F(MuscleActions, ContactSheetShowsEveryDefinition) {
 }
 
 // The depth the renderer gives a region's quads at model (x, y): the
-// largest z of its triangles there.
-datagen::FaceDepth DepthOf(TModelHandle model, int region) {
+// largest z of its triangles there; with `at`, of the quads on those
+// vertices, and with `openingOnly`, of an eye sheet's opening alone.
+datagen::FaceDepth DepthOf(TModelHandle model, int region, const Vertices *at = nullptr,
+                           bool openingOnly = false) {
   datagen::Region r;
-  for (const TVector3f &v : RegionOf(model, region)) r.vertices.push_back({v.x, v.y, v.z});
+  for (const TVector3f &v : at ? *at : RegionOf(model, region))
+    r.vertices.push_back({v.x, v.y, v.z});
   int32_t quads = 0;
   VSK_GetModelRegionNumQuads(model, region, &quads);
   std::vector<int32_t> q(size_t(quads) * 4);
   VSK_GetModelRegionQuads(model, region, q.data());
-  for (size_t i = 0; i < q.size(); i += 4) r.quads.push_back({q[i], q[i + 1], q[i + 2], q[i + 3]});
+  const auto inOpening = [](int32_t v) {
+    return v < eye::kFirstRimVertex && eye::PlaceOf(v).part == eye::kOpening;
+  };
+  for (size_t i = 0; i < q.size(); i += 4) {
+    if (openingOnly && !std::all_of(&q[i], &q[i] + 4, inOpening)) continue;
+    r.quads.push_back({q[i], q[i + 1], q[i + 2], q[i + 3]});
+  }
   return datagen::FaceDepth(r);
 }
 
@@ -666,8 +675,10 @@ std::vector<TVector3f> Outline(const Vertices &sheet, eye::Part lowPart, int low
 // The gaze moves the inside of the eye's opening only: its lids and the
 // sheet's outline stay (but for the upper lid, which comes down with a look
 // down), no point of the eye leaves the outline (which would uncover the
-// face, a piece of the unmoved eye), and what slides beyond a margin lies
-// behind the face, hidden under the lid.
+// face, a piece of the unmoved eye), what slides beyond a margin lies behind
+// the lid, and just inside the lids' margins the moved eye lies in front of
+// the face (its quads that reach under a lid would otherwise cut into the
+// face there and show a stepped band of the unmoved eye along the lid).
 TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
   const datagen::FaceDepth face = DepthOf(neutral_, 0);
   for (const char *name : {"Gaze UD", "Gaze LR", "Gaze LR Left", "Gaze LR Right"}) {
@@ -677,6 +688,18 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
       const bool lidFollows = std::string(name) == "Gaze UD" && amount > 0;
       for (int e : {1, 2}) {
         const Vertices &before = m.before[e];
+        const datagen::FaceDepth lids = DepthOf(neutral_, e);
+        const datagen::FaceDepth moved = DepthOf(neutral_, e, &m.after[e], true);
+        for (int c = 1; c + 1 < eye::kColumns; ++c) {
+          for (const auto &[margin, inward] :
+               {std::pair{0, 1}, std::pair{eye::kOpeningRows - 1, eye::kOpeningRows - 2}}) {
+            const TVector3f a = before[SheetVertex(eye::kOpening, margin, c)],
+                            b = before[SheetVertex(eye::kOpening, inward, c)];
+            const float x = a.x + (b.x - a.x) * 0.2f, y = a.y + (b.y - a.y) * 0.2f;
+            ASSERT_GT(moved.At(x, y), face.At(x, y))
+                << "the face shows by the margin of eye " << e << " at column " << c;
+          }
+        }
         const auto outline = Outline(before, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
                                      eye::kUpperLidRows - 1);
         const auto opening =
@@ -697,7 +720,7 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
           // (The margins slide along themselves, a hair outside the chords.)
           const int row = v / eye::kColumns - eye::kLowerLidRows;
           if (row > 0 && row + 1 < eye::kOpeningRows && !Inside(opening, p.x, p.y)) {
-            ASSERT_LT(p.z, face.At(p.x, p.y))
+            ASSERT_LT(p.z, lids.At(p.x, p.y))
                 << "vertex " << v << " of eye " << e << " beyond a margin";
           }
         }

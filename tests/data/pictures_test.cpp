@@ -118,6 +118,29 @@ TEST(TeethTextures, SeamsAreSoftAndTheRowDarkensTowardTheCorners) {
   }
 }
 
+// A flat white slab reads as a denture pasted into the mouth and blazes on a
+// dim photo. Down the middle of a central incisor the crown is ivory (its
+// blue well below its red) and lit in one band, shaded toward both its ends:
+// the biting edge, where the mouth's dark shows through, and the neck, in
+// the lip's shadow.
+TEST(TeethTextures, CrownsAreIvoryAndShadedTowardBothEnds) {
+  const auto teeth = ReadPng("wrl/Head_teethUpper.png");
+  ASSERT_TRUE(teeth);
+  const int x = teeth->width * 17 / 32;
+  auto brightness = [&](int y) {
+    const uint8_t *p = teeth->At(x, y);
+    return double(p[0] + p[1] + p[2]);
+  };
+  int lit = 0;
+  for (int y = 1; y < teeth->height; ++y) {
+    if (brightness(y) > brightness(lit)) lit = y;
+  }
+  const uint8_t *peak = teeth->At(x, lit);
+  EXPECT_LT(int(peak[2]), 0.85 * peak[0]);
+  EXPECT_LT(brightness(teeth->height - 1), 0.8 * brightness(lit)) << "at the biting edge";
+  EXPECT_LT(brightness(teeth->height * 7 / 16), 0.8 * brightness(lit)) << "toward the neck";
+}
+
 // The mouth's inside: dark everywhere, darkest in the middle (deep inside)
 // and a warmer red at the border (just inside the lips).
 TEST(SocketTexture, IsSquareDarkAndDeepestInTheMiddle) {

@@ -372,7 +372,9 @@ TEST_F(ExpressionCheck, OpenMouthTurnedBy30) {
 // The sample's photo smiles with its teeth showing, so its head holds the
 // rows of teeth in a closed bite across the open lips, and the mouth shows
 // hardly any of its dark inside: the round, narrow mouths of U and W open
-// onto it, the upper teeth at most along the opening's top.
+// onto it, the upper teeth at most along the opening's top. The inside is
+// a dark red; the teeth shaded into the mouth's corners stay ivory-brown and
+// do not count.
 TEST_F(ExpressionCheck, RoundNarrowMouthsShowTheDarkInside) {
   StartRenders();
   const Image neutral = Render(0);
@@ -382,7 +384,7 @@ TEST_F(ExpressionCheck, RoundNarrowMouthsShowTheDarkInside) {
     for (int y = mouth_.y0; y < mouth_.y1; ++y) {
       for (int x = mouth_.x0; x < mouth_.x1; ++x) {
         const uint8_t *p = &frame.rgba[(size_t(y) * frame.width + x) * 4];
-        count += std::max({p[0], p[1], p[2]}) < 100;
+        count += std::max({p[0], p[1], p[2]}) < 100 && p[1] < 0.6 * p[0];
       }
     }
     return count;

@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x565f0c265508e9e9ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x8b5e7bbe4fc283afull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x34c2aae4bdae69b5ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x7521dcc9ce5fab23ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x6b47b25bb36971d0ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x75f15fa03234007bull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x766dcc5f78b349edull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xa4581823222deffcull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x964d0b8641c33577ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x0942cd0416422e42ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

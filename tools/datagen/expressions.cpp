@@ -67,12 +67,7 @@ Vec3 Smile(Vec3 p) {
 
 }  // namespace
 
-Vec3 TurnJaw(Vec3 p, double share) {
-  const double a = Radians(kJawAngle * share);
-  const Vec3 q = p - kJawHinge;
-  return kJawHinge +
-         Vec3{q.x, q.y * std::cos(a) - q.z * std::sin(a), q.y * std::sin(a) + q.z * std::cos(a)};
-}
+Vec3 TurnJaw(Vec3 p, double share) { return TurnedAboutX(p, kJawHinge, kJawAngle * share); }
 
 Region ExpressFace(const Region &neutralFace, Expression expression) {
   Region face = neutralFace;

@@ -29,8 +29,11 @@ constexpr double kOpeningOverFace = 0.01;
 // Where a lid draws back, the eye it uncovers lies on the lid's slope, and
 // a fitted face is steeper or flatter there than the generic one.
 constexpr double kUncoveredOverFace = 0.03;
-// Under a lid, the eye tucks in behind the face.
+// Under a lid, the eye keeps its margin's depth just beyond the margin and
+// sinks behind the face, by kTucked, between these shares of the lid's
+// height beyond it.
 constexpr double kTucked = 0.02;
+constexpr double kSinkFrom = 0.05, kSinkTo = 0.2;
 constexpr double kLidOverFace = 0.035;
 constexpr double kBulge = 0.02;
 constexpr double kLowerLidOverEye = 0.015;
@@ -114,7 +117,18 @@ void Shape::FillFront() {
 Vec3 Shape::Point(const Place &p) const {
   Vec3 at = At(p.s, HeightOf(p));
   if (p.part == kOpening) {
-    at.z = p.t < 0 || p.t > 1 ? FaceZ(at) - kTucked : OpeningDepth(p.s, p.t);
+    // Just beyond a margin the eye keeps the margin's depth: sunk there, the
+    // quads that reach from under the lid into the opening would cut into
+    // the face inside the opening and show it, the unmoved eye, in a
+    // stepped band along the lid's edge. Further under the lid it sinks
+    // behind the face: seen turned, a lid hides what lies close behind it
+    // only a little way in from its edges, and where it is thin, near the
+    // corners, the eye in front of the face would show past its outline.
+    at.z = OpeningDepth(p.s, Clamp01(p.t));
+    const double lid = p.t < 0 ? LowerLidHeight(p.s) : UpperLidHeight(p.s);
+    const double beyond = std::max(-p.t, p.t - 1) * Opening(p.s);
+    if (beyond > 0 && lid > 0)
+      at.z += (FaceZ(at) - kTucked - at.z) * SmoothStep(kSinkFrom, kSinkTo, beyond / lid);
   } else {
     at.z = FaceZ(at) + kLidOverFace;
     if (p.t < 1)

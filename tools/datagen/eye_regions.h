@@ -109,7 +109,8 @@ struct Shape {
   // lid foremost; the sheet's outline (a lid's t = 1) just in front of the
   // face. A place may lie beyond its part's margin (t outside 0 .. 1),
   // where a motion takes it: a lid over the opening, the opening under a
-  // lid, tucked behind the face.
+  // lid, at its margin's depth just beyond the margin and further on behind
+  // the face.
   Vec3 Point(const Place &p) const;
   // The eye's front at height h of column s, also beyond the margins: where
   // a lid that draws back uncovers more of the eye.

@@ -34,13 +34,14 @@ struct BrowBand {
   // beyond the eye's corners: a brow that rises far stretches the skin
   // between it and the sheet over the whole fade.
   double cornerFade = eye::kExposureFade;
-  // The fade beyond the outline of the sheet `eye` at v: the usual fade
-  // (eye::kExposureFade) over the middle of the eye, turning to cornerFade
-  // toward and past its corners.
+  // The fade over the middle of the eye.
+  double middleFade = eye::kExposureFade;
+  // The fade beyond the outline of the sheet `eye` at v: middleFade over the
+  // middle of the eye, turning to cornerFade toward and past its corners.
   double FadeAt(const eye::Shape &eye, Vec3 v) const {
     const double s = Dot(v - eye.outer, eye.along) / Dot(eye.along, eye.along);
     const double middle = SmoothStep(-0.05, 0.1, s) * SmoothStep(1.05, 0.9, s);
-    return cornerFade + (eye::kExposureFade - cornerFade) * middle;
+    return cornerFade + (middleFade - cornerFade) * middle;
   }
 };
 
@@ -81,16 +82,18 @@ struct Placement {
 
 // The frontalis lifts the brow and the skin just above it, and the band
 // above folds, over a height that the risen brow does not overtake (skin
-// folding over itself shows a hard edge); the brow rises whole. The row
-// under the brow holds the lower edge of a thick brow sitting low over the
-// eye: it rises with the brow, over the eye nearly as close to the sheet as
-// other pulls come, so that the skin just over the sheet stretches and not
-// the brow's hair; beyond the eye's corners the pull fades over a longer
-// way, so that the brow's tail is not drawn down to the still corner. The frown
-// muscles move the brow and the skin between the brows, not the lids; the
-// brow the depressor lowers presses the skin below it over a long fade, for
-// the same reason.
-constexpr BrowBand kBrowLift{-0.22, -0.13, 0.02, 0.40, 0.04, 0.30, 0.30};
+// folding over itself shows a hard edge); the brow rises whole over a
+// stretch around the skin end. The row under the brow holds the lower edge
+// of a thick brow sitting low over the eye: it rises with the brow, and
+// over the middle of the eye the pull fades out closer to the sheet than
+// other pulls do, so that the skin just over the sheet stretches and not
+// the brow's hair (held back there, that row stretched a low brow up into a
+// dark smear under the raised one); beyond the eye's corners the pull fades
+// over a longer way, so that the brow's tail is not drawn down to the still
+// corner. The frown muscles move the brow and the skin between the brows,
+// not the lids; the brow the depressor lowers presses the skin below it
+// over a long fade, for the same reason.
+constexpr BrowBand kBrowLift{-0.28, -0.16, 0.02, 0.40, 0.10, 0.30, 0.30, 0.10};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};

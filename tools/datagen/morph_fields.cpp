@@ -46,13 +46,13 @@ constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
 constexpr double kGazeTuck = 0.3;
 // A look aside slides the middle of the eye, where the iris lies, whole;
 // from this far along the eye (s) to the corners the slide eases off.
-constexpr double kGazeEase = 0.38;
+constexpr double kGazeEase = 0.34;
 // A look up or down moves the opening's rows whole, the margin ahead and
 // the rows near it tucking under its lid, by at most this share of the
-// lid's height (further, they would near the lid's outline, where the face
-// they tuck behind comes forward); the rows at the margin behind stay and
-// those near it stretch, the more the closer, as this power of the share
-// of the opening from the margin ahead.
+// lid's height (further, they would near the lid's outline, where the lid
+// comes down onto the face and the eye would show through it); the rows at
+// the margin behind stay and those near it stretch, the more the closer, as
+// this power of the share of the opening from the margin ahead.
 constexpr double kGazeUnderLid = 0.6;
 constexpr double kGazeStretch = 3;
 // A look down takes the upper lid along by this share of the iris's drop:
@@ -136,22 +136,24 @@ double GazeShare(double s) { return SmoothStep(0.0, kGazeEase, std::min(s, 1 - s
 
 // A look aside moves a point of the opening along the eye by its column's
 // share of `amount`. Where the whole amount slides, the point keeps its
-// height, as on the eyeball's front turning under the lids; toward the
-// corners it keeps more and more its place across the opening. Then the
-// rows shift, the margins' rows to just beyond the margins there, under the
-// lids, each margin's shift fading toward the middle rows as the square of
+// height over the lower margin: the iris rides along the lower lid and
+// keeps its round lower edge, and where the opening it enters is lower or
+// taller, the rows close up or spread under the upper margin, whose dark
+// lashes hide the change. (Kept at its height over the corners' line, the
+// iris passed under the lower lid wherever that rises, which cut it flat
+// along a stepped line: the lid's edge, pale skin over a dark iris.)
+// Toward the corners the point keeps more and more its place across the
+// opening. Then the margins' rows shift to just beyond the margins there,
+// under the lids, each shift fading toward the middle rows as the square of
 // the share of the opening from the other margin.
 eye::Place LookedAside(const eye::Shape &shape, const eye::Place &p, double amount) {
   const double share = GazeShare(p.s), slide = share * amount;
   const double s = p.s + slide, opening = shape.Opening(s);
   if (slide == 0 || opening <= 0) return p;
-  const auto across = [&](double t) {
-    const double level = (shape.HeightOf({eye::kOpening, p.s, t}) - shape.LowerMargin(s)) / opening;
-    return t + (level - t) * share;
-  };
+  const double keep = 1 + (shape.Opening(p.s) / opening - 1) * share;
   const double tuck = kGazeTuck * std::fabs(slide);
-  const double up = 1 + tuck - across(1), down = -tuck - across(0);
-  return {eye::kOpening, s, across(p.t) + up * p.t * p.t + down * (1 - p.t) * (1 - p.t)};
+  const double up = 1 + tuck - keep;
+  return {eye::kOpening, s, p.t * keep + up * p.t * p.t - tuck * (1 - p.t) * (1 - p.t)};
 }
 
 // How far a look up or down of `amount` shares of the opening's height
@@ -359,6 +361,41 @@ void RowsApart(DeformationFile &file, double apart) {
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y -= kApartDown * apart;
 }
 
+// The lower teeth region (the tongue with it) of the closed neutral head
+// where a fitted head holds it.
+Region FittedLowerTeeth(const GenericHead &g) {
+  const Head &head = g.heads[kCloseNeutral];
+  Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
+  teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
+  return lower;
+}
+
+// The tongue's tip between the teeth (TH): the tongue turns by kTongueTilt
+// about its tip, its back rising, and the tip comes forward by
+// kTongueForward and down by kTongueDrop (the jaw's turn comes besides). How the rows stand around
+// the tip differs with the head a face was fitted from. An open head holds
+// them in a closed bite, the lower row well behind the upper one: the tip
+// must pass below the upper biting edge and in front of the lower crowns,
+// where the opening shows it under the upper teeth (a tip that rose behind
+// the upper crowns, as it did, stayed hidden on every photo that smiles
+// with its teeth). A closed head holds the upper edge higher, above the
+// slit its lips part into: there the tip lies under the lower lip, and the
+// tilted back of the tongue, still behind the upper crowns, fills the slit.
+constexpr double kTongueTilt = 40.0, kTongueForward = 0.20, kTongueDrop = 0.09;
+
+void PushTongue(DeformationFile &file, const GenericHead &g, double tongue) {
+  if (tongue == 0.0) return;
+  const Region fitted = FittedLowerTeeth(g);
+  const Vec3 tip = fitted.vertices[teeth::kStripVertices + teeth::kTongueColumns / 2];
+  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
+  for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
+    const Vec3 p = fitted.vertices[i];
+    lower[i] =
+        lower[i] +
+        (TurnedAboutX(p, tip, kTongueTilt) - p + Vec3{0.0, -kTongueDrop, kTongueForward}) * tongue;
+  }
+}
+
 }  // namespace
 
 DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
@@ -369,14 +406,14 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
   LowerUpperRow(file, teeth::kJawGumDescent, teeth::kJawDescent);
-  // The lower teeth turn with the jaw, from where a fitted head holds them.
-  const Head &head = g.heads[kCloseNeutral];
-  Region upper = head[kUpperTeeth], lower = head[kLowerTeeth];
-  teeth::Adjust(upper, lower, head[kFace], kTeethAnchors, kCloseNeutral);
+  // The lower teeth turn with the jaw, from where a fitted head holds them;
+  // the tongue rises off its resting place.
+  const Region lower = FittedLowerTeeth(g);
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
+    const double tongue = int(i) >= teeth::kStripVertices ? teeth::kTongueRestDrop : 0.0;
     file.regions[kLowerTeeth][i] =
         (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale +
-        Vec3{0.0, teeth::kJawRise, 0.0};
+        Vec3{0.0, teeth::kJawRise + tongue, 0.0};
   }
   return file;
 }
@@ -436,16 +473,11 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
       // quads then turn over.) The margins tuck a little under the lids: a
       // margin slid along its own curve cuts its chords elsewhere than the
       // lid's margin does, and the slivers between would show the
-      // background. Tucked, they stay on the eye's front, before the face:
-      // sunk behind it, the quads beside them would meet the face inside the
-      // opening and show it through the eye, unless the rows spread so far
-      // that the iris grows tall.
+      // background.
       to = LookedAside(shape, p, shape.along.x > 0 ? amount : -amount);
-      if (p.t == 0 || p.t == 1)
-        return shape.OpeningPoint(to.s, shape.HeightOf(to)) - shape.Point(p);
     } else {
       // Up or down, across the rows, downward for a positive amount; what
-      // passes the margin ahead tucks in behind the face, under the lid.
+      // passes the margin ahead tucks in under the lid.
       to = LookedUpOrDown(shape, p, amount);
     }
     return Towards(shape, p, to);
@@ -541,13 +573,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
   CloseRowsAsLipsPart(file, shape);
   RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);
-  // The tongue's tip: its front rows slide forward over the lower teeth.
-  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
-  for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
-    const int row = int(i - teeth::kStripVertices) / teeth::kTongueColumns;
-    const double front = 1.0 - row / (teeth::kTongueRows - 1.0);
-    lower[i] = lower[i] + Vec3{0.0, 0.15 * front, 0.20 * front * front} * shape.tongue;
-  }
+  PushTongue(file, g, shape.tongue);
   return file;
 }
 

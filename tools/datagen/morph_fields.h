@@ -46,8 +46,9 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name);
 // The eyes of `side` (kMiddle: both) look aside or up and down: the inside
 // of each eye's opening moves while its outline stays. Across
 // (`horizontal`): the iris slides toward +x by `amount` eye widths (less
-// toward the corners, which stay), the margins along themselves, spreading
-// a little so that they tuck under the lids; the lids stay. Up and down:
+// toward the corners, which stay) at its height over the lower margin, the
+// rows closing up or spreading under the upper margin, the margins along
+// themselves a little under the lids; the lids stay. Up and down:
 // the rows move whole by `amount` of the opening's height (less where the
 // lid ahead is low), downward for a positive amount, those that pass the
 // margin ahead under its lid, while the margin behind stays; looking down,

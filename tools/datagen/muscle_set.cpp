@@ -79,7 +79,7 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme O", {.jaw = 0.5, .round = 1.2, .apart = 0.5}},
     {"Phoneme U", {.jaw = 0.12, .round = 1.5, .apart = 1.0}},
     {"Phoneme R", {.jaw = 0.15, .round = 0.6, .upperLip = 0.3}},
-    {"Phoneme TH", {.jaw = 0.3, .width = 0.15, .upperLip = 0.25, .tongue = 1.0}},
+    {"Phoneme TH", {.jaw = 0.4, .width = 0.15, .upperLip = 0.25, .tongue = 1.0}},
     {"Phoneme W", {.jaw = 0.04, .round = 1.9, .press = 0.12, .apart = 1.4}},
 };
 

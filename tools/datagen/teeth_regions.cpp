@@ -38,8 +38,16 @@ constexpr double kLowerShow = 0.035;
 // brings the rows back together (kJawDescent, kJawRise).
 constexpr double kClosedLipLine = 0.06;
 // How far the open heads' lower biting edge reaches up behind the upper one,
-// and how far behind the upper front the lower front stands.
+// and how far behind the upper front the lower front stands at least.
 constexpr double kBiteOverlap = 0.02, kBiteDepth = 0.03;
+// How far behind the lower inner lip the lower strip's front centre stands.
+constexpr double kLowerLipClearance = 0.06;
+// How far behind the upper inner lip the upper strip's front centre stands,
+// in an open and in a closed head. Behind a closed head's slit it stands
+// closer: turned, a row held further back slid its low middle under the
+// slit where it runs higher beside the middle, and showed through it as a
+// white speck.
+constexpr double kUpperOpenLipClearance = 0.10, kUpperClosedLipClearance = 0.07;
 // How much higher a closed head's upper gum runs toward the strip's ends
 // (half of it in the middle).
 constexpr double kClosedGumLift = 0.12;
@@ -72,6 +80,16 @@ struct Rows {
   double edgeArc = 0.0;
 };
 
+// How far behind its front a row of teeth lies at x across, per square unit:
+// the arch runs back along a parabola, as a dental arch does, its canines
+// some 0.14 behind the incisors. A round arch lay nearly flat across the six
+// front crowns, so a turned head showed them as one card; and the parabola,
+// turning back less steeply than the round arch toward its ends, keeps its
+// last, darkest molars in sight on the far side of a head turned up to 30
+// degrees, where the round arch folded behind its brighter premolars and
+// stopped the row there in a lit, upright edge.
+constexpr double kArchDepth = 1.6;
+
 // 0 at the arch's middle, 1 from the angle of the lateral incisors on.
 double PastCentralIncisors(double a) {
   return std::min(1.0, (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(20.0))));
@@ -81,9 +99,9 @@ double PastCentralIncisors(double a) {
 // depth.
 double TowardEnds(double a) { return (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0))); }
 
-// An arch of half width w and depth d whose front centre of the given row
-// band (top, bottom) is at (0, ., front z).
-Region Arch(double w, double d, double frontZ, double top, double bottom, Rows rows = {}) {
+// An arch of half width w whose front centre of the given row band (top,
+// bottom) is at (0, ., front z).
+Region Arch(double w, double frontZ, double top, double bottom, Rows rows = {}) {
   Region strip;
   const double share[kRows] = {1.0, rows.middle, 0.0};
   for (int r = 0; r < kRows; ++r) {
@@ -94,7 +112,8 @@ Region Arch(double w, double d, double frontZ, double top, double bottom, Rows r
                                                          rows.edgeArc * TowardEnds(a)
                                                    : 0.0);
       const double y = bottom + (top - bottom) * share[r] + lift;
-      strip.vertices.push_back({w * std::sin(a), y, frontZ - d * (1.0 - std::cos(a))});
+      const double x = w * std::sin(a);
+      strip.vertices.push_back({x, y, frontZ - kArchDepth * x * x});
       strip.uv.push_back({c / (kColumns - 1.0), share[r]});
     }
   }
@@ -126,13 +145,14 @@ Region DesignedUpper(const Region &face, int upperLip, Expression expression) {
   const bool open = IsOpen(expression);
   const Rows rows{kUpperGumMargin / kUpperGumStretch, open ? 0.0 : kClosedGumLift,
                   open ? 0.0 : kClosedEdgeLift, open ? kEdgeArc : 0.0};
-  return Arch(0.52, 0.55, lip.z - 0.10, top + rows.sideLift * 0.5, edge, rows);
+  const double back = open ? kUpperOpenLipClearance : kUpperClosedLipClearance;
+  return Arch(0.52, lip.z - back, top + rows.sideLift * 0.5, edge, rows);
 }
 
 // The tongue behind a lower strip whose front centre lies at depth frontZ
 // and whose biting edge is at height edgeY: domed across, its rounded tip
 // just behind the incisors and a little below their edge, falling away
-// toward the throat.
+// toward the throat; at rest kTongueRestDrop lower.
 void AddTongue(Region &strip, double frontZ, double edgeY) {
   const int first = int(strip.vertices.size());
   for (int r = 0; r < kTongueRows; ++r) {
@@ -141,8 +161,8 @@ void AddTongue(Region &strip, double frontZ, double edgeY) {
     for (int c = 0; c < kTongueColumns; ++c) {
       const double across = 2.0 * c / (kTongueColumns - 1.0) - 1.0;
       const double x = halfWidth * across;
-      const double y =
-          edgeY - 0.02 - 0.07 * across * across + 0.06 * std::sin(M_PI * back) - 0.12 * back * back;
+      const double y = edgeY - 0.02 - kTongueRestDrop - 0.07 * across * across +
+                       0.06 * std::sin(M_PI * back) - 0.12 * back * back;
       const double z = frontZ - 0.07 - 0.08 * across * across * (1.0 - back) - 0.42 * back;
       strip.vertices.push_back({x, y, z});
       strip.uv.push_back({0.05 + 0.9 * (0.5 + 0.5 * across), kTongueTopV * (1.0 - back)});
@@ -158,14 +178,17 @@ void AddTongue(Region &strip, double frontZ, double edgeY) {
 
 // An open head's lower edge follows the upper one's arc, so the closed
 // bite holds along the whole row; a closed head's stays level, below the
-// slit its fitted lips keep.
+// slit its fitted lips keep. The lower arch ends just inside the upper one:
+// a narrower row ended well short of the upper row on a turned head's far
+// side and left the socket's dark beside it.
 Region DesignedLower(const Region &face, int lowerLip, Expression expression) {
   const Vec3 lip = face.vertices[lowerLip];
   const Rows rows{0.5, IsOpen(expression) ? kEdgeArc : 0.0};
-  Region lower = Arch(0.47, 0.50, lip.z - 0.12, lip.y + kLowerShow,
+  const double frontZ = lip.z - kLowerLipClearance;
+  Region lower = Arch(0.50, frontZ, lip.y + kLowerShow,
                       lip.y + kLowerShow - kLowerCrownHeight * kLowerGumStretch, rows);
   for (UV &t : lower.uv) t.v = kLowerTeethV + (1.0 - kLowerTeethV) * t.v;
-  AddTongue(lower, lip.z - 0.12, lip.y + kLowerShow);
+  AddTongue(lower, frontZ, lip.y + kLowerShow);
   return lower;
 }
 
@@ -229,14 +252,21 @@ double OpenShift(const Region &upper, const Region &face, Anchors anchors) {
   return std::max(a, b);
 }
 
-// Puts the lower strip's biting edge kBiteOverlap above the upper strip's
-// and its front kBiteDepth behind the upper front, the tongue coming along.
-// The fit moves both strips alike, so the two rows stay in this bite in
-// every fitted head, whatever the photo's lips.
-void CloseBite(const Region &upper, Region &lower) {
-  const double upperEdge = UpperEdge(upper), lowerEdge = LowerEdge(lower);
+// Moves the lower strip back, the tongue coming along, until its front
+// stands at least kBiteDepth behind the upper front. The lower row stands
+// only as far back as the lower lip asks (kLowerLipClearance): seen turned,
+// the two rows then shift nearly alike, where a lower row held further back
+// slid out from under the upper one and stopped short of its end in a step.
+void BiteBehind(const Region &upper, Region &lower) {
   const double dz = std::min(0.0, upper.vertices[0].z - kBiteDepth - lower.vertices[0].z);
-  for (Vec3 &v : lower.vertices) v = v + Vec3{0.0, upperEdge + kBiteOverlap - lowerEdge, dz};
+  for (Vec3 &v : lower.vertices) v.z += dz;
+}
+
+// Puts the lower strip's biting edge kBiteOverlap above the upper strip's,
+// the tongue coming along. The fit moves both strips alike, so the two rows
+// stay in this bite in every fitted head, whatever the photo's lips.
+void CloseBite(const Region &upper, Region &lower) {
+  Raise(lower, UpperEdge(upper) + kBiteOverlap - LowerEdge(lower));
 }
 
 // Puts the upper strip's biting edge kClosedUpperParting above the line at
@@ -277,6 +307,7 @@ Teeth BuildTeeth(const Region &face, const Region &neutralFace, Anchors anchors,
                  Expression expression) {
   Teeth teeth{DesignedUpper(face, anchors.upperLip, expression),
               DesignedLower(face, anchors.lowerLip, expression)};
+  BiteBehind(teeth.upper, teeth.lower);
   if (IsOpen(expression)) {
     CloseBite(teeth.upper, teeth.lower);
   } else {

@@ -37,6 +37,12 @@ inline constexpr int kStripVertices = kColumns * kRows;
 // kTongueRows from the tip (row 0) back toward the throat.
 inline constexpr int kTongueColumns = 9;
 inline constexpr int kTongueRows = 5;
+// How far below its place in an open mouth the tongue rests: its dome then
+// stays below the lower biting edge, behind the crowns, so that a lower lip
+// pulled down off a closed mouth shows the mouth's dark inside and the
+// lower teeth, not a pink dash of the tongue's top. The jaw's opening lifts
+// it by as much again, and an open mouth shows it.
+inline constexpr double kTongueRestDrop = 0.03;
 // Where the atlas of the lower texture puts the teeth (v from kLowerTeethV
 // to 1) and the tongue (v from 0 to kTongueTopV).
 inline constexpr double kLowerTeethV = 0.5;

@@ -113,13 +113,13 @@ void Put(uint8_t *out, Rgb c, int alpha) {
   if (alpha >= 0) out[3] = uint8_t(alpha);
 }
 
-// Ivory rather than white: a photo's teeth lie in the mouth's shade.
-constexpr Rgb kEnamel{228, 222, 204};
-constexpr Rgb kToothNeck{210, 190, 154};
-// The biting edge of a front tooth lets the mouth's dark through: greyer,
-// a little blue.
-constexpr Rgb kBitingEdge{164, 166, 172};
-constexpr Rgb kGum{204, 112, 114};
+// Ivory rather than white: a photo's teeth lie in the mouth's shade, and
+// the same teeth go into bright and dim photos alike.
+constexpr Rgb kEnamel{240, 222, 192};
+constexpr Rgb kToothNeck{214, 184, 146};
+// The biting edge of a front tooth lets the mouth's dark through: greyer.
+constexpr Rgb kBitingEdge{146, 140, 136};
+constexpr Rgb kGum{190, 100, 100};
 // The mouth's dark inside, seen between the crowns' rounded corners.
 constexpr Rgb kBetweenTeeth{64, 22, 26};
 // What the teeth darken toward in the mouth's shade: a warm dark, so that
@@ -136,8 +136,8 @@ struct Row {
   double light;
   double seams;
 };
-const Row kUpperRow{kUpperEdges, kUpperCrowns, int(std::size(kUpperEdges)), 1.0, 1.0};
-const Row kLowerRow{kLowerEdges, kLowerCrowns, int(std::size(kLowerEdges)), 0.86, 0.4};
+const Row kUpperRow{kUpperEdges, kUpperCrowns, int(std::size(kUpperEdges)), 0.96, 1.0};
+const Row kLowerRow{kLowerEdges, kLowerCrowns, int(std::size(kLowerEdges)), 0.8, 0.4};
 
 // How much of the texel at `side` degrees from the nearest crown boundary
 // and h above the biting edge the crown's outline cuts away: its corner of
@@ -205,8 +205,10 @@ void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
       row.seams * detail *
       (0.04 + 0.22 * SmoothStep(gumLine - 0.3, gumLine, h) + 0.08 * SmoothStep(0.2, 0.0, h));
   shade *= 1.0 - seamDepth * SmoothStep(2.2, 0.0, side * turn);
-  // Darker at the neck, in the lip's and the gum's shadow.
-  shade *= 1.0 - 0.14 * SmoothStep(gumLine - 0.3, gumLine, h);
+  // Darker toward the neck, in the lip's and the gum's shadow, and toward
+  // the biting edge, where the mouth's dark shows through.
+  shade *= 1.0 - 0.4 * SmoothStep(0.2, gumLine, h);
+  shade *= 1.0 - 0.25 * SmoothStep(0.3, 0.0, h);
   c = Mix(kToothShade, c, back * tooth.light * shade);
   // The crown's outline at the biting edge; what lies behind shows dimly
   // between the crowns, softened, since it may as well be the other row.

@@ -30,4 +30,14 @@ inline double SmoothStep(double e0, double e1, double v) {
 }
 inline double Radians(double degrees) { return degrees * M_PI / 180.0; }
 
+// p turned by `degrees` about the line through `pivot` along x: a positive
+// turn takes what lies in front of the pivot (+z) down and what lies
+// behind it up.
+inline Vec3 TurnedAboutX(Vec3 p, Vec3 pivot, double degrees) {
+  const double a = Radians(degrees);
+  const Vec3 q = p - pivot;
+  return pivot +
+         Vec3{q.x, q.y * std::cos(a) - q.z * std::sin(a), q.y * std::sin(a) + q.z * std::cos(a)};
+}
+
 }  // namespace datagen
