@@ -140,9 +140,9 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
       // Short creases on the chin itself, a few pixels long on most photos,
       // read as smudges, not as skin.
       return {"chin",
-              0.075,
+              0.08,
               3.2,
-              {{{{-0.32, -1.28, 0}, {-0.16, -1.34, 0}, {0.02, -1.35, 0}}, false}},
+              {{{{-0.38, -1.26, 0}, {-0.19, -1.34, 0}, {0.0, -1.35, 0}}, false}},
               Shading::kFoldLitAround,
               true};
     default:
