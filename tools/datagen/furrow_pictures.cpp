@@ -129,18 +129,20 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
           {{{{-0.51, -0.84, 0}, {-0.46, -0.66, 0}, {-0.39, -0.48, 0}, {-0.30, -0.30, 0}}, false}},
           Shading::kFoldLitAbove};
     case kChin:
-      // The groove between the lower lip and the chin deepens as the chin's
-      // skin bunches up under the lip, one soft fold lit on both sides;
-      // each side apart, so that a one-sided muscle keeps its own (the
-      // other side's half, left still beside the risen one, would make a
-      // V groove). The fold runs level into the middle, where the two
-      // halves meet without a kink.
+      // The chin's ball bunches up as the muscle pushes the lower lip up:
+      // one broad, shallow fold lit on both sides, across the ball's upper
+      // part, well below the lip; each side apart, so that a one-sided
+      // muscle keeps its own (the other side's half, left still beside the
+      // risen one, would make a V groove). The fold runs level into the
+      // middle, where the two halves meet without a kink.
+      // Right under the lip, or narrow and deep, the fold's shadow, its
+      // chroma raised, reads as a painted brown dash on a darker face.
       // Short creases on the chin itself, a few pixels long on most photos,
       // read as smudges, not as skin.
       return {"chin",
-              0.10,
-              2.4,
-              {{{{-0.36, -1.09, 0}, {-0.18, -1.125, 0}, {0.02, -1.13, 0}}, false}},
+              0.08,
+              3.2,
+              {{{{-0.38, -1.26, 0}, {-0.19, -1.34, 0}, {0.0, -1.35, 0}}, false}},
               Shading::kFoldLitAround,
               true};
     default:

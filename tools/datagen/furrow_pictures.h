@@ -15,7 +15,7 @@
 // Where nothing is drawn the encoding is neutral (128, 128, 128).
 // A furrow is drawn as a fold of skin shaded as light from above shows it: a
 // narrow dark crease, the lit bulge of skin beside it and a soft shadow
-// (on both sides for the folds between the brows, under the lip and at the
+// (on both sides for the folds between the brows, on the chin and at the
 // eye corners). The forehead pictures also light the skin under the brow
 // their muscle raises.
 // The avatar library keeps the left half of the picture of a muscle whose
@@ -40,7 +40,7 @@ enum Kind {
   kEyeCorners,     // the crow's feet at the outer eye corners: orbicularis oculi
   kForeheadInner,  // folds over the inner half of the brow: medial frontalis (per side)
   kNoseRoot,       // folds across the root of the nose: procerus
-  kChin,           // the fold under the lower lip: mentalis (per side)
+  kChin,           // the fold across the chin's ball: mentalis (per side)
 };
 
 // The file name of the picture of `kind` for a muscle of `side` (the side
