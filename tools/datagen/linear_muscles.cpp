@@ -39,7 +39,7 @@ struct BrowBand {
   // The fade beyond the outline of the sheet `eye` at v: middleFade over the
   // middle of the eye, turning to cornerFade toward and past its corners.
   double FadeAt(const eye::Shape &eye, Vec3 v) const {
-    const double s = Dot(v - eye.outer, eye.along) / Dot(eye.along, eye.along);
+    const double s = eye.FrameOf(v).first;
     const double middle = SmoothStep(-0.05, 0.1, s) * SmoothStep(1.05, 0.9, s);
     return cornerFade + (middleFade - cornerFade) * middle;
   }
