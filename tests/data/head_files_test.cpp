@@ -291,9 +291,10 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 // Open, the upper edge is well below the upper lip, yet above the lower
 // lip, so that the upper teeth show; the lower row bites just behind and
 // above it, and the two rows fill the opening down past the lower lip,
-// leaving no gap between them for the socket to show through. Both open edges curve up toward the strips'
-// ends, so that an open mouth's row turns up into its corners instead of
-// ending square, and the bite holds along the whole row.
+// leaving no gap between them for the socket to show through. Both open
+// edges curve up toward the strips' ends, so that an open mouth's row turns
+// up into its corners instead of ending square, and the bite holds along
+// the whole row.
 TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
   const auto neutral = ReadHead(kHeads[0]);
   ASSERT_TRUE(neutral);

@@ -336,6 +336,14 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
   }
 }
 
+// Brings the upper teeth strip down by `crowns`, its top row, in the gum,
+// by `gum`.
+void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
+  std::vector<Vec3> &upper = file.regions[kUpperTeeth];
+  for (size_t i = 0; i < upper.size(); ++i)
+    upper[i].y -= teeth::StripRow(int(i)) == 0 ? gum : crowns;
+}
+
 // The rows a closed head holds apart around its lips' line come together
 // by as much as the shape lifts the lips off the teeth (the jaw's opening
 // comes after, with its own share; a rounded mouth's ring opens onto the
@@ -345,14 +353,6 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
 // upper crowns. The upper crowns' resting lift comes off as soon as the lips
 // part at all; the strip's top row, in the gum, keeps it (see
 // kJawGumDescent).
-// Brings the upper teeth strip down by `crowns`, its top row, in the gum,
-// by `gum`.
-void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
-  std::vector<Vec3> &upper = file.regions[kUpperTeeth];
-  for (size_t i = 0; i < upper.size(); ++i)
-    upper[i].y -= teeth::StripRow(int(i)) == 0 ? gum : crowns;
-}
-
 void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
   const double gum =
@@ -388,8 +388,9 @@ Region FittedLowerTeeth(const GenericHead &g) {
 
 // The tongue's tip between the teeth (TH): the tongue turns by kTongueTilt
 // about its tip, its back rising, and the tip comes forward by
-// kTongueForward and down by kTongueDrop (the jaw's turn comes besides). How the rows stand around
-// the tip differs with the head a face was fitted from. An open head holds
+// kTongueForward and down by kTongueDrop (the jaw's turn comes besides).
+// How the rows stand around the tip differs with the head a face was
+// fitted from. An open head holds
 // them in a closed bite, the lower row well behind the upper one: the tip
 // must pass below the upper biting edge and in front of the lower crowns,
 // where the opening shows it under the upper teeth (a tip that rose behind

@@ -182,7 +182,8 @@ void AddTongue(Region &strip, double frontZ, double edgeY) {
 // side and left the socket's dark beside it.
 Region DesignedLower(const Region &face, int lowerLip, Expression expression) {
   const Vec3 lip = face.vertices[lowerLip];
-  const Rows rows{0.5, IsOpen(expression) ? kEdgeArc : 0.0};
+  // The lower strip's biting edge is its top row.
+  const Rows rows{.middle = 0.5, .sideLift = IsOpen(expression) ? kEdgeArc : 0.0};
   const double frontZ = lip.z - kLowerLipClearance;
   const double edge = lip.y + kLowerShow;
   Region lower = Arch(0.50, frontZ, edge, edge - kLowerCrownHeight * kLowerGumStretch, rows);
