@@ -34,8 +34,8 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
 
 // Where the mask ends beside the face. Level with a brow's outer end the
 // mask is clear a little beyond it (a turned face's far temple ends there
-// in the photo), keeping at most the trace that lines the sides; just
-// outside the cheeks' outline it keeps that trace of 1 (a turned face's
+// in the photo), keeping at most the faint trace that lines the sides;
+// just outside the cheeks' outline it keeps that trace (a turned face's
 // fitted head folds there and takes texels from outside the outline,
 // whose colour a clear texel would lose), and further out it is clear.
 TEST(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
@@ -51,8 +51,8 @@ TEST(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
     int least, most;
   };
   const Case cases[] = {
-      {VSK_FP_LEFT_BROW_OUTER, 0.15, 0, 1}, {VSK_FP_RIGHT_BROW_OUTER, 0.15, 0, 1},
-      {VSK_FP_LEFT_OUTLINE_2, 0.05, 1, 1},  {VSK_FP_RIGHT_OUTLINE_4, 0.05, 1, 1},
+      {VSK_FP_LEFT_BROW_OUTER, 0.15, 0, 4}, {VSK_FP_RIGHT_BROW_OUTER, 0.15, 0, 4},
+      {VSK_FP_LEFT_OUTLINE_2, 0.05, 1, 4},  {VSK_FP_RIGHT_OUTLINE_4, 0.05, 1, 4},
       {VSK_FP_LEFT_OUTLINE_3, 0.2, 0, 0},   {VSK_FP_RIGHT_OUTLINE_3, 0.2, 0, 0},
   };
   const double middle = 0.5 * (g[VSK_FP_LEFT_EYE_CENTRE].x + g[VSK_FP_RIGHT_EYE_CENTRE].x);

@@ -33,9 +33,11 @@ constexpr double kTempleMargin = 0.08;
 // outline. The frontal rendering keeps the colour of a texel only where it
 // is not fully clear, so without the trace those texels come out black,
 // and the head fitted to that rendering, once it takes the mask again,
-// shows them as a dark blot. A level of 1 in 255 shows nowhere else.
+// shows them as a dark blot. A level of 3, not 1: the frame taken from
+// that rendering weighs each pixel's colour by alpha, and a weighed alpha
+// under half a level loses it. So faint a trace shows nowhere else.
 constexpr double kTraceSides = 8.0;
-constexpr uint8_t kTraceLevel = 1;
+constexpr uint8_t kTraceLevel = 3;
 
 // The face's outline: down the left side to the chin and up the right side,
 // then an arc over the forehead back to the start. The arc leaves the
