@@ -32,6 +32,38 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
   EXPECT_GT(partial, 1000);
 }
 
+// Where the mask ends beside the face. Level with a brow's outer end the
+// mask is clear a little beyond it (a turned face's far temple ends there
+// in the photo), keeping at most the faint trace that lines the sides;
+// just outside the cheeks' outline it keeps that trace (a turned face's
+// fitted head folds there and takes texels from outside the outline,
+// whose colour a clear texel would lose), and further out it is clear.
+TEST(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
+  const auto mask = ReadPng("alpha.png");
+  const auto grid = ReadGrid("alpha.grd");
+  ASSERT_TRUE(mask && grid);
+  auto alpha = [&](double x, double y) { return int(mask->At(int(x), int(y))[3]); };
+  const auto &g = *grid;
+  const double eyes = g[VSK_FP_RIGHT_EYE_CENTRE].x - g[VSK_FP_LEFT_EYE_CENTRE].x;
+  struct Case {
+    int point;
+    double outward;  // eye distances beyond the point, away from the face's middle
+    int least, most;
+  };
+  const Case cases[] = {
+      {VSK_FP_LEFT_BROW_OUTER, 0.15, 0, 4}, {VSK_FP_RIGHT_BROW_OUTER, 0.15, 0, 4},
+      {VSK_FP_LEFT_OUTLINE_2, 0.05, 1, 4},  {VSK_FP_RIGHT_OUTLINE_4, 0.05, 1, 4},
+      {VSK_FP_LEFT_OUTLINE_3, 0.2, 0, 0},   {VSK_FP_RIGHT_OUTLINE_3, 0.2, 0, 0},
+  };
+  const double middle = 0.5 * (g[VSK_FP_LEFT_EYE_CENTRE].x + g[VSK_FP_RIGHT_EYE_CENTRE].x);
+  for (const Case &c : cases) {
+    const Point p = g[c.point];
+    const double x = p.x + (p.x < middle ? -1 : 1) * c.outward * eyes;
+    EXPECT_GE(alpha(x, p.y), c.least) << "point " << c.point;
+    EXPECT_LE(alpha(x, p.y), c.most) << "point " << c.point;
+  }
+}
+
 // Each texture is read at a point inside a central incisor, half way
 // between the biting edge and the gum: the upper teeth fill the texture, the
 // lower teeth its upper half (the tongue lies in the lower half). Every

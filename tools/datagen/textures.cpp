@@ -20,30 +20,63 @@ constexpr int kMaskSize = 512;
 // jaw does not show the chin below through its own.
 constexpr double kFeatherAcross = 10.0;
 constexpr double kFeatherSides = 22.0;
+// Above the eyes the head narrows to the temples: level with the brows'
+// outer ends the outline lies kTempleMargin eye distances beyond them. A
+// face turned sideways foreshortens its far temple until the brow's end
+// nearly touches the head's edge in the photo, so an outline as wide there
+// as at the eyes would reach past the skin onto what lies behind the head.
+constexpr double kTempleMargin = 0.08;
+// Beside the sides the mask keeps a trace of opacity, kTraceLevel, for
+// kTraceSides pixels outside the outline. A face turned sideways folds the
+// fitted head at its far cheek, where the photo's outline lies inside the
+// brow's end: the head then takes a few texels from just outside the
+// outline. The frontal rendering keeps the colour of a texel only where it
+// is not fully clear, so without the trace those texels come out black,
+// and the head fitted to that rendering, once it takes the mask again,
+// shows them as a dark blot. A level of 3, not 1: the frame taken from
+// that rendering weighs each pixel's colour by alpha, and a weighed alpha
+// under half a level loses it. So faint a trace shows nowhere else.
+constexpr double kTraceSides = 8.0;
+constexpr uint8_t kTraceLevel = 3;
 
 // The face's outline: down the left side to the chin and up the right side,
-// then an arc over the forehead back to the start.
+// then an arc over the forehead back to the start. The arc leaves the
+// outline's top points as wide as they lie apart and draws in to the
+// temples by the brows' height, keeping that narrowing above.
 std::vector<GridPoint> FaceOutline(const std::vector<GridPoint> &grid) {
   std::vector<GridPoint> outline;
   for (int p : kOutlinePoints) outline.push_back(grid[p]);
   const GridPoint left = grid[VSK_FP_LEFT_OUTLINE_1], right = grid[VSK_FP_RIGHT_OUTLINE_1];
+  const GridPoint browEnd = grid[VSK_FP_LEFT_BROW_OUTER];
   const double eyes = grid[VSK_FP_RIGHT_EYE_CENTRE].x - grid[VSK_FP_LEFT_EYE_CENTRE].x;
   const double browTop =
       std::min(grid[VSK_FP_LEFT_BROW_MIDDLE].y, grid[VSK_FP_RIGHT_BROW_MIDDLE].y);
   const double cx = 0.5 * (left.x + right.x), cy = 0.5 * (left.y + right.y);
-  const double rx = 0.5 * (right.x - left.x), ry = cy - (browTop - 0.6 * eyes);
+  const double ry = cy - (browTop - 0.6 * eyes);
+  // Level with the brows' ends (sine browRise of the arc's angle) the arc
+  // lies temple beyond the middle; at the arc's foot it spans the outline.
+  const double browRise = (cy - browEnd.y) / ry;
+  const double temple =
+      (cx - browEnd.x + kTempleMargin * eyes) / std::sqrt(1 - browRise * browRise);
+  const double foot = 0.5 * (right.x - left.x);
   for (int i = 1; i < 24; ++i) {
     const double a = M_PI * i / 24.0;  // from the right end over the top to the left end
+    const double drawIn = std::sqrt(std::min(1.0, std::sin(a) / browRise));
+    const double rx = foot + (temple - foot) * drawIn;
     outline.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
   }
   return outline;
 }
 
+// How upright the segment a-b runs: 0 for a level one, 1 for an upright one.
+double Upright(GridPoint a, GridPoint b) {
+  return std::abs(b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y);
+}
+
 // The fade's width along the segment a-b: kFeatherAcross for a level
 // segment, kFeatherSides for an upright one.
 double SegmentFeather(GridPoint a, GridPoint b) {
-  const double upright = std::abs(b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y);
-  return kFeatherAcross + (kFeatherSides - kFeatherAcross) * upright;
+  return kFeatherAcross + (kFeatherSides - kFeatherAcross) * Upright(a, b);
 }
 
 double SegmentDistance(double px, double py, GridPoint a, GridPoint b) {
@@ -231,24 +264,28 @@ void TongueTexel(uint8_t *out, double across, double back) {
 
 Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
   const std::vector<GridPoint> outline = FaceOutline(grid);
-  // Each segment's fade width, segment i running from point i - 1 to point i.
-  std::vector<double> feather(outline.size());
-  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+  // Each segment's fade and trace widths, segment i running from point
+  // i - 1 to point i.
+  std::vector<double> feather(outline.size()), trace(outline.size());
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
     feather[i] = SegmentFeather(outline[j], outline[i]);
+    trace[i] = kTraceSides * Upright(outline[j], outline[i]);
+  }
   Image mask(kMaskSize, kMaskSize, 4);
   for (int y = 0; y < kMaskSize; ++y) {
     for (int x = 0; x < kMaskSize; ++x) {
       const double px = x + 0.5, py = y + 0.5;
-      double alpha = 0.0;
-      if (Inside(px, py, outline)) {
-        alpha = 1.0;
-        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-          alpha = std::min(alpha, SegmentDistance(px, py, outline[j], outline[i]) / feather[i]);
-        }
+      const bool inside = Inside(px, py, outline);
+      double alpha = inside ? 1.0 : 0.0;
+      bool traced = false;
+      for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const double d = SegmentDistance(px, py, outline[j], outline[i]);
+        if (inside) alpha = std::min(alpha, d / feather[i]);
+        traced = traced || d < trace[i];
       }
       uint8_t *out = mask.At(x, y);
       out[0] = out[1] = out[2] = 255;
-      out[3] = uint8_t(std::lround(255.0 * alpha));
+      out[3] = inside ? uint8_t(std::lround(255.0 * alpha)) : traced ? kTraceLevel : 0;
     }
   }
   return mask;

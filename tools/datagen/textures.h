@@ -10,8 +10,10 @@
 namespace datagen {
 
 // 512 x 512 RGBA: white, with alpha 255 inside the face (the outline points
-// below, an arc over the forehead above) and a linear feather of 10 pixels
-// inward from the edge; 0 outside. grid holds the 66 points in its pixels.
+// below, an arc over the forehead above that draws in to the temples) and a
+// linear feather inward from the edge, 10 pixels across the face and 22
+// down its sides; outside, alpha 3 within 8 pixels of the sides and 0
+// beyond. grid holds the 66 points in its pixels.
 Image MakeAlphaMask(const std::vector<GridPoint> &grid);
 
 // 128 x 128 RGBA teeth along the arch (u from the left end to the right end
