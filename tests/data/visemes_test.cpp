@@ -132,7 +132,9 @@ TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
 }
 
 // The round sounds narrow the mouth, W clearly the most, then U, then O,
-// and CH clearly more than R; the spread ones widen it.
+// and CH clearly more than R; the spread ones widen it. The quiet ones (a
+// relaxed mouth) bring the corners in a little: on a photo that grins they
+// would otherwise keep its grin.
 TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   const auto width = [&](const std::string &name) {
     return At(name, VSK_FP_RIGHT_MOUTH_CORNER).x - At(name, VSK_FP_LEFT_MOUTH_CORNER).x;
@@ -147,6 +149,8 @@ TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
       {"Phoneme W", "Phoneme U"}, {"Phoneme U", "Phoneme O"}, {"Phoneme CH", "Phoneme R"}};
   for (auto [narrower, wider] : steps)
     EXPECT_LT(width(narrower), width(wider) - 0.08f * neutral) << narrower << " and " << wider;
+  for (const char *quiet : {"Phoneme K", "Phoneme N", "Phoneme D,S,T"})
+    EXPECT_LT(width(quiet), 0.97f * neutral) << quiet;
   for (const char *spread : {"Phoneme EE", "Phoneme EH"})
     EXPECT_GT(width(spread), 1.04f * neutral) << spread;
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
@@ -178,6 +182,36 @@ TEST_F(Visemes, RoundSoundsGatherEvenlyAndOpenIntoARing) {
     for (const int side : {VSK_FP_LEFT_LOWER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP})
       EXPECT_LT(moved(round, VSK_FP_LOWER_INNER_LIP), moved(round, side) + 0.005f) << round;
   }
+}
+
+// The tightest round sounds on the open head (as a face fitted to a photo
+// that grins with its teeth holds it, the lower lip's middle well below the
+// corners): the lower lip's middle narrows clearly less than the mouth, and
+// the corners come down with the lower lip as it drops, standing over its
+// middle hardly higher than at rest, so that the opening rounds at the
+// bottom instead of running into a V.
+TEST_F(Visemes, TightRoundingRoundsTheOpeningOfAGrin) {
+  const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
+  const Vertices before = RegionOf(open, 0);
+  const auto at = [&](const Vertices &face, int point) { return face[map_[point]]; };
+  const auto span = [&](const Vertices &face, int left, int right) {
+    return at(face, right).x - at(face, left).x;
+  };
+  // The corners' height over the lower lip's inner middle.
+  const auto rise = [&](const Vertices &face) {
+    return 0.5f * (at(face, VSK_FP_LEFT_MOUTH_CORNER).y + at(face, VSK_FP_RIGHT_MOUTH_CORNER).y) -
+           at(face, VSK_FP_LOWER_INNER_LIP).y;
+  };
+  for (const char *round : {"Phoneme U", "Phoneme W"}) {
+    const Vertices face = PoseOf(open, round)[0];
+    const float mouth = span(face, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_RIGHT_MOUTH_CORNER) /
+                        span(before, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_RIGHT_MOUTH_CORNER);
+    const float lower = span(face, VSK_FP_LEFT_LOWER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP) /
+                        span(before, VSK_FP_LEFT_LOWER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP);
+    EXPECT_GT(lower, mouth + 0.05f) << round;
+    EXPECT_LT(rise(face), rise(before) + 0.03f) << round;
+  }
+  VSK_FreeModel(open);
 }
 
 // The spread sounds move the mouth corners out along the cheek, not off it:

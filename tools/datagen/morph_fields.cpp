@@ -228,22 +228,30 @@ struct MouthFrame {
   }
   double Across(Vec3 p) const { return std::clamp((p.x - centre.x) / halfWidth, -1.2, 1.2); }
   // How far toward the middle a rounding gathers the point, as a share of
-  // what it gathers the corners: evenly across the lips (a point halfway to
-  // a corner comes in half as far), easing out beyond the corners to nothing
-  // kGatherReach half widths from the middle, and fading above and below
-  // the mouth. A gather that grew toward the middle would squeeze the middle
-  // of the lips most, and the photo's features there (the upper lip's bow,
-  // a groove in the lower lip) would sharpen into a peak and a crack.
-  static constexpr double kGatherReach = 2.2;
+  // what it gathers the corners: the lips' middle a little less than evenly
+  // (a point halfway to a corner comes in by kGatherEase less than half as
+  // far, 0.4 of it), the lips toward the corners more, easing out beyond the
+  // corners to nothing kGatherReach half widths from the middle, and fading
+  // above and below the mouth. A gather that grew toward the middle would
+  // squeeze the middle of the lips most, and the photo's features there
+  // (the upper lip's bow, a groove in the lower lip) would sharpen into a
+  // peak and a crack. Gathered evenly, the lower lip of a photo that grins
+  // with its teeth, low in the middle and high toward the corners, drew the
+  // narrow mouth's opening as a V; its middle kept wider keeps the rounder
+  // bottom of the grin. (The gather must stay below 1 / (1 + kGatherEase)
+  // of the half width, or the lips near the corners would cross them.)
+  static constexpr double kGatherReach = 2.2, kGatherEase = 0.4;
   double Gathered(Vec3 p) const {
     if (p.z < 0) return 0.0;
     const double a = (p.x - centre.x) / halfWidth, v = (p.y - centre.y) / 0.45;
     const double outside = std::abs(a) - 1.0;
-    double share = a;
+    double share = a * (1.0 - kGatherEase + kGatherEase * std::abs(a));
     if (outside > 0) {
-      // A cubic from the corner (share 1, slope 1) to the reach (0, flat).
+      // A cubic from the corner (share 1, slope 1 + kGatherEase) to the reach
+      // (0, flat).
       const double span = kGatherReach - 1.0, t = std::min(1.0, outside / span);
-      share = std::copysign((2 * t - 3) * t * t + 1 + span * t * (1 - t) * (1 - t), a);
+      share = std::copysign(
+          (2 * t - 3) * t * t + 1 + (1.0 + kGatherEase) * span * t * (1 - t) * (1 - t), a);
     }
     return share * std::max(0.0, 1.0 - v * v);
   }
@@ -289,6 +297,11 @@ constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
 // (not at the corners, where a smiling photo's lifted lip would bare the
 // socket).
 constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
+
+// How much further down a rounding tighter than 1 brings the slit's ends,
+// per unit beyond 1, as a share of the drop to the middle's height (see
+// Mouth).
+constexpr double kCornerDeeper = 1.2;
 
 // How far a rounding rolls the lower lip's rim back in the middle of the
 // mouth, per unit of rounding.
@@ -569,17 +582,22 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // Spread lips: the corners go out along the cheek and a little up.
     // Rounded lips: the corners come in and down to the middle's height, so
     // that a mouth curved by a smile rounds into an O and not a point; a
-    // tighter rounding brings them further in, but no lower. The lower lip
-    // between the corners takes none of that drop, or its sides would sink
-    // below its middle, which would stand up as a crack. What comes in
-    // also comes forward, by 0.09 at the corners (about as far as the face
-    // curves back between the corner and the middle), or the teeth would
-    // show through the skin gathered over them.
+    // tighter rounding brings them further in, and the ends of the slit
+    // (not the lips between) further down: on a face whose photo grins, the
+    // corners stand so high over the lower lip's middle that a narrow mouth
+    // gathered from them still draws a V. The lower lip between the
+    // corners takes none of that drop, or its sides would sink below its
+    // middle, which would stand up as a crack. What comes in also comes
+    // forward, by 0.09 at the corners (about as far as the face curves back
+    // between the corner and the middle), or the teeth would show through
+    // the skin gathered over them.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
     Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
     d.z -= 0.02 * shape.width * std::abs(across) * lips;
     d = d + Vec3{-0.135 * m.Gathered(p) * shape.round,
-                 -0.08 * corner * (1.0 - below * onMouth) * mouth * std::min(1.0, shape.round),
+                 -0.08 * corner * mouth *
+                     ((1.0 - below * onMouth) * std::min(1.0, shape.round) +
+                      (1.0 - onMouth) * kCornerDeeper * std::max(0.0, shape.round - 1.0)),
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
     // The lower lip's rim rolls in behind the gathered lips. The renderer
     // pushes the inner mouth's fan back along the model's z, so on a turned
