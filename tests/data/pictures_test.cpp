@@ -174,7 +174,10 @@ TEST(TeethTextures, CrownsAreIvoryAndShadedTowardBothEnds) {
 }
 
 // The mouth's inside: dark everywhere, darkest in the middle (deep inside)
-// and a warmer red at the border (just inside the lips).
+// and a warmer red at the border (just inside the lips). The socket's left
+// corner shares the middle's texel, so the middle keeps some of the red:
+// black there drew a black wedge into the left mouth corner of a turned
+// head, beside the dark red one on the right.
 TEST(SocketTexture, IsSquareDarkAndDeepestInTheMiddle) {
   const auto socket = ReadBmp("wrl/head_sock.bmp");
   ASSERT_TRUE(socket);
@@ -183,6 +186,7 @@ TEST(SocketTexture, IsSquareDarkAndDeepestInTheMiddle) {
   const uint8_t *middle = socket->At(socket->width / 2, socket->height / 2);
   const uint8_t *border = socket->At(0, socket->height / 2);
   EXPECT_GT(border[0], middle[0] + 40);
+  EXPECT_GT(middle[0], 0.4 * border[0]);
   // Not black: the renderer treats black as empty.
   for (size_t i = 0; i < socket->pixels.size(); i += 3) {
     ASSERT_GT(socket->pixels[i] + socket->pixels[i + 1] + socket->pixels[i + 2], 0);

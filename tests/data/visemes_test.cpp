@@ -114,6 +114,24 @@ TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
   }
 }
 
+// The opening jaw takes the lower row (its front centre, vertex 0) down
+// nearly as far as the lower lip's middle, leaving a little of its crowns
+// bared, and no further back than the upper row: a row left behind by the
+// lip uncovered its gum, and one taken back showed its far end inside a
+// turned head's open mouth as a cut edge.
+TEST_F(Visemes, JawTakesTheLowerRowDownWithTheLipAtItsDepth) {
+  const Vertices &face = RegionOf(neutral_, 0), &upper = RegionOf(neutral_, 3),
+                 &lower = RegionOf(neutral_, 4);
+  for (const char *name : {"Jaw open", "Phoneme A"}) {
+    const auto &[posedFace, posedUpper, posedLower] = PoseOf(neutral_, name);
+    const int lip = map_[VSK_FP_LOWER_INNER_LIP];
+    const float lipDrop = face[lip].y - posedFace[lip].y, rowDrop = lower[0].y - posedLower[0].y;
+    EXPECT_GT(lipDrop - rowDrop, 0.05f) << name;
+    EXPECT_LT(lipDrop - rowDrop, 0.14f) << name;
+    EXPECT_NEAR(posedLower[0].z - posedUpper[0].z, lower[0].z - upper[0].z, 0.02f) << name;
+  }
+}
+
 // A face fitted from a closed-mouth photo holds its rows of teeth apart
 // around the line where the lips meet, so that a slit between the lips shows
 // the mouth's inside; the sounds that part the lips over nearly closed

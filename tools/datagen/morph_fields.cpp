@@ -61,10 +61,6 @@ constexpr double kGazeStretch = 3;
 constexpr double kGazeLidFollow = 0.35;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
-// The share of the jaw's turn the lower teeth and the tongue follow: the
-// lower lip peels down off the teeth as the jaw drops, so an opening mouth
-// bares the lower teeth even on a face whose photo hid them behind the lip.
-constexpr double kLowerTeethFollow = 0.8;
 
 const Region &Face(const GenericHead &g) { return g.heads[kCloseNeutral][kFace]; }
 Vec3 FeatureAt(const GenericHead &g, int point) { return Face(g).vertices[g.map[point]]; }
@@ -436,14 +432,20 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
   LowerUpperRow(file, teeth::kJawGumDescent, teeth::kJawDescent);
-  // The lower teeth turn with the jaw, from where a fitted head holds them;
-  // the tongue rises off its resting place.
+  // The lower teeth turn with the jaw, from where a fitted head holds them,
+  // and rise a little off the lip (see kJawRise); the tongue rises off its
+  // resting place. The turn would also take the row's front back by about
+  // 0.2; it keeps its depth under the upper row instead, as a jaw whose
+  // hinge glides forward while it opens does: seen turned, a row behind the
+  // upper one slid toward the near side and showed its far end inside the
+  // opening as an upright cut edge.
   const Region lower = FittedLowerTeeth(g);
+  const auto turn = [](Vec3 p) { return (TurnJaw(p, 1.0) - p) * kJawScale; };
+  const double back = turn(lower.vertices[0]).z;
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
     const double tongue = int(i) >= teeth::kStripVertices ? teeth::kTongueRestDrop : 0.0;
     file.regions[kLowerTeeth][i] =
-        (TurnJaw(lower.vertices[i], kLowerTeethFollow) - lower.vertices[i]) * kJawScale +
-        Vec3{0.0, teeth::kJawRise + tongue, 0.0};
+        turn(lower.vertices[i]) + Vec3{0.0, teeth::kJawRise + tongue, -back};
   }
   return file;
 }

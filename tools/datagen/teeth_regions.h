@@ -66,10 +66,12 @@ inline constexpr double kLowerGumStretch = 1.75;
 // down and the lower row up (besides turning with the jaw) as the jaw opens
 // fully: a slit between the lips shows the mouth's inside, the upper teeth
 // show as soon as the lips part, an opening mouth both rows. The lower row
-// rises twice as far as the closed heads hold it below the lips' line: it
-// sits behind the lower lip, which drops with the whole jaw while the row
-// follows only part of the turn, so a smaller rise left a closed-mouth
-// photo's half-open mouth with a sliver of lower teeth.
+// turns with the whole jaw, as the lower lip does, and rises by
+// kJawRise besides, so that the opened lip, 0.04 under a closed head's
+// lower edge, bares some of the crowns. Only that much more: a face
+// fitted to a grimace already shows all of its lower crowns and some gum,
+// and a row that fell behind the lip by more (it followed 0.8 of the turn)
+// uncovered its whole gum and the socket below it.
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
 // just above their line showed through it as white specks. The first
@@ -78,7 +80,7 @@ inline constexpr double kClosedUpperParting = 0.03;
 inline constexpr double kClosedRestLift = 0.02;
 inline constexpr double kClosedLowerParting = 0.04;
 inline constexpr double kJawDescent = 0.09;
-inline constexpr double kJawRise = 0.08;
+inline constexpr double kJawRise = 0.10;
 // The upper strip's top row, in the gum, comes down only so far with the jaw
 // and leaves the resting lift to the crowns: a smiling face's upper lip lies
 // high over the gum, and a top that came down as far as the crowns

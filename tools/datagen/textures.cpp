@@ -319,13 +319,16 @@ Image MakeSocketTexture() {
   // The socket's fan puts its centre at the middle of the texture and most
   // of its rim on the texture's border, so the distance from the middle
   // reads as how far into the mouth a point lies: a warm red just inside the
-  // lips, falling to near black deep inside. Two rim edges of the fan (top
+  // lips, falling to a dark red deep inside. Two rim edges of the fan (top
   // right, bottom left) cut across the texture halfway to its border, and
   // the left corner shares the middle's texel, so the red falls off evenly
   // with the distance (not with its square): those edges keep half the red
-  // and the inside is not much darker on the left than on the right.
+  // and the inside is not much darker on the left than on the right. The
+  // middle keeps half of the red too: the left corner takes its colour, and
+  // a near black there showed as a black wedge in a turned head's left
+  // mouth corner where the right one is dark red.
   const int size = 64;
-  const Rgb rim{88, 28, 34}, deep{22, 6, 8};
+  const Rgb rim{88, 28, 34}, deep{44, 12, 15};
   Image image(size, size, 3);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
