@@ -149,5 +149,25 @@ TEST(WrinklePictures, ShadowsAreMoreSaturated) {
   });
 }
 
+// The folds over and between the brows are soft skin creases, not drawn
+// strokes or bars: their darkest texel darkens by at most about 0.08 of
+// full lightness. Their shadow warms toward red at least as much as toward
+// yellow, or on a pale forehead, whose chroma is nearly nothing, it reads
+// olive-grey.
+TEST(WrinklePictures, BrowFoldsAreSoftAndWarm) {
+  ForEachLabPicture([](const std::string &name, VSK_IMAGEHANDLE frame) {
+    if (name.rfind("forehead", 0) != 0 && name.rfind("frown", 0) != 0 &&
+        name.rfind("nose_root", 0) != 0)
+      return;
+    const std::vector<uint8_t> px = BytesOf(frame);
+    size_t darkest = 0;
+    for (size_t i = 0; i < px.size(); i += 3) {
+      if (px[i] < px[darkest]) darkest = i;
+    }
+    EXPECT_GE(int(px[darkest]), 105) << "a soft crease";
+    EXPECT_GE(int(px[darkest + 1]), int(px[darkest + 2])) << "warmer toward red than toward yellow";
+  });
+}
+
 }  // namespace
 }  // namespace datatest

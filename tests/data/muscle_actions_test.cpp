@@ -165,8 +165,13 @@ const Action kActions[] = {
      }},
     {"Frontalis L", 1,
      [](const Motion &m) {
-       EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_4).y, 0.05f);
+       const float rise = m.Moved(VSK_FP_LEFT_BROW_4).y;
+       EXPECT_GT(rise, 0.05f);
        EXPECT_EQ(m.Moved(VSK_FP_RIGHT_BROW_4).y, 0.0f);
+       // The inner half of the brow rises whole, its inner end with it: a
+       // brow lifted at one point kinks into a peak.
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_INNER).y, 0.6f * rise) << "the inner end";
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_MIDDLE).y, 0.6f * rise) << "the middle";
      }},
     {"Frontalis LL", 1, [](const Motion &m) { EXPECT_GT(m.Moved(VSK_FP_LEFT_BROW_2).y, 0.05f); }},
     {"Frontalis RR", 1,

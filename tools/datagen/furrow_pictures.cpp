@@ -38,11 +38,21 @@ struct Style {
   std::vector<Line> lines;
   Shading shading;
   bool perSide = false;  // one picture per side, each with its own side's lines
+  // How fast the chroma factors rise as the shadow darkens (see kRedRise).
+  double redRise = kRedRise, yellowRise = kYellowRise;
 };
 
 // Where the light under a risen brow falls (model units above the brow
 // line) and how much it lightens, as a share of the folds' depth.
-constexpr double kUnderBrow = -0.12, kUnderBrowLight = 1.1;
+constexpr double kUnderBrow = -0.12, kUnderBrowLight = 1.5;
+// The forehead's folds: shallow and soft, a skin crease rather than a
+// drawn stroke (a narrow deep crease reads as a pen line on a darker face).
+constexpr double kForeheadDepth = 0.055, kForeheadWidth = 3.0;
+// How fast the chroma factors rise in the shadow of the folds over and
+// between the brows: toward red more than toward yellow. The skin there is
+// often the palest of the face, its chroma nearly nothing, and a shadow
+// warmed toward yellow alone reads olive-grey there.
+constexpr double kBrowRedRise = 2.6, kBrowYellowRise = 2.4;
 // A lit band's width, in widths of its style's folds.
 constexpr double kLitBandWidth = 1.6;
 
@@ -80,39 +90,42 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
     // shadow, which reads as a grey patch on a pale forehead and, its chroma
     // raised, as an orange one on a tanned temple.
     case kForehead:
-      return {"forehead_outer",
-              0.07,
-              2.0,
-              ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.20, -0.98, -0.52),
-              Shading::kFoldLitAbove,
-              true};
+      return {"forehead_outer",       kForeheadDepth,
+              kForeheadWidth,         ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.25, -0.98, -0.52),
+              Shading::kFoldLitAbove, true,
+              kBrowRedRise,           kBrowYellowRise};
     case kForeheadInner:
-      return {"forehead_inner",
-              0.07,
-              2.0,
-              ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.22, -0.62, -0.18),
-              Shading::kFoldLitAbove,
-              true};
+      return {"forehead_inner",       kForeheadDepth,
+              kForeheadWidth,         ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.27, -0.62, -0.18),
+              Shading::kFoldLitAbove, true,
+              kBrowRedRise,           kBrowYellowRise};
     case kFrown:
       // Long and narrow: a short, wide stroke, faded at both ends, reads as
-      // a brown spot between the brows rather than a fold.
+      // a brown spot between the brows rather than a fold. Shallow and
+      // soft: a deep narrow one reads as a dark bar beside the brow's end.
       return {"frown",
-              0.12,
-              1.8,
+              0.07,
+              3.0,
               {{{{-0.10, 0.52, 0}, {-0.12, 0.72, 0}, {-0.145, 0.92, 0}}, false}},
               Shading::kFoldLitAround,
-              true};
+              true,
+              kBrowRedRise,
+              kBrowYellowRise};
     case kNoseRoot:
       // Either side of the nose's ridge, not over it: the ridge is the
       // highlight of many faces, whose near-white a fold can only darken
       // grey (olive beside the skin), while the skin a real fold shades
-      // there would show its own red.
+      // there would show its own red. Broad and shallow: on a turned head
+      // the far side's folds narrow into hard lines.
       return {"nose_root",
-              0.06,
-              2.2,
+              0.045,
+              3.2,
               {{{{-0.19, 0.440, 0}, {-0.11, 0.455, 0}, {-0.03, 0.460, 0}}, false},
                {{{-0.17, 0.518, 0}, {-0.09, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
-              Shading::kFoldLitAbove};
+              Shading::kFoldLitAbove,
+              false,
+              kBrowRedRise,
+              kBrowYellowRise};
     case kSmileFolds:
       // A soft fold from above the nose wing round the mouth corner, a
       // little outside it, ending level with the corner: a thin dark line
@@ -235,10 +248,10 @@ double RatioOfFactor(double f) { return 2.0 * f - 1.0; }
 // The encoding of a fold's lightness change (see the header): where it is
 // lit the chroma stays, since a more saturated rim beside the crease would
 // draw the fold as a line.
-std::array<uint8_t, 3> EncodeFold(double lightnessChange) {
+std::array<uint8_t, 3> EncodeFold(const Style &style, double lightnessChange) {
   const double shadow = std::max(0.0, -lightnessChange);
-  return Encode(lightnessChange, RatioOfFactor(1.0 + kRedRise * shadow),
-                RatioOfFactor(1.0 + kYellowRise * shadow));
+  return Encode(lightnessChange, RatioOfFactor(1.0 + style.redRise * shadow),
+                RatioOfFactor(1.0 + style.yellowRise * shadow));
 }
 
 }  // namespace
@@ -282,7 +295,7 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {
-    const std::array<uint8_t, 3> lab = EncodeFold(style.depth * fold[k]);
+    const std::array<uint8_t, 3> lab = EncodeFold(style, style.depth * fold[k]);
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {

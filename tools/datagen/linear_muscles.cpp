@@ -98,11 +98,16 @@ struct Placement {
 // the brow's hair (held back there, that row stretched a low brow up into a
 // dark smear under the raised one); beyond the eye's corners the pull fades
 // over a longer way, so that the brow's tail is not drawn down to the still
-// corner. The frown muscles move the brow and the skin between the brows,
-// not the lids; the brow the depressor lowers presses the skin below it
-// over a long fade, for the same reason.
+// corner. The medial frontalis lifts the inner half of the brow whole, out
+// to its inner end and its middle: lifted over a narrow stretch around the
+// skin end, that brow kinked into a peak. The frown muscles move the brow
+// and the skin between the brows, not the lids, over a long fade across,
+// so that the skin the corrugator carries in does not bunch into a hard
+// edge at the brow's inner end; the brow the depressor lowers presses the
+// skin below it over a long fade, for the same reason as the frontalis.
 constexpr BrowBand kBrowLift{-0.28, -0.16, 0.02, 0.40, 0.10, 0.30, 0.30, 0.10};
-constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.06, 0.30};
+constexpr BrowBand kInnerBrowLift{-0.28, -0.16, 0.02, 0.40, 0.20, 0.45, 0.30, 0.10};
+constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.10, 0.40};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 
@@ -139,7 +144,7 @@ const Placement kPlacements[] = {
     {"Frontalis LL", "Frontalis RR", Place(-0.80, 1.40), Point(VSK_FP_LEFT_BROW_2), 0.40, 1.0, 0.4,
      0.16, Lip::kBoth, false, &kBrowLift},
     {"Frontalis L", "Frontalis R", Place(-0.38, 1.45), Point(VSK_FP_LEFT_BROW_4), 0.40, 1.0, 0.4,
-     0.16, Lip::kBoth, false, &kBrowLift},
+     0.16, Lip::kBoth, false, &kInnerBrowLift},
     // Toward the nose: the brow goes in and a little down (corrugator), the
     // inner brow down (depressor supercilii). The corrugator pulls toward a
     // point across the midline and its field fades out before the midline,
