@@ -272,14 +272,15 @@ const Action kActions[] = {
     {"Orb oculi L", 1,
      [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LID).y, 0.01f) << "the skin below the eye rises";
-       EXPECT_GT(m.LowerMarginRise(1), 0.04f) << "the lower lid rises over the eye";
+       EXPECT_GT(m.LowerMarginRise(1), 0.05f) << "the lower lid rises over the eye";
        EXPECT_LT(m.LidGap(m.after[1]), 0.7f * m.LidGap(m.before[1])) << "the eye narrows";
        EXPECT_EQ(m.LowerMarginRise(2), 0.0f) << "the right eye stays";
      }},
     {"Levator palp", 1,
      [](const Motion &m) {
-       EXPECT_GT(m.UpperMarginRise(1), 0.04f);
-       EXPECT_GT(m.UpperMarginRise(2), 0.04f);
+       // Clearly: a lift of a few pixels on a portrait hardly shows.
+       EXPECT_GT(m.UpperMarginRise(1), 0.055f);
+       EXPECT_GT(m.UpperMarginRise(2), 0.055f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
        // The eye's top row (the photo's lashes under the margin) rises
        // whole with the margin; the eye's middle stretches.

@@ -36,17 +36,21 @@ constexpr double kClosingLashes = 2.0 / (eye::kUpperLidRows - 1);
 // deepens the face around the eyes unevenly, and at less the lower lid's
 // pale margin shows through the rim in dots.
 constexpr double kRimOverLowerLid = 0.12;
-// The levator's lift of the upper lid's middle, in eye widths.
-constexpr double kLidLift = 0.08;
-// The squint: the margins come in by these shares of the opening.
-constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
+// The levator's lift of the upper lid's middle, in eye widths: at less the
+// eyes of a portrait widen by a pixel or two and hardly show it.
+constexpr double kLidLift = 0.11;
+// The squint: the margins come in by these shares of the opening (at less,
+// the narrow or shadowed eyes of some photos hardly change).
+constexpr double kSquintLower = 0.4, kSquintUpper = 0.15;
 // How far a look aside takes the opening's margins beyond the lids'
 // margins, under the lids: this times the slide (in eye widths) of the
 // opening's height.
 constexpr double kGazeTuck = 0.3;
 // A look aside slides the middle of the eye, where the iris lies, whole;
-// from this far along the eye (s) to the corners the slide eases off.
-constexpr double kGazeEase = 0.34;
+// from this far along the eye (s) to the corners the slide eases off. A
+// large iris reaches about this far from the corners: eased further in, its
+// edge stretched into a pale ghost of itself beside the moved iris.
+constexpr double kGazeEase = 0.25;
 // A look up or down moves the opening's rows whole, the margin ahead and
 // the rows near it tucking under its lid, by at most this share of the
 // lid's height (further, they would near the lid's outline, where the lid
@@ -174,9 +178,11 @@ eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double a
   return {eye::kOpening, p.s, p.t - d + d * std::pow(d > 0 ? p.t : 1 - p.t, kGazeStretch)};
 }
 
-// The levator's lift of the upper margin at column s, in eye widths: most in
-// the middle, none at the corners.
-double MarginLift(double s) { return kLidLift * std::pow(std::sin(M_PI * s), 0.7); }
+// The levator's lift of the upper margin at column s, in eye widths: all of
+// it over the middle of the eye, easing off to none at the corners. A lift
+// that peaked in the middle raised a narrow eye's lashes into a tent with a
+// notch at its top.
+double MarginLift(double s) { return kLidLift * SmoothStep(0.0, 0.3, std::min(s, 1 - s)); }
 
 // How far the levator raises the eye's sheet at place (s, h) of its frame
 // (in eye widths): the upper margin by its lift, the lid's skin above it
