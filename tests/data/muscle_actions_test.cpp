@@ -811,6 +811,28 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
   }
 }
 
+// A look up or down takes no row of the eye past the margin ahead: the rows
+// that would pass it gather just inside it, so the iris's own soft edge
+// lies along the lid. (Cut off by the lid's edge, the iris drew a hard line
+// that the renderer steps at every pixel row.)
+TEST_F(MuscleActions, LookUpOrDownGathersTheIrisAtTheLid) {
+  for (const float amount : {1.0f, -1.0f}) {
+    SCOPED_TRACE("Gaze UD at " + std::to_string(amount));
+    const Motion m = MotionOf("Gaze UD", amount);
+    for (int e : {1, 2}) {
+      for (int c = 1; c + 1 < eye::kColumns; ++c) {
+        const float lower = m.before[e][SheetVertex(eye::kOpening, 0, c)].y,
+                    upper = m.before[e][SheetVertex(eye::kOpening, eye::kOpeningRows - 1, c)].y;
+        for (int k = 1; k + 1 < eye::kOpeningRows; ++k) {
+          const float y = m.after[e][SheetVertex(eye::kOpening, k, c)].y;
+          EXPECT_GT(y, lower) << "eye " << e << " column " << c << " row " << k;
+          EXPECT_LT(y, upper) << "eye " << e << " column " << c << " row " << k;
+        }
+      }
+    }
+  }
+}
+
 // Eyelid at full amount: the upper lid has come down over the whole eye to
 // meet the lower one, in front of the eye, its lashes as wide as they were,
 // its rim unfolded below them; half way at half the amount.
