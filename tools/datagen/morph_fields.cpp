@@ -38,7 +38,7 @@ constexpr double kClosingLashes = 2.0 / (eye::kUpperLidRows - 1);
 constexpr double kRimOverLowerLid = 0.12;
 // The levator's lift of the upper lid's middle, in eye widths: at less the
 // eyes of a portrait widen by a pixel or two and hardly show it.
-constexpr double kLidLift = 0.11;
+constexpr double kLidLift = 0.095;
 // The squint: the margins come in by these shares of the opening (at less,
 // the narrow or shadowed eyes of some photos hardly change).
 constexpr double kSquintLower = 0.4, kSquintUpper = 0.15;
