@@ -277,14 +277,15 @@ const Action kActions[] = {
     {"Orb oculi L", 1,
      [](const Motion &m) {
        EXPECT_GT(m.Moved(VSK_FP_LEFT_LOWER_LID).y, 0.01f) << "the skin below the eye rises";
-       EXPECT_GT(m.LowerMarginRise(1), 0.04f) << "the lower lid rises over the eye";
+       EXPECT_GT(m.LowerMarginRise(1), 0.05f) << "the lower lid rises over the eye";
        EXPECT_LT(m.LidGap(m.after[1]), 0.7f * m.LidGap(m.before[1])) << "the eye narrows";
        EXPECT_EQ(m.LowerMarginRise(2), 0.0f) << "the right eye stays";
      }},
     {"Levator palp", 1,
      [](const Motion &m) {
-       EXPECT_GT(m.UpperMarginRise(1), 0.04f);
-       EXPECT_GT(m.UpperMarginRise(2), 0.04f);
+       // Clearly: a lift of a few pixels on a portrait hardly shows.
+       EXPECT_GT(m.UpperMarginRise(1), 0.048f);
+       EXPECT_GT(m.UpperMarginRise(2), 0.048f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
        // The eye's top row (the photo's lashes under the margin) rises
        // whole with the margin; the eye's middle stretches.
@@ -809,6 +810,28 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
             EXPECT_GT(tall, 0.75f) << "eye " << e << " column " << c << " row " << k;
             EXPECT_LT(tall, 1.35f) << "eye " << e << " column " << c << " row " << k;
           }
+        }
+      }
+    }
+  }
+}
+
+// A look up or down takes no row of the eye past the margin ahead: the rows
+// that would pass it gather just inside it, so the iris's own soft edge
+// lies along the lid. (Cut off by the lid's edge, the iris drew a hard line
+// that the renderer steps at every pixel row.)
+TEST_F(MuscleActions, LookUpOrDownGathersTheIrisAtTheLid) {
+  for (const float amount : {1.0f, -1.0f}) {
+    SCOPED_TRACE("Gaze UD at " + std::to_string(amount));
+    const Motion m = MotionOf("Gaze UD", amount);
+    for (int e : {1, 2}) {
+      for (int c = 1; c + 1 < eye::kColumns; ++c) {
+        const float lower = m.before[e][SheetVertex(eye::kOpening, 0, c)].y,
+                    upper = m.before[e][SheetVertex(eye::kOpening, eye::kOpeningRows - 1, c)].y;
+        for (int k = 1; k + 1 < eye::kOpeningRows; ++k) {
+          const float y = m.after[e][SheetVertex(eye::kOpening, k, c)].y;
+          EXPECT_GT(y, lower) << "eye " << e << " column " << c << " row " << k;
+          EXPECT_LT(y, upper) << "eye " << e << " column " << c << " row " << k;
         }
       }
     }

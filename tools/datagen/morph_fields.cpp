@@ -36,25 +36,34 @@ constexpr double kClosingLashes = 2.0 / (eye::kUpperLidRows - 1);
 // deepens the face around the eyes unevenly, and at less the lower lid's
 // pale margin shows through the rim in dots.
 constexpr double kRimOverLowerLid = 0.12;
-// The levator's lift of the upper lid's middle, in eye widths.
-constexpr double kLidLift = 0.08;
-// The squint: the margins come in by these shares of the opening.
-constexpr double kSquintLower = 0.3, kSquintUpper = 0.1;
+// The levator's lift of the upper lid's middle, in eye widths: at less the
+// eyes of a portrait widen by a pixel or two and hardly show it.
+constexpr double kLidLift = 0.095;
+// The squint: the margins come in by these shares of the opening (at less,
+// the narrow or shadowed eyes of some photos hardly change).
+constexpr double kSquintLower = 0.4, kSquintUpper = 0.15;
 // How far a look aside takes the opening's margins beyond the lids'
 // margins, under the lids: this times the slide (in eye widths) of the
 // opening's height.
 constexpr double kGazeTuck = 0.3;
 // A look aside slides the middle of the eye, where the iris lies, whole;
-// from this far along the eye (s) to the corners the slide eases off.
-constexpr double kGazeEase = 0.34;
-// A look up or down moves the opening's rows whole, the margin ahead and
-// the rows near it tucking under its lid, by at most this share of the
-// lid's height (further, they would near the lid's outline, where the lid
-// comes down onto the face and the eye would show through it); the rows at
-// the margin behind stay and those near it stretch, the more the closer, as
-// this power of the share of the opening from the margin ahead.
+// from this far along the eye (s) to the corners the slide eases off. A
+// large iris reaches about this far from the corners: eased further in, its
+// edge stretched into a pale ghost of itself beside the moved iris.
+constexpr double kGazeEase = 0.25;
+// A look up or down moves the opening's rows whole, those that reach the
+// margin ahead gathering there (see kGazeGather), by at most this share of
+// the lid's height ahead, where the eyeball turns in under the lid; the
+// rows at the margin behind stay and those near it stretch, the more the
+// closer, as this power of the share of the opening from the margin ahead.
 constexpr double kGazeUnderLid = 0.6;
 constexpr double kGazeStretch = 3;
+// The rows that a look up or down takes past the margin ahead gather into a
+// band this deep (a share of the opening's height) just inside it instead:
+// cut off by the lid's edge, the iris drew a hard line that the renderer
+// steps at every pixel row; gathered, the photo's soft edge of the iris
+// stays along the lid.
+constexpr double kGazeGather = 0.1;
 // A look down takes the upper lid along by this share of the iris's drop:
 // it covers the top of the iris as an eye looking down does, and the
 // stretched rows under the upper margin with it.
@@ -154,7 +163,7 @@ eye::Place LookedAside(const eye::Shape &shape, const eye::Place &p, double amou
 
 // How far a look up or down of `amount` shares of the opening's height
 // (downward positive) moves column s's rows whole, in the same measure: the
-// amount, less where the lid ahead is too low to hide the rows it tucks.
+// amount, less where the lid ahead is low.
 double UpDownShift(const eye::Shape &shape, double s, double amount) {
   const double opening = shape.Opening(s);
   if (opening <= 0) return 0;
@@ -163,16 +172,27 @@ double UpDownShift(const eye::Shape &shape, double s, double amount) {
 }
 
 // A point of the opening looking up or down: the rows move by the column's
-// shift, the margin ahead and the rows near it under its lid, while the
-// margin behind stays and the rows near it spread out.
+// shift, those that reach the margin ahead gathering just inside it, while
+// both margins stay and the rows near the one behind spread out.
 eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double amount) {
-  const double d = UpDownShift(shape, p.s, amount);
-  return {eye::kOpening, p.s, p.t - d + d * std::pow(d > 0 ? p.t : 1 - p.t, kGazeStretch)};
+  const double d = std::fabs(UpDownShift(shape, p.s, amount));
+  if (d == 0) return p;
+  // From the margin ahead (x = 0) to the one behind (x = 1): moved by d,
+  // then gathered smoothly into the band above x = 0, the margin ahead
+  // staying where it is.
+  const double x = amount > 0 ? p.t : 1 - p.t;
+  const auto gathered = [](double u) {
+    return kGazeGather * std::log1p(std::exp(u / kGazeGather));
+  };
+  const double moved = gathered(x - d + d * std::pow(x, kGazeStretch)) - gathered(-d) * (1 - x);
+  return {eye::kOpening, p.s, amount > 0 ? moved : 1 - moved};
 }
 
-// The levator's lift of the upper margin at column s, in eye widths: most in
-// the middle, none at the corners.
-double MarginLift(double s) { return kLidLift * std::pow(std::sin(M_PI * s), 0.7); }
+// The levator's lift of the upper margin at column s, in eye widths: all of
+// it over the middle of the eye, easing off to none at the corners. A lift
+// that peaked in the middle raised a narrow eye's lashes into a tent with a
+// notch at its top.
+double MarginLift(double s) { return kLidLift * SmoothStep(0.0, 0.3, std::min(s, 1 - s)); }
 
 // How far the levator raises the eye's sheet at place (s, h) of its frame
 // (in eye widths): the upper margin by its lift, the lid's skin above it

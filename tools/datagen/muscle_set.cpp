@@ -20,7 +20,7 @@ namespace {
 // leaves stretches into a smear), and by 0.4 of the opening's height up or
 // down, as far as the lid ahead can hide (less, the iris of a photo that
 // fills the opening hardly shows it has moved).
-constexpr double kGazeAcross = 0.13;
+constexpr double kGazeAcross = 0.14;
 constexpr double kGazeUpDown = 0.4;
 
 const std::vector<std::string> kLeftAndMiddle = {
