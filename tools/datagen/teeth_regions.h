@@ -66,17 +66,20 @@ inline constexpr double kLowerGumStretch = 1.75;
 // down and the lower row up (besides turning with the jaw) as the jaw opens
 // fully: a slit between the lips shows the mouth's inside, the upper teeth
 // show as soon as the lips part, an opening mouth both rows. The lower row
-// rises twice as far as the closed heads hold it below the lips' line: it
-// sits behind the lower lip, which drops with the whole jaw while the row
+// rises half as far again as the closed heads hold it below the lips' line:
+// it sits behind the lower lip, which drops with the whole jaw while the row
 // follows only part of the turn, so a smaller rise left a closed-mouth
 // photo's half-open mouth with a sliver of lower teeth.
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
 // just above their line showed through it as white specks. The first
 // parting of the lips and the jaw's opening bring that lift down with them.
+// Both rows stand far enough from the line that a quarter-open jaw or a lip
+// lowered a quarter shows the dark slit: a row held closer crossed into the
+// slit first as an ivory sliver a pixel or two tall, stepped along the lip.
 inline constexpr double kClosedUpperParting = 0.03;
-inline constexpr double kClosedRestLift = 0.02;
-inline constexpr double kClosedLowerParting = 0.04;
+inline constexpr double kClosedRestLift = 0.03;
+inline constexpr double kClosedLowerParting = 0.055;
 inline constexpr double kJawDescent = 0.09;
 inline constexpr double kJawRise = 0.08;
 // The upper strip's top row, in the gum, comes down only so far with the jaw
