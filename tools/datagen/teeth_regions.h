@@ -74,11 +74,12 @@ inline constexpr double kLowerGumStretch = 1.75;
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
 // just above their line showed through it as white specks. The first
 // parting of the lips and the jaw's opening bring that lift down with them.
-// Both rows stand far enough from the line that a quarter-open jaw or a lip
-// lowered a quarter shows the dark slit: a row held closer crossed into the
-// slit first as an ivory sliver a pixel or two tall, stepped along the lip.
+// The lower edge stands far enough below the line that a quarter-open jaw
+// or a lower lip pulled down a quarter shows the dark slit: held closer, it
+// crossed into the slit first as an ivory sliver a pixel or two tall,
+// stepped along the lip.
 inline constexpr double kClosedUpperParting = 0.03;
-inline constexpr double kClosedRestLift = 0.03;
+inline constexpr double kClosedRestLift = 0.02;
 inline constexpr double kClosedLowerParting = 0.055;
 inline constexpr double kJawDescent = 0.09;
 inline constexpr double kJawRise = 0.08;
