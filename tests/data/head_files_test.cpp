@@ -333,7 +333,7 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     } else {
       EXPECT_NEAR(upperMin, lipLine + 0.03f, 0.002f) << kHeads[e];
       EXPECT_GT(upperSideMin, lipLine + 0.035f) << kHeads[e];
-      EXPECT_NEAR(lowerMax, lipLine - 0.04f, 0.002f) << kHeads[e];
+      EXPECT_NEAR(lowerMax, lipLine - 0.055f, 0.002f) << kHeads[e];
       EXPECT_LT(tongueTop, lowerMax) << kHeads[e];
     }
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << kHeads[e];

@@ -9,8 +9,10 @@
 
 #include <visagekit/feature_points.h>
 
+#include "face_grid.h"
 #include "generated_definitions.h"
 #include "head_shape.h"
+#include "vertex_roles.h"
 
 namespace datatest {
 namespace {
@@ -76,6 +78,29 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
       const TVector3f u = face[map_[upper]], l = face[map_[lower]];
       EXPECT_LE(u.y, l.y + 0.002f) << which << " head, points " << upper << ", " << lower;
       EXPECT_LT(l.z, u.z - 0.05f) << which << " head, points " << upper << ", " << lower;
+    }
+  }
+  VSK_FreeModel(open);
+}
+
+// B, M, P on the open head: the rows below the lower lip's rim in the
+// middle of the mouth share the rise that shuts the gap, no band between two
+// of them stretching to more than four times its height. Taken by two rows,
+// the rise stretched the photo's lip and the teeth painted along its rim into
+// upright stripes.
+TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
+  const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
+  const Vertices rest = RegionOf(open, 0);
+  const Vertices face = PoseOf(open, "Phoneme B,M,P")[0];
+  const std::vector<int> number = datagen::NumberFace().number;
+  for (int k = -2; k <= 2; ++k) {
+    for (int row = datagen::grid::kLowerLipRow; row < datagen::grid::kLowerLipRow + 6; ++row) {
+      const int a = number[datagen::grid::NaturalIndex(row, k)];
+      const int b = number[datagen::grid::NaturalIndex(row + 1, k)];
+      const auto length = [&](const Vertices &v) {
+        return std::hypot(v[a].x - v[b].x, v[a].y - v[b].y, v[a].z - v[b].z);
+      };
+      EXPECT_LT(length(face), 4.0f * length(rest)) << "column " << k << ", row " << row;
     }
   }
   VSK_FreeModel(open);

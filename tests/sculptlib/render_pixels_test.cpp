@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x75f15fa03234007bull},
                       Pose{"turned20", {0, 20, 0}, 1, true, 0x766dcc5f78b349edull},
                       Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xa4581823222deffcull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x964d0b8641c33577ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x5984f6630644d4feull},
                       Pose{"perspective60", {5, -10, 0}, 60, true, 0x0942cd0416422e42ull}),
     [](const auto &info) { return std::string(info.param.name); });
 

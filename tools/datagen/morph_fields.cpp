@@ -329,19 +329,25 @@ constexpr double kRimRollIn = 0.2;
 // photo's opening leaves over, the lower one rolled in behind the upper.
 // Its rim and the row below rise by kPressRise in the middle of the mouth
 // (less toward the corners, as the open heads' gap narrows there) and go
-// back by kPressBack, the rows further down follow less and less, so that
-// on a closed photo the lip's top slides up behind the upper lip while its
-// front rises only a little, and on an open one the photo's teeth along
-// the lip's rim stay hidden; lips that met half way in front of each other
+// back by kPressBack, the rows further down follow less and less (the rise
+// as the kPressRisePower of the back's share), so that on a closed photo
+// the lip's top slides up behind the upper lip while its front rises only a
+// little, and on an open one the photo's teeth along the lip's rim stay
+// hidden; lips that met half way in front of each other
 // would cut through each other in a stair-stepped line, the inner lip's
 // dark showing in the cuts. The upper lip comes down by kPressDrop and stays
 // in front. The teeth go back by kPressTeethBack, behind the rolled-in
 // lower lip that covers them on an open-mouthed photo.
-constexpr double kPressRise = 0.31, kPressBack = 0.15, kPressDrop = 0.02;
+constexpr double kPressRise = 0.31, kPressBack = 0.25, kPressDrop = 0.02;
 constexpr double kPressTeethBack = 0.2;
 // Rows over which the movement fades: below the lower rim's next row, above
-// the upper rim.
-constexpr double kPressLowerRows = 2.5, kPressUpperRows = 3.0;
+// the upper rim. On an open head the rows below the lower rim stretch to
+// close the gap, and the photo's lip (its upright creases, the teeth it
+// painted along its rim) stretched into upright stripes when two rows took
+// the whole rise; shared by four, no band stretches as far, and the lip's
+// front on a closed head still rises only a little.
+constexpr double kPressLowerRows = 4.0, kPressUpperRows = 3.0;
+constexpr double kPressRisePower = 1.5;
 
 void PressLips(DeformationFile &file, const GenericHead &g, double press) {
   if (press == 0.0) return;
@@ -357,7 +363,8 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
              SmoothStep(kPressUpperRows, 0.0, grid::kUpperLipRow - c.row);
     } else {
       const double w = SmoothStep(kPressLowerRows + 1.0, 1.0, c.row - grid::kLowerLipRow);
-      d = d + Vec3{0.0, kPressRise * w * w, -kPressBack * w} * (press * middle);
+      d = d +
+          Vec3{0.0, kPressRise * std::pow(w, kPressRisePower), -kPressBack * w} * (press * middle);
     }
   }
   for (int r : {kUpperTeeth, kLowerTeeth}) {

@@ -67,8 +67,8 @@ inline constexpr double kLowerGumStretch = 1.75;
 // fully: a slit between the lips shows the mouth's inside, the upper teeth
 // show as soon as the lips part, an opening mouth both rows. The lower row
 // turns with the whole jaw, as the lower lip does, and rises by
-// kJawRise besides, so that the opened lip, 0.04 under a closed head's
-// lower edge, bares some of the crowns. Only that much more: a face
+// kJawRise besides, so that the opened lip, which drops past a closed
+// head's lower edge, bares some of the crowns. Only that much more: a face
 // fitted to a grimace already shows all of its lower crowns and some gum,
 // and a row that fell behind the lip by more (it followed 0.8 of the turn)
 // uncovered its whole gum and the socket below it.
@@ -76,9 +76,13 @@ inline constexpr double kLowerGumStretch = 1.75;
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
 // just above their line showed through it as white specks. The first
 // parting of the lips and the jaw's opening bring that lift down with them.
+// The lower edge stands far enough below the line that a quarter-open jaw
+// or a lower lip pulled down a quarter shows the dark slit: held closer, it
+// crossed into the slit first as an ivory sliver a pixel or two tall,
+// stepped along the lip.
 inline constexpr double kClosedUpperParting = 0.03;
 inline constexpr double kClosedRestLift = 0.02;
-inline constexpr double kClosedLowerParting = 0.04;
+inline constexpr double kClosedLowerParting = 0.055;
 inline constexpr double kJawDescent = 0.09;
 inline constexpr double kJawRise = 0.10;
 // The upper strip's top row, in the gum, comes down only so far with the jaw
