@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <visagekit/feature_points.h>
 
@@ -19,6 +20,7 @@
 #include "eye_regions.h"
 #include "face_depth.h"
 #include "generated_definitions.h"
+#include "vertex_roles.h"
 
 namespace datatest {
 namespace {
@@ -223,6 +225,10 @@ const Action kActions[] = {
            << "the lower lip's edge comes down";
        EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, -0.05f);
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f) << "the upper lip stays";
+       // Parted out to the corner, the lip opened, on a turned head, onto the
+       // mouth's inside beyond the teeth's end.
+       EXPECT_GT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, 0.3f * m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y)
+           << "the corner comes down far less than the lip";
        m.ExpectLowerLipBendsAcrossTheMiddle();
      }},
     {"Levator lab sup a.n L", 1,
@@ -464,7 +470,7 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
 // the lower lip's rim rises further than the upper one's and shuts the slit
 // behind the upper lip.
 TEST_F(MuscleActions, LipLiftShutsTheSlit) {
-  for (const std::string muscle : {"Zygomatic maj", "Levator a.oris", "Zygomatic min"}) {
+  for (const std::string muscle : {"Zygomatic maj", "Zygomatic min", "Levator lab sup a.n"}) {
     for (const bool left : {true, false}) {
       const std::string name = muscle + (left ? " L" : " R");
       const Motion m = MotionOf(name, 1);
@@ -476,6 +482,110 @@ TEST_F(MuscleActions, LipLiftShutsTheSlit) {
       EXPECT_GT(lower - upper, 0.25f * upper) << name << " shuts the slit";
     }
   }
+}
+
+// A fitted face, unlike the generic head, may part its lips by the corners
+// (a smile with the teeth) or lie turned, the skin above the mouth moved
+// sideways against the mouth. The neutral head reshaped so, by grid cell.
+class ReshapedHead {
+ public:
+  ReshapedHead(TModelHandle neutral, const std::function<void(datagen::GridCell, TVector3f &)> &f)
+      : face_(RegionOf(neutral, SCULPT_REGION_FACE)) {
+    for (size_t i = 0; i < cells_.size() && i < face_.size(); ++i) {
+      f(cells_[i], face_[i]);
+      at_[{cells_[i].row, cells_[i].k}] = int(i);
+    }
+    VSK_InitModel(&model_, 0);
+    VSK_CopyModel(neutral, model_);
+    VSK_SetModelRegionVertices(model_, SCULPT_REGION_FACE, face_.data());
+  }
+  ~ReshapedHead() { VSK_FreeModel(model_); }
+  // How far the vertex of cell (row, k) moves under one definition at full
+  // amount.
+  TVector3f Moved(const LoadedDefinitions &defs, const std::string &name, int row, int k) const {
+    return Motion(defs, name)[at_.at({row, k})];
+  }
+  datagen::GridCell Cell(size_t vertex) const { return cells_[vertex]; }
+  // Every face vertex's move under one definition at full amount.
+  std::vector<TVector3f> Motion(const LoadedDefinitions &defs, const std::string &name) const {
+    TModelHandle m = -1;
+    VSK_InitModel(&m, 0);
+    VSK_CopyModel(model_, m);
+    defs.ApplyOne(m, name, 1);
+    const Vertices after = RegionOf(m, SCULPT_REGION_FACE);
+    VSK_FreeModel(m);
+    std::vector<TVector3f> moved(after.size());
+    for (size_t i = 0; i < after.size(); ++i)
+      moved[i] = {after[i].x - face_[i].x, after[i].y - face_[i].y, after[i].z - face_[i].z};
+    return moved;
+  }
+
+ private:
+  Vertices face_;
+  std::vector<datagen::GridCell> cells_ = datagen::CellsByNumber(datagen::NumberFace());
+  std::map<std::pair<int, int>, int> at_;
+  TModelHandle model_ = -1;
+};
+
+// Lowers a vertex of the lower lip's cell c as the lips of a smile part:
+// 0.12 below the upper lip out to a column or two short of the corners,
+// the rows further down less.
+void PartLips(datagen::GridCell c, TVector3f &v) {
+  namespace grid = datagen::grid;
+  const double gap = 0.12 * datagen::SmoothStep(grid::kSlitHalfWidth + 0.5,
+                                                grid::kSlitHalfWidth - 1.5, std::abs(c.k));
+  v.y -= float(gap * datagen::SmoothStep(grid::kLowerLipRow + 4, grid::kLowerLipRow, c.row));
+}
+
+// The lips of a smile part out to a column or two short of the corners,
+// the lower one 0.12 below the upper one, and the teeth fill the opening
+// only so far. A muscle that lifts the corner must lift the lower rim there
+// at least as far as the upper one: an upper rim lifted further carried the
+// slit up off the teeth and showed a dark wedge of the mouth's inside by
+// the corner.
+TEST_F(MuscleActions, CornerLiftKeepsAPartedSlitOnTheTeeth) {
+  namespace grid = datagen::grid;
+  const ReshapedHead smile(neutral_, [](datagen::GridCell c, TVector3f &v) {
+    if (c.row >= grid::kLowerLipRow) PartLips(c, v);
+  });
+  for (const int side : {-1, 1}) {
+    const std::string name = side < 0 ? "Levator a.oris L" : "Levator a.oris R";
+    for (int k = grid::kSlitHalfWidth - 3; k <= grid::kSlitHalfWidth; ++k) {
+      const float upper = smile.Moved(*defs_, name, grid::kUpperLipRow, side * k).y;
+      const float lower = smile.Moved(*defs_, name, grid::kLowerLipRow, side * k).y;
+      EXPECT_GE(lower, upper - 0.005f) << name << ", column " << side * k;
+    }
+  }
+}
+
+// On a fitted face the mouth may lie sideways from the skin above it and,
+// in a smile, be wider than the generic one, its lips parted (here the
+// mouth 30 % wider and 0.15 to the right, the lips 0.12 apart); the muscle
+// that lifts a corner must then still move the lips about alike on both
+// sides. Fixed close above the corner, the muscle of one side leaned over
+// the lips and that of the other stood upright: the engine's fall-off,
+// drawn from that slant, gave one side about half the move of the other.
+TEST_F(MuscleActions, CornerLiftActsAlikeOnATurnedSmile) {
+  namespace grid = datagen::grid;
+  const float lipLine = RegionOf(neutral_, SCULPT_REGION_FACE)[map_[VSK_FP_LEFT_MOUTH_CORNER]].y;
+  const ReshapedHead smile(neutral_, [&](datagen::GridCell c, TVector3f &v) {
+    if (c.row >= grid::kLowerLipRow) PartLips(c, v);
+    v.x += float((0.3 * v.x + 0.15) * datagen::SmoothStep(lipLine + 0.3, lipLine + 0.05, v.y));
+  });
+  const auto onLips = [&](const std::string &name) {
+    double sum = 0;
+    const std::vector<TVector3f> moved = smile.Motion(*defs_, name);
+    for (size_t i = 0; i < moved.size(); ++i) {
+      const datagen::GridCell c = smile.Cell(i);
+      if (c.row >= grid::kUpperLipRow - 4 && c.row <= grid::kLowerLipRow + 4 &&
+          std::abs(c.k) <= grid::kMouthHalfWidth + 3)
+        sum += std::hypot(moved[i].x, moved[i].y);
+    }
+    return sum;
+  };
+  const double ratio = onLips("Levator a.oris L") / onLips("Levator a.oris R");
+  EXPECT_GT(ratio, 0.85);
+  EXPECT_LT(ratio, 1.15);
 }
 
 // The nose wing stands well in front of the cheek at its edge: the muscle

@@ -48,8 +48,9 @@ struct BrowBand {
 // Which lip a muscle of the mouth may move. The lips touch along the slit,
 // so a muscle that lifts the upper lip would drag the lower one along (and
 // one that lowers the lower lip the upper one) unless its field leaves the
-// other lip out.
-enum class Lip { kBoth, kUpper, kLower };
+// other lip out. A muscle that lifts the corner (kCorner) moves both lips
+// only by the corner (see LipShare).
+enum class Lip { kBoth, kUpper, kLower, kCorner };
 
 struct Placement {
   const char *left;   // the left muscle's name (the middle one's for a single muscle)
@@ -75,9 +76,10 @@ struct Placement {
   // for a muscle whose reach holds the nose wing standing in front of the
   // cheek.
   bool evenAcrossDepth = false;
-  // The lower lip's rim rises further than the upper one's and shuts the
-  // slit (see kSlitLead).
-  bool shutsSlit = false;
+  // How much more of the pull the lower lip's rim takes than the upper one,
+  // in the middle of the mouth, so that it rises further and shuts the slit
+  // (see kSlitLead); 0: none.
+  double slitLead = 0.0;
   // The share of the pull the slit's rims give up at its ends (see
   // SlitEndShare), for a muscle that pulls the mouth corner out. On a photo
   // whose lips part out to the corners (a smile with the teeth), the slit's
@@ -86,6 +88,19 @@ struct Placement {
   // back, the slit keeps nearer its place and the corner's move goes into
   // the closed skin between the slit's end and the corner.
   double slitEndHold = 0.0;
+  // How far from the skin end, seen from the front, the field reaches
+  // (fading out all the way, so that the skin it lifts is not gathered into
+  // a fold over the still skin beyond); 0: the whole reach. A muscle
+  // fixed far from the skin it moves pulls that skin nearly alike whatever
+  // the fit made of the face between its ends: its field, not the engine's
+  // fall-off, then shapes the move.
+  double aroundSkin = 0.0;
+  // The share of the pull the lips give up toward the mouth corner (see
+  // CornerShare), for a muscle that parts the lips. The teeth lie deeper
+  // than the lips, so on a turned head their end slides in from the far
+  // corner: a lip parted out to there opened onto the mouth's dark inside
+  // beyond the teeth, whose end showed as a stepped notch.
+  double cornerHold = 0.0;
 };
 
 // The frontalis lifts the brow and the skin just above it, and the band
@@ -124,6 +139,11 @@ constexpr double kPlatysmaAcross = 0.24;
 // the rim rising a little further goes up behind the upper lip and shuts
 // the slit, the more the further the lips rise.
 constexpr double kSlitLead = 0.5;
+// The nose wing's lifter pulls the rims from far above, where the engine's
+// pull on the lower rim is weaker than on the upper one: on a face whose
+// closed lips keep a slit, the lower rim takes three times the upper one's
+// share so that it still rises over the slit.
+constexpr double kNoseWingSlitLead = 2.0;
 
 // The share of the platysma's pull the lower lip's rim takes in the middle
 // of the mouth: the lip comes down and out while its rim parts only a little
@@ -159,7 +179,7 @@ const Placement kPlacements[] = {
      false, &kProcerusBand},
     // From beside the nose root: the nose wing and the upper lip beside it rise.
     {"Levator lab sup a.n L", "Levator lab sup a.n R", Place(-0.20, 0.30), Place(-0.24, -0.50),
-     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true, nullptr, kSideReach, 1.0, true},
+     0.30, 1.0, 0.5, 0.12, Lip::kUpper, true, nullptr, kSideReach, 1.0, true, kNoseWingSlitLead},
     // From below the eye: the upper lip rises off the upper teeth. The rise
     // at full amount (about 0.11 at the lip's edge) stays below the top of
     // the mouth socket, which stays where it is under a linear muscle.
@@ -168,17 +188,23 @@ const Placement kPlacements[] = {
     // The cheekbone's muscles: the corner (major) and the outer upper lip
     // (minor) go up and out.
     {"Zygomatic maj L", "Zygomatic maj R", Place(-0.95, 0.05), kCorner, 0.18, 1.0, 0.35, 0.13,
-     Lip::kBoth, true, nullptr, kSideReach, 1.0, false, true},
+     Lip::kBoth, true, nullptr, kSideReach, 1.0, false, kSlitLead},
     {"Zygomatic min L", "Zygomatic min R", Place(-0.68, 0.08), Place(-0.32, -0.72), 0.14, 1.0, 0.4,
-     0.10, Lip::kUpper, true, nullptr, kSideReach, 1.0, false, true},
+     0.10, Lip::kUpper, true, nullptr, kSideReach, 1.0, false, kSlitLead},
     // The rest of the muscles at the mouth corner: up, out, down and out, back.
+    // The levator anguli oris lifts the corner. It is fixed far above it,
+    // with a weak angular fall-off: fixed close above, it leaned over the
+    // lips on one side of a turned or smiling face and stood upright on the
+    // other, and the engine's fall-off, drawn from that slant, moved one
+    // side about half as much; from afar it pulls alike on both, and its
+    // field shapes the move.
+    {"Levator a.oris L", "Levator a.oris R", Place(-0.42, 0.05), kCorner, 0.30, 0.2, 0.6, 0.2,
+     Lip::kCorner, true, nullptr, kSideReach, 1.0, false, 0.0, 0.0, 0.6},
     // The risorius is fixed on the cheek short of the outline: skin gathered
     // toward a point at the outline squeezes the alpha mask's fade there and
     // hardens the face's edge into pixel steps.
-    {"Levator a.oris L", "Levator a.oris R", Place(-0.40, -0.28), kCorner, 0.14, 1.0, 0.3, 0.35,
-     Lip::kBoth, true, nullptr, kSideReach, 1.0, false, true},
     {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.27, Lip::kBoth,
-     true, nullptr, kSideReach, 1.0, false, false, kSlitEndHold},
+     true, nullptr, kSideReach, 1.0, false, 0.0, kSlitEndHold},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
      Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth,
@@ -190,7 +216,7 @@ const Placement kPlacements[] = {
     // middle instead of kinking into a V point there; a wider zone would
     // drop the lip's outer part off the mouth socket on a turned head.
     {"Depressor lab inf L", "Depressor lab inf R", Place(-0.25, -1.75), Place(-0.20, -0.92), 0.28,
-     1.0, 0.5, 0.16, Lip::kLower, true, nullptr, 0.45},
+     1.0, 0.5, 0.16, Lip::kLower, true, nullptr, 0.45, 1.0, false, 0.0, 0.0, 0.0, 0.8},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
     // toward a point well above the lips (its field leaves the upper lip
     // out), so that everything between its ends goes up and the lower lip,
@@ -219,13 +245,42 @@ int VertexAt(const GenericHead &g, Anchor a, Side side) {
   return NearestFacingVertex(Face(g), side == Side::kRight ? -a.x : a.x, a.y, true);
 }
 
+// 1 on the lips' rows next to the slit, fading out over the rows further up
+// or down.
+double LipRows(GridCell cell) {
+  const int fromSlit = cell.row <= grid::kUpperLipRow ? grid::kUpperLipRow - cell.row
+                                                      : cell.row - grid::kLowerLipRow;
+  return SmoothStep(4.0, 1.0, fromSlit);
+}
+
+// The share of the pull a vertex takes from a muscle that holds the lips
+// toward the mouth corner (cornerHold): all of it in the middle of the
+// mouth, 1 - cornerHold at the corner.
+double CornerShare(const Placement &p, GridCell cell) {
+  return 1.0 - p.cornerHold * LipRows(cell) *
+                   SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth, std::abs(cell.k));
+}
+
 // The share of a lip muscle's pull a vertex takes: all of it on the
 // muscle's own side of the lip line, none on the other lip in the middle of
 // the mouth, rising toward the corners, where the lips join: the lips part
 // in the middle and stay together at the corners, whose opening a turned
 // head sees past the edge of the mouth socket.
+//
+// A muscle that lifts the corner (kCorner) moves the lips only by the
+// corner, the lower one half a column further in, so that its rim stays a
+// little over the upper one. The slit's upper rim on a smile lies along the
+// top of the teeth, which stay where they are: lifted over them, with the
+// lower rim lagging below, it opened a dark wedge of the mouth's inside by
+// the corner; on closed lips the slit, lifted over the teeth, showed their
+// crowns through it.
 double LipShare(Lip lip, GridCell cell) {
-  if (lip == Lip::kBoth || (cell.row <= grid::kUpperLipRow) == (lip == Lip::kUpper)) return 1.0;
+  const bool upper = cell.row <= grid::kUpperLipRow;
+  if (lip == Lip::kCorner) {
+    const double end = grid::kMouthHalfWidth - (upper ? 0.0 : 0.5);
+    return 1.0 - LipRows(cell) * SmoothStep(end, end - 3, std::abs(cell.k));
+  }
+  if (lip == Lip::kBoth || upper == (lip == Lip::kUpper)) return 1.0;
   return SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth + 1, std::abs(cell.k));
 }
 
@@ -256,14 +311,14 @@ double SlitEndShare(const Placement &p, GridCell cell) {
 }
 
 // The share of a lip muscle's pull a vertex takes (LipShare), the lower
-// lip's rim taking 1 + kSlitLead of it from a muscle that shuts the slit,
+// lip's rim taking 1 + slitLead of it from a muscle that shuts the slit,
 // fading to all of it toward the corners, where the rims meet and have to
 // stay together; near the slit's ends, less (SlitEndShare).
 double RimShare(const Placement &p, GridCell cell) {
   const double share =
-      !p.shutsSlit || cell.row != grid::kLowerLipRow
+      p.slitLead == 0.0 || cell.row != grid::kLowerLipRow
           ? LipShare(p.lip, cell)
-          : 1.0 + kSlitLead *
+          : 1.0 + p.slitLead *
                       SmoothStep(grid::kSlitHalfWidth, grid::kSlitHalfWidth - 2, std::abs(cell.k));
   return share * SlitEndShare(p, cell);
 }
@@ -369,7 +424,9 @@ HeadField Weights(const GenericHead &g, const Placement &p, Side side, Vec3 skel
                std::min(eye::Exposure(g.eyes[0], v, band.FadeAt(g.eyes[0], v)),
                         eye::Exposure(g.eyes[1], v, band.FadeAt(g.eyes[1], v)));
     if (p.keepsOutline) w *= outline.Fade(v);
-    w *= LipTopShare(p.lipTop, cells[i]);
+    if (p.aroundSkin > 0.0)
+      w *= SmoothStep(p.aroundSkin, 0.0, std::hypot(v.x - skin.x, v.y - skin.y));
+    w *= LipTopShare(p.lipTop, cells[i]) * CornerShare(p, cells[i]);
     if (p.band != nullptr) w *= BandWeight(brow, *p.band, v, skin);
     if (p.evenAcrossDepth) w *= EvenAcrossDepth(p, skeleton, skin, zone, v);
     if (w > 1e-4) field.weights.push_back({int(i), w});
