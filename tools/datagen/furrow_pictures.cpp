@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include <visagekit/feature_points.h>
 
@@ -49,10 +50,13 @@ constexpr double kUnderBrow = -0.12, kUnderBrowLight = 1.5;
 // drawn stroke (a narrow deep crease reads as a pen line on a darker face).
 constexpr double kForeheadDepth = 0.055, kForeheadWidth = 3.0;
 // How fast the chroma factors rise in the shadow of the folds over and
-// between the brows: toward red more than toward yellow. The skin there is
-// often the palest of the face, its chroma nearly nothing, and a shadow
-// warmed toward yellow alone reads olive-grey there.
+// between the brows and at the nose's root: toward red more than toward
+// yellow. The skin there is often the palest of the face, its chroma nearly
+// nothing, and a shadow warmed toward yellow alone reads olive-grey there.
 constexpr double kBrowRedRise = 2.6, kBrowYellowRise = 2.4;
+// The frown's fold, long and soft, and the nose root's, broad and shallow.
+constexpr double kFrownDepth = 0.07, kFrownWidth = 3.0;
+constexpr double kNoseRootDepth = 0.045, kNoseRootWidth = 3.2;
 // A lit band's width, in widths of its style's folds.
 constexpr double kLitBandWidth = 1.6;
 
@@ -83,49 +87,44 @@ std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, doub
   return lines;
 }
 
+// A style of the folds over and between the brows, whose shadows rise
+// toward red (kBrowRedRise).
+Style BrowStyle(const char *name, double depth, double width, std::vector<Line> lines,
+                Shading shading, bool perSide) {
+  return {name, depth, width, std::move(lines), shading, perSide, kBrowRedRise, kBrowYellowRise};
+}
+
 Style StyleOf(Kind kind, const BrowLine &brow) {
   switch (kind) {
-    // The forehead's creases lie a few pixels of the picture apart, narrow
-    // enough to stay two lines on a photo: wider, they merge into one broad
-    // shadow, which reads as a grey patch on a pale forehead and, its chroma
-    // raised, as an orange one on a tanned temple.
+    // Two soft creases (see kForeheadDepth), 0.11 and 0.25 over the brow
+    // (0.12 and 0.27 toward the middle): the second sits that high so that
+    // the wide creases stay two folds rather than merge into one broad
+    // shadow.
     case kForehead:
-      return {"forehead_outer",       kForeheadDepth,
-              kForeheadWidth,         ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.25, -0.98, -0.52),
-              Shading::kFoldLitAbove, true,
-              kBrowRedRise,           kBrowYellowRise};
+      return BrowStyle("forehead_outer", kForeheadDepth, kForeheadWidth,
+                       ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.25, -0.98, -0.52),
+                       Shading::kFoldLitAbove, true);
     case kForeheadInner:
-      return {"forehead_inner",       kForeheadDepth,
-              kForeheadWidth,         ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.27, -0.62, -0.18),
-              Shading::kFoldLitAbove, true,
-              kBrowRedRise,           kBrowYellowRise};
+      return BrowStyle("forehead_inner", kForeheadDepth, kForeheadWidth,
+                       ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.27, -0.62, -0.18),
+                       Shading::kFoldLitAbove, true);
     case kFrown:
-      // Long and narrow: a short, wide stroke, faded at both ends, reads as
-      // a brown spot between the brows rather than a fold. Shallow and
-      // soft: a deep narrow one reads as a dark bar beside the brow's end.
-      return {"frown",
-              0.07,
-              3.0,
-              {{{{-0.10, 0.52, 0}, {-0.12, 0.72, 0}, {-0.145, 0.92, 0}}, false}},
-              Shading::kFoldLitAround,
-              true,
-              kBrowRedRise,
-              kBrowYellowRise};
+      // Long: a short, wide stroke, faded at both ends, reads as a brown
+      // spot between the brows rather than a fold. Shallow and soft: a deep
+      // narrow one reads as a dark bar beside the brow's end.
+      return BrowStyle("frown", kFrownDepth, kFrownWidth,
+                       {{{{-0.10, 0.52, 0}, {-0.12, 0.72, 0}, {-0.145, 0.92, 0}}, false}},
+                       Shading::kFoldLitAround, true);
     case kNoseRoot:
       // Either side of the nose's ridge, not over it: the ridge is the
       // highlight of many faces, whose near-white a fold can only darken
       // grey (olive beside the skin), while the skin a real fold shades
       // there would show its own red. Broad and shallow: on a turned head
       // the far side's folds narrow into hard lines.
-      return {"nose_root",
-              0.045,
-              3.2,
-              {{{{-0.19, 0.440, 0}, {-0.11, 0.455, 0}, {-0.03, 0.460, 0}}, false},
-               {{{-0.17, 0.518, 0}, {-0.09, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
-              Shading::kFoldLitAbove,
-              false,
-              kBrowRedRise,
-              kBrowYellowRise};
+      return BrowStyle("nose_root", kNoseRootDepth, kNoseRootWidth,
+                       {{{{-0.19, 0.440, 0}, {-0.11, 0.455, 0}, {-0.03, 0.460, 0}}, false},
+                        {{{-0.17, 0.518, 0}, {-0.09, 0.528, 0}, {-0.03, 0.532, 0}}, false}},
+                       Shading::kFoldLitAbove, false);
     case kSmileFolds:
       // A soft fold from above the nose wing round the mouth corner, a
       // little outside it, ending level with the corner: a thin dark line

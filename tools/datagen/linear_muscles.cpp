@@ -121,6 +121,8 @@ struct Placement {
 // edge at the brow's inner end; the brow the depressor lowers presses the
 // skin below it over a long fade, for the same reason as the frontalis.
 constexpr BrowBand kBrowLift{-0.28, -0.16, 0.02, 0.40, 0.10, 0.30, 0.30, 0.10};
+// The medial frontalis's band is the lateral one's but for its reach across
+// (acrossFull, across).
 constexpr BrowBand kInnerBrowLift{-0.28, -0.16, 0.02, 0.40, 0.20, 0.45, 0.30, 0.10};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.10, 0.40};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
@@ -131,13 +133,13 @@ constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
 constexpr double kPlatysmaAcross = 0.24;
 
 // How much more of the pull the lower lip's rim takes, in the middle of the
-// mouth, than the upper lip from a muscle that lifts the mouth corner or the
-// upper lip's side and shuts the slit. The teeth stay where they are under
-// these muscles while the lips' line rises over them, and the slit of a
-// pixel or two that fitted closed lips keep would show the crowns through it
-// as white specks, or a rising upper lip their biting edge as a thin bar;
-// the rim rising a little further goes up behind the upper lip and shuts
-// the slit, the more the further the lips rise.
+// mouth, than the upper lip from the zygomatic muscles (which lift the mouth
+// corner or the upper lip's side), so that it shuts the slit. The teeth stay
+// where they are under these muscles while the lips' line rises over them,
+// and the slit of a pixel or two that fitted closed lips keep would show the
+// crowns through it as white specks, or a rising upper lip their biting edge
+// as a thin bar; the rim rising a little further goes up behind the upper
+// lip and shuts the slit, the more the further the lips rise.
 constexpr double kSlitLead = 0.5;
 // The nose wing's lifter pulls the rims from far above, where the engine's
 // pull on the lower rim is weaker than on the upper one: on a face whose
@@ -197,7 +199,8 @@ const Placement kPlacements[] = {
     // lips on one side of a turned or smiling face and stood upright on the
     // other, and the engine's fall-off, drawn from that slant, moved one
     // side about half as much; from afar it pulls alike on both, and its
-    // field shapes the move.
+    // field shapes the move. The values after the band: acrossMidline,
+    // lipTop, evenAcrossDepth, slitLead, slitEndHold, aroundSkin.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.42, 0.05), kCorner, 0.30, 0.2, 0.6, 0.2,
      Lip::kCorner, true, nullptr, kSideReach, 1.0, false, 0.0, 0.0, 0.6},
     // The risorius is fixed on the cheek short of the outline: skin gathered
@@ -214,7 +217,9 @@ const Placement kPlacements[] = {
     // alike across it, not to a point that would draw it into a notch. Its
     // field reaches far across the midline, so that the lip bends over the
     // middle instead of kinking into a V point there; a wider zone would
-    // drop the lip's outer part off the mouth socket on a turned head.
+    // drop the lip's outer part off the mouth socket on a turned head. The
+    // values after the band: acrossMidline, lipTop, evenAcrossDepth,
+    // slitLead, slitEndHold, aroundSkin, cornerHold.
     {"Depressor lab inf L", "Depressor lab inf R", Place(-0.25, -1.75), Place(-0.20, -0.92), 0.28,
      1.0, 0.5, 0.16, Lip::kLower, true, nullptr, 0.45, 1.0, false, 0.0, 0.0, 0.0, 0.8},
     // The chin's skin rises and pushes the lower lip up: the muscle pulls
@@ -253,12 +258,19 @@ double LipRows(GridCell cell) {
   return SmoothStep(4.0, 1.0, fromSlit);
 }
 
+// How many columns the lips' shares of a pull take to turn from the
+// middle's to the corner's, ending at or near the corner.
+constexpr double kCornerTurn = 3.0;
+
 // The share of the pull a vertex takes from a muscle that holds the lips
 // toward the mouth corner (cornerHold): all of it in the middle of the
-// mouth, 1 - cornerHold at the corner.
+// mouth, 1 - cornerHold at the corner and beyond it, out over the cheek,
+// on the lips' rows next to the slit (less held on the rows further up or
+// down).
 double CornerShare(const Placement &p, GridCell cell) {
   return 1.0 - p.cornerHold * LipRows(cell) *
-                   SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth, std::abs(cell.k));
+                   SmoothStep(grid::kSlitHalfWidth - kCornerTurn, grid::kMouthHalfWidth,
+                              std::abs(cell.k));
 }
 
 // The share of a lip muscle's pull a vertex takes: all of it on the
@@ -268,20 +280,22 @@ double CornerShare(const Placement &p, GridCell cell) {
 // head sees past the edge of the mouth socket.
 //
 // A muscle that lifts the corner (kCorner) moves the lips only by the
-// corner, the lower one half a column further in, so that its rim stays a
-// little over the upper one. The slit's upper rim on a smile lies along the
-// top of the teeth, which stay where they are: lifted over them, with the
-// lower rim lagging below, it opened a dark wedge of the mouth's inside by
-// the corner; on closed lips the slit, lifted over the teeth, showed their
-// crowns through it.
+// corner, the lower one kLowerCornerLead columns further in, so that its rim
+// stays a little over the upper one. The slit's upper rim on a smile lies
+// along the top of the teeth, which stay where they are: lifted over them,
+// with the lower rim lagging below, it opened a dark wedge of the mouth's
+// inside by the corner; on closed lips the slit, lifted over the teeth,
+// showed their crowns through it.
+constexpr double kLowerCornerLead = 0.5;
 double LipShare(Lip lip, GridCell cell) {
   const bool upper = cell.row <= grid::kUpperLipRow;
   if (lip == Lip::kCorner) {
-    const double end = grid::kMouthHalfWidth - (upper ? 0.0 : 0.5);
-    return 1.0 - LipRows(cell) * SmoothStep(end, end - 3, std::abs(cell.k));
+    const double end = grid::kMouthHalfWidth - (upper ? 0.0 : kLowerCornerLead);
+    return 1.0 - LipRows(cell) * SmoothStep(end, end - kCornerTurn, std::abs(cell.k));
   }
   if (lip == Lip::kBoth || upper == (lip == Lip::kUpper)) return 1.0;
-  return SmoothStep(grid::kSlitHalfWidth - 3, grid::kMouthHalfWidth + 1, std::abs(cell.k));
+  return SmoothStep(grid::kSlitHalfWidth - kCornerTurn, grid::kMouthHalfWidth + 1,
+                    std::abs(cell.k));
 }
 
 // The share of the pull a vertex of the lower lip takes from a muscle that

@@ -26,11 +26,12 @@ constexpr double kFeatherSides = 22.0;
 // nearly touches the head's edge in the photo, so an outline as wide there
 // as at the eyes would reach past the skin onto what lies behind the head.
 constexpr double kTempleMargin = 0.08;
-// Beside the sides the mask keeps a trace of opacity, kTraceLevel, for
-// kTraceSides pixels outside the outline. A face turned sideways folds the
-// fitted head at its far cheek, where the photo's outline lies inside the
-// brow's end: the head then takes a few texels from just outside the
-// outline. The frontal rendering keeps the colour of a texel only where it
+// Beside the sides the mask keeps a trace of opacity, kTraceLevel, outside
+// the outline: kTraceSides pixels wide beside an upright segment, narrower
+// as the segment slants (none beside a level one). A face turned sideways
+// folds the fitted head at its far cheek, where the photo's outline lies
+// inside the brow's end: the head then takes a few texels from just outside
+// the outline. The frontal rendering keeps the colour of a texel only where it
 // is not fully clear, so without the trace those texels come out black,
 // and the head fitted to that rendering, once it takes the mask again,
 // shows them as a dark blot. A level of 3, not 1: the frame taken from
@@ -47,6 +48,8 @@ std::vector<GridPoint> FaceOutline(const std::vector<GridPoint> &grid) {
   std::vector<GridPoint> outline;
   for (int p : kOutlinePoints) outline.push_back(grid[p]);
   const GridPoint left = grid[VSK_FP_LEFT_OUTLINE_1], right = grid[VSK_FP_RIGHT_OUTLINE_1];
+  // The picture's grid is symmetric, so the left brow's end sets the
+  // temples' width on both sides.
   const GridPoint browEnd = grid[VSK_FP_LEFT_BROW_OUTER];
   const double eyes = grid[VSK_FP_RIGHT_EYE_CENTRE].x - grid[VSK_FP_LEFT_EYE_CENTRE].x;
   const double browTop =
@@ -55,7 +58,9 @@ std::vector<GridPoint> FaceOutline(const std::vector<GridPoint> &grid) {
   const double ry = cy - (browTop - 0.6 * eyes);
   // Level with the brows' ends (sine browRise of the arc's angle) the arc
   // lies temple beyond the middle; at the arc's foot it spans the outline.
-  const double browRise = (cy - browEnd.y) / ry;
+  // Kept short of the arc's foot and its top, so that the arc stays
+  // defined for any grid.
+  const double browRise = std::clamp((cy - browEnd.y) / ry, 0.05, 0.95);
   const double temple =
       (cx - browEnd.x + kTempleMargin * eyes) / std::sqrt(1 - browRise * browRise);
   const double foot = 0.5 * (right.x - left.x);
@@ -322,11 +327,11 @@ Image MakeSocketTexture() {
   // lips, falling to a dark red deep inside. Two rim edges of the fan (top
   // right, bottom left) cut across the texture halfway to its border, and
   // the left corner shares the middle's texel, so the red falls off evenly
-  // with the distance (not with its square): those edges keep half the red
-  // and the inside is not much darker on the left than on the right. The
-  // middle keeps half of the red too: the left corner takes its colour, and
-  // a near black there showed as a black wedge in a turned head's left
-  // mouth corner where the right one is dark red.
+  // with the distance (not with its square): those edges keep three
+  // quarters of the rim's red and the inside is not much darker on the left
+  // than on the right. The middle keeps half of it: the left corner takes
+  // its colour, and a near black there showed as a black wedge in a turned
+  // head's left mouth corner where the right one is dark red.
   const int size = 64;
   const Rgb rim{88, 28, 34}, deep{44, 12, 15};
   Image image(size, size, 3);

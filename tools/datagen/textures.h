@@ -12,7 +12,8 @@ namespace datagen {
 // 512 x 512 RGBA: white, with alpha 255 inside the face (the outline points
 // below, an arc over the forehead above that draws in to the temples) and a
 // linear feather inward from the edge, 10 pixels across the face and 22
-// down its sides; outside, alpha 3 within 8 pixels of the sides and 0
+// down its sides; outside, alpha 3 within up to 8 pixels of the sides (the
+// full 8 beside an upright stretch, less beside a slanted one) and 0
 // beyond. grid holds the 66 points in its pixels.
 Image MakeAlphaMask(const std::vector<GridPoint> &grid);
 
