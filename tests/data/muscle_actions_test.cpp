@@ -112,6 +112,17 @@ float Motion::LowerMarginRise(int region) const {
   return after[region][v].y - before[region][v].y;
 }
 
+// A copy of `head` under one definition at `amount` (none for an empty
+// name); the caller frees it.
+TModelHandle PosedCopy(TModelHandle head, const LoadedDefinitions &defs, const std::string &name,
+                       float amount) {
+  TModelHandle m = -1;
+  VSK_InitModel(&m, 0);
+  VSK_CopyModel(head, m);
+  if (!name.empty()) defs.ApplyOne(m, name, amount);
+  return m;
+}
+
 class MuscleActions : public GeneratedDefinitions<MuscleActions> {
  protected:
   static void SetUpTestSuite() {
@@ -122,11 +133,7 @@ class MuscleActions : public GeneratedDefinitions<MuscleActions> {
 
   // A copy of the neutral head under one definition.
   static TModelHandle Posed(const std::string &name, float amount) {
-    TModelHandle m = -1;
-    VSK_InitModel(&m, 0);
-    VSK_CopyModel(neutral_, m);
-    if (!name.empty()) defs_->ApplyOne(m, name, amount);
-    return m;
+    return PosedCopy(neutral_, *defs_, name, amount);
   }
   static Motion MotionOf(const std::string &name, float amount) {
     const TModelHandle m = Posed(name, amount);
@@ -161,10 +168,7 @@ class ReshapedHead {
   datagen::GridCell Cell(size_t vertex) const { return cells_[vertex]; }
   // Every face vertex's move under one definition at full amount.
   std::vector<TVector3f> Moves(const LoadedDefinitions &defs, const std::string &name) const {
-    TModelHandle m = -1;
-    VSK_InitModel(&m, 0);
-    VSK_CopyModel(model_, m);
-    defs.ApplyOne(m, name, 1);
+    const TModelHandle m = PosedCopy(model_, defs, name, 1);
     const Vertices after = RegionOf(m, SCULPT_REGION_FACE);
     VSK_FreeModel(m);
     std::vector<TVector3f> moved(after.size());
@@ -662,10 +666,7 @@ TEST_F(MuscleActions, LipMusclesKeepTheOpeningInsideTheSocket) {
     const Vertices rim(fan.begin() + 1, fan.end());
     for (const MuscleDefinition &d : defs_->All()) {
       if (!d.IsLinear()) continue;
-      TModelHandle m = -1;
-      VSK_InitModel(&m, 0);
-      VSK_CopyModel(base, m);
-      defs_->ApplyOne(m, d.name, 1);
+      const TModelHandle m = PosedCopy(base, *defs_, d.name, 1);
       const Vertices face = RegionOf(m, SCULPT_REGION_FACE);
       VSK_FreeModel(m);
       for (const int p : kOpening) {
