@@ -56,6 +56,16 @@ Darkest DarkestOf(VSK_IMAGEHANDLE lab) {
   return d;
 }
 
+// The byte offset of the darkest texel (least lightness) of a Lab frame's
+// bytes; its a and b bytes follow it.
+size_t DarkestTexel(const std::vector<uint8_t> &px) {
+  size_t darkest = 0;
+  for (size_t i = 0; i < px.size(); i += 3) {
+    if (px[i] < px[darkest]) darkest = i;
+  }
+  return darkest;
+}
+
 // The names of the wrinkle pictures muscles.xml names.
 std::set<std::string> PictureNames() {
   std::set<std::string> pictures;
@@ -140,10 +150,7 @@ TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
 TEST(WrinklePictures, ShadowsAreMoreSaturated) {
   ForEachLabPicture([](const std::string &, VSK_IMAGEHANDLE frame) {
     const std::vector<uint8_t> px = BytesOf(frame);
-    size_t darkest = 0;
-    for (size_t i = 0; i < px.size(); i += 3) {
-      if (px[i] < px[darkest]) darkest = i;
-    }
+    const size_t darkest = DarkestTexel(px);
     EXPECT_GE(px[darkest + 1], 134) << "red-green factor at least 1.04";
     EXPECT_GE(px[darkest + 2], 142) << "yellow-blue factor at least 1.1";
   });
@@ -155,18 +162,22 @@ TEST(WrinklePictures, ShadowsAreMoreSaturated) {
 // yellow, or on a pale forehead, whose chroma is nearly nothing, it reads
 // olive-grey.
 TEST(WrinklePictures, BrowFoldsAreSoftAndWarm) {
-  ForEachLabPicture([](const std::string &name, VSK_IMAGEHANDLE frame) {
+  // The least lightness byte of a soft crease. A lightness change c is
+  // drawn as the byte 128 + c / 0.72 * 200: -0.08 as about 106, less a byte
+  // for the rounding through the Lab table.
+  constexpr int kSoftest = 105;
+  int folds = 0;
+  ForEachLabPicture([&](const std::string &name, VSK_IMAGEHANDLE frame) {
     if (name.rfind("forehead", 0) != 0 && name.rfind("frown", 0) != 0 &&
         name.rfind("nose_root", 0) != 0)
       return;
+    ++folds;
     const std::vector<uint8_t> px = BytesOf(frame);
-    size_t darkest = 0;
-    for (size_t i = 0; i < px.size(); i += 3) {
-      if (px[i] < px[darkest]) darkest = i;
-    }
-    EXPECT_GE(int(px[darkest]), 105) << "a soft crease";
+    const size_t darkest = DarkestTexel(px);
+    EXPECT_GE(int(px[darkest]), kSoftest) << "a soft crease";
     EXPECT_GE(int(px[darkest + 1]), int(px[darkest + 2])) << "warmer toward red than toward yellow";
   });
+  EXPECT_GT(folds, 0) << "no brow fold among the pictures";
 }
 
 }  // namespace

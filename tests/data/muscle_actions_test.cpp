@@ -112,6 +112,17 @@ float Motion::LowerMarginRise(int region) const {
   return after[region][v].y - before[region][v].y;
 }
 
+// A copy of `head` under one definition at `amount` (none for an empty
+// name); the caller frees it.
+TModelHandle PosedCopy(TModelHandle head, const LoadedDefinitions &defs, const std::string &name,
+                       float amount) {
+  TModelHandle m = -1;
+  VSK_InitModel(&m, 0);
+  VSK_CopyModel(head, m);
+  if (!name.empty()) defs.ApplyOne(m, name, amount);
+  return m;
+}
+
 class MuscleActions : public GeneratedDefinitions<MuscleActions> {
  protected:
   static void SetUpTestSuite() {
@@ -122,11 +133,7 @@ class MuscleActions : public GeneratedDefinitions<MuscleActions> {
 
   // A copy of the neutral head under one definition.
   static TModelHandle Posed(const std::string &name, float amount) {
-    TModelHandle m = -1;
-    VSK_InitModel(&m, 0);
-    VSK_CopyModel(neutral_, m);
-    if (!name.empty()) defs_->ApplyOne(m, name, amount);
-    return m;
+    return PosedCopy(neutral_, *defs_, name, amount);
   }
   static Motion MotionOf(const std::string &name, float amount) {
     const TModelHandle m = Posed(name, amount);
@@ -137,6 +144,63 @@ class MuscleActions : public GeneratedDefinitions<MuscleActions> {
     return motion;
   }
 };
+
+// A fitted face, unlike the generic head, may part its lips by the corners
+// (a smile with the teeth) or lie turned, the skin above the mouth moved
+// sideways against the mouth. The neutral head reshaped so, by grid cell.
+class ReshapedHead {
+ public:
+  ReshapedHead(TModelHandle neutral, const std::function<void(datagen::GridCell, TVector3f &)> &f)
+      : face_(RegionOf(neutral, SCULPT_REGION_FACE)) {
+    EXPECT_EQ(cells_.size(), face_.size()) << "a grid cell for every face vertex";
+    cells_.resize(face_.size());
+    for (size_t i = 0; i < face_.size(); ++i) {
+      f(cells_[i], face_[i]);
+      at_[{cells_[i].row, cells_[i].k}] = int(i);
+    }
+    VSK_InitModel(&model_, 0);
+    VSK_CopyModel(neutral, model_);
+    VSK_SetModelRegionVertices(model_, SCULPT_REGION_FACE, face_.data());
+  }
+  ReshapedHead(const ReshapedHead &) = delete;
+  ReshapedHead &operator=(const ReshapedHead &) = delete;
+  ~ReshapedHead() { VSK_FreeModel(model_); }
+  datagen::GridCell Cell(size_t vertex) const { return cells_[vertex]; }
+  // Every face vertex's move under one definition at full amount.
+  std::vector<TVector3f> Moves(const LoadedDefinitions &defs, const std::string &name) const {
+    const TModelHandle m = PosedCopy(model_, defs, name, 1);
+    const Vertices after = RegionOf(m, SCULPT_REGION_FACE);
+    VSK_FreeModel(m);
+    std::vector<TVector3f> moved(after.size());
+    for (size_t i = 0; i < after.size(); ++i)
+      moved[i] = {after[i].x - face_[i].x, after[i].y - face_[i].y, after[i].z - face_[i].z};
+    return moved;
+  }
+  // The move of cell (row, k) among a definition's Moves.
+  TVector3f At(const std::vector<TVector3f> &moves, int row, int k) const {
+    return moves[at_.at({row, k})];
+  }
+
+ private:
+  Vertices face_;
+  std::vector<datagen::GridCell> cells_ = datagen::CellsByNumber(datagen::NumberFace());
+  std::map<std::pair<int, int>, int> at_;
+  TModelHandle model_ = -1;
+};
+
+// How far a smile parts the lips by the middle (model units).
+constexpr double kSmileGap = 0.12;
+
+// Lowers a vertex of the lower lip's cell c as the lips of a smile part:
+// kSmileGap below the upper lip out to a column or two short of the corners,
+// the rows further down less; the upper lip and the face above stay.
+void PartLips(datagen::GridCell c, TVector3f &v) {
+  namespace grid = datagen::grid;
+  if (c.row < grid::kLowerLipRow) return;
+  const double gap = kSmileGap * datagen::SmoothStep(grid::kSlitHalfWidth + 0.5,
+                                                     grid::kSlitHalfWidth - 1.5, std::abs(c.k));
+  v.y -= float(gap * datagen::SmoothStep(grid::kLowerLipRow + 4, grid::kLowerLipRow, c.row));
+}
 
 struct Action {
   const char *name;
@@ -225,8 +289,8 @@ const Action kActions[] = {
            << "the lower lip's edge comes down";
        EXPECT_LT(m.Moved(VSK_FP_LEFT_LOWER_LIP).y, -0.05f);
        EXPECT_EQ(m.Moved(VSK_FP_LEFT_UPPER_INNER_LIP).y, 0.0f) << "the upper lip stays";
-       // Parted out to the corner, the lip opened, on a turned head, onto the
-       // mouth's inside beyond the teeth's end.
+       // A corner pulled down with the lip would part the lips past the
+       // teeth's end, and a turned head would show the mouth's inside there.
        EXPECT_GT(m.Moved(VSK_FP_LEFT_MOUTH_CORNER).y, 0.3f * m.Moved(VSK_FP_LEFT_LOWER_INNER_LIP).y)
            << "the corner comes down far less than the lip";
        m.ExpectLowerLipBendsAcrossTheMiddle();
@@ -289,9 +353,10 @@ const Action kActions[] = {
      }},
     {"Levator palp", 1,
      [](const Motion &m) {
-       // Clearly: a lift of a few pixels on a portrait hardly shows.
-       EXPECT_GT(m.UpperMarginRise(1), 0.048f);
-       EXPECT_GT(m.UpperMarginRise(2), 0.048f);
+       // Clearly, about 3 mm: a lift of a few pixels on a portrait hardly
+       // shows.
+       EXPECT_GT(m.UpperMarginRise(1), 0.05f);
+       EXPECT_GT(m.UpperMarginRise(2), 0.05f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
        // The eye's top row (the photo's lashes under the margin) rises
        // whole with the margin; the eye's middle stretches.
@@ -465,10 +530,12 @@ TEST_F(MuscleActions, LinearMusclesLeaveTheJawLineInPlace) {
 }
 
 // The teeth stay where they are under a linear muscle, so a muscle that
-// lifts the mouth corner or the upper lip's side must not carry the slit
-// between the lips up over the teeth, nor open it onto them: on its side
-// the lower lip's rim rises further than the upper one's and shuts the slit
-// behind the upper lip.
+// lifts the upper lip's side must not carry the slit between the lips up
+// over the teeth, nor open it onto them: on its side the lower lip's rim
+// rises further than the upper one's and shuts the slit behind the upper
+// lip. Of the muscles above the mouth, the nose wing's lift is the one that
+// moves the upper lip's side here; the corner's lift fades toward the lips'
+// rims (the CornerLift tests check how it moves them).
 TEST_F(MuscleActions, LipLiftShutsTheSlit) {
   for (const std::string muscle : {"Zygomatic maj", "Zygomatic min", "Levator lab sup a.n"}) {
     for (const bool left : {true, false}) {
@@ -484,75 +551,21 @@ TEST_F(MuscleActions, LipLiftShutsTheSlit) {
   }
 }
 
-// A fitted face, unlike the generic head, may part its lips by the corners
-// (a smile with the teeth) or lie turned, the skin above the mouth moved
-// sideways against the mouth. The neutral head reshaped so, by grid cell.
-class ReshapedHead {
- public:
-  ReshapedHead(TModelHandle neutral, const std::function<void(datagen::GridCell, TVector3f &)> &f)
-      : face_(RegionOf(neutral, SCULPT_REGION_FACE)) {
-    for (size_t i = 0; i < cells_.size() && i < face_.size(); ++i) {
-      f(cells_[i], face_[i]);
-      at_[{cells_[i].row, cells_[i].k}] = int(i);
-    }
-    VSK_InitModel(&model_, 0);
-    VSK_CopyModel(neutral, model_);
-    VSK_SetModelRegionVertices(model_, SCULPT_REGION_FACE, face_.data());
-  }
-  ~ReshapedHead() { VSK_FreeModel(model_); }
-  // How far the vertex of cell (row, k) moves under one definition at full
-  // amount.
-  TVector3f Moved(const LoadedDefinitions &defs, const std::string &name, int row, int k) const {
-    return Motion(defs, name)[at_.at({row, k})];
-  }
-  datagen::GridCell Cell(size_t vertex) const { return cells_[vertex]; }
-  // Every face vertex's move under one definition at full amount.
-  std::vector<TVector3f> Motion(const LoadedDefinitions &defs, const std::string &name) const {
-    TModelHandle m = -1;
-    VSK_InitModel(&m, 0);
-    VSK_CopyModel(model_, m);
-    defs.ApplyOne(m, name, 1);
-    const Vertices after = RegionOf(m, SCULPT_REGION_FACE);
-    VSK_FreeModel(m);
-    std::vector<TVector3f> moved(after.size());
-    for (size_t i = 0; i < after.size(); ++i)
-      moved[i] = {after[i].x - face_[i].x, after[i].y - face_[i].y, after[i].z - face_[i].z};
-    return moved;
-  }
-
- private:
-  Vertices face_;
-  std::vector<datagen::GridCell> cells_ = datagen::CellsByNumber(datagen::NumberFace());
-  std::map<std::pair<int, int>, int> at_;
-  TModelHandle model_ = -1;
-};
-
-// Lowers a vertex of the lower lip's cell c as the lips of a smile part:
-// 0.12 below the upper lip out to a column or two short of the corners,
-// the rows further down less.
-void PartLips(datagen::GridCell c, TVector3f &v) {
-  namespace grid = datagen::grid;
-  const double gap = 0.12 * datagen::SmoothStep(grid::kSlitHalfWidth + 0.5,
-                                                grid::kSlitHalfWidth - 1.5, std::abs(c.k));
-  v.y -= float(gap * datagen::SmoothStep(grid::kLowerLipRow + 4, grid::kLowerLipRow, c.row));
-}
-
 // The lips of a smile part out to a column or two short of the corners,
-// the lower one 0.12 below the upper one, and the teeth fill the opening
-// only so far. A muscle that lifts the corner must lift the lower rim there
-// at least as far as the upper one: an upper rim lifted further carried the
-// slit up off the teeth and showed a dark wedge of the mouth's inside by
-// the corner.
+// the lower one kSmileGap below the upper one, and the teeth fill the
+// opening only so far. A muscle that lifts the corner must lift the lower
+// rim there at least as far as the upper one: an upper rim lifted further
+// carried the slit up off the teeth and showed a dark wedge of the mouth's
+// inside by the corner.
 TEST_F(MuscleActions, CornerLiftKeepsAPartedSlitOnTheTeeth) {
   namespace grid = datagen::grid;
-  const ReshapedHead smile(neutral_, [](datagen::GridCell c, TVector3f &v) {
-    if (c.row >= grid::kLowerLipRow) PartLips(c, v);
-  });
+  const ReshapedHead smile(neutral_, PartLips);
   for (const int side : {-1, 1}) {
     const std::string name = side < 0 ? "Levator a.oris L" : "Levator a.oris R";
+    const std::vector<TVector3f> moves = smile.Moves(*defs_, name);
     for (int k = grid::kSlitHalfWidth - 3; k <= grid::kSlitHalfWidth; ++k) {
-      const float upper = smile.Moved(*defs_, name, grid::kUpperLipRow, side * k).y;
-      const float lower = smile.Moved(*defs_, name, grid::kLowerLipRow, side * k).y;
+      const float upper = smile.At(moves, grid::kUpperLipRow, side * k).y;
+      const float lower = smile.At(moves, grid::kLowerLipRow, side * k).y;
       EXPECT_GE(lower, upper - 0.005f) << name << ", column " << side * k;
     }
   }
@@ -560,21 +573,19 @@ TEST_F(MuscleActions, CornerLiftKeepsAPartedSlitOnTheTeeth) {
 
 // On a fitted face the mouth may lie sideways from the skin above it and,
 // in a smile, be wider than the generic one, its lips parted (here the
-// mouth 30 % wider and 0.15 to the right, the lips 0.12 apart); the muscle
-// that lifts a corner must then still move the lips about alike on both
-// sides. Fixed close above the corner, the muscle of one side leaned over
-// the lips and that of the other stood upright: the engine's fall-off,
-// drawn from that slant, gave one side about half the move of the other.
+// mouth 30 % wider and 0.15 to the right, the lips kSmileGap apart); the
+// muscle that lifts a corner must then still move the lips about alike on
+// both sides, or a turned smile lifts one corner and leaves the other.
 TEST_F(MuscleActions, CornerLiftActsAlikeOnATurnedSmile) {
   namespace grid = datagen::grid;
   const float lipLine = RegionOf(neutral_, SCULPT_REGION_FACE)[map_[VSK_FP_LEFT_MOUTH_CORNER]].y;
   const ReshapedHead smile(neutral_, [&](datagen::GridCell c, TVector3f &v) {
-    if (c.row >= grid::kLowerLipRow) PartLips(c, v);
+    PartLips(c, v);
     v.x += float((0.3 * v.x + 0.15) * datagen::SmoothStep(lipLine + 0.3, lipLine + 0.05, v.y));
   });
   const auto onLips = [&](const std::string &name) {
     double sum = 0;
-    const std::vector<TVector3f> moved = smile.Motion(*defs_, name);
+    const std::vector<TVector3f> moved = smile.Moves(*defs_, name);
     for (size_t i = 0; i < moved.size(); ++i) {
       const datagen::GridCell c = smile.Cell(i);
       if (c.row >= grid::kUpperLipRow - 4 && c.row <= grid::kLowerLipRow + 4 &&
@@ -655,10 +666,7 @@ TEST_F(MuscleActions, LipMusclesKeepTheOpeningInsideTheSocket) {
     const Vertices rim(fan.begin() + 1, fan.end());
     for (const MuscleDefinition &d : defs_->All()) {
       if (!d.IsLinear()) continue;
-      TModelHandle m = -1;
-      VSK_InitModel(&m, 0);
-      VSK_CopyModel(base, m);
-      defs_->ApplyOne(m, d.name, 1);
+      const TModelHandle m = PosedCopy(base, *defs_, d.name, 1);
       const Vertices face = RegionOf(m, SCULPT_REGION_FACE);
       VSK_FreeModel(m);
       for (const int p : kOpening) {
@@ -928,12 +936,16 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
 
 // A look up or down takes no row of the eye past the margin ahead: the rows
 // that would pass it gather just inside it, so the iris's own soft edge
-// lies along the lid. (Cut off by the lid's edge, the iris drew a hard line
-// that the renderer steps at every pixel row.)
+// lies along the lid, and the row next to that margin ends within a quarter
+// of its distance at rest from it. (Cut off by the lid's edge, the iris drew
+// a hard line that the renderer steps at every pixel row.) The opening's
+// margins stay; a look down brings the upper lid down in front of them.
 TEST_F(MuscleActions, LookUpOrDownGathersTheIrisAtTheLid) {
   for (const float amount : {1.0f, -1.0f}) {
     SCOPED_TRACE("Gaze UD at " + std::to_string(amount));
     const Motion m = MotionOf("Gaze UD", amount);
+    // A look down (amount 1) heads for the lower margin, a look up for the upper.
+    const int ahead = amount > 0 ? 0 : eye::kOpeningRows - 1, next = amount > 0 ? 1 : ahead - 1;
     for (int e : {1, 2}) {
       for (int c = 1; c + 1 < eye::kColumns; ++c) {
         const float lower = m.before[e][SheetVertex(eye::kOpening, 0, c)].y,
@@ -943,6 +955,12 @@ TEST_F(MuscleActions, LookUpOrDownGathersTheIrisAtTheLid) {
           EXPECT_GT(y, lower) << "eye " << e << " column " << c << " row " << k;
           EXPECT_LT(y, upper) << "eye " << e << " column " << c << " row " << k;
         }
+        // The distance from the row next to the margin ahead to the margin.
+        const auto gap = [&](const Vertices &v) {
+          return std::fabs(v[SheetVertex(eye::kOpening, next, c)].y -
+                           v[SheetVertex(eye::kOpening, ahead, c)].y);
+        };
+        EXPECT_LT(gap(m.after[e]), 0.25f * gap(m.before[e])) << "eye " << e << " column " << c;
       }
     }
   }

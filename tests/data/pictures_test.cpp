@@ -11,12 +11,15 @@
 namespace datatest {
 namespace {
 
+// The mask's alpha at image point (x, y); the mask holds four channels.
+int AlphaAt(const Picture &mask, double x, double y) { return mask.At(int(x), int(y))[3]; }
+
 TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
   const auto mask = ReadPng("alpha.png");
   const auto grid = ReadGrid("alpha.grd");
   ASSERT_TRUE(mask && grid);
   ASSERT_EQ(mask->channels, 4);
-  auto alpha = [&](double x, double y) { return mask->At(int(x), int(y))[3]; };
+  auto alpha = [&](double x, double y) { return AlphaAt(*mask, x, y); };
   for (int p : {VSK_FP_LEFT_EYE_CENTRE, VSK_FP_RIGHT_EYE_CENTRE, VSK_FP_NOSE_TIP,
                 VSK_FP_UPPER_INNER_LIP, VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_BROW_MIDDLE}) {
     EXPECT_EQ(alpha((*grid)[p].x, (*grid)[p].y), 255) << "point " << p;
@@ -42,7 +45,8 @@ TEST(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
   const auto mask = ReadPng("alpha.png");
   const auto grid = ReadGrid("alpha.grd");
   ASSERT_TRUE(mask && grid);
-  auto alpha = [&](double x, double y) { return int(mask->At(int(x), int(y))[3]); };
+  ASSERT_EQ(mask->channels, 4);
+  auto alpha = [&](double x, double y) { return AlphaAt(*mask, x, y); };
   const auto &g = *grid;
   const double eyes = g[VSK_FP_RIGHT_EYE_CENTRE].x - g[VSK_FP_LEFT_EYE_CENTRE].x;
   struct Case {
@@ -52,7 +56,8 @@ TEST(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
   };
   const Case cases[] = {
       {VSK_FP_LEFT_BROW_OUTER, 0.15, 0, 4}, {VSK_FP_RIGHT_BROW_OUTER, 0.15, 0, 4},
-      {VSK_FP_LEFT_OUTLINE_2, 0.05, 1, 4},  {VSK_FP_RIGHT_OUTLINE_4, 0.05, 1, 4},
+      {VSK_FP_LEFT_OUTLINE_2, 0.05, 1, 4},  {VSK_FP_RIGHT_OUTLINE_2, 0.05, 1, 4},
+      {VSK_FP_LEFT_OUTLINE_4, 0.05, 1, 4},  {VSK_FP_RIGHT_OUTLINE_4, 0.05, 1, 4},
       {VSK_FP_LEFT_OUTLINE_3, 0.2, 0, 0},   {VSK_FP_RIGHT_OUTLINE_3, 0.2, 0, 0},
   };
   const double middle = 0.5 * (g[VSK_FP_LEFT_EYE_CENTRE].x + g[VSK_FP_RIGHT_EYE_CENTRE].x);

@@ -4,6 +4,7 @@
 // lip under the upper teeth for F, V; the tongue between the teeth for TH).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -22,10 +23,14 @@ const char *const kVisemes[] = {"Phoneme A",  "Phoneme B,M,P", "Phoneme CH",  "P
                                 "Phoneme K",  "Phoneme N",     "Phoneme O",   "Phoneme U",
                                 "Phoneme R",  "Phoneme TH",    "Phoneme W"};
 
-// Sounds whose mouths may look alike: the tongue makes them, not the lips.
+// The quiet sounds: the tongue makes them, not the lips, over a relaxed
+// mouth.
+const char *const kQuiet[] = {"Phoneme K", "Phoneme N", "Phoneme D,S,T"};
+
+// Sounds whose mouths may look alike: two quiet ones.
 bool MayShare(const std::string &a, const std::string &b) {
   const auto quiet = [](const std::string &n) {
-    return n == "Phoneme K" || n == "Phoneme N" || n == "Phoneme D,S,T";
+    return std::find(std::begin(kQuiet), std::end(kQuiet), n) != std::end(kQuiet);
   };
   return quiet(a) && quiet(b);
 }
@@ -44,6 +49,12 @@ class Visemes : public GeneratedDefinitions<Visemes> {
     LoadHeadAndDefinitions();
     if (!loaded_) return;
     for (const char *name : kVisemes) posed_[name] = PoseOf(neutral_, name);
+    open_ = sculpt_test::MakeBaseHeadModel(1, false);
+  }
+  static void TearDownTestSuite() {
+    if (open_ >= 0) VSK_FreeModel(open_);
+    open_ = -1;
+    GeneratedDefinitions::TearDownTestSuite();
   }
   // The face, upper and lower teeth of a copy of head with the viseme at
   // full amount.
@@ -59,6 +70,8 @@ class Visemes : public GeneratedDefinitions<Visemes> {
   static TVector3f At(const std::string &name, int point) { return posed_[name][0][map_[point]]; }
 
   static std::map<std::string, std::array<Vertices, 3>> posed_;  // face, upper and lower teeth
+  // The open head: a face fitted to a photo with the mouth open.
+  static inline TModelHandle open_ = -1;
 };
 std::map<std::string, std::array<Vertices, 3>> Visemes::posed_;
 
@@ -70,17 +83,15 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
   const std::pair<int, int> rims[] = {{VSK_FP_LEFT_UPPER_INNER_LIP, VSK_FP_LEFT_LOWER_INNER_LIP},
                                       {VSK_FP_UPPER_INNER_LIP, VSK_FP_LOWER_INNER_LIP},
                                       {VSK_FP_RIGHT_UPPER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP}};
-  const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
-  for (const TModelHandle head : {neutral_, open}) {
+  for (const TModelHandle head : {neutral_, open_}) {
     const Vertices face = PoseOf(head, "Phoneme B,M,P")[0];
-    const char *which = head == open ? "open" : "closed";
+    const char *which = head == open_ ? "open" : "closed";
     for (auto [upper, lower] : rims) {
       const TVector3f u = face[map_[upper]], l = face[map_[lower]];
       EXPECT_LE(u.y, l.y + 0.002f) << which << " head, points " << upper << ", " << lower;
       EXPECT_LT(l.z, u.z - 0.05f) << which << " head, points " << upper << ", " << lower;
     }
   }
-  VSK_FreeModel(open);
 }
 
 // B, M, P on the open head: the rows below the lower lip's rim in the
@@ -89,9 +100,8 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
 // the rise stretched the photo's lip and the teeth painted along its rim into
 // upright stripes.
 TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
-  const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
-  const Vertices rest = RegionOf(open, 0);
-  const Vertices face = PoseOf(open, "Phoneme B,M,P")[0];
+  const Vertices rest = RegionOf(open_, 0);
+  const Vertices face = PoseOf(open_, "Phoneme B,M,P")[0];
   const std::vector<int> number = datagen::NumberFace().number;
   for (int k = -2; k <= 2; ++k) {
     for (int row = datagen::grid::kLowerLipRow; row < datagen::grid::kLowerLipRow + 6; ++row) {
@@ -103,7 +113,6 @@ TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
       EXPECT_LT(length(face), 4.0f * length(rest)) << "column " << k << ", row " << row;
     }
   }
-  VSK_FreeModel(open);
 }
 
 // F, V: the lower lip rolls back, behind the front of the upper teeth,
@@ -141,7 +150,7 @@ TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
 
 // The opening jaw takes the lower row (its front centre, vertex 0) down
 // nearly as far as the lower lip's middle, leaving a little of its crowns
-// bared, and no further back than the upper row: a row left behind by the
+// bared, and keeps its depth against the upper row: a row left behind by the
 // lip uncovered its gum, and one taken back showed its far end inside a
 // turned head's open mouth as a cut edge.
 TEST_F(Visemes, JawTakesTheLowerRowDownWithTheLipAtItsDepth) {
@@ -174,17 +183,16 @@ TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
     EXPECT_LT(gap(posed_[name][1], posed_[name][2]), neutral - 0.015f) << name;
 }
 
+// The width of a face's mouth, between its corners.
+float MouthWidth(const Vertices &face, const std::array<int, 66> &map) {
+  return face[map[VSK_FP_RIGHT_MOUTH_CORNER]].x - face[map[VSK_FP_LEFT_MOUTH_CORNER]].x;
+}
+
 // The round sounds narrow the mouth, W clearly the most, then U, then O,
-// and CH clearly more than R; the spread ones widen it. The quiet ones (a
-// relaxed mouth) bring the corners in a little: on a photo that grins they
-// would otherwise keep its grin.
+// and CH clearly more than R; the spread ones widen it.
 TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
-  const auto width = [&](const std::string &name) {
-    return At(name, VSK_FP_RIGHT_MOUTH_CORNER).x - At(name, VSK_FP_LEFT_MOUTH_CORNER).x;
-  };
-  const Vertices &before = RegionOf(neutral_, 0);
-  const float neutral =
-      before[map_[VSK_FP_RIGHT_MOUTH_CORNER]].x - before[map_[VSK_FP_LEFT_MOUTH_CORNER]].x;
+  const auto width = [&](const std::string &name) { return MouthWidth(posed_[name][0], map_); };
+  const float neutral = MouthWidth(RegionOf(neutral_, 0), map_);
   for (const char *round : {"Phoneme O", "Phoneme U", "Phoneme W", "Phoneme CH", "Phoneme R"})
     EXPECT_LT(width(round), 0.95f * neutral) << round;
   // Each narrower than the next by a step a viewer sees.
@@ -192,11 +200,17 @@ TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
       {"Phoneme W", "Phoneme U"}, {"Phoneme U", "Phoneme O"}, {"Phoneme CH", "Phoneme R"}};
   for (auto [narrower, wider] : steps)
     EXPECT_LT(width(narrower), width(wider) - 0.08f * neutral) << narrower << " and " << wider;
-  for (const char *quiet : {"Phoneme K", "Phoneme N", "Phoneme D,S,T"})
-    EXPECT_LT(width(quiet), 0.97f * neutral) << quiet;
   for (const char *spread : {"Phoneme EE", "Phoneme EH"})
     EXPECT_GT(width(spread), 1.04f * neutral) << spread;
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
+}
+
+// The quiet sounds (a relaxed mouth) bring the corners in a little: on a
+// photo that grins they would otherwise keep its grin.
+TEST_F(Visemes, QuietSoundsRelaxTheCornersIn) {
+  const float neutral = MouthWidth(RegionOf(neutral_, 0), map_);
+  for (const char *quiet : kQuiet)
+    EXPECT_LT(MouthWidth(posed_[quiet][0], map_), 0.97f * neutral) << quiet;
 }
 
 // The round sounds gather the lips evenly and part them into a ring. The
@@ -234,8 +248,7 @@ TEST_F(Visemes, RoundSoundsGatherEvenlyAndOpenIntoARing) {
 // middle hardly higher than at rest, so that the opening rounds at the
 // bottom instead of running into a V.
 TEST_F(Visemes, TightRoundingRoundsTheOpeningOfAGrin) {
-  const TModelHandle open = sculpt_test::MakeBaseHeadModel(1, false);
-  const Vertices before = RegionOf(open, 0);
+  const Vertices before = RegionOf(open_, 0);
   const auto at = [&](const Vertices &face, int point) { return face[map_[point]]; };
   const auto span = [&](const Vertices &face, int left, int right) {
     return at(face, right).x - at(face, left).x;
@@ -246,7 +259,7 @@ TEST_F(Visemes, TightRoundingRoundsTheOpeningOfAGrin) {
            at(face, VSK_FP_LOWER_INNER_LIP).y;
   };
   for (const char *round : {"Phoneme U", "Phoneme W"}) {
-    const Vertices face = PoseOf(open, round)[0];
+    const Vertices face = PoseOf(open_, round)[0];
     const float mouth = span(face, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_RIGHT_MOUTH_CORNER) /
                         span(before, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_RIGHT_MOUTH_CORNER);
     const float lower = span(face, VSK_FP_LEFT_LOWER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP) /
@@ -254,7 +267,6 @@ TEST_F(Visemes, TightRoundingRoundsTheOpeningOfAGrin) {
     EXPECT_GT(lower, mouth + 0.05f) << round;
     EXPECT_LT(rise(face), rise(before) + 0.03f) << round;
   }
-  VSK_FreeModel(open);
 }
 
 // The spread sounds move the mouth corners out along the cheek, not off it:
