@@ -189,10 +189,13 @@ eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double a
   if (d == 0) return p;
   // From the margin ahead (x = 0) to the one behind (x = 1): moved by d,
   // then gathered smoothly into the band above x = 0, the margin ahead
-  // staying where it is.
+  // staying where it is. The band is no deeper than the shift, so that the
+  // rows move less and less as the shift goes to none.
   const double x = amount > 0 ? p.t : 1 - p.t;
-  const auto gathered = [](double u) {
-    return kGazeGather * std::log1p(std::exp(u / kGazeGather));
+  const double band = std::min(kGazeGather, d);
+  const auto gathered = [band](double u) {
+    return u > 0 ? u + band * std::log1p(std::exp(-u / band))
+                 : band * std::log1p(std::exp(u / band));
   };
   const double moved = gathered(x - d + d * std::pow(x, kGazeStretch)) - gathered(-d) * (1 - x);
   return {eye::kOpening, p.s, amount > 0 ? moved : 1 - moved};
