@@ -80,6 +80,10 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
       EXPECT_LT(l.z, u.z - 0.05f) << which << " head, points " << upper << ", " << lower;
     }
   }
+  // The lower teeth's front stays behind the rolled-in lower lip that
+  // covers them on an open-mouthed photo.
+  const auto &[face, upperTeeth, lowerTeeth] = PoseOf(open, "Phoneme B,M,P");
+  EXPECT_LT(lowerTeeth[0].z, face[map_[VSK_FP_LOWER_INNER_LIP]].z);
   VSK_FreeModel(open);
 }
 
