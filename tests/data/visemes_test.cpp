@@ -92,6 +92,10 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
       EXPECT_LT(l.z, u.z - 0.05f) << which << " head, points " << upper << ", " << lower;
     }
   }
+  // The lower teeth's front stays behind the rolled-in lower lip that
+  // covers them on an open-mouthed photo.
+  const auto &[face, upperTeeth, lowerTeeth] = PoseOf(open_, "Phoneme B,M,P");
+  EXPECT_LT(lowerTeeth[0].z, face[map_[VSK_FP_LOWER_INNER_LIP]].z);
 }
 
 // B, M, P on the open head: the rows below the lower lip's rim in the

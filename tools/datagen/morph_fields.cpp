@@ -39,6 +39,9 @@ constexpr double kRimOverLowerLid = 0.12;
 // The levator's lift of the upper lid's middle, in eye widths: at less the
 // eyes of a portrait widen by a pixel or two and hardly show it.
 constexpr double kLidLift = 0.095;
+// The lift eases off over this far along the eye (s) from each corner,
+// which stays: a shorter ease bends the margin more sharply beside them.
+constexpr double kLidLiftEase = 0.3;
 // The squint: the margins come in by these shares of the opening (at less,
 // the narrow or shadowed eyes of some photos hardly change).
 constexpr double kSquintLower = 0.4, kSquintUpper = 0.15;
@@ -131,13 +134,19 @@ Vec3 Towards(const eye::Shape &shape, const eye::Place &from, const eye::Place &
   return shape.Point(to) - shape.Point(from);
 }
 
+// 1 over the middle of the eye, easing smoothly to 0 at the corners over
+// `reach` along the eye (s) from each.
+double EaseFromCorners(double s, double reach) {
+  return SmoothStep(0.0, reach, std::min(s, 1 - s));
+}
+
 // How far along the eye a look aside of `amount` eye widths slides column
 // s, as a share of the amount: all of it in the middle of the eye, where
 // the iris lies, so that the iris keeps its shape, easing off smoothly to
 // nothing at the corners. The white between the iris and each corner takes
 // the squeeze or the stretch, most of it halfway; the corners, whose pink
 // and shadowed skin would smear into the white stretched, keep their size.
-double GazeShare(double s) { return SmoothStep(0.0, kGazeEase, std::min(s, 1 - s)); }
+double GazeShare(double s) { return EaseFromCorners(s, kGazeEase); }
 
 // A look aside moves a point of the opening along the eye by its column's
 // share of `amount`. Where the whole amount slides, the point keeps its
@@ -173,26 +182,31 @@ double UpDownShift(const eye::Shape &shape, double s, double amount) {
 
 // A point of the opening looking up or down: the rows move by the column's
 // shift, those that reach the margin ahead gathering just inside it, while
-// both margins stay and the rows near the one behind spread out.
+// the margin ahead stays, the one behind stays but for a few millionths of
+// the opening, and the rows near it spread out.
 eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double amount) {
   const double d = std::fabs(UpDownShift(shape, p.s, amount));
   if (d == 0) return p;
   // From the margin ahead (x = 0) to the one behind (x = 1): moved by d,
   // then gathered smoothly into the band above x = 0, the margin ahead
-  // staying where it is.
+  // staying where it is. The band is no deeper than the shift, so that the
+  // rows move less and less as the shift goes to none.
   const double x = amount > 0 ? p.t : 1 - p.t;
-  const auto gathered = [](double u) {
-    return kGazeGather * std::log1p(std::exp(u / kGazeGather));
+  const double band = std::min(kGazeGather, d);
+  const auto gathered = [band](double u) {
+    return u > 0 ? u + band * std::log1p(std::exp(-u / band))
+                 : band * std::log1p(std::exp(u / band));
   };
   const double moved = gathered(x - d + d * std::pow(x, kGazeStretch)) - gathered(-d) * (1 - x);
   return {eye::kOpening, p.s, amount > 0 ? moved : 1 - moved};
 }
 
 // The levator's lift of the upper margin at column s, in eye widths: all of
-// it over the middle of the eye, easing off to none at the corners. A lift
-// that peaked in the middle raised a narrow eye's lashes into a tent with a
-// notch at its top.
-double MarginLift(double s) { return kLidLift * SmoothStep(0.0, 0.3, std::min(s, 1 - s)); }
+// it over the middle of the eye, easing off to none at the corners
+// (kLidLiftEase). The flat middle keeps a narrow eye's lashes an even arch;
+// a lift that peaks in the middle raises them into a tent with a notch at
+// its top.
+double MarginLift(double s) { return kLidLift * EaseFromCorners(s, kLidLiftEase); }
 
 // How far the levator raises the eye's sheet at place (s, h) of its frame
 // (in eye widths): the upper margin by its lift, the lid's skin above it
@@ -245,8 +259,8 @@ struct MouthFrame {
   double Across(Vec3 p) const { return std::clamp((p.x - centre.x) / halfWidth, -1.2, 1.2); }
   // How far toward the middle a rounding gathers the point, as a share of
   // what it gathers the corners: the lips' middle a little less than evenly
-  // (a point halfway to a corner comes in by kGatherEase less than half as
-  // far, 0.4 of it), the lips toward the corners more, easing out beyond the
+  // (a point halfway to a corner comes in 0.5 * (1 - kGatherEase / 2) = 0.4
+  // as far), the lips toward the corners more, easing out beyond the
   // corners to nothing kGatherReach half widths from the middle, and fading
   // above and below the mouth. A gather that grew toward the middle would
   // squeeze the middle of the lips most, and the photo's features there
@@ -254,8 +268,9 @@ struct MouthFrame {
   // peak and a crack. Gathered evenly, the lower lip of a photo that grins
   // with its teeth, low in the middle and high toward the corners, drew the
   // narrow mouth's opening as a V; its middle kept wider keeps the rounder
-  // bottom of the grin. (The gather must stay below 1 / (1 + kGatherEase)
-  // of the half width, or the lips near the corners would cross them.)
+  // bottom of the grin. (The rounding's gather of the corners, 0.135 * round
+  // in Mouth, must stay below 1 / (1 + kGatherEase) of the half width, or
+  // the lips near the corners would cross them.)
   static constexpr double kGatherReach = 2.2, kGatherEase = 0.4;
   double Gathered(Vec3 p) const {
     if (p.z < 0) return 0.0;
@@ -314,9 +329,9 @@ constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
 // socket).
 constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
 
-// How much further down a rounding tighter than 1 brings the slit's ends,
-// per unit beyond 1, as a share of the drop to the middle's height (see
-// Mouth).
+// How much further down a rounding tighter than 1 brings the skin beyond the
+// lip corners (the 1 - onMouth part in Mouth), per unit of rounding beyond
+// 1, as a share of the full rounding's corner drop (0.08 * corner * mouth).
 constexpr double kCornerDeeper = 1.2;
 
 // How far a rounding rolls the lower lip's rim back in the middle of the
@@ -342,11 +357,13 @@ constexpr double kPressRise = 0.31, kPressBack = 0.25, kPressDrop = 0.02;
 constexpr double kPressTeethBack = 0.2;
 // Rows over which the movement fades: below the lower rim's next row, above
 // the upper rim. On an open head the rows below the lower rim stretch to
-// close the gap, and the photo's lip (its upright creases, the teeth it
-// painted along its rim) stretched into upright stripes when two rows took
-// the whole rise; shared by four, no band stretches as far, and the lip's
-// front on a closed head still rises only a little.
+// close the gap; four share the rise, so that no band stretches far enough
+// to draw the photo's lip (its upright creases, the teeth painted along its
+// rim) into upright stripes, and the lip's front on a closed head still
+// rises only a little.
 constexpr double kPressLowerRows = 4.0, kPressUpperRows = 3.0;
+// Above 1, so that the rise fades faster than the back and the lip's front
+// rises less than its rolled-in top.
 constexpr double kPressRisePower = 1.5;
 
 void PressLips(DeformationFile &file, const GenericHead &g, double press) {
@@ -468,11 +485,11 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   // opening as an upright cut edge.
   const Region lower = FittedLowerTeeth(g);
   const auto turn = [](Vec3 p) { return (TurnJaw(p, 1.0) - p) * kJawScale; };
-  const double back = turn(lower.vertices[0]).z;
+  const double frontDepthChange = turn(lower.vertices[teeth::kFrontCentreVertex]).z;
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
     const double tongue = int(i) >= teeth::kStripVertices ? teeth::kTongueRestDrop : 0.0;
     file.regions[kLowerTeeth][i] =
-        turn(lower.vertices[i]) + Vec3{0.0, teeth::kJawRise + tongue, -back};
+        turn(lower.vertices[i]) + Vec3{0.0, teeth::kJawRise + tongue, -frontDepthChange};
   }
   return file;
 }
@@ -549,7 +566,7 @@ DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double
       to = LookedAside(shape, p, shape.along.x > 0 ? amount : -amount);
     } else {
       // Up or down, across the rows, downward for a positive amount; what
-      // passes the margin ahead tucks in under the lid.
+      // passes the margin ahead gathers just inside it.
       to = LookedUpOrDown(shape, p, amount);
     }
     return Towards(shape, p, to);
@@ -623,10 +640,10 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
     Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
     d.z -= 0.02 * shape.width * std::abs(across) * lips;
-    d = d + Vec3{-0.135 * m.Gathered(p) * shape.round,
-                 -0.08 * corner * mouth *
-                     ((1.0 - below * onMouth) * std::min(1.0, shape.round) +
-                      (1.0 - onMouth) * kCornerDeeper * std::max(0.0, shape.round - 1.0)),
+    const double upToFull = (1.0 - below * onMouth) * std::min(1.0, shape.round);
+    const double beyondFull = (1.0 - onMouth) * kCornerDeeper * std::max(0.0, shape.round - 1.0);
+    const double cornerDrop = 0.08 * corner * mouth * (upToFull + beyondFull);
+    d = d + Vec3{-0.135 * m.Gathered(p) * shape.round, -cornerDrop,
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
     // The lower lip's rim rolls in behind the gathered lips. The renderer
     // pushes the inner mouth's fan back along the model's z, so on a turned

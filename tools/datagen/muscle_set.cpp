@@ -18,8 +18,8 @@ namespace {
 // eyeball by 20 degrees would carry it (in eye widths: further, a photo's
 // wide iris reaches the narrow corner, squashed there, and the white it
 // leaves stretches into a smear), and by 0.4 of the opening's height up or
-// down, as far as the lid ahead can hide (less, the iris of a photo that
-// fills the opening hardly shows it has moved).
+// down, as far as the lid ahead leaves room to gather it (less, the iris
+// of a photo that fills the opening hardly shows it has moved).
 constexpr double kGazeAcross = 0.14;
 constexpr double kGazeUpDown = 0.4;
 

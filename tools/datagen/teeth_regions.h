@@ -33,6 +33,8 @@ namespace datagen::teeth {
 inline constexpr int kColumns = 15;
 inline constexpr int kRows = 3;
 inline constexpr int kStripVertices = kColumns * kRows;
+// Each strip's vertex at the front centre of its middle row.
+inline constexpr int kFrontCentreVertex = 0;
 // The tongue's vertices follow the lower strip's: kTongueColumns across,
 // kTongueRows from the tip (row 0) back toward the throat.
 inline constexpr int kTongueColumns = 9;
@@ -65,25 +67,25 @@ inline constexpr double kLowerGumStretch = 1.75;
 // line where a photo's closed lips meet, and how far the upper row comes
 // down and the lower row up (besides turning with the jaw) as the jaw opens
 // fully: a slit between the lips shows the mouth's inside, the upper teeth
-// show as soon as the lips part, an opening mouth both rows. The lower row
-// turns with the whole jaw, as the lower lip does, and rises by
-// kJawRise besides, so that the opened lip, which drops past a closed
-// head's lower edge, bares some of the crowns. Only that much more: a face
-// fitted to a grimace already shows all of its lower crowns and some gum,
-// and a row that fell behind the lip by more (it followed 0.8 of the turn)
-// uncovered its whole gum and the socket below it.
+// show as soon as the lips part, an opening mouth both rows.
+inline constexpr double kClosedUpperParting = 0.03;
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
 // just above their line showed through it as white specks. The first
 // parting of the lips and the jaw's opening bring that lift down with them.
+inline constexpr double kClosedRestLift = 0.02;
 // The lower edge stands far enough below the line that a quarter-open jaw
 // or a lower lip pulled down a quarter shows the dark slit: held closer, it
 // crossed into the slit first as an ivory sliver a pixel or two tall,
 // stepped along the lip.
-inline constexpr double kClosedUpperParting = 0.03;
-inline constexpr double kClosedRestLift = 0.02;
 inline constexpr double kClosedLowerParting = 0.055;
 inline constexpr double kJawDescent = 0.09;
+// The lower row turns with the whole jaw, as the lower lip does, and rises
+// by kJawRise besides, so that the opened lip, which drops past a closed
+// head's lower edge, bares some of the crowns. Only that much more: a face
+// fitted to a grimace already shows all of its lower crowns and some gum,
+// and a row that fell further behind the lip uncovered its whole gum and
+// the socket below it.
 inline constexpr double kJawRise = 0.10;
 // The upper strip's top row, in the gum, comes down only so far with the jaw
 // and leaves the resting lift to the crowns: a smiling face's upper lip lies
