@@ -11,15 +11,23 @@
 namespace datatest {
 namespace {
 
-// The mask's alpha at image point (x, y); the mask holds four channels.
-int AlphaAt(const Picture &mask, double x, double y) { return mask.At(int(x), int(y))[3]; }
+// The alpha mask and its grid, read once for each test.
+class AlphaMask : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mask = ReadPng("alpha.png");
+    grid = ReadGrid("alpha.grd");
+    ASSERT_TRUE(mask && grid);
+    ASSERT_EQ(mask->channels, 4);
+  }
+  // The mask's alpha at image point (x, y).
+  int alpha(double x, double y) const { return mask->At(int(x), int(y))[3]; }
 
-TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
-  const auto mask = ReadPng("alpha.png");
-  const auto grid = ReadGrid("alpha.grd");
-  ASSERT_TRUE(mask && grid);
-  ASSERT_EQ(mask->channels, 4);
-  auto alpha = [&](double x, double y) { return AlphaAt(*mask, x, y); };
+  std::optional<Picture> mask;
+  std::optional<std::vector<Point>> grid;
+};
+
+TEST_F(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
   for (int p : {VSK_FP_LEFT_EYE_CENTRE, VSK_FP_RIGHT_EYE_CENTRE, VSK_FP_NOSE_TIP,
                 VSK_FP_UPPER_INNER_LIP, VSK_FP_LEFT_CHEEK, VSK_FP_LEFT_BROW_MIDDLE}) {
     EXPECT_EQ(alpha((*grid)[p].x, (*grid)[p].y), 255) << "point " << p;
@@ -41,12 +49,7 @@ TEST(AlphaMask, IsOpaqueOnTheFaceClearOutsideAndFeathered) {
 // just outside the cheeks' outline it keeps that trace (a turned face's
 // fitted head folds there and takes texels from outside the outline,
 // whose colour a clear texel would lose), and further out it is clear.
-TEST(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
-  const auto mask = ReadPng("alpha.png");
-  const auto grid = ReadGrid("alpha.grd");
-  ASSERT_TRUE(mask && grid);
-  ASSERT_EQ(mask->channels, 4);
-  auto alpha = [&](double x, double y) { return AlphaAt(*mask, x, y); };
+TEST_F(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
   const auto &g = *grid;
   const double eyes = g[VSK_FP_RIGHT_EYE_CENTRE].x - g[VSK_FP_LEFT_EYE_CENTRE].x;
   struct Case {
