@@ -53,12 +53,21 @@ TEST_F(HeadFiles, RegionsAreWellFormed) {
   }
 }
 
+// The heads share their vertices' numbering, their texture coordinates and
+// their quads, except that an open head's teeth quads draw the second of the
+// two copies its teeth regions hold.
 TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
   for (size_t h = 1; h < heads_.size(); ++h) {
     for (int r = 0; r < 5; ++r) {
       EXPECT_EQ(heads_[h][r].vertices.size(), heads_[0][r].vertices.size())
           << kHeads[h] << " region " << r;
-      EXPECT_EQ(heads_[h][r].quads, heads_[0][r].quads) << kHeads[h] << " region " << r;
+      auto quads = heads_[0][r].quads;
+      if (r >= 3 && h % 2 == 1) {
+        for (auto &q : quads) {
+          for (int32_t &i : q) i += int32_t(heads_[0][r].vertices.size() / 2);
+        }
+      }
+      EXPECT_EQ(heads_[h][r].quads, quads) << kHeads[h] << " region " << r;
       EXPECT_TRUE(heads_[h][r].uv == heads_[0][r].uv) << kHeads[h] << " region " << r;
     }
     size_t moved = 0;
@@ -311,13 +320,14 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       upperMin = std::min(upperMin, v.y), halfWidth = std::max(halfWidth, std::abs(v.x));
       if (std::abs(v.x) > 0.15f) upperSideMin = std::min(upperSideMin, v.y);
     }
-    // The lower strip's 45 vertices come first; the tongue behind it follows.
+    // The lower strip's 45 vertices come first; the tongue behind it follows
+    // (the second copy of both after them, see BothCopiesMeetOncePlaced).
     for (size_t i = 0; i < 45; ++i) {
       lowerMin = std::min(lowerMin, lower.vertices[i].y),
       lowerMax = std::max(lowerMax, lower.vertices[i].y);
     }
     float tongueTop = -10;
-    for (size_t i = 45; i < lower.vertices.size(); ++i)
+    for (size_t i = 45; i < lower.vertices.size() / 2; ++i)
       tongueTop = std::max(tongueTop, lower.vertices[i].y);
     // The biting edges at the rows' middle (top row of the lower strip) and
     // at the upper strip's end (its bottom row).
@@ -339,6 +349,35 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     EXPECT_GT(top.z - upper.vertices[0].z, 0.05f) << kHeads[e];
     EXPECT_GT(bottom.z - lower.vertices[0].z, 0.05f) << kHeads[e];
     EXPECT_LT(halfWidth, 0.5f) << kHeads[e];
+  }
+}
+
+// Each teeth region holds its rows twice: the closed heads draw the first
+// copy, the open heads the second, so that a morph can move a closed head's
+// rows out from behind its lips while an open head's stay with them. Once
+// placed as a fitted head places them, the two copies lie in one place, the
+// smiling heads' too, whose placement pushes a strip back about its vertex
+// 0 after that vertex has moved.
+TEST(HeadTeeth, BothCopiesMeetOncePlaced) {
+  for (int e = 0; e < 4; ++e) {
+    auto head = ReadHead(kHeads[e]);
+    ASSERT_TRUE(head);
+    Region upper = (*head)[3], lower = (*head)[4];
+    PlaceTeeth(upper, lower, (*head)[0], e);
+    for (const Region *strip : {&upper, &lower}) {
+      const size_t copy = strip->vertices.size() / 2;
+      ASSERT_EQ(strip->vertices.size(), 2 * copy) << kHeads[e];
+      for (size_t i = 0; i < copy; ++i) {
+        const V3 a = strip->vertices[i], b = strip->vertices[copy + i];
+        EXPECT_LT(std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z), 1e-5f)
+            << kHeads[e] << " vertex " << i;
+        EXPECT_EQ(strip->uv[i], strip->uv[copy + i]) << kHeads[e] << " vertex " << i;
+      }
+      const bool open = e % 2 == 1;
+      for (const auto &q : strip->quads) {
+        for (int32_t i : q) EXPECT_EQ(size_t(i) >= copy, open) << kHeads[e] << " vertex " << i;
+      }
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "face_grid.h"
 #include "generated_definitions.h"
 #include "head_shape.h"
+#include "teeth_regions.h"
 #include "vertex_roles.h"
 
 namespace datatest {
@@ -136,37 +137,67 @@ TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
       << "the upper row comes down";
 }
 
-// TH: the tongue's tip (the lower region's vertices after the 45 of the
-// teeth strip) comes out in front of the lower incisors.
+// The tongue's tip: the frontmost of the tongue's vertices.
+float TongueTip(const Vertices &lower) {
+  float tip = -10;
+  for (size_t i = 0; i < lower.size(); ++i) {
+    if (datagen::teeth::OnTongue(int(i))) tip = std::max(tip, lower[i].z);
+  }
+  return tip;
+}
+
+// TH: the tongue's tip comes out in front of the lower incisors.
 TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
   const Vertices &lower = posed_["Phoneme TH"][2];
   ASSERT_GT(lower.size(), 45u);
-  float tip = -10;
-  for (size_t i = 45; i < lower.size(); ++i) tip = std::max(tip, lower[i].z);
-  EXPECT_GT(tip, lower[0].z) << "the tip passes the lower incisors' front";
+  EXPECT_GT(TongueTip(lower), lower[0].z) << "the tip passes the lower incisors' front";
   for (const char *other : {"Phoneme A", "Phoneme D,S,T"}) {
     const Vertices &still = posed_[other][2];
-    float otherTip = -10;
-    for (size_t i = 45; i < still.size(); ++i) otherTip = std::max(otherTip, still[i].z);
-    EXPECT_LT(otherTip, still[0].z) << other << " keeps the tongue behind the teeth";
+    EXPECT_LT(TongueTip(still), still[0].z) << other << " keeps the tongue behind the teeth";
   }
 }
 
-// The opening jaw takes the lower row (its front centre, vertex 0) down
-// nearly as far as the lower lip's middle, leaving a little of its crowns
-// bared, and keeps its depth against the upper row: a row left behind by the
-// lip uncovered its gum, and one taken back showed its far end inside a
-// turned head's open mouth as a cut edge.
+// The opening jaw takes the lower row (the front centre of the copy a head
+// draws) down with the lower lip's middle and keeps its depth against the
+// upper row: a row taken back showed its far end inside a turned head's open
+// mouth as a cut edge. A closed head's row, hidden behind its lip at rest,
+// stays well short of the lip's drop, so that a row of its crowns shows
+// above the lip, and its upper row comes down into the opening; an open
+// head's rows, already showing at its lips, stay with them: the lower row
+// drops nearly as far as the lip, and the upper row stays where it is. Moved
+// as a closed head's, an open head's upper row uncovered its gum under the
+// lip, and its lower row its gum above the lip.
 TEST_F(Visemes, JawTakesTheLowerRowDownWithTheLipAtItsDepth) {
-  const Vertices &face = RegionOf(neutral_, 0), &upper = RegionOf(neutral_, 3),
-                 &lower = RegionOf(neutral_, 4);
-  for (const char *name : {"Jaw open", "Phoneme A"}) {
-    const auto &[posedFace, posedUpper, posedLower] = PoseOf(neutral_, name);
-    const int lip = map_[VSK_FP_LOWER_INNER_LIP];
-    const float lipDrop = face[lip].y - posedFace[lip].y, rowDrop = lower[0].y - posedLower[0].y;
-    EXPECT_GT(lipDrop - rowDrop, 0.05f) << name;
-    EXPECT_LT(lipDrop - rowDrop, 0.14f) << name;
-    EXPECT_NEAR(posedLower[0].z - posedUpper[0].z, lower[0].z - upper[0].z, 0.02f) << name;
+  struct Case {
+    TModelHandle head;
+    const char *which;
+    int copy;            // the copy of the rows the head draws: 0 the first, 1 the second
+    float bared[2];      // the range of the lip's drop less the row's
+    float upperDrop[2];  // the range of the upper row's drop
+  };
+  const Case cases[] = {
+      {neutral_, "closed", 0, {0.14f, 0.22f}, {0.05f, 0.12f}},
+      {open_, "open", 1, {0.0f, 0.08f}, {-0.001f, 0.001f}},
+  };
+  for (const Case &c : cases) {
+    const Vertices &face = RegionOf(c.head, 0), &upper = RegionOf(c.head, 3),
+                   &lower = RegionOf(c.head, 4);
+    ASSERT_EQ(upper.size(), 2u * datagen::teeth::kUpperCopy) << c.which;
+    ASSERT_EQ(lower.size(), 2u * datagen::teeth::kLowerCopy) << c.which;
+    const int up = c.copy * datagen::teeth::kUpperCopy, low = c.copy * datagen::teeth::kLowerCopy;
+    for (const char *name : {"Jaw open", "Phoneme A"}) {
+      const auto &[posedFace, posedUpper, posedLower] = PoseOf(c.head, name);
+      const int lip = map_[VSK_FP_LOWER_INNER_LIP];
+      const float lipDrop = face[lip].y - posedFace[lip].y,
+                  rowDrop = lower[low].y - posedLower[low].y;
+      EXPECT_GT(lipDrop - rowDrop, c.bared[0]) << c.which << " head, " << name;
+      EXPECT_LT(lipDrop - rowDrop, c.bared[1]) << c.which << " head, " << name;
+      EXPECT_NEAR(posedLower[low].z - posedUpper[up].z, lower[low].z - upper[up].z, 0.02f)
+          << c.which << " head, " << name;
+      const float upperDrop = upper[up].y - posedUpper[up].y;
+      EXPECT_GT(upperDrop, c.upperDrop[0]) << c.which << " head, " << name;
+      EXPECT_LT(upperDrop, c.upperDrop[1]) << c.which << " head, " << name;
+    }
   }
 }
 

@@ -389,12 +389,14 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
   }
 }
 
-// Brings the upper teeth strip down by `crowns`, its top row, in the gum,
-// by `gum`.
+// Brings a closed head's upper teeth strip down by `crowns`, its top row,
+// in the gum, by `gum`.
 void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
   std::vector<Vec3> &upper = file.regions[kUpperTeeth];
-  for (size_t i = 0; i < upper.size(); ++i)
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (teeth::InOpenCopy(int(i), teeth::kUpperCopy)) continue;
     upper[i].y -= teeth::StripRow(int(i)) == 0 ? gum : crowns;
+  }
 }
 
 // The rows a closed head holds apart around its lips' line come together
@@ -405,7 +407,8 @@ void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
 // shows the teeth between them, and one that raises the upper lip shows the
 // upper crowns. The upper crowns' resting lift comes off as soon as the lips
 // part at all; the strip's top row, in the gum, keeps it (see
-// kJawGumDescent).
+// kJawGumDescent). An open head's rows, in a closed bite at its lips, stay:
+// an upper row that came down under a lip raised off it uncovered its gum.
 void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
   const double gum =
@@ -414,7 +417,10 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double crowns = parting > 0.0 ? gum + teeth::kClosedRestLift : 0.0;
   const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
   LowerUpperRow(file, gum, crowns);
-  for (Vec3 &d : file.regions[kLowerTeeth]) d.y += lower;
+  std::vector<Vec3> &lowerRow = file.regions[kLowerTeeth];
+  for (size_t i = 0; i < lowerRow.size(); ++i) {
+    if (!teeth::InOpenCopy(int(i), teeth::kLowerCopy)) lowerRow[i].y += lower;
+  }
 }
 
 // A small round opening shows the mouth's dark inside, the upper crowns'
@@ -458,7 +464,8 @@ void PushTongue(DeformationFile &file, const GenericHead &g, double tongue) {
   const Region fitted = FittedLowerTeeth(g);
   const Vec3 tip = fitted.vertices[teeth::kStripVertices + teeth::kTongueColumns / 2];
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];
-  for (size_t i = teeth::kStripVertices; i < lower.size(); ++i) {
+  for (size_t i = 0; i < lower.size(); ++i) {
+    if (!teeth::OnTongue(int(i))) continue;
     const Vec3 p = fitted.vertices[i];
     lower[i] =
         lower[i] +
@@ -475,9 +482,13 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   for (size_t i = 0; i < closed.vertices.size(); ++i) {
     file.regions[kFace][i] = (open.vertices[i] - closed.vertices[i]) * kJawScale;
   }
+  // A closed head's upper row comes down into the opening; an open head's
+  // already shows under its lip, and one that came down uncovered its gum.
   LowerUpperRow(file, teeth::kJawGumDescent, teeth::kJawDescent);
-  // The lower teeth turn with the jaw, from where a fitted head holds them,
-  // and rise a little off the lip (see kJawRise); the tongue rises off its
+  // The lower teeth turn with the jaw, from where a fitted head holds them.
+  // A closed head's row rises besides to come out from behind the lip, the
+  // tongue with it (see kJawRise); an open head's row stays with its lip,
+  // rising only a little (kOpenJawRise), and its tongue rises off its
   // resting place. The turn would also take the row's front back by about
   // 0.2; it keeps its depth under the upper row instead, as a jaw whose
   // hinge glides forward while it opens does: seen turned, a row behind the
@@ -487,9 +498,10 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
   const auto turn = [](Vec3 p) { return (TurnJaw(p, 1.0) - p) * kJawScale; };
   const double frontDepthChange = turn(lower.vertices[teeth::kFrontCentreVertex]).z;
   for (size_t i = 0; i < lower.vertices.size(); ++i) {
-    const double tongue = int(i) >= teeth::kStripVertices ? teeth::kTongueRestDrop : 0.0;
-    file.regions[kLowerTeeth][i] =
-        turn(lower.vertices[i]) + Vec3{0.0, teeth::kJawRise + tongue, -frontDepthChange};
+    const bool open = teeth::InOpenCopy(int(i), teeth::kLowerCopy);
+    const double tongue = open && teeth::OnTongue(int(i)) ? teeth::kTongueRestDrop : 0.0;
+    const double rise = (open ? teeth::kOpenJawRise : teeth::kJawRise) + tongue;
+    file.regions[kLowerTeeth][i] = turn(lower.vertices[i]) + Vec3{0.0, rise, -frontDepthChange};
   }
   return file;
 }

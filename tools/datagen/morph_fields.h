@@ -30,8 +30,9 @@ struct MouthShape {
 };
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the
-// lower teeth follow the lower lip, the lips part; the upper row comes down
-// and the lower row up toward it (kJawDescent, kJawRise).
+// lower teeth follow the lower lip, the lips part; a closed head's upper
+// row comes down and its lower row up toward it (kJawDescent, kJawRise),
+// an open head's rows stay with its lips.
 DeformationFile JawOpen(const GenericHead &g, const std::string &name);
 
 // The lids of one eye close: the upper lid comes down over the eye to meet

@@ -290,9 +290,30 @@ void AdjustShape(Region &upper, Region &lower, Expression expression) {
   ScaleAbout(lower, centre, kScale);
 }
 
+// Appends the open heads' copy of a region's vertices; an open head's
+// quads draw it instead of the first. The fit pushes a smiling head's strip
+// back about its vertex 0 once that vertex has moved (see PushSmile), so the
+// copy of vertex 0 stands further back by as much as lands it where vertex 0
+// lands.
+void AddOpenCopy(Region &region, Expression expression) {
+  const int32_t copy = int32_t(region.vertices.size());
+  region.vertices.insert(region.vertices.end(), region.vertices.begin(), region.vertices.end());
+  region.uv.insert(region.uv.end(), region.uv.begin(), region.uv.end());
+  if (IsSmile(expression))
+    region.vertices[copy].z -= kSmileBack * kSmileDepth / (1.0 + kSmileDepth);
+  if (!IsOpen(expression)) return;
+  for (Quad &q : region.quads) {
+    for (int32_t &i : q) i += copy;
+  }
+}
+
 }  // namespace
 
-int StripRow(int vertex) { return TradeFrontCentre(vertex) / kColumns; }
+bool InOpenCopy(int vertex, int copy) { return vertex >= copy; }
+
+bool OnTongue(int vertex) { return vertex % kLowerCopy >= kStripVertices; }
+
+int StripRow(int vertex) { return TradeFrontCentre(vertex % kStripVertices) / kColumns; }
 
 void Adjust(Region &upper, Region &lower, const Region &face, Anchors anchors,
             Expression expression) {
@@ -315,6 +336,8 @@ Teeth BuildTeeth(const Region &face, const Region &neutralFace, Anchors anchors,
                       neutralFace.vertices[anchors.upperLip].y - kClosedLipLine);
   }
   Unadjust(teeth.upper, teeth.lower, expression);
+  AddOpenCopy(teeth.upper, expression);
+  AddOpenCopy(teeth.lower, expression);
   return teeth;
 }
 

@@ -43,7 +43,8 @@ inline constexpr int kTongueRows = 5;
 // stays below the lower biting edge, behind the crowns, so that a lower lip
 // pulled down off a closed mouth shows the mouth's dark inside and the
 // lower teeth, not a pink dash of the tongue's top. The jaw's opening lifts
-// it by as much again, and an open mouth shows it.
+// an open head's tongue by as much again, and its open mouth shows it; a
+// closed head's rises with its row (see kJawRise).
 inline constexpr double kTongueRestDrop = 0.03;
 // Where the atlas of the lower texture puts the teeth (v from kLowerTeethV
 // to 1) and the tongue (v from 0 to kTongueTopV).
@@ -64,10 +65,10 @@ inline constexpr double kLowerCrownHeight = 0.21;
 inline constexpr double kLowerGumStretch = 1.75;
 
 // How far the closed heads hold the upper and the lower biting edge from the
-// line where a photo's closed lips meet, and how far the upper row comes
-// down and the lower row up (besides turning with the jaw) as the jaw opens
-// fully: a slit between the lips shows the mouth's inside, the upper teeth
-// show as soon as the lips part, an opening mouth both rows.
+// line where a photo's closed lips meet, and how far their upper row comes
+// down and their lower row up (besides turning with the jaw) as the jaw
+// opens fully: a slit between the lips shows the mouth's inside, the upper
+// teeth show as soon as the lips part, an opening mouth both rows.
 inline constexpr double kClosedUpperParting = 0.03;
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
@@ -80,20 +81,43 @@ inline constexpr double kClosedRestLift = 0.02;
 // stepped along the lip.
 inline constexpr double kClosedLowerParting = 0.055;
 inline constexpr double kJawDescent = 0.09;
-// The lower row turns with the whole jaw, as the lower lip does, and rises
-// by kJawRise besides, so that the opened lip, which drops past a closed
-// head's lower edge, bares some of the crowns. Only that much more: a face
-// fitted to a grimace already shows all of its lower crowns and some gum,
-// and a row that fell further behind the lip uncovered its whole gum and
-// the socket below it.
-inline constexpr double kJawRise = 0.10;
+// The lower row turns with the whole jaw, as the lower lip does. A closed
+// head's rises by kJawRise besides, the tongue with it, so that the opened
+// lip, which drops past its lower edge, bares a row of crowns: about half
+// of their height at the full opening, a thin row at half of it, none yet
+// at a quarter, where an edge that crossed into the slit showed as an
+// ivory sliver stepped along the lip. Risen less, the full opening showed a
+// line of crowns under the tongue's back, which the turn lifts past the
+// edge. An open head's row, already showing above its lip, rises by
+// kOpenJawRise only: a face fitted to a grimace shows all of its lower
+// crowns and some gum, and a row that rose further off the lip uncovered
+// its gum.
+inline constexpr double kJawRise = 0.18;
+inline constexpr double kOpenJawRise = 0.05;
 // The upper strip's top row, in the gum, comes down only so far with the jaw
 // and leaves the resting lift to the crowns: a smiling face's upper lip lies
 // high over the gum, and a top that came down as far as the crowns
 // uncovered the socket above it.
 inline constexpr double kJawGumDescent = kJawDescent - 2.0 * kClosedRestLift;
 
-// The row of a strip vertex: 0 at the top, kRows - 1 along the biting edge.
+// Each teeth region holds its rows twice, both copies in the same place:
+// the closed heads draw the first copy and the open heads the second, so
+// that a morph can move the two apart. A closed head holds its rows hidden
+// behind the lips, and the opening jaw has to bring them out into the
+// opening; an open head's rows already show up to its lips, and they move
+// with them. Moved alike, a jaw that bared a closed head's lower crowns
+// uncovered an open head's gum. A copy has kUpperCopy (kLowerCopy) vertices,
+// numbered as one region.
+inline constexpr int kUpperCopy = kStripVertices;
+inline constexpr int kLowerCopy = kStripVertices + kTongueColumns * kTongueRows;
+
+// Whether a vertex of a region whose copies have `copy` vertices belongs to
+// the open heads' copy.
+bool InOpenCopy(int vertex, int copy);
+// Whether a vertex of the lower region lies on the tongue.
+bool OnTongue(int vertex);
+// The row of a strip vertex (of either copy): 0 at the top, kRows - 1 along
+// the biting edge.
 int StripRow(int vertex);
 
 struct Teeth {
@@ -113,7 +137,8 @@ struct Anchors {
 // neutral head's face region (the closed heads part the rows around a line
 // measured on it), the anchor vertices in them, and its expression. In the
 // open heads the lower lip has already turned with the jaw, so the lower
-// teeth follow it.
+// teeth follow it. Each region holds both copies, the head's quads on its
+// own.
 Teeth BuildTeeth(const Region &face, const Region &neutralFace, Anchors anchors,
                  Expression expression);
 
