@@ -286,20 +286,23 @@ TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
   }
 }
 
-// The renderer scales the rendering by k = 221.97694 / 512 x "Size" / 100
-// and shows its point r (from its centre) at "Coords" + k (r + (-0.2286,
-// 9.0333)).
+// "OZ" turns the rendering's point r (from its centre) about the model's
+// origin, which shows at (-1, -10), the other way round on the picture;
+// the renderer scales the rendering by k = 221.97694 / 512 x "Size" / 100
+// and shows the turned point r' at "Coords" + k (r' + (-0.2286, 9.0333)).
 Point Shown(const HeadPlacement &place, Point r) {
+  const double a = -place.roll * M_PI / 180, x = r.x + 1, y = r.y + 10;
+  r = {-1 + x * std::cos(a) - y * std::sin(a), -10 + x * std::sin(a) + y * std::cos(a)};
   const double k = 221.97694 / 512 * place.size / 100;
   return {place.coords.x + k * (r.x - 0.2286), place.coords.y + k * (r.y + 9.0333)};
 }
 
 // The head goes where its inner points (all but the outline and the jaw)
-// meet the face's: a face that is the head moved and scaled gets the head
-// on it point for point; a tilted face keeps its size; a face turned aside
-// (narrower across) gets a head no wider than itself; the outline and the
-// jaw, which the detector and the head's silhouette place differently, do
-// not count.
+// meet the face's: a face that is the head moved and scaled, or tilted as
+// well, gets the head on it point for point, rolled as much; a face turned
+// aside (narrower across) gets a head no wider than itself; the outline and
+// the jaw, which the detector and the head's silhouette place differently,
+// do not count.
 TEST(HeadOnPoints, PutsTheHeadsInnerPointsOnTheFaces) {
   // A head as symmetric as a face: each point and its mirror partner level,
   // either side of the midline.
@@ -323,23 +326,29 @@ TEST(HeadOnPoints, PutsTheHeadsInnerPointsOnTheFaces) {
   const struct {
     const char *name;
     std::vector<Point> face;
-    double scale;
+    double scale, roll;
     bool pointForPoint;
   } cases[] = {
-      {"moved and scaled", face(1, 0, 0), kScale, true},
-      {"outline 30 px lower", face(1, 0, 30), kScale, true},
-      {"tilted 10 degrees", face(1, 10 * M_PI / 180, 0), kScale, false},
-      {"turned, 0.8 across", face(0.8, 0, 0), 0.8 * kScale, false},
+      {"moved and scaled", face(1, 0, 0), kScale, 0, true},
+      {"outline 30 px lower", face(1, 0, 30), kScale, 0, true},
+      {"tilted 10 degrees", face(1, 10 * M_PI / 180, 0), kScale, -10, true},
+      {"tilted -25 degrees", face(1, -25 * M_PI / 180, 0), kScale, 25, true},
+      {"turned, 0.8 across", face(0.8, 0, 0), 0.8 * kScale, 0, false},
   };
   for (const auto &c : cases) {
     const std::optional<HeadPlacement> place = HeadOnPoints(c.face, head);
     ASSERT_TRUE(place) << c.name;
     EXPECT_NEAR(place->size, 100 * c.scale * 512 / 221.97694, 1e-3) << c.name;
+    EXPECT_NEAR(place->roll, c.roll, 1e-6) << c.name;
     if (!c.pointForPoint) continue;
     for (int i : {int(VSK_FP_LEFT_EYE_CENTRE), int(VSK_FP_NOSE_TIP), int(VSK_FP_CHIN)}) {
-      const Point shown = Shown(*place, head[i]);
-      EXPECT_NEAR(shown.x, kDx + kScale * head[i].x, 0.5) << c.name << ", point " << i;
-      EXPECT_NEAR(shown.y, kDy + kScale * head[i].y, 0.5) << c.name << ", point " << i;
+      // Where the face has the point before its outline moves.
+      const double a = -c.roll * M_PI / 180, x = head[i].x, y = head[i].y;
+      const Point shown = Shown(*place, head[i]),
+                  want{kDx + kScale * (x * std::cos(a) - y * std::sin(a)),
+                       kDy + kScale * (x * std::sin(a) + y * std::cos(a))};
+      EXPECT_NEAR(shown.x, want.x, 0.5) << c.name << ", point " << i;
+      EXPECT_NEAR(shown.y, want.y, 0.5) << c.name << ", point " << i;
     }
   }
   EXPECT_FALSE(HeadOnPoints(std::vector<Point>(65), std::vector<Point>(65)));
@@ -381,6 +390,8 @@ TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   auto placed = params_of(BuiltinAnimation(samples + "astronaut.png", 512, 512, "fx.so"));
   ASSERT_EQ(placed.count("Size"), 1u);
   EXPECT_DOUBLE_EQ(placed.at("Size").get<double>(), expected->size);
+  ASSERT_EQ(placed.count("OZ"), 1u);
+  EXPECT_DOUBLE_EQ(placed.at("OZ").get<double>(), expected->roll);
   const double x = placed.at("Coords")[0].get<double>(), y = placed.at("Coords")[1].get<double>();
   EXPECT_DOUBLE_EQ(x, expected->coords.x);
   EXPECT_DOUBLE_EQ(y, expected->coords.y);
@@ -402,6 +413,7 @@ TEST(BuiltinAnimation, PutsTheHeadOnThePhotosFaceOrKeepsTheCentreWithoutOne) {
   auto no_face = params_of(BuiltinAnimation(samples + "no-face.png", 320, 240, "fx.so"));
   EXPECT_EQ(no_face.at("Coords"), nlohmann::json({160.0, 120.0}));
   EXPECT_EQ(no_face.count("Size"), 0u) << "the effect's default size";
+  EXPECT_EQ(no_face.count("OZ"), 0u) << "the effect's default roll";
 }
 
 }  // namespace

@@ -61,6 +61,26 @@ TEST_F(NeutralRoadTest, EveryStepKeepsTheColourAndThePlacementKeepsTheSharpness)
   EXPECT_NEAR(placed.sharpness, scaled.sharpness, 0.015) << placed.name;
 }
 
+// The sample turned in its plane: the head leans as the face leans and lies
+// on it as well as on the upright face, where an upright head would show
+// the eyes and the mouth beside the photo's.
+TEST_F(NeutralRoadTest, ATiltedFaceGetsAHeadTiltedAlike) {
+  ASSERT_EQ(code_, 0);
+  VSK_IMAGEHANDLE photo = VSK_NO_IMAGE, tilted = VSK_NO_IMAGE;
+  const std::string path = std::string(MASQUER_SOURCE_DIR) + "/samples/astronaut.png";
+  ASSERT_EQ(VSK_LoadImageFromFile(&photo, path.c_str()), VSK_OK);
+  const Picture &upright = road_.steps.front().picture;
+  VSK_CreateEmptyImage(&tilted);
+  VSK_RotateImageCenter(photo, 12, upright.width / 2.0, upright.height / 2.0, tilted);
+  NeutralRoad road;
+  ASSERT_EQ(FollowNeutralRoad(tilted, 0, road), 0);
+  VSK_FreeImage(photo);
+  VSK_FreeImage(tilted);
+  EXPECT_GE(road.frame.psnr, road_.frame.psnr - 1);
+  EXPECT_LE(std::abs(road.frame.offset[0]), 1.5);
+  EXPECT_LE(std::abs(road.frame.offset[1]), 1.5);
+}
+
 // Part by part, a face moved elsewhere keeps its colour and a face made
 // brighter shows by how much, on the photo's own face and points.
 TEST_F(NeutralRoadTest, PartColourShiftSeesColourNotPlace) {

@@ -87,15 +87,21 @@ RoadStep AvatarTexture(TModelHandle model) {
   return step;
 }
 
+// Where the model's rendering shows its points, as it is posed.
+FacePoints Projected(TModelHandle model) {
+  FacePoints points{};
+  VSK_GetModel2DProjection(model, points.data());
+  for (TPointi &p : points) p.x += kRenderSize / 2, p.y += kRenderSize / 2;
+  return points;
+}
+
 RoadStep AvatarRendering(TModelHandle model) {
-  RoadStep step{"avatar rendering 512 (renderer)", {}, {}};
+  RoadStep step{"avatar rendering 512 (renderer)", {}, Projected(model)};
   VSK_IMAGEHANDLE rendering = VSK_NO_IMAGE;
   VSK_CreateEmptyImage(&rendering);
   VSK_RenderModelToImage(model, rendering);
   step.picture = ReadPicture(rendering);
   VSK_FreeImage(rendering);
-  VSK_GetModel2DProjection(model, step.points.data());
-  for (TPointi &p : step.points) p.x += kRenderSize / 2, p.y += kRenderSize / 2;
   return step;
 }
 
@@ -121,9 +127,10 @@ RoadStep Scaled(const RoadStep &rendering, float size) {
   return step;
 }
 
-// Where the avatar renderer shows the rendering's points: scaled by k,
-// their corner at "Coords" - S k / 2 + k shift + 1e-5.
-FacePoints Placed(const RoadStep &rendering, const mqhost::HeadPlacement &place) {
+// Where the avatar renderer shows the rendering's points (`rendering`, the
+// head posed as placed): scaled by k, their corner at "Coords" - S k / 2 +
+// k shift + 1e-5.
+FacePoints Placed(const FacePoints &rendering, const mqhost::HeadPlacement &place) {
   const float k = PlaceScale(float(place.size));
   const double cx = place.coords.x - kRenderSize * k / 2.0 -
                     k * PUPPET_PLACE_SHIFT_X / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
@@ -131,8 +138,8 @@ FacePoints Placed(const RoadStep &rendering, const mqhost::HeadPlacement &place)
                     k * PUPPET_PLACE_SHIFT_Y / PUPPET_PLACE_SHIFT_DIVISOR + 1e-5;
   FacePoints points{};
   for (size_t i = 0; i < points.size(); ++i)
-    points[i] = {int32_t(std::lround(cx + k * rendering.points[i].x)),
-                 int32_t(std::lround(cy + k * rendering.points[i].y))};
+    points[i] = {int32_t(std::lround(cx + k * rendering[i].x)),
+                 int32_t(std::lround(cy + k * rendering[i].y))};
   return points;
 }
 
@@ -173,8 +180,9 @@ Picture Composite(TModelHandle model, const mqhost::HeadPlacement &place,
   return picture;
 }
 
-int32_t Pose(TModelHandle model, float turn) {
-  int32_t code = VSK_RotateModel(model, 0, turn, 0);
+// The head turned by "OY" and rolled by "OZ", as the effect poses it.
+int32_t Pose(TModelHandle model, float turn, float roll) {
+  int32_t code = VSK_RotateModel(model, 0, turn, roll);
   if (code == 0) code = VSK_ScaleModel(model, 1, 1, 1);
   if (code == 0) code = VSK_SetModelPerspective(model, 1);
   return code;
@@ -293,13 +301,18 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
     return code;
   }
   road.steps.push_back(frontalRendering);
+  // The avatar's rendering is the head turned but not rolled: its points
+  // are the head's own for the placement on them below.
   int32_t code = VSK_SetAvatarAlphaChannel(model, ">DEFAULT");
-  if (code == 0) code = Pose(model, turn);
+  if (code == 0) code = Pose(model, turn, 0);
   if (code == 0) {
     road.steps.push_back(AvatarTexture(model));
     road.steps.push_back(AvatarRendering(model));
-    const FacePoints placed = Placed(road.steps.back(), *place);
     road.steps.push_back(Scaled(road.steps.back(), float(place->size)));
+    code = Pose(model, turn, float(place->roll));
+  }
+  if (code == 0) {
+    const FacePoints placed = Placed(Projected(model), *place);
     const Picture &photoPicture = road.steps.front().picture;
     road.steps.push_back(
         {"placed (sub-pixel translation)",
@@ -318,10 +331,9 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
     for (const TPointi &p : own)
       ownPoints.push_back({p.x - kRenderSize / 2.0, p.y - kRenderSize / 2.0});
     const std::optional<mqhost::HeadPlacement> onOwnPoints = mqhost::HeadOnPoints(face, ownPoints);
-    if (onOwnPoints)
-      road.frameOnOwnPoints =
-          FrameOver(model, *onOwnPoints, Placed(road.steps[kAvatarRenderingStep], *onOwnPoints),
-                    photo, road.steps.front(), nullptr);
+    if (onOwnPoints && Pose(model, turn, float(onOwnPoints->roll)) == 0)
+      road.frameOnOwnPoints = FrameOver(model, *onOwnPoints, Placed(Projected(model), *onOwnPoints),
+                                        photo, road.steps.front(), nullptr);
   }
   VSK_FreeModel(model);
   return code;

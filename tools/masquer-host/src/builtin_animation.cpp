@@ -23,6 +23,12 @@ constexpr double kRenderSize = 512;
 constexpr double kRenderScale = PUPPET_PLACE_SCALE;
 constexpr double kCentreShiftX = -double(PUPPET_PLACE_SHIFT_X) / PUPPET_PLACE_SHIFT_DIVISOR;
 constexpr double kCentreShiftY = double(PUPPET_PLACE_SHIFT_Y) / PUPPET_PLACE_SHIFT_DIVISOR;
+// The model turns about its origin, which the renderer's camera (1 degree
+// of field, 400 units away, 0.15 below the origin's level) shows about 11
+// pixels above the rendering's middle; in the projection's whole pixels,
+// which the frontal grid follows, the turn by "OZ" turns the head's points
+// about this point, from the rendering's centre.
+constexpr Point kRollCentre{-1, -10};
 // "Size": the slider's range.
 constexpr double kMinSize = 10, kMaxSize = 500;
 // "Total amount" scales every muscle but the jaw, the eyelids and the gaze;
@@ -133,19 +139,27 @@ std::optional<HeadPlacement> HeadOnPoints(const std::vector<Point> &face,
   if (!(spread > 0) || !(similar > 0)) return std::nullopt;
   const double cosTilt = along / similar, sinTilt = twist / similar;
   const double across = acrossX * cosTilt + acrossY * sinTilt;
+  // The head is rolled by the face's tilt ("OZ" turns it the other way
+  // round on the picture, whose rows run down), which moves its mean about
+  // kRollCentre.
+  const double roll = -std::atan2(sinTilt, cosTilt) * 180 / M_PI;
+  const Point fromCentre{headMean.x - kRollCentre.x, headMean.y - kRollCentre.y};
+  const Point rolledMean{kRollCentre.x + fromCentre.x * cosTilt - fromCentre.y * sinTilt,
+                         kRollCentre.y + fromCentre.x * sinTilt + fromCentre.y * cosTilt};
   // A face turned aside shows its width foreshortened: the frontal head is
   // made no wider than the face, so that it does not spill past its side.
   const double scale = std::min(similar / spread, across / acrossSpread);
   if (!(scale > 0)) return std::nullopt;
   const double size = std::clamp(100 * scale / (kRenderScale / kRenderSize), kMinSize, kMaxSize);
   const double k = kRenderScale / kRenderSize * size / 100;
-  // The renderer puts the rendering's point r (from its centre) at "Coords"
-  // + k (r + kCentreShift); the head's mean lands on the face's.
-  const Point coords{faceMean.x - k * (headMean.x + kCentreShiftX),
-                     faceMean.y - k * (headMean.y + kCentreShiftY)};
+  // The renderer puts the rolled rendering's point r (from its centre) at
+  // "Coords" + k (r + kCentreShift); the head's mean lands on the face's.
+  const Point coords{faceMean.x - k * (rolledMean.x + kCentreShiftX),
+                     faceMean.y - k * (rolledMean.y + kCentreShiftY)};
   return HeadPlacement{
       {WholePixelCorner(coords.x, k, kCentreShiftX), WholePixelCorner(coords.y, k, kCentreShiftY)},
-      size};
+      size,
+      roll};
 }
 
 std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face) {
@@ -183,7 +197,10 @@ Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t ph
       {"Jaw open", {{"keys", {{12, 0}, {21, 60}, {30, 0}}}}},
       {"OY", {{"keys", {{28, 0}, {34, 25}, {41, -25}, {47, 0}}}}},
   };
-  if (head) scene.params.push_back({"Size", head->size});
+  if (head) {
+    scene.params.push_back({"Size", head->size});
+    scene.params.push_back({"OZ", head->roll});
+  }
   Step render;
   render.kind = StepKind::kRender;
   Step press;

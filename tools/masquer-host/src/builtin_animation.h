@@ -14,23 +14,26 @@ struct Point {
   double x = 0, y = 0;
 };
 
-// "Coords" (photo pixels) and "Size" (percent) of the effect's head.
+// "Coords" (photo pixels), "Size" (percent) and "OZ" (degrees) of the
+// effect's head.
 struct HeadPlacement {
   Point coords;
   double size = 0;
+  double roll = 0;
 };
 
 // The placement that puts a head whose 66 points lie at `head` in its
 // rendering (pixels from the rendering's centre) on a face whose 66 points
 // lie at `face` (photo pixels), both in the order of
-// visagekit/feature_points.h: the weighted least-squares scale and shift of
-// the inner points (all but the outline and the jaw, 5 to 21, which the
-// face library finds where the face meets the background and the head has
-// on its silhouette), each eye centre weighing as much as the other inner
-// points together. The scale is that of the best similarity (so a tilted
-// face keeps its size), but no more than the scale across alone of the face
-// set upright: a face turned aside shows its width foreshortened, and the
-// frontal head is made no wider. "Size" is held to its slider range (10 to
+// visagekit/feature_points.h: the weighted least-squares similarity of the
+// inner points (all but the outline and the jaw, 5 to 21, which the face
+// library finds where the face meets the background and the head has on its
+// silhouette), each eye centre weighing as much as the other inner points
+// together. The head is rolled ("OZ") by the similarity's tilt, so that it
+// leans as the face leans, and scaled by its scale, but no more than the
+// scale across alone of the face set upright: a face turned aside shows its
+// width foreshortened, and the frontal head is made no wider. "Size" is
+// held to its slider range (10 to
 // 500), and the head is moved as the avatar renderer moves it, less than
 // half a pixel more, so that its corner falls on a whole pixel and the
 // renderer's sub-pixel shift leaves it as sharp as it was. No placement for
@@ -55,9 +58,10 @@ std::optional<HeadPlacement> HeadOnFace(const std::vector<Point> &face);
 //
 // The head covers the photo's own face: the face the effect builds its head
 // from (VSK_DetectAvatarFeatures, with the effect's detection settings) gives
-// "Size" and "Coords" by HeadOnFace. A photo that cannot be read, shows no
-// acceptable face, or a data folder without the frontal grid leaves "Coords"
-// at the photo's centre and "Size" at the effect's default.
+// "Size", "Coords" and "OZ" by HeadOnFace. A photo that cannot be read, shows
+// no acceptable face, or a data folder without the frontal grid leaves
+// "Coords" at the photo's centre and "Size" and "OZ" at the effect's
+// defaults.
 Scene BuiltinAnimation(const std::string &photo, int32_t photo_width, int32_t photo_height,
                        const std::string &plugin);
 
