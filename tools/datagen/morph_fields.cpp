@@ -349,12 +349,12 @@ constexpr double kEndDrop = 0.1;
 constexpr double kLowerKeep = 0.4;
 
 // A relaxed mouth (the quiet sounds) takes a smile's lift off the corners:
-// they come in as far as a full rounding brings them and down by
+// they come in by kRelaxIn of a full rounding's gather and down by
 // kRelaxDrop, the lips above and below with them, so that closed lips stay
-// shut. Rounded a little instead, a photo's grin barely changed: the
+// shut. Gathered further, a closed mouth pursed. Rounded a little instead, a photo's grin barely changed: the
 // rounding's drop leaves the lower lip where it is, and its push forward
 // and ring would make a pout of it.
-constexpr double kRelaxDrop = 0.12;
+constexpr double kRelaxIn = 0.6, kRelaxDrop = 0.1;
 
 // How far a rounding rolls the lower lip's rim back in the middle of the
 // mouth, per unit of rounding.
@@ -681,7 +681,8 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     const double cornerDrop = 0.08 * corner * mouth * (upToFull + beyondFull);
     d = d + Vec3{-0.135 * m.Gathered(p) * shape.round, -cornerDrop,
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
-    d = d + Vec3{-0.135 * m.Gathered(p), -kRelaxDrop * corner * mouth, 0.09 * corner * mouth} *
+    d = d + Vec3{-0.135 * kRelaxIn * m.Gathered(p), -kRelaxDrop * corner * mouth,
+                 0.09 * kRelaxIn * corner * mouth} *
                 shape.relax;
     // The lower lip's rim rolls in behind the gathered lips. The renderer
     // pushes the inner mouth's fan back along the model's z, so on a turned
