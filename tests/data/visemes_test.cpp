@@ -223,6 +223,20 @@ float MouthWidth(const Vertices &face, const std::array<int, 66> &map) {
   return face[map[VSK_FP_RIGHT_MOUTH_CORNER]].x - face[map[VSK_FP_LEFT_MOUTH_CORNER]].x;
 }
 
+// How high the mouth corners stand over the lower lip's inner middle.
+float CornerRise(const Vertices &face, const std::array<int, 66> &map) {
+  return 0.5f * (face[map[VSK_FP_LEFT_MOUTH_CORNER]].y + face[map[VSK_FP_RIGHT_MOUTH_CORNER]].y) -
+         face[map[VSK_FP_LOWER_INNER_LIP]].y;
+}
+
+// The width of a region's vertices along x.
+float Span(const Vertices &region) {
+  const auto [low, high] =
+      std::minmax_element(region.begin(), region.end(),
+                          [](const TVector3f &a, const TVector3f &b) { return a.x < b.x; });
+  return high->x - low->x;
+}
+
 // The round sounds narrow the mouth, W clearly the most, then U, then O,
 // and CH clearly more than R; the spread ones widen it.
 TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
@@ -246,6 +260,36 @@ TEST_F(Visemes, QuietSoundsRelaxTheCornersIn) {
   const float neutral = MouthWidth(RegionOf(neutral_, 0), map_);
   for (const char *quiet : kQuiet)
     EXPECT_LT(MouthWidth(posed_[quiet][0], map_), 0.97f * neutral) << quiet;
+}
+
+// The quiet sounds on the open head (as a face fitted to a photo that grins
+// with its teeth holds it): the mouth narrows clearly and its corners come
+// down with the lower lip the jaw drops, standing over its middle no higher
+// than at rest. Rounded a little, as they were, the corners stayed up while
+// the lip dropped, and the grin only deepened.
+TEST_F(Visemes, QuietSoundsTakeTheGrinOffTheCorners) {
+  const Vertices before = RegionOf(open_, 0);
+  for (const char *quiet : kQuiet) {
+    const Vertices face = PoseOf(open_, quiet)[0];
+    EXPECT_LT(MouthWidth(face, map_), 0.85f * MouthWidth(before, map_)) << quiet;
+    EXPECT_LT(CornerRise(face, map_), CornerRise(before, map_)) << quiet;
+  }
+}
+
+// The spread sounds widen the rows of teeth with the mouth, by at least
+// half as large a share, and EE spreads the mouth by more than 30 percent,
+// so that at half amount it already reads wider than a photo's grin. With
+// the rows kept at their width, the spread mouth of a photo that grins
+// opened dark wedges of the mouth's inside beside them.
+TEST_F(Visemes, SpreadSoundsWidenTheRowsWithTheMouth) {
+  const float mouth = MouthWidth(RegionOf(neutral_, 0), map_);
+  const float rows = Span(RegionOf(neutral_, 3));
+  for (const char *spread : {"Phoneme EE", "Phoneme EH", "Phoneme I"}) {
+    const float mouthGrowth = MouthWidth(posed_[spread][0], map_) / mouth - 1.0f;
+    const float rowsGrowth = Span(posed_[spread][1]) / rows - 1.0f;
+    EXPECT_GT(rowsGrowth, 0.5f * mouthGrowth) << spread;
+  }
+  EXPECT_GT(MouthWidth(posed_["Phoneme EE"][0], map_), 1.3f * mouth);
 }
 
 // The round sounds gather the lips evenly and part them into a ring. The
@@ -288,11 +332,7 @@ TEST_F(Visemes, TightRoundingRoundsTheOpeningOfAGrin) {
   const auto span = [&](const Vertices &face, int left, int right) {
     return at(face, right).x - at(face, left).x;
   };
-  // The corners' height over the lower lip's inner middle.
-  const auto rise = [&](const Vertices &face) {
-    return 0.5f * (at(face, VSK_FP_LEFT_MOUTH_CORNER).y + at(face, VSK_FP_RIGHT_MOUTH_CORNER).y) -
-           at(face, VSK_FP_LOWER_INNER_LIP).y;
-  };
+  const auto rise = [&](const Vertices &face) { return CornerRise(face, map_); };
   for (const char *round : {"Phoneme U", "Phoneme W"}) {
     const Vertices face = PoseOf(open_, round)[0];
     const float mouth = span(face, VSK_FP_LEFT_MOUTH_CORNER, VSK_FP_RIGHT_MOUTH_CORNER) /
@@ -301,6 +341,27 @@ TEST_F(Visemes, TightRoundingRoundsTheOpeningOfAGrin) {
                         span(before, VSK_FP_LEFT_LOWER_INNER_LIP, VSK_FP_RIGHT_LOWER_INNER_LIP);
     EXPECT_GT(lower, mouth + 0.05f) << round;
     EXPECT_LT(rise(face), rise(before) + 0.03f) << round;
+  }
+}
+
+// U and W on the open head: the slit's ends (where the rims meet) stand
+// over the lower rim's middle by less than 0.65 of the opening's half width
+// there, so that the bottom of the opening rounds. Gathered from the high
+// ends of a grin, the lower rim ran from them nearly straight down to its
+// middle, and the opening came to a point at the bottom.
+TEST_F(Visemes, TightRoundingKeepsTheSlitsEndsLow) {
+  const std::vector<int> number = datagen::NumberFace().number;
+  const auto rim = [&](int k) {
+    return number[datagen::grid::NaturalIndex(datagen::grid::kLowerLipRow, k)];
+  };
+  const int middle = rim(0);
+  for (const char *round : {"Phoneme U", "Phoneme W"}) {
+    const Vertices face = PoseOf(open_, round)[0];
+    for (const int end :
+         {rim(-datagen::grid::kSlitHalfWidth), rim(datagen::grid::kSlitHalfWidth)}) {
+      const float height = face[end].y - face[middle].y;
+      EXPECT_LT(height, 0.65f * std::abs(face[end].x - face[middle].x)) << round << ", end " << end;
+    }
   }
 }
 

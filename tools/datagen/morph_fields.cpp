@@ -334,6 +334,28 @@ constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
 // 1, as a share of the full rounding's corner drop (0.08 * corner * mouth).
 constexpr double kCornerDeeper = 1.2;
 
+// How far a rounding tighter than 1 brings the lower rim down toward the
+// slit's ends, per unit of rounding beyond 1. A face whose photo grins holds
+// the lower rim so high toward the ends that, gathered narrow, it ran from
+// the ends straight down to its middle, and the opening came to a point at
+// the bottom; lowered there it rounds. On a closed-mouth face it blunts the
+// ends of the lens the rims part into.
+constexpr double kEndDrop = 0.1;
+// How much of the rounding's gather the lower rim keeps out of, at most
+// (halfway between the middle and the ends, none at either): a lower rim
+// held wider than the upper one rounds the bottom of the opening instead
+// of drawing it to the grin's point, and on a closed-mouth face it only
+// widens the bottom of the ring a little.
+constexpr double kLowerKeep = 0.4;
+
+// A relaxed mouth (the quiet sounds) takes a smile's lift off the corners:
+// they come in by kRelaxIn of a full rounding's gather and down by
+// kRelaxDrop, the lips above and below with them, so that closed lips stay
+// shut. Gathered further, a closed mouth pursed. Rounded a little instead, a photo's grin barely changed: the
+// rounding's drop leaves the lower lip where it is, and its push forward
+// and ring would make a pout of it.
+constexpr double kRelaxIn = 0.6, kRelaxDrop = 0.1;
+
 // How far a rounding rolls the lower lip's rim back in the middle of the
 // mouth, per unit of rounding.
 constexpr double kRimRollIn = 0.2;
@@ -434,6 +456,20 @@ constexpr double kApartUp = 0.085, kApartDown = 0.3;
 void RowsApart(DeformationFile &file, double apart) {
   for (Vec3 &d : file.regions[kUpperTeeth]) d.y += kApartUp * apart;
   for (Vec3 &d : file.regions[kLowerTeeth]) d.y -= kApartDown * apart;
+}
+
+// Spread lips widen the rows of teeth by kRowsSpread of their width per unit
+// of spreading: a photo that grins already shows its rows out to its
+// corners, and the wider mouth of EE opened dark wedges of the mouth's
+// inside beside them.
+constexpr double kRowsSpread = 0.12;
+
+void SpreadRows(DeformationFile &file, const GenericHead &g, double width) {
+  for (int r : {kUpperTeeth, kLowerTeeth}) {
+    const std::vector<Vec3> &rest = g.heads[kCloseNeutral][r].vertices;
+    for (size_t i = 0; i < rest.size(); ++i)
+      file.regions[r][i].x += kRowsSpread * width * rest[i].x;
+  }
 }
 
 // The lower teeth region (the tongue with it) of the closed neutral head
@@ -657,6 +693,9 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     const double cornerDrop = 0.08 * corner * mouth * (upToFull + beyondFull);
     d = d + Vec3{-0.135 * m.Gathered(p) * shape.round, -cornerDrop,
                  (0.10 * lips + 0.09 * corner * mouth) * shape.round};
+    d = d + Vec3{-0.135 * kRelaxIn * m.Gathered(p), -kRelaxDrop * corner * mouth,
+                 0.09 * kRelaxIn * corner * mouth} *
+                shape.relax;
     // The lower lip's rim rolls in behind the gathered lips. The renderer
     // pushes the inner mouth's fan back along the model's z, so on a turned
     // head the fan slides toward the near side; the gathering brings the far
@@ -668,6 +707,12 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     const double middle = 1.0 - across * across, lowerRimCore = std::pow(lowerEdge, 3.0);
     d.z -= kRimRollIn * middle * lowerRimCore * shape.round;
     d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.05 * lowerDrop), 0.0} * shape.round;
+    // The lower rim keeps wider than the upper one and, in a tight rounding,
+    // comes down toward the slit's ends (kLowerKeep, kEndDrop).
+    if (std::abs(across) < 1.0)
+      d.x += 0.135 * kLowerKeep * lowerEdge * across * (1.0 - across * across) * shape.round;
+    d.y -= kEndDrop * lowerDrop * SmoothStep(0.55, 0.95, std::abs(across)) *
+           std::max(0.0, shape.round - 1.0);
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
     d = d + Vec3{0.0, kTuckRise * lowerRimCore + kTuckLipLift * upperEdge * middle,
@@ -675,6 +720,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
                 shape.tuck;
     return d;
   });
+  SpreadRows(file, g, shape.width);
   PressLips(file, g, shape.press);
   CloseRowsAsLipsPart(file, shape);
   RowsApart(file, shape.apart);

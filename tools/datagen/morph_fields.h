@@ -19,7 +19,7 @@ namespace datagen::morph {
 // 0 (none) to about 1 (full).
 struct MouthShape {
   double jaw = 0;       // the jaw drops as in JawOpen (negative: it closes up)
-  double width = 0;     // the corners move apart and a little up (spread lips)
+  double width = 0;     // the corners move apart and a little up (spread lips), the rows widen
   double round = 0;     // the corners come in and down, the lips push forward and part into a ring
   double upperLip = 0;  // the upper lip lifts off the upper teeth
   double lowerLip = 0;  // the lower lip drops off the lower teeth
@@ -27,6 +27,7 @@ struct MouthShape {
   double press = 0;     // the lips press together, shut, and roll in
   double tongue = 0;    // the tongue's tip comes forward between the teeth
   double apart = 0;     // the rows of teeth draw apart behind the lips (see RowsApart)
+  double relax = 0;     // a smile lets go: the corners come in and down, the lips stay on the teeth
 };
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the
