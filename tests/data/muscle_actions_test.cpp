@@ -353,11 +353,30 @@ const Action kActions[] = {
      }},
     {"Levator palp", 1,
      [](const Motion &m) {
-       // Clearly, about 3 mm: a lift of a few pixels on a portrait hardly
+       // Clearly, over 2 mm: a lift of a pixel or two on a portrait hardly
        // shows.
-       EXPECT_GT(m.UpperMarginRise(1), 0.05f);
-       EXPECT_GT(m.UpperMarginRise(2), 0.05f);
+       EXPECT_GT(m.UpperMarginRise(1), 0.035f);
+       EXPECT_GT(m.UpperMarginRise(2), 0.035f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
+       // The lid's skin between its margin and its outline, which stays,
+       // keeps over half its height: squeezed further, the photo's lashes
+       // that reach up onto it break into ragged spikes.
+       const int margin = SheetVertex(eye::kUpperLid, 0, eye::kColumns / 2),
+                 outline = SheetVertex(eye::kUpperLid, eye::kUpperLidRows - 1, eye::kColumns / 2);
+       for (int e : {1, 2}) {
+         const auto lid = [&](const Vertices &v) {
+           return Across(v, v[outline]) - Across(v, v[margin]);
+         };
+         EXPECT_GT(lid(m.after[e]), 0.5f * lid(m.before[e])) << "eye " << e;
+         // The margin keeps its arch: an eighth of the eye from each corner
+         // it rises over half as far as in the middle. (Eased in slowly from
+         // the corners, the lift raised a narrow eye's lashes into a tent.)
+         for (int c : {3, eye::kColumns - 4}) {
+           const int v = SheetVertex(eye::kUpperLid, 0, c);
+           EXPECT_GT(m.after[e][v].y - m.before[e][v].y, 0.5f * m.UpperMarginRise(e))
+               << "eye " << e << " column " << c;
+         }
+       }
        // The eye's top row (the photo's lashes under the margin) rises
        // whole with the margin; the eye's middle stretches.
        const int top = SheetVertex(eye::kOpening, eye::kOpeningRows - 1, eye::kColumns / 2),
