@@ -353,11 +353,30 @@ const Action kActions[] = {
      }},
     {"Levator palp", 1,
      [](const Motion &m) {
-       // Clearly, about 3 mm: a lift of a few pixels on a portrait hardly
+       // Clearly, over 2 mm: a lift of a pixel or two on a portrait hardly
        // shows.
-       EXPECT_GT(m.UpperMarginRise(1), 0.05f);
-       EXPECT_GT(m.UpperMarginRise(2), 0.05f);
+       EXPECT_GT(m.UpperMarginRise(1), 0.035f);
+       EXPECT_GT(m.UpperMarginRise(2), 0.035f);
        EXPECT_EQ(m.LowerMarginRise(1), 0.0f) << "the lower lids stay";
+       // The lid's skin between its margin and its outline, which stays,
+       // keeps over half its height: squeezed further, the photo's lashes
+       // that reach up onto it break into ragged spikes.
+       const int margin = SheetVertex(eye::kUpperLid, 0, eye::kColumns / 2),
+                 outline = SheetVertex(eye::kUpperLid, eye::kUpperLidRows - 1, eye::kColumns / 2);
+       for (int e : {1, 2}) {
+         const auto lid = [&](const Vertices &v) {
+           return Across(v, v[outline]) - Across(v, v[margin]);
+         };
+         EXPECT_GT(lid(m.after[e]), 0.5f * lid(m.before[e])) << "eye " << e;
+         // The margin keeps its arch: an eighth of the eye from each corner
+         // it rises over half as far as in the middle. (Eased in slowly from
+         // the corners, the lift raised a narrow eye's lashes into a tent.)
+         for (int c : {3, eye::kColumns - 4}) {
+           const int v = SheetVertex(eye::kUpperLid, 0, c);
+           EXPECT_GT(m.after[e][v].y - m.before[e][v].y, 0.5f * m.UpperMarginRise(e))
+               << "eye " << e << " column " << c;
+         }
+       }
        // The eye's top row (the photo's lashes under the margin) rises
        // whole with the margin; the eye's middle stretches.
        const int top = SheetVertex(eye::kOpening, eye::kOpeningRows - 1, eye::kColumns / 2),
@@ -900,8 +919,9 @@ float OpeningQuadArea(const Vertices &sheet, int c, int k) {
 
 // A look aside slides the middle of the opening, where the iris lies, whole:
 // the iris keeps its width and about its height (the opening it enters is
-// taller or lower), the squeeze goes to the white toward the corners, and
-// no quad of the opening turns over, at any amount.
+// taller or lower), the squeeze and the stretch go to the white toward the
+// corners (the stretch behind the iris to the fifth of the eye by the
+// corner), and no quad of the opening turns over, at any amount.
 TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
   for (const char *name : {"Gaze LR", "Gaze LR Left", "Gaze LR Right", "Gaze UD"}) {
     for (const float amount : {1.0f, 0.5f, -0.5f, -1.0f}) {
@@ -916,8 +936,17 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
           }
         }
         if (std::string(name) == "Gaze UD") continue;
-        // The quads around the pupil, off the margins' rows.
-        for (int c = eye::kCentreColumn - 3; c <= eye::kCentreColumn + 3; ++c) {
+        // The quads around the pupil, off the margins' rows, and behind it
+        // out to a fifth of the eye from the corner, where a large iris's
+        // edge lies: stretched there, it drew a grey ghost of itself beside
+        // the moved iris.
+        const TVector3f outer = before[eye::kOuterCorner], inner = before[eye::kInnerCorner];
+        const bool towardInner =
+            (after[eye::kCentre].x - before[eye::kCentre].x) * (inner.x - outer.x) > 0;
+        const int fifth = (eye::kColumns - 1) / 5;
+        const int first = towardInner ? fifth : eye::kCentreColumn - 3,
+                  last = towardInner ? eye::kCentreColumn + 3 : eye::kColumns - 1 - fifth - 1;
+        for (int c = first; c <= last; ++c) {
           for (int k = 1; k + 2 < eye::kOpeningRows; ++k) {
             const int v = SheetVertex(eye::kOpening, k, c);
             const float wide = Dist(after[v], after[v + 1]) / Dist(before[v], before[v + 1]);
@@ -925,6 +954,9 @@ TEST_F(MuscleActions, LookAsideSlidesTheIrisWhole) {
                                Dist(before[v], before[v + eye::kColumns]);
             EXPECT_GT(wide, 0.9f) << "eye " << e << " column " << c << " row " << k;
             EXPECT_LT(wide, 1.15f) << "eye " << e << " column " << c << " row " << k;
+            // (Behind the iris, nearer the corner, the rows spread where
+            // they slide into a taller part of the opening.)
+            if (std::abs(c - eye::kCentreColumn) > 3) continue;
             EXPECT_GT(tall, 0.75f) << "eye " << e << " column " << c << " row " << k;
             EXPECT_LT(tall, 1.35f) << "eye " << e << " column " << c << " row " << k;
           }

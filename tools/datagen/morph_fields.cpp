@@ -36,12 +36,12 @@ constexpr double kClosingLashes = 2.0 / (eye::kUpperLidRows - 1);
 // deepens the face around the eyes unevenly, and at less the lower lid's
 // pale margin shows through the rim in dots.
 constexpr double kRimOverLowerLid = 0.12;
-// The levator's lift of the upper lid's middle, in eye widths: at less the
-// eyes of a portrait widen by a pixel or two and hardly show it.
-constexpr double kLidLift = 0.095;
-// The lift eases off over this far along the eye (s) from each corner,
-// which stays: a shorter ease bends the margin more sharply beside them.
-constexpr double kLidLiftEase = 0.3;
+// The levator's lift of the upper lid's middle, in eye widths. The lid's
+// skin between the margin and the fold (0.16 high there) takes the lift
+// squeezed; at 0.095 it kept 0.4 of its height, and the photo's lashes that
+// reach up onto it broke into ragged spikes. At much less the eyes of a
+// portrait widen by a pixel or two and hardly show it.
+constexpr double kLidLift = 0.075;
 // The squint: the margins come in by these shares of the opening (at less,
 // the narrow or shadowed eyes of some photos hardly change).
 constexpr double kSquintLower = 0.4, kSquintUpper = 0.15;
@@ -50,10 +50,18 @@ constexpr double kSquintLower = 0.4, kSquintUpper = 0.15;
 // opening's height.
 constexpr double kGazeTuck = 0.3;
 // A look aside slides the middle of the eye, where the iris lies, whole;
-// from this far along the eye (s) to the corners the slide eases off. A
-// large iris reaches about this far from the corners: eased further in, its
-// edge stretched into a pale ghost of itself beside the moved iris.
-constexpr double kGazeEase = 0.25;
+// from these far along the eye (s) to the corners the slide eases off,
+// behind the iris and ahead of it. A large iris reaches about this far from
+// the corners: behind it, eased further in, the white stretches the iris's
+// edge into a grey ghost of itself beside the moved iris. Ahead, the white
+// is squeezed, to nothing where the slide eases off as fast as the columns
+// lie apart (1.5 amount / ease = 1), and further the quads turn over.
+constexpr double kGazeEaseBehind = 0.2, kGazeEaseAhead = 0.28;
+// Behind the iris the slide starts this far from the corner (the first
+// column): the white stretches steeply there, and a column next to the
+// corner carried along would leave the sheet's chords below the lid's
+// curved margin, where the face shows.
+constexpr double kGazeStill = 0.04;
 // A look up or down moves the opening's rows whole, those that reach the
 // margin ahead gathering there (see kGazeGather), by at most this share of
 // the lid's height ahead, where the eyeball turns in under the lid; the
@@ -134,19 +142,18 @@ Vec3 Towards(const eye::Shape &shape, const eye::Place &from, const eye::Place &
   return shape.Point(to) - shape.Point(from);
 }
 
-// 1 over the middle of the eye, easing smoothly to 0 at the corners over
-// `reach` along the eye (s) from each.
-double EaseFromCorners(double s, double reach) {
-  return SmoothStep(0.0, reach, std::min(s, 1 - s));
-}
-
 // How far along the eye a look aside of `amount` eye widths slides column
 // s, as a share of the amount: all of it in the middle of the eye, where
 // the iris lies, so that the iris keeps its shape, easing off smoothly to
-// nothing at the corners. The white between the iris and each corner takes
-// the squeeze or the stretch, most of it halfway; the corners, whose pink
-// and shadowed skin would smear into the white stretched, keep their size.
-double GazeShare(double s) { return EaseFromCorners(s, kGazeEase); }
+// nothing at the corners (sooner behind the iris than ahead of it). The
+// white between the iris and each corner takes the squeeze or the stretch,
+// most of it halfway; the corners, whose pink and shadowed skin would smear
+// into the white stretched, keep their size.
+double GazeShare(double s, double amount) {
+  const double behind = amount > 0 ? s : 1 - s;
+  return behind < 0.5 ? SmoothStep(kGazeStill, kGazeEaseBehind, behind)
+                      : SmoothStep(0.0, kGazeEaseAhead, 1 - behind);
+}
 
 // A look aside moves a point of the opening along the eye by its column's
 // share of `amount`. Where the whole amount slides, the point keeps its
@@ -161,7 +168,7 @@ double GazeShare(double s) { return EaseFromCorners(s, kGazeEase); }
 // under the lids, each shift fading toward the middle rows as the square of
 // the share of the opening from the other margin.
 eye::Place LookedAside(const eye::Shape &shape, const eye::Place &p, double amount) {
-  const double share = GazeShare(p.s), slide = share * amount;
+  const double share = GazeShare(p.s, amount), slide = share * amount;
   const double s = p.s + slide, opening = shape.Opening(s);
   if (slide == 0 || opening <= 0) return p;
   const double keep = 1 + (shape.Opening(p.s) / opening - 1) * share;
@@ -201,12 +208,14 @@ eye::Place LookedUpOrDown(const eye::Shape &shape, const eye::Place &p, double a
   return {eye::kOpening, p.s, amount > 0 ? moved : 1 - moved};
 }
 
-// The levator's lift of the upper margin at column s, in eye widths: all of
-// it over the middle of the eye, easing off to none at the corners
-// (kLidLiftEase). The flat middle keeps a narrow eye's lashes an even arch;
-// a lift that peaks in the middle raises them into a tent with a notch at
-// its top.
-double MarginLift(double s) { return kLidLift * EaseFromCorners(s, kLidLiftEase); }
+// The levator's lift of the upper margin at column s, in eye widths: the
+// margin's own bow, scaled to kLidLift in the middle, so that the lashes
+// keep their arch, only higher. The bow is flat over the middle and rises
+// steeply from the corners; a lift that eased in slowly from them, as a
+// smooth step does, raised a narrow eye's lashes into a tent.
+double MarginLift(double s) {
+  return kLidLift * eye::Shape::UpperBow(s) / eye::Shape::UpperBow(0.5);
+}
 
 // How far the levator raises the eye's sheet at place (s, h) of its frame
 // (in eye widths): the upper margin by its lift, the lid's skin above it

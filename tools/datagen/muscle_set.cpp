@@ -15,12 +15,13 @@ namespace {
 // Gaze sliders run -100 to 100; the first letter of "LR" and "UD" names the
 // negative end, so a positive amount turns the pupils toward +x (right) or
 // down. At full amount the iris moves aside about as far as a turn of the
-// eyeball by 20 degrees would carry it (in eye widths: further, a photo's
-// wide iris reaches the narrow corner, squashed there, and the white it
-// leaves stretches into a smear), and by 0.4 of the opening's height up or
+// eyeball by 20 degrees would carry it (in eye widths: less, the small, dark
+// eyes of some portraits hardly show the look; further, a photo's wide iris
+// reaches the narrow corner, squashed there, and the white it leaves
+// stretches into a smear), and by 0.4 of the opening's height up or
 // down, as far as the lid ahead leaves room to gather it (less, the iris
 // of a photo that fills the opening hardly shows it has moved).
-constexpr double kGazeAcross = 0.14;
+constexpr double kGazeAcross = 0.16;
 constexpr double kGazeUpDown = 0.4;
 
 const std::vector<std::string> kLeftAndMiddle = {
