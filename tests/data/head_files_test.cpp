@@ -53,9 +53,13 @@ TEST_F(HeadFiles, RegionsAreWellFormed) {
   }
 }
 
-// The heads share their vertices' numbering, their texture coordinates and
-// their quads, except that an open head's teeth quads draw the second of the
-// two copies its teeth regions hold.
+// The heads share their vertices' numbering and their quads, except that an
+// open head's teeth quads draw the second of the two copies its teeth
+// regions hold. The closed and the open heads take the upper crowns' biting
+// edge from different texture rows (see
+// HeadTeeth.ClosedHeadsUpperEdgeComesOutOfTheDark): the upper teeth's texture
+// coordinates are shared by the heads of one mouth, every other region's by
+// all four.
 TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
   for (size_t h = 1; h < heads_.size(); ++h) {
     for (int r = 0; r < 5; ++r) {
@@ -68,7 +72,8 @@ TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
         }
       }
       EXPECT_EQ(heads_[h][r].quads, quads) << kHeads[h] << " region " << r;
-      EXPECT_TRUE(heads_[h][r].uv == heads_[0][r].uv) << kHeads[h] << " region " << r;
+      const Head &alike = heads_[r == 3 ? h % 2 : 0];
+      EXPECT_TRUE(heads_[h][r].uv == alike[r].uv) << kHeads[h] << " region " << r;
     }
     size_t moved = 0;
     for (size_t i = 0; i < heads_[h][0].vertices.size(); ++i) {
@@ -291,7 +296,7 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 // Once placed as a fitted head places them, the teeth sit inside the mouth:
 // behind the lips, within the mouth's width. Closed, the rows part around
 // the line where a photo's closed lips meet, 0.06 below the neutral head's
-// upper inner lip (for the smiling head too), the upper edge 0.03 above it
+// upper inner lip (for the smiling head too), the upper edge 0.04 above it
 // and higher beside the middle, where the fitted lips' line rises, so that a
 // slit a pixel or two wide between fitted lips shows the mouth's dark
 // inside, not specks of teeth, while the upper teeth show as soon as the
@@ -341,8 +346,8 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       EXPECT_LT(lowerMin, bottom.y - 0.1f) << kHeads[e];
       EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << kHeads[e];
     } else {
-      EXPECT_NEAR(upperMin, lipLine + 0.03f, 0.002f) << kHeads[e];
-      EXPECT_GT(upperSideMin, lipLine + 0.035f) << kHeads[e];
+      EXPECT_NEAR(upperMin, lipLine + 0.04f, 0.002f) << kHeads[e];
+      EXPECT_GT(upperSideMin, lipLine + 0.045f) << kHeads[e];
       EXPECT_NEAR(lowerMax, lipLine - 0.055f, 0.002f) << kHeads[e];
       EXPECT_LT(tongueTop, lowerMax) << kHeads[e];
     }
@@ -377,6 +382,34 @@ TEST(HeadTeeth, BothCopiesMeetOncePlaced) {
       for (const auto &q : strip->quads) {
         for (int32_t i : q) EXPECT_EQ(size_t(i) >= copy, open) << kHeads[e] << " vertex " << i;
       }
+    }
+  }
+}
+
+// A crown whose biting edge passes a lip's by less than a pixel draws only
+// the texels along that edge, in scattered pixels. The closed heads' upper
+// strip takes its biting edge from the texture's last rows, as dark as the
+// mouth's inside, so that a mouth that just parts shows no lit specks of
+// crown; the open heads' takes lit enamel, so that their rows meet in a
+// closed bite without a dark line between them. Read at the strip's
+// biting edge (its bottom row) across the central incisors.
+TEST(HeadTeeth, ClosedHeadsUpperEdgeComesOutOfTheDark) {
+  const auto teeth = ReadPng("wrl/Head_teethUpper.png");
+  ASSERT_TRUE(teeth);
+  for (int e = 0; e < 4; ++e) {
+    const auto head = ReadHead(kHeads[e]);
+    ASSERT_TRUE(head);
+    const Region &upper = (*head)[3];
+    for (int column = 5; column <= 9; ++column) {
+      const auto [u, v] = upper.uv[2 * 15 + column];
+      const int x = std::clamp(int(u * teeth->width), 0, teeth->width - 1);
+      const int y = std::clamp(int((1.0f - v) * teeth->height), 0, teeth->height - 1);
+      const uint8_t *p = teeth->At(x, y);
+      const int brightness = p[0] + p[1] + p[2];
+      if (e % 2 == 1)
+        EXPECT_GT(brightness, 300) << kHeads[e] << ", column " << column;
+      else
+        EXPECT_LT(brightness, 150) << kHeads[e] << ", column " << column;
     }
   }
 }

@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x75f15fa03234007bull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x766dcc5f78b349edull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0xa4581823222deffcull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x5984f6630644d4feull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x0942cd0416422e42ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x3b642becbdce24c4ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x5d04b0a92ca324bfull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x61344d88c86fab69ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x5fcb2ceb9fa09c77ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xc61e37ea58f2cf66ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -72,12 +72,14 @@ constexpr double kEdgeArc = 0.1;
 // `middle` of the way up (texture v alike), the top row raised by up to
 // `sideLift` toward the strip's ends, the bottom row by `edgeLift` from the
 // lateral incisors on (less over the central ones, not at the middle) and
-// by up to `edgeArc` toward the strip's ends.
+// by up to `edgeArc` toward the strip's ends; the bottom row's texture v is
+// `bottomV`.
 struct Rows {
   double middle = 0.5;
   double sideLift = 0.0;
   double edgeLift = 0.0;
   double edgeArc = 0.0;
+  double bottomV = 0.0;
 };
 
 // How far behind its front a row of teeth lies at x across, per square unit:
@@ -113,7 +115,7 @@ Region Arch(double w, double frontZ, double top, double bottom, Rows rows = {}) 
       const double y = bottom + (top - bottom) * share[r] + lift;
       const double x = w * std::sin(a);
       strip.vertices.push_back({x, y, frontZ - kArchDepth * x * x});
-      strip.uv.push_back({c / (kColumns - 1.0), share[r]});
+      strip.uv.push_back({c / (kColumns - 1.0), r == kRows - 1 ? rows.bottomV : share[r]});
     }
   }
   for (int r = 0; r + 1 < kRows; ++r) {
@@ -143,7 +145,8 @@ Region DesignedUpper(const Region &face, int upperLip, Expression expression) {
   const double top = edge + kUpperCrownHeight * kUpperGumStretch;
   const bool open = IsOpen(expression);
   const Rows rows{kUpperGumMargin / kUpperGumStretch, open ? 0.0 : kClosedGumLift,
-                  open ? 0.0 : kClosedEdgeLift, open ? kEdgeArc : 0.0};
+                  open ? 0.0 : kClosedEdgeLift, open ? kEdgeArc : 0.0,
+                  open ? kUpperEdgeFadeV : 0.0};
   const double back = open ? kUpperOpenLipClearance : kUpperClosedLipClearance;
   return Arch(0.52, lip.z - back, top + rows.sideLift * 0.5, edge, rows);
 }

@@ -57,6 +57,14 @@ inline constexpr double kTongueTopV = 0.45;
 // the socket behind the strip. The lower crowns are as tall as a grimace
 // with clenched teeth shows them between the biting edge and the lower lip.
 inline constexpr double kUpperCrownHeight = 0.24;
+// Below this texture v the upper crowns fade into the mouth's dark (about
+// two pixels on a portrait's face). A crown whose edge passes a lip's
+// by less than a pixel draws scattered single pixels of the texels along
+// that edge, which read as specks when lit. The closed heads' upper strip
+// starts at v 0, so that its crowns come out of the slit dark; the open
+// heads' starts at this v, so that their rows meet in a closed bite
+// without a dark line between them.
+inline constexpr double kUpperEdgeFadeV = 0.1;
 // Where the upper crowns meet their gum, a share of kUpperCrownHeight (the
 // texture's gum line dips a little between the teeth).
 inline constexpr double kUpperGumMargin = 0.8;
@@ -67,9 +75,13 @@ inline constexpr double kLowerGumStretch = 1.75;
 // How far the closed heads hold the upper and the lower biting edge from the
 // line where a photo's closed lips meet, and how far their upper row comes
 // down and their lower row up (besides turning with the jaw) as the jaw
-// opens fully: a slit between the lips shows the mouth's inside, the upper
-// teeth show as soon as the lips part, an opening mouth both rows.
-inline constexpr double kClosedUpperParting = 0.03;
+// opens fully: a slit between the lips shows the mouth's inside, the upper teeth
+// show as soon as the lips part, an opening mouth both rows. The upper edge
+// stands high enough that the quiet sounds at half amount (K, N, D, S, T)
+// and a quarter-open jaw leave it at the slit's top or show the middle
+// crowns whole: held 0.03 above the line, it crossed the upper lip's line
+// there and drew single pixels of crown along it.
+inline constexpr double kClosedUpperParting = 0.04;
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
 // just above their line showed through it as white specks. The first

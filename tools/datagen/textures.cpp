@@ -165,17 +165,22 @@ constexpr Rgb kBetweenTeeth{64, 22, 26};
 constexpr Rgb kToothShade{58, 30, 28};
 
 // A row of teeth: its crowns' boundaries and characters, how much light
-// reaches it and how deep the seams between its crowns show. The lower row
-// stands back in the upper row's shadow, its narrow incisors crowded close.
+// reaches it, how deep the seams between its crowns show and how far up
+// from its biting edge it fades into the mouth's dark (0: not at all). The
+// lower row stands back in the upper row's shadow, its narrow incisors
+// crowded close.
 struct Row {
   const double *edges;
   const Tooth *teeth;
   int count;
   double light;
   double seams;
+  double edgeFade;
 };
-const Row kUpperRow{kUpperEdges, kUpperCrowns, int(std::size(kUpperEdges)), 0.96, 1.0};
-const Row kLowerRow{kLowerEdges, kLowerCrowns, int(std::size(kLowerEdges)), 0.8, 0.4};
+constexpr double kUpperEdgeFade = teeth::kUpperGumStretch * teeth::kUpperEdgeFadeV;
+const Row kUpperRow{kUpperEdges, kUpperCrowns, int(std::size(kUpperEdges)),
+                    0.96,        1.0,          kUpperEdgeFade};
+const Row kLowerRow{kLowerEdges, kLowerCrowns, int(std::size(kLowerEdges)), 0.8, 0.4, 0.0};
 
 // How much of the texel at `side` degrees from the nearest crown boundary
 // and h above the biting edge the crown's outline cuts away: its corner of
@@ -251,6 +256,10 @@ void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
   // The crown's outline at the biting edge; what lies behind shows dimly
   // between the crowns, softened, since it may as well be the other row.
   c = Mix(c, Scaled(kBetweenTeeth, back), 0.45 * detail * EdgeCut(side, h, round, tooth));
+  // The upper row's last texels fade into the mouth's dark (see
+  // teeth::kUpperEdgeFadeV): a crown that only just reaches past a lip
+  // shows a pixel of them, not of lit enamel.
+  if (row.edgeFade > 0.0) c = Mix(c, Scaled(kBetweenTeeth, back), SmoothStep(row.edgeFade, 0.0, h));
   Put(out, c, 255);
 }
 
