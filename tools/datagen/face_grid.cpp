@@ -95,23 +95,33 @@ Vec3 NeutralSurface(int row, int k) {
 
 std::vector<GridCell> MouthRing() {
   // Each end: the two ring ends between the corner column's rows above and
-  // below. The middle: every column but +-7, which leaves room for the ends
-  // in 19 cells a side.
+  // below. The middle: every column out to the slit's ends but +-1, which
+  // leaves room for the ends in 19 cells a side. The lips run nearly straight
+  // across the middle, while toward the corners a rounded mouth's lower rim
+  // bends, and an edge of the fan skipping a column there cut inside it on a
+  // turned head.
   constexpr int corner = kMouthHalfWidth + kMouthRingColumns;
-  constexpr int above = kUpperLipRow - kMouthRingRows, below = kLowerLipRow + kMouthRingRows;
-  std::vector<int> middle = {-8};
-  for (int k = -6; k <= 6; ++k) middle.push_back(k);
-  middle.push_back(8);
+  constexpr int above = kUpperLipRow - kMouthRingRows;
+  std::vector<int> middle;
+  for (int k = -kSlitHalfWidth; k <= kSlitHalfWidth; ++k) {
+    if (std::abs(k) != 1) middle.push_back(k);
+  }
   static_assert(corner > kMouthHalfWidth + 1);
   std::vector<GridCell> ring = {RingEndCell(-1, kUpperLipRow), {above, -corner}};
   for (int k : middle) ring.push_back({above, k});
   ring.insert(ring.end(), {{above, corner},
                            RingEndCell(1, kUpperLipRow),
                            RingEndCell(1, kLowerLipRow),
-                           {below, corner}});
-  for (auto k = middle.rbegin(); k != middle.rend(); ++k) ring.push_back({below, *k});
-  ring.insert(ring.end(), {{below, -corner}, RingEndCell(-1, kLowerLipRow)});
+                           {LowerRingRow(corner), corner}});
+  for (auto k = middle.rbegin(); k != middle.rend(); ++k) ring.push_back({LowerRingRow(*k), *k});
+  ring.insert(ring.end(), {{LowerRingRow(-corner), -corner}, RingEndCell(-1, kLowerLipRow)});
   return ring;
+}
+
+int LowerRingRow(int k) {
+  const int below = kLowerLipRow + kMouthRingRows;
+  if (std::abs(k) > kSlitHalfWidth) return below + 2 * kLowerRingDrop;
+  return std::abs(k) == kSlitHalfWidth ? below + kLowerRingDrop : below;
 }
 
 GridCell RingEndCell(int side, int row) {

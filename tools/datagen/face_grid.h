@@ -75,6 +75,19 @@ inline constexpr int kMouthRingRows = 2;
 inline constexpr int kMouthRingColumns = 5;
 std::vector<GridCell> MouthRing();
 
+// On the lower lip the ring drops kLowerRingDrop rows further at the slit's
+// ends and twice that at the corner columns. Toward the corners a spread or
+// rounded mouth turns its lower lip away from the view of a head turned 30
+// degrees, so the rows under the far corner crowd onto its rim in the
+// picture, and the fan's edge from the corner cell, pushed back and slid
+// toward the near side, cut across the rim: a sliver of the opening beside
+// the far corner showed the far cheek's inside, whose texture fades out at
+// the outline. Lower at the corners alone, the fan stays behind the middle of
+// the lower lip, which pressed lips roll in behind the upper one.
+inline constexpr int kLowerRingDrop = 1;
+// The row of the ring's lower-lip cell in column k.
+int LowerRingRow(int k);
+
 // How far the renderer pushes the ring back along the model's z, in model
 // units.
 inline constexpr double kInnerMouthPush = 0.13;
@@ -84,11 +97,12 @@ inline constexpr double kInnerMouthPush = 0.13;
 // skin around, in every expression, they carry the fan past the far corner
 // of a head turned up to 30 degrees; two columns out, the far end of a
 // rounded mouth's lip line, whose corners come in, stayed open by a pixel or
-// two on a face turned in its photo. The depth leaves room for the fit's
+// two on a face turned in its photo, and so did three or four columns out on
+// a rounded mouth of a photo that grins. The depth leaves room for the fit's
 // warp and the fields, which move the floating vertices by their values in
 // front of the skin: the fan must never come out in front of the cheek,
 // where it would hide the skin and show the socket.
-inline constexpr int kRingEndBeyond = 3;
+inline constexpr int kRingEndBeyond = 5;
 inline constexpr double kRingEndDepth = 0.05;
 
 // The cell of a ring end: side -1 is the image's left, +1 its right; row
