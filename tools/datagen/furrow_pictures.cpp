@@ -59,8 +59,10 @@ constexpr double kForeheadDepth = 0.058, kForeheadWidth = 3.6;
 // reads olive-grey there; on a ruddy forehead a shadow warmed toward red
 // more, or fast, draws the crease as a red stroke.
 constexpr double kBrowChromaRise = 2.0;
-// The frown's fold, long and soft, and the nose root's, broad and shallow.
-constexpr double kFrownDepth = 0.07, kFrownWidth = 3.0;
+// The frown's fold, long and soft but as deep as a soft crease may be (on a
+// pale face a shallower one hardly shows), and the nose root's, broad and
+// shallow.
+constexpr double kFrownDepth = 0.08, kFrownWidth = 3.0;
 constexpr double kNoseRootDepth = 0.045, kNoseRootWidth = 3.2;
 // A lit band's width, in widths of its style's folds.
 constexpr double kLitBandWidth = 1.6;
