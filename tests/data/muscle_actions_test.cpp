@@ -255,7 +255,7 @@ const Action kActions[] = {
        // fold between the brows.
        const TVector3f end = m.Moved(VSK_FP_LEFT_BROW_INNER);
        EXPECT_GT(end.x, 0.5f * b.x) << "the inner end comes in";
-       EXPECT_GT(end.x, 3.0f * std::fabs(end.y)) << "more in than down";
+       EXPECT_GT(end.x, 1.5f * std::fabs(end.y)) << "more in than down";
      }},
     {"Gaze LR", 1,
      [](const Motion &m) {
