@@ -207,15 +207,10 @@ const Placement kPlacements[] = {
     // lipTop, evenAcrossDepth, slitLead, slitEndHold, aroundSkin.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.42, 0.05), kCorner, 0.30, 0.2, 0.6, 0.2,
      Lip::kCorner, true, nullptr, kSideReach, 1.0, false, 0.0, 0.0, 0.6},
-    // The risorius is fixed on the middle of the cheek, level with the
-    // corner, and its pull reaches half its length past the corner. The
-    // engine moves the corner sideways by about the sideways distance
-    // between the muscle's ends on the fitted face, and the fit of a turned
-    // face squeezes the far cheek most toward the outline: fixed there, the
-    // far corner moved a third to two thirds as far as the near one. Skin
-    // gathered toward a point at the outline also squeezes the alpha mask's
-    // fade there and hardens the face's edge into pixel steps.
-    {"Risorius L", "Risorius R", Place(-0.80, -0.80), kCorner, 0.12, 1.0, 0.5, 0.50, Lip::kBoth,
+    // The risorius is fixed on the cheek short of the outline: skin gathered
+    // toward a point at the outline squeezes the alpha mask's fade there and
+    // hardens the face's edge into pixel steps.
+    {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.27, Lip::kBoth,
      true, nullptr, kSideReach, 1.0, false, 0.0, kSlitEndHold},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
      Lip::kBoth, true},
