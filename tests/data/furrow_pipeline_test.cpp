@@ -160,12 +160,16 @@ TEST(WrinklePictures, ShadowsAreMoreSaturated) {
 // strokes or bars: their darkest texel darkens by at most about 0.08 of
 // full lightness. Their shadow warms toward red at least as much as toward
 // yellow, or on a pale forehead, whose chroma is nearly nothing, it reads
-// olive-grey.
+// olive-grey; and its chroma rises by a factor of at most about 1.14, or
+// on a ruddy forehead the crease reads as a red stroke.
 TEST(WrinklePictures, BrowFoldsAreSoftAndWarm) {
   // The least lightness byte of a soft crease. A lightness change c is
   // drawn as the byte 128 + c / 0.72 * 200: -0.08 as about 106, less a byte
   // for the rounding through the Lab table.
   constexpr int kSoftest = 105;
+  // The most red-green chroma byte of a soft crease's shadow: the factor
+  // 1 + (byte - 128) / 140.
+  constexpr int kMostRed = 148;
   int folds = 0;
   ForEachLabPicture([&](const std::string &name, VSK_IMAGEHANDLE frame) {
     if (name.rfind("forehead", 0) != 0 && name.rfind("frown", 0) != 0 &&
@@ -176,6 +180,7 @@ TEST(WrinklePictures, BrowFoldsAreSoftAndWarm) {
     const size_t darkest = DarkestTexel(px);
     EXPECT_GE(int(px[darkest]), kSoftest) << "a soft crease";
     EXPECT_GE(int(px[darkest + 1]), int(px[darkest + 2])) << "warmer toward red than toward yellow";
+    EXPECT_LE(int(px[darkest + 1]), kMostRed) << "not a red stroke";
   });
   EXPECT_GT(folds, 0) << "no brow fold among the pictures";
 }

@@ -250,6 +250,12 @@ const Action kActions[] = {
        const TVector3f b = m.Moved(VSK_FP_LEFT_BROW_4);
        EXPECT_GT(b.x, 0.02f) << "inward, toward the midline";
        EXPECT_LT(b.y, -0.01f) << "and down";
+       // The brow's inner end goes in with it, far more than down: pulled
+       // down toward a point below it, the end bent into a hook under the
+       // fold between the brows.
+       const TVector3f end = m.Moved(VSK_FP_LEFT_BROW_INNER);
+       EXPECT_GT(end.x, 0.5f * b.x) << "the inner end comes in";
+       EXPECT_GT(end.x, 1.5f * std::fabs(end.y)) << "more in than down";
      }},
     {"Gaze LR", 1,
      [](const Motion &m) {

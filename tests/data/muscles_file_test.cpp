@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -81,6 +82,13 @@ bool Tripled(const std::string &n) {
 bool IsMorphName(const std::string &n) {
   return n == "Jaw open" || Contains(n, "Eyelid") || Contains(n, "Gaze") ||
          Contains(n, "Phoneme") || Tripled(n);
+}
+
+// A picture's pixel (x, y) back through the RGB-to-Lab table `toLab`.
+std::array<int, 3> LabAt(const std::string &toLab, const Picture &picture, int x, int y) {
+  const uint8_t *p = picture.At(x, y);
+  const size_t at = 3 * (size_t(p[2]) * 65536 + p[1] * 256 + p[0]);
+  return {uint8_t(toLab[at]), uint8_t(toLab[at + 1]), uint8_t(toLab[at + 2])};
 }
 
 class MusclesFile : public ::testing::Test {
@@ -227,11 +235,7 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
     }
     // Back through the RGB-to-Lab table the corners are neutral (128) and
     // the furrows darker, within the encoding's range.
-    const auto lab = [&](int x, int y) {
-      const uint8_t *p = picture->At(x, y);
-      const size_t at = 3 * (size_t(p[2]) * 65536 + p[1] * 256 + p[0]);
-      return std::array<int, 3>{uint8_t(toLab[at]), uint8_t(toLab[at + 1]), uint8_t(toLab[at + 2])};
-    };
+    const auto lab = [&](int x, int y) { return LabAt(toLab, *picture, x, y); };
     int darkest = 255;
     for (int y = 0; y < picture->height; ++y) {
       for (int x = 0; x < picture->width; ++x) {
@@ -246,6 +250,35 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
   // Forehead (outer and inner), frown and chin, one per side; the nose
   // root, the smile folds and the eye corners.
   EXPECT_EQ(seen.size(), 11u);
+}
+
+// The alpha mask fades the face into what lies behind the head, the
+// temples close beside the brows' ends. The folds over and between the
+// brows stay clear of that fade: where the mask lets half or more of the
+// backdrop through, they change the lightness by at most a few bytes, or
+// their shadow and its lit bulge read as a grey-blue smudge there.
+TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
+  const std::string toLab = ReadBytes("RGBToLAB.dat");
+  ASSERT_EQ(toLab.size(), 3u << 24);
+  const auto alpha = ReadPng("alpha.png");
+  ASSERT_TRUE(alpha && alpha->channels == 4);
+  int folds = 0;
+  for (const char *name : {"forehead_outer_L.png", "forehead_outer_R.png", "forehead_inner_L.png",
+                           "forehead_inner_R.png", "frown_L.png", "frown_R.png", "nose_root.png"}) {
+    SCOPED_TRACE(name);
+    const auto picture = ReadPng(std::string("../furrows/") + name);
+    ASSERT_TRUE(picture && picture->width == alpha->width && picture->height == alpha->height);
+    ++folds;
+    int most = 0;
+    for (int y = 0; y < picture->height; ++y) {
+      for (int x = 0; x < picture->width; ++x) {
+        if (alpha->At(x, y)[3] < 128)
+          most = std::max(most, std::abs(LabAt(toLab, *picture, x, y)[0] - 128));
+      }
+    }
+    EXPECT_LE(most, 3) << "lightness change where the face fades out";
+  }
+  EXPECT_EQ(folds, 7);
 }
 
 }  // namespace

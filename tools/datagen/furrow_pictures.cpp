@@ -10,6 +10,7 @@
 #include "frontal_grids.h"
 #include "frontal_projection.h"
 #include "lookup_tables.h"
+#include "textures.h"
 
 namespace datagen::furrow {
 namespace {
@@ -41,6 +42,8 @@ struct Style {
   bool perSide = false;  // one picture per side, each with its own side's lines
   // How fast the chroma factors rise as the shadow darkens (see kRedRise).
   double redRise = kRedRise, yellowRise = kYellowRise;
+  // The folds keep clear of the alpha mask's fade (see kMaskMargin).
+  bool clearOfEdge = false;
 };
 
 // Where the light under a risen brow falls (model units above the brow
@@ -48,14 +51,18 @@ struct Style {
 constexpr double kUnderBrow = -0.12, kUnderBrowLight = 1.5;
 // The forehead's folds: shallow and soft, a skin crease rather than a
 // drawn stroke (a narrow deep crease reads as a pen line on a darker face).
-constexpr double kForeheadDepth = 0.055, kForeheadWidth = 3.0;
-// How fast the chroma factors rise in the shadow of the folds over and
-// between the brows and at the nose's root: toward red more than toward
-// yellow. The skin there is often the palest of the face, its chroma nearly
-// nothing, and a shadow warmed toward yellow alone reads olive-grey there.
-constexpr double kBrowRedRise = 2.6, kBrowYellowRise = 2.4;
-// The frown's fold, long and soft, and the nose root's, broad and shallow.
-constexpr double kFrownDepth = 0.07, kFrownWidth = 3.0;
+constexpr double kForeheadDepth = 0.058, kForeheadWidth = 3.6;
+// How fast both chroma factors rise in the shadow of the folds over and
+// between the brows and at the nose's root: alike, so that the shadow keeps
+// the skin's own hue, and slowly. The skin there is often the palest of the
+// face, its chroma nearly nothing, and a shadow warmed toward yellow more
+// reads olive-grey there; on a ruddy forehead a shadow warmed toward red
+// more, or fast, draws the crease as a red stroke.
+constexpr double kBrowChromaRise = 2.0;
+// The frown's fold, long and soft but as deep as a soft crease may be (on a
+// pale face a shallower one hardly shows), and the nose root's, broad and
+// shallow.
+constexpr double kFrownDepth = 0.08, kFrownWidth = 3.0;
 constexpr double kNoseRootDepth = 0.045, kNoseRootWidth = 3.2;
 // A lit band's width, in widths of its style's folds.
 constexpr double kLitBandWidth = 1.6;
@@ -87,11 +94,13 @@ std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, doub
   return lines;
 }
 
-// A style of the folds over and between the brows, whose shadows rise
-// toward red (kBrowRedRise).
+// A style of the folds over and between the brows, whose shadows keep the
+// skin's hue (kBrowChromaRise) and which keep clear of the face's edge at
+// the temples.
 Style BrowStyle(const char *name, double depth, double width, std::vector<Line> lines,
                 Shading shading, bool perSide) {
-  return {name, depth, width, std::move(lines), shading, perSide, kBrowRedRise, kBrowYellowRise};
+  return {name, depth, width, std::move(lines), shading, perSide, kBrowChromaRise, kBrowChromaRise,
+          true};
 }
 
 Style StyleOf(Kind kind, const BrowLine &brow) {
@@ -99,10 +108,11 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
     // Two soft creases (see kForeheadDepth), 0.11 and 0.25 over the brow
     // (0.12 and 0.27 toward the middle): the second sits that high so that
     // the wide creases stay two folds rather than merge into one broad
-    // shadow.
+    // shadow. The outer ones, and the light under the brow, end well short
+    // of the temples, where the face fades out (see kMaskMargin).
     case kForehead:
       return BrowStyle("forehead_outer", kForeheadDepth, kForeheadWidth,
-                       ForeheadFolds(brow, -0.86, -0.44, 0.11, 0.25, -0.98, -0.52),
+                       ForeheadFolds(brow, -0.82, -0.42, 0.11, 0.25, -0.92, -0.52),
                        Shading::kFoldLitAbove, true);
     case kForeheadInner:
       return BrowStyle("forehead_inner", kForeheadDepth, kForeheadWidth,
@@ -233,6 +243,44 @@ void Stroke(std::vector<float> &fold, const std::vector<GridPoint> &pts, double 
   }
 }
 
+// How far a fold keeps clear of the alpha mask's fade, in pixels. The face
+// fades into what lies behind the head there, and a fold's shadow seen
+// through it reads as a grey-blue smudge over the backdrop; the fitted
+// face's mask and fold pictures are warped by different points, so the
+// fold keeps a margin from the fade.
+constexpr int kMaskMargin = 8;
+
+// The share of a fold's shading each pixel keeps: a smooth step of the
+// least alpha of the face's mask (drawn on the same picture and grid)
+// within kMaskMargin pixels, all of it where the mask is opaque all round,
+// none where it is clear anywhere that near.
+std::vector<float> RoomInsideTheMask(const std::vector<GridPoint> &faceGrid) {
+  const Image mask = MakeAlphaMask(faceGrid);
+  const auto at = [](int x, int y) { return size_t(y) * kRenderSize + x; };
+  // The least alpha within kMaskMargin pixels, first along the rows, then
+  // along the columns.
+  std::vector<float> rows(size_t(kRenderSize) * kRenderSize), least(rows.size());
+  for (int y = 0; y < kRenderSize; ++y) {
+    for (int x = 0; x < kRenderSize; ++x) {
+      uint8_t a = 255;
+      for (int i = std::max(0, x - kMaskMargin); i <= std::min(kRenderSize - 1, x + kMaskMargin);
+           ++i)
+        a = std::min(a, mask.pixels[at(i, y) * 4 + 3]);
+      rows[at(x, y)] = a / 255.f;
+    }
+  }
+  for (int y = 0; y < kRenderSize; ++y) {
+    for (int x = 0; x < kRenderSize; ++x) {
+      float a = 1.f;
+      for (int j = std::max(0, y - kMaskMargin); j <= std::min(kRenderSize - 1, y + kMaskMargin);
+           ++j)
+        a = std::min(a, rows[at(x, j)]);
+      least[at(x, y)] = float(SmoothStep(0.0, 1.0, a));
+    }
+  }
+  return least;
+}
+
 // Whether a line is drawn, and mirrored, for a picture of `side`.
 bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
   if (line.across) return mirror > 0;
@@ -244,13 +292,16 @@ bool DrawnFor(const Line &line, bool perSide, Side side, double mirror) {
 // factor 1 + (r - 1) / 2 = f.
 double RatioOfFactor(double f) { return 2.0 * f - 1.0; }
 
-// The encoding of a fold's lightness change (see the header): where it is
-// lit the chroma stays, since a more saturated rim beside the crease would
-// draw the fold as a line.
-std::array<uint8_t, 3> EncodeFold(const Style &style, double lightnessChange) {
-  const double shadow = std::max(0.0, -lightnessChange);
-  return Encode(lightnessChange, RatioOfFactor(1.0 + style.redRise * shadow),
-                RatioOfFactor(1.0 + style.yellowRise * shadow));
+// The encoding of a fold's lightness change (see the header): where a
+// fold's bulge is lit the chroma stays, since a more saturated rim beside
+// the crease would draw the fold as a line. A lit band (bandLight of the
+// change, kLitBand) raises the chroma as a shadow does: it lightens the
+// lower edge of a brow that its muscle stretches, whose dark hair, lighter
+// with its chroma kept, reads as a grey smear rather than skin.
+std::array<uint8_t, 3> EncodeFold(const Style &style, double lightnessChange, double bandLight) {
+  const double rise = std::max(0.0, -lightnessChange) + std::max(0.0, bandLight);
+  return Encode(lightnessChange, RatioOfFactor(1.0 + style.redRise * rise),
+                RatioOfFactor(1.0 + style.yellowRise * rise));
 }
 
 }  // namespace
@@ -274,8 +325,9 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
   const Style style = StyleOf(kind, brow);
   const PictureFrame frame = FrameOfPicture();
   const size_t pixels = size_t(kRenderSize) * kRenderSize;
-  // Per pixel: the sum of the lines' shading, in units of the depth.
-  std::vector<float> fold(pixels, 0.f);
+  // Per pixel: the sum of the lines' shading, in units of the depth, and
+  // the lit bands' share of it.
+  std::vector<float> fold(pixels, 0.f), band(pixels, 0.f);
   for (const Line &line : style.lines) {
     for (const double mirror : {1.0, -1.0}) {
       if (!DrawnFor(line, style.perSide, side, mirror)) continue;
@@ -284,17 +336,21 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
       // Drawn in the left line's direction, so that "above" stays above.
       if (mirror < 0) std::reverse(pts.begin(), pts.end());
       if (line.lit > 0)
-        Stroke(fold, pts, kLitBandWidth * style.width, Shading::kLitBand, line.lit);
+        Stroke(band, pts, kLitBandWidth * style.width, Shading::kLitBand, line.lit);
       else
         Stroke(fold, pts, style.width, style.shading, 1.0);
     }
   }
+  const std::vector<float> room =
+      style.clearOfEdge ? RoomInsideTheMask(faceGrid) : std::vector<float>(pixels, 1.f);
+  for (size_t k = 0; k < pixels; ++k) fold[k] = (fold[k] + band[k]) * room[k], band[k] *= room[k];
   FurrowPicture picture{PictureName(kind, side, brow), Image(kRenderSize, kRenderSize, 4),
                         faceGrid};
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {
-    const std::array<uint8_t, 3> lab = EncodeFold(style, style.depth * fold[k]);
+    const std::array<uint8_t, 3> lab =
+        EncodeFold(style, style.depth * fold[k], style.depth * band[k]);
     const uint32_t key = lab[0] | lab[1] << 8 | lab[2] << 16;
     auto it = rgbOf.find(key);
     if (it == rgbOf.end()) {

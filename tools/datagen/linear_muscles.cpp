@@ -169,11 +169,15 @@ const Placement kPlacements[] = {
      0.16, Lip::kBoth, false, &kInnerBrowLift},
     // Toward the nose: the brow goes in and a little down (corrugator), the
     // inner brow down (depressor supercilii). The corrugator pulls toward a
-    // point across the midline and its field fades out before the midline,
-    // so the skin it carries in never folds over the other side's (a hard
-    // edge between the brows).
-    {"Corrugator L", "Corrugator R", Place(0.04, 0.32), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
-     0.25, Lip::kBoth, false, &kCorrugatorBand},
+    // point far across the midline, over the other eye and a little below
+    // the brow, and its field fades out before the midline, so the skin it
+    // carries in never folds over the other side's (a hard edge between the
+    // brows). Fixed close below the brow's inner end, it pulled that end
+    // down toward a point, bent into a hook under the fold between the
+    // brows; from afar it carries the brow's inner part in nearly alike,
+    // and its field shapes the move.
+    {"Corrugator L", "Corrugator R", Place(0.45, 0.40), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
+     0.20, Lip::kBoth, false, &kCorrugatorBand},
     {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,
      1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
     // Down the nose: the skin between the brows comes down.
