@@ -392,7 +392,8 @@ TEST(HeadTeeth, BothCopiesMeetOncePlaced) {
 // mouth's inside, so that a mouth that just parts shows no lit specks of
 // crown; the open heads' takes lit enamel, so that their rows meet in a
 // closed bite without a dark line between them. Read at the strip's
-// biting edge (its bottom row) across the central incisors.
+// biting edge (its bottom row, in the copy the head draws) across the
+// central incisors.
 TEST(HeadTeeth, ClosedHeadsUpperEdgeComesOutOfTheDark) {
   const auto teeth = ReadPng("wrl/Head_teethUpper.png");
   ASSERT_TRUE(teeth);
@@ -400,8 +401,9 @@ TEST(HeadTeeth, ClosedHeadsUpperEdgeComesOutOfTheDark) {
     const auto head = ReadHead(kHeads[e]);
     ASSERT_TRUE(head);
     const Region &upper = (*head)[3];
+    const size_t drawn = (e % 2) * (upper.uv.size() / 2);
     for (int column = 5; column <= 9; ++column) {
-      const auto [u, v] = upper.uv[2 * 15 + column];
+      const auto [u, v] = upper.uv[drawn + 2 * 15 + column];
       const int x = std::clamp(int(u * teeth->width), 0, teeth->width - 1);
       const int y = std::clamp(int((1.0f - v) * teeth->height), 0, teeth->height - 1);
       const uint8_t *p = teeth->At(x, y);

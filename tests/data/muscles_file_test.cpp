@@ -262,13 +262,11 @@ TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
   ASSERT_EQ(toLab.size(), 3u << 24);
   const auto alpha = ReadPng("alpha.png");
   ASSERT_TRUE(alpha && alpha->channels == 4);
-  int folds = 0;
   for (const char *name : {"forehead_outer_L.png", "forehead_outer_R.png", "forehead_inner_L.png",
                            "forehead_inner_R.png", "frown_L.png", "frown_R.png", "nose_root.png"}) {
     SCOPED_TRACE(name);
     const auto picture = ReadPng(std::string("../furrows/") + name);
     ASSERT_TRUE(picture && picture->width == alpha->width && picture->height == alpha->height);
-    ++folds;
     int most = 0;
     for (int y = 0; y < picture->height; ++y) {
       for (int x = 0; x < picture->width; ++x) {
@@ -278,7 +276,6 @@ TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
     }
     EXPECT_LE(most, 3) << "lightness change where the face fades out";
   }
-  EXPECT_EQ(folds, 7);
 }
 
 }  // namespace

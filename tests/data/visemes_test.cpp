@@ -94,9 +94,10 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
     }
   }
   // The lower teeth's front stays behind the rolled-in lower lip that
-  // covers them on an open-mouthed photo.
+  // covers them on an open-mouthed photo (its front centre in the copy an
+  // open head draws).
   const auto &[face, upperTeeth, lowerTeeth] = PoseOf(open_, "Phoneme B,M,P");
-  EXPECT_LT(lowerTeeth[0].z, face[map_[VSK_FP_LOWER_INNER_LIP]].z);
+  EXPECT_LT(lowerTeeth[datagen::teeth::kLowerCopy].z, face[map_[VSK_FP_LOWER_INNER_LIP]].z);
 }
 
 // B, M, P on the open head: the rows below the lower lip's rim in the
@@ -149,7 +150,7 @@ float TongueTip(const Vertices &lower) {
 // TH: the tongue's tip comes out in front of the lower incisors.
 TEST_F(Visemes, ThPutsTheTongueBetweenTheTeeth) {
   const Vertices &lower = posed_["Phoneme TH"][2];
-  ASSERT_GT(lower.size(), 45u);
+  ASSERT_EQ(lower.size(), 2u * datagen::teeth::kLowerCopy);
   EXPECT_GT(TongueTip(lower), lower[0].z) << "the tip passes the lower incisors' front";
   for (const char *other : {"Phoneme A", "Phoneme D,S,T"}) {
     const Vertices &still = posed_[other][2];
@@ -205,12 +206,13 @@ TEST_F(Visemes, JawTakesTheLowerRowDownWithTheLipAtItsDepth) {
 // around the line where the lips meet, so that a slit between the lips shows
 // the mouth's inside; the sounds that part the lips over nearly closed
 // teeth bring the rows together, so that the teeth show between them: the
-// gap between the upper row's biting edge and the lower row's (its first 45
-// vertices) narrows.
+// gap between the upper row's biting edge and the lower row's (its first
+// strip's vertices) narrows.
 TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
   const auto gap = [](const Vertices &upper, const Vertices &lower) {
     float lowerEdge = -10;
-    for (size_t i = 0; i < 45; ++i) lowerEdge = std::max(lowerEdge, lower[i].y);
+    for (size_t i = 0; i < size_t(datagen::teeth::kStripVertices); ++i)
+      lowerEdge = std::max(lowerEdge, lower[i].y);
     return UpperEdge(upper) - lowerEdge;
   };
   const float neutral = gap(RegionOf(neutral_, 3), RegionOf(neutral_, 4));
@@ -403,6 +405,18 @@ TEST_F(Visemes, EachPairThatShouldDifferDiffers) {
       EXPECT_GT(apart(kVisemes[i], kVisemes[j]), 0.03f) << kVisemes[i] << " and " << kVisemes[j];
     }
   }
+}
+
+// A spread slides the skin out along the face. Where the face turns aside,
+// as it does under the lip's corners, a move across it sank the skin a third
+// of a unit into the head, and the mouth's inside, hung on the ring there,
+// came out in front of it as dark patches under the corners of EE, the
+// widest spread (its jaw hardly opens, so what sinks is the spread's doing).
+TEST_F(Visemes, SpreadKeepsTheSkinOnTheFace) {
+  const Vertices &before = RegionOf(neutral_, 0), &after = posed_["Phoneme EE"][0];
+  float deepest = 0;
+  for (size_t i = 0; i < before.size(); ++i) deepest = std::min(deepest, after[i].z - before[i].z);
+  EXPECT_GT(deepest, -0.28f);
 }
 
 }  // namespace

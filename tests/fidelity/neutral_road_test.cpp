@@ -73,9 +73,10 @@ TEST_F(NeutralRoadTest, ATiltedFaceGetsAHeadTiltedAlike) {
   VSK_CreateEmptyImage(&tilted);
   VSK_RotateImageCenter(photo, 12, upright.width / 2.0, upright.height / 2.0, tilted);
   NeutralRoad road;
-  ASSERT_EQ(FollowNeutralRoad(tilted, 0, road), 0);
+  const int32_t followed = FollowNeutralRoad(tilted, 0, road);
   VSK_FreeImage(photo);
   VSK_FreeImage(tilted);
+  ASSERT_EQ(followed, 0);
   EXPECT_GE(road.frame.psnr, road_.frame.psnr - 1);
   EXPECT_LE(std::abs(road.frame.offset[0]), 1.5);
   EXPECT_LE(std::abs(road.frame.offset[1]), 1.5);

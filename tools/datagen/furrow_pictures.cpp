@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -40,7 +41,8 @@ struct Style {
   std::vector<Line> lines;
   Shading shading;
   bool perSide = false;  // one picture per side, each with its own side's lines
-  // How fast the chroma factors rise as the shadow darkens (see kRedRise).
+  // How fast the chroma factors rise as the shadow darkens or a lit band
+  // lightens (see kRedRise).
   double redRise = kRedRise, yellowRise = kYellowRise;
   // The folds keep clear of the alpha mask's fade (see kMaskMargin).
   bool clearOfEdge = false;
@@ -120,7 +122,7 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
                        Shading::kFoldLitAbove, true);
     case kFrown:
       // Long: a short, wide stroke, faded at both ends, reads as a brown
-      // spot between the brows rather than a fold. Shallow and soft: a deep
+      // spot between the brows rather than a fold. Soft (see kFrownDepth): a deep
       // narrow one reads as a dark bar beside the brow's end.
       return BrowStyle("frown", kFrownDepth, kFrownWidth,
                        {{{{-0.10, 0.52, 0}, {-0.12, 0.72, 0}, {-0.145, 0.92, 0}}, false}},
@@ -250,34 +252,36 @@ void Stroke(std::vector<float> &fold, const std::vector<GridPoint> &pts, double 
 // fold keeps a margin from the fade.
 constexpr int kMaskMargin = 8;
 
+// The least of a picture's values (kRenderSize square) within kMaskMargin
+// pixels along its rows, or along its columns.
+std::vector<float> LeastNearby(const std::vector<float> &values, bool alongRows) {
+  const auto at = [](int x, int y) { return size_t(y) * kRenderSize + x; };
+  std::vector<float> least(values.size());
+  for (int y = 0; y < kRenderSize; ++y) {
+    for (int x = 0; x < kRenderSize; ++x) {
+      const int c = alongRows ? x : y;
+      float a = 1.f;
+      for (int i = std::max(0, c - kMaskMargin); i <= std::min(kRenderSize - 1, c + kMaskMargin);
+           ++i)
+        a = std::min(a, values[alongRows ? at(i, y) : at(x, i)]);
+      least[at(x, y)] = a;
+    }
+  }
+  return least;
+}
+
 // The share of a fold's shading each pixel keeps: a smooth step of the
 // least alpha of the face's mask (drawn on the same picture and grid)
 // within kMaskMargin pixels, all of it where the mask is opaque all round,
 // none where it is clear anywhere that near.
 std::vector<float> RoomInsideTheMask(const std::vector<GridPoint> &faceGrid) {
   const Image mask = MakeAlphaMask(faceGrid);
-  const auto at = [](int x, int y) { return size_t(y) * kRenderSize + x; };
-  // The least alpha within kMaskMargin pixels, first along the rows, then
-  // along the columns.
-  std::vector<float> rows(size_t(kRenderSize) * kRenderSize), least(rows.size());
-  for (int y = 0; y < kRenderSize; ++y) {
-    for (int x = 0; x < kRenderSize; ++x) {
-      uint8_t a = 255;
-      for (int i = std::max(0, x - kMaskMargin); i <= std::min(kRenderSize - 1, x + kMaskMargin);
-           ++i)
-        a = std::min(a, mask.pixels[at(i, y) * 4 + 3]);
-      rows[at(x, y)] = a / 255.f;
-    }
-  }
-  for (int y = 0; y < kRenderSize; ++y) {
-    for (int x = 0; x < kRenderSize; ++x) {
-      float a = 1.f;
-      for (int j = std::max(0, y - kMaskMargin); j <= std::min(kRenderSize - 1, y + kMaskMargin);
-           ++j)
-        a = std::min(a, rows[at(x, j)]);
-      least[at(x, y)] = float(SmoothStep(0.0, 1.0, a));
-    }
-  }
+  if (mask.width != kRenderSize || mask.height != kRenderSize || mask.channels != 4)
+    throw std::logic_error("the alpha mask and the fold pictures differ in size");
+  std::vector<float> alpha(size_t(kRenderSize) * kRenderSize);
+  for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = mask.pixels[k * 4 + 3] / 255.f;
+  std::vector<float> least = LeastNearby(LeastNearby(alpha, true), false);
+  for (float &a : least) a = float(SmoothStep(0.0, 1.0, a));
   return least;
 }
 

@@ -277,8 +277,8 @@ struct MouthFrame {
   // peak and a crack. Gathered evenly, the lower lip of a photo that grins
   // with its teeth, low in the middle and high toward the corners, drew the
   // narrow mouth's opening as a V; its middle kept wider keeps the rounder
-  // bottom of the grin. (The rounding's gather of the corners, 0.135 * round
-  // in Mouth, must stay below 1 / (1 + kGatherEase) of the half width, or
+  // bottom of the grin. (The rounding's gather of the corners, kRoundGather
+  // * round in Mouth, must stay below 1 / (1 + kGatherEase) of the half width, or
   // the lips near the corners would cross them.)
   static constexpr double kGatherReach = 2.2, kGatherEase = 0.4;
   double Gathered(Vec3 p) const {
@@ -308,10 +308,14 @@ MouthFrame MouthOf(const GenericHead &g) {
 // A move across the face at the face point p, turned to slide along the
 // surface: it goes back as far as the face curves away under it. Moved
 // straight sideways, a mouth corner stands off the cheek, and a turned head
-// shows the far one as a spike past its outline.
+// shows the far one as a spike past its outline. Where the face turns far
+// aside (under the lip's corners), the slope counts as no steeper than
+// where the normal's depth share is kLeastFacing: steeper, a wide spread
+// sank the skin behind the mouth's inside, which showed as dark patches.
+constexpr double kLeastFacing = 0.6;
 Vec3 AlongFace(Vec3 p, Vec3 move) {
   const Vec3 n = HeadNormal(p);
-  const double facing = std::max(n.z, 0.3);
+  const double facing = std::max(n.z, kLeastFacing);
   return {move.x, move.y, move.z - (n.x * move.x + n.y * move.y) / facing};
 }
 
@@ -338,6 +342,11 @@ constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
 // socket).
 constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
 
+// A full rounding gathers the lips in by kRoundGather times their weight
+// (MouthFrame::Gathered) and brings the corners forward by kRoundForward,
+// about as far as the face curves back between the corner and the middle.
+constexpr double kRoundGather = 0.135, kRoundForward = 0.09;
+
 // How much further down a rounding tighter than 1 brings the skin beyond the
 // lip corners (the 1 - onMouth part in Mouth), per unit of rounding beyond
 // 1, as a share of the full rounding's corner drop (0.08 * corner * mouth).
@@ -348,10 +357,13 @@ constexpr double kCornerDeeper = 1.2;
 // the lower rim so high toward the ends that, gathered narrow, it ran from
 // the ends straight down to its middle, and the opening came to a point at
 // the bottom; lowered there it rounds. On a closed-mouth face it blunts the
-// ends of the lens the rims part into.
+// ends of the lens the rims part into. It is the one drop the lower lip
+// between the corners takes, and it grows toward the ends, so the lip's
+// sides never stand above its middle.
 constexpr double kEndDrop = 0.1;
-// How much of the rounding's gather the lower rim keeps out of, at most
-// (halfway between the middle and the ends, none at either): a lower rim
+// How much the lower rim keeps out of the rounding's gather: kLowerKeep
+// times kRoundGather times across * (1 - across^2), none at
+// the middle or the ends and most a little past halfway out: a lower rim
 // held wider than the upper one rounds the bottom of the opening instead
 // of drawing it to the grin's point, and on a closed-mouth face it only
 // widens the bottom of the ring a little.
@@ -360,9 +372,10 @@ constexpr double kLowerKeep = 0.4;
 // A relaxed mouth (the quiet sounds) takes a smile's lift off the corners:
 // they come in by kRelaxIn of a full rounding's gather and down by
 // kRelaxDrop, the lips above and below with them, so that closed lips stay
-// shut. Gathered further, a closed mouth pursed. Rounded a little instead, a photo's grin barely changed: the
-// rounding's drop leaves the lower lip where it is, and its push forward
-// and ring would make a pout of it.
+// shut; they come forward a little too, as a rounding's corners do.
+// Gathered further, a closed mouth pursed. Rounded a little instead, a
+// photo's grin barely changed: the rounding's drop leaves the lower lip
+// where it is, and its push forward and ring would make a pout of it.
 constexpr double kRelaxIn = 0.6, kRelaxDrop = 0.1;
 
 // How far a rounding rolls the lower lip's rim back in the middle of the
@@ -689,21 +702,20 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // (not the lips between) further down: on a face whose photo grins, the
     // corners stand so high over the lower lip's middle that a narrow mouth
     // gathered from them still draws a V. The lower lip between the
-    // corners takes none of that drop, or its sides would sink below its
-    // middle, which would stand up as a crack. What comes in also comes
-    // forward, by 0.09 at the corners (about as far as the face curves back
-    // between the corner and the middle), or the teeth would show through
-    // the skin gathered over them.
+    // corners takes none of that drop (but kEndDrop's, in a tight
+    // rounding), or its sides would sink below its middle, which would stand
+    // up as a crack. What comes in also comes forward (kRoundForward), or
+    // the teeth would show through the skin gathered over them.
     const double mouth = m.Mouth(p), corner = std::min(1.0, across * across);
     Vec3 d = AlongFace(p, {0.10 * across * mouth, 0.02 * corner * mouth, 0.0}) * shape.width;
     d.z -= 0.02 * shape.width * std::abs(across) * lips;
     const double upToFull = (1.0 - below * onMouth) * std::min(1.0, shape.round);
     const double beyondFull = (1.0 - onMouth) * kCornerDeeper * std::max(0.0, shape.round - 1.0);
     const double cornerDrop = 0.08 * corner * mouth * (upToFull + beyondFull);
-    d = d + Vec3{-0.135 * m.Gathered(p) * shape.round, -cornerDrop,
-                 (0.10 * lips + 0.09 * corner * mouth) * shape.round};
-    d = d + Vec3{-0.135 * kRelaxIn * m.Gathered(p), -kRelaxDrop * corner * mouth,
-                 0.09 * kRelaxIn * corner * mouth} *
+    d = d + Vec3{-kRoundGather * m.Gathered(p) * shape.round, -cornerDrop,
+                 (0.10 * lips + kRoundForward * corner * mouth) * shape.round};
+    d = d + Vec3{-kRoundGather * kRelaxIn * m.Gathered(p), -kRelaxDrop * corner * mouth,
+                 kRoundForward * kRelaxIn * corner * mouth} *
                 shape.relax;
     // The lower lip's rim rolls in behind the gathered lips. The renderer
     // pushes the inner mouth's fan back along the model's z, so on a turned
@@ -719,7 +731,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     // The lower rim keeps wider than the upper one and, in a tight rounding,
     // comes down toward the slit's ends (kLowerKeep, kEndDrop).
     if (std::abs(across) < 1.0)
-      d.x += 0.135 * kLowerKeep * lowerEdge * across * (1.0 - across * across) * shape.round;
+      d.x += kRoundGather * kLowerKeep * lowerEdge * across * (1.0 - across * across) * shape.round;
     d.y -= kEndDrop * lowerDrop * SmoothStep(0.55, 0.95, std::abs(across)) *
            std::max(0.0, shape.round - 1.0);
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;

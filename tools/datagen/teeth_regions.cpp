@@ -312,9 +312,11 @@ void AddOpenCopy(Region &region, Expression expression) {
 
 }  // namespace
 
-bool InOpenCopy(int vertex, int copy) { return vertex >= copy; }
+bool InOpenCopy(int vertex, int copySize) { return vertex >= copySize; }
 
 bool OnTongue(int vertex) { return vertex % kLowerCopy >= kStripVertices; }
+
+static_assert(kUpperCopy % kStripVertices == 0 && kLowerCopy % kStripVertices == 0);
 
 int StripRow(int vertex) { return TradeFrontCentre(vertex % kStripVertices) / kColumns; }
 

@@ -1,5 +1,8 @@
 // The upper and lower teeth: arched strips of 15 columns and 3 rows behind
-// the lips, vertex 0 at the front centre of each strip (middle row). The
+// the lips, vertex 0 at the front centre of each strip (middle row). Each
+// region holds its vertices twice, in one place: the closed heads' quads
+// draw the first copy, the open heads' the second, so that a morph can move
+// a closed head's rows apart from an open head's. The
 // lower region also carries the tongue: a domed patch lying behind the lower
 // teeth, its tip just behind the incisors, so that it turns with the jaw and
 // can push its tip between the teeth. The lower texture is an atlas: the
@@ -123,13 +126,14 @@ inline constexpr double kJawGumDescent = kJawDescent - 2.0 * kClosedRestLift;
 inline constexpr int kUpperCopy = kStripVertices;
 inline constexpr int kLowerCopy = kStripVertices + kTongueColumns * kTongueRows;
 
-// Whether a vertex of a region whose copies have `copy` vertices belongs to
-// the open heads' copy.
-bool InOpenCopy(int vertex, int copy);
+// Whether a vertex of a region whose copies have `copySize` vertices
+// belongs to the open heads' copy.
+bool InOpenCopy(int vertex, int copySize);
 // Whether a vertex of the lower region lies on the tongue.
 bool OnTongue(int vertex);
-// The row of a strip vertex (of either copy): 0 at the top, kRows - 1 along
-// the biting edge.
+// The row of a strip vertex of either copy (a copy's size is a whole number
+// of strips' vertices, so the copies number their strips alike): 0 at the
+// top, kRows - 1 along the biting edge.
 int StripRow(int vertex);
 
 struct Teeth {

@@ -302,7 +302,9 @@ int32_t FollowNeutralRoad(VSK_IMAGEHANDLE photo, float turn, NeutralRoad &road) 
   }
   road.steps.push_back(frontalRendering);
   // The avatar's rendering is the head turned but not rolled: its points
-  // are the head's own for the placement on them below.
+  // are the head's own for the placement on them below. The placed step
+  // renders the head again, rolled by the face's lean, so on a leaning face
+  // what it loses against the scaled step includes the roll's resampling.
   int32_t code = VSK_SetAvatarAlphaChannel(model, ">DEFAULT");
   if (code == 0) code = Pose(model, turn, 0);
   if (code == 0) {

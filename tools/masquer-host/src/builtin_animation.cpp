@@ -27,7 +27,8 @@ constexpr double kCentreShiftY = double(PUPPET_PLACE_SHIFT_Y) / PUPPET_PLACE_SHI
 // of field, 400 units away, 0.15 below the origin's level) shows about 11
 // pixels above the rendering's middle; in the projection's whole pixels,
 // which the frontal grid follows, the turn by "OZ" turns the head's points
-// about this point, from the rendering's centre.
+// about this point, from the rendering's centre (measured by turning a head
+// 10 degrees: -0.8 to -1.3 across, -9.6 to -9.9 down).
 constexpr Point kRollCentre{-1, -10};
 // "Size": the slider's range.
 constexpr double kMinSize = 10, kMaxSize = 500;
