@@ -359,15 +359,10 @@ constexpr double kCornerDeeper = 1.2;
 // the bottom; lowered there it rounds. On a closed-mouth face it blunts the
 // ends of the lens the rims part into. It is the one drop the lower lip
 // between the corners takes, and it grows toward the ends, so the lip's
-// sides never stand above its middle.
+// sides never stand above its middle. The rim gathers in as the upper one
+// does: held wider, the far end of a rounded lower lip slid off the mouth's
+// inside on a grinning photo turned 30 degrees.
 constexpr double kEndDrop = 0.1;
-// How much the lower rim keeps out of the rounding's gather: kLowerKeep
-// times kRoundGather times across * (1 - across^2), none at
-// the middle or the ends and most a little past halfway out: a lower rim
-// held wider than the upper one rounds the bottom of the opening instead
-// of drawing it to the grin's point, and on a closed-mouth face it only
-// widens the bottom of the ring a little.
-constexpr double kLowerKeep = 0.4;
 
 // A relaxed mouth (the quiet sounds) takes a smile's lift off the corners:
 // they come in by kRelaxIn of a full rounding's gather and down by
@@ -728,10 +723,8 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
     const double middle = 1.0 - across * across, lowerRimCore = std::pow(lowerEdge, 3.0);
     d.z -= kRimRollIn * middle * lowerRimCore * shape.round;
     d = d + Vec3{0.0, ring * (0.045 * upperLift - 0.05 * lowerDrop), 0.0} * shape.round;
-    // The lower rim keeps wider than the upper one and, in a tight rounding,
-    // comes down toward the slit's ends (kLowerKeep, kEndDrop).
-    if (std::abs(across) < 1.0)
-      d.x += kRoundGather * kLowerKeep * lowerEdge * across * (1.0 - across * across) * shape.round;
+    // In a tight rounding the lower rim comes down toward the slit's ends
+    // (kEndDrop).
     d.y -= kEndDrop * lowerDrop * SmoothStep(0.55, 0.95, std::abs(across)) *
            std::max(0.0, shape.round - 1.0);
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
