@@ -62,9 +62,10 @@ Vec3 NeutralSurface(int row, int k);
 // The ring the inner mouth hangs on, in ring order: 19 cells on the upper
 // lip from the left to the right, then 19 on the lower lip back to the left.
 // It runs kMouthRingRows rows above the rim, at least as far below it (see
-// LowerRingRow), and kMouthRingColumns columns beyond the corners: the renderer closes the opening with a fan
-// pushed back along the model's z, which slides sideways against the lips
-// when the head turns, so it must be larger than the opening it closes.
+// LowerRingRow), and kMouthRingColumns columns beyond the corners: the
+// renderer closes the opening with a fan pushed back along the model's z,
+// which slides sideways against the lips when the head turns, so it must be
+// larger than the opening it closes.
 // Its four ends, on the lip line at each side, are vertices of their own
 // (RingEndCell): no ring of skin vertices can close the far corner of a
 // head turned 30 degrees, since a skin vertex pushed back lands at least as

@@ -33,11 +33,11 @@ struct HeadPlacement {
 // leans as the face leans, and scaled by its scale, but no more than the
 // scale across alone of the face set upright: a face turned aside shows its
 // width foreshortened, and the frontal head is made no wider. "Size" is
-// held to its slider range (10 to 500), and the head is moved as the avatar renderer moves it, less than
-// half a pixel more, so that its corner falls on a whole pixel and the
-// renderer's sub-pixel shift leaves it as sharp as it was. No placement for
-// point lists of another length, or a head or face whose inner points
-// coincide.
+// held to its slider range (10 to 500), and the head is moved as the avatar
+// renderer moves it, less than half a pixel more, so that its corner falls
+// on a whole pixel and the renderer's sub-pixel shift leaves it as sharp as
+// it was. No placement for point lists of another length, or a head or face
+// whose inner points coincide.
 std::optional<HeadPlacement> HeadOnPoints(const std::vector<Point> &face,
                                           const std::vector<Point> &head);
 
