@@ -14,6 +14,8 @@ namespace {
 
 const char *const kHeads[] = {"CloseNeutral.face", "OpenNeutral.face", "CloseSmile.face",
                               "OpenSmile.face"};
+// Whether kHeads[head] holds an open mouth.
+bool IsOpen(size_t head) { return head % 2 == 1; }
 constexpr int kSocketRing[8] = {718, 2775, 228, 1829, 441, 2038, 1130, 2976};
 
 class HeadFiles : public ::testing::Test {
@@ -66,7 +68,7 @@ TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
       EXPECT_EQ(heads_[h][r].vertices.size(), heads_[0][r].vertices.size())
           << kHeads[h] << " region " << r;
       auto quads = heads_[0][r].quads;
-      if (r >= 3 && h % 2 == 1) {
+      if (r >= 3 && IsOpen(h)) {
         for (auto &q : quads) {
           for (int32_t &i : q) i += int32_t(heads_[0][r].vertices.size() / 2);
         }
@@ -87,11 +89,10 @@ TEST_F(HeadFiles, ShareTopologyAndDifferOnlyInPositions) {
 // Open heads have their lower inner lip well below the upper one; closed
 // heads only a sliver apart. 415 (upper) is always above 371 (lower).
 TEST_F(HeadFiles, InnerLipMiddlesOpenWithTheMouth) {
-  const bool open[] = {false, true, false, true};
   for (size_t h = 0; h < heads_.size(); ++h) {
     const float gap = heads_[h][0].vertices[415].y - heads_[h][0].vertices[371].y;
     EXPECT_GT(gap, 0.0f) << kHeads[h];
-    if (open[h])
+    if (IsOpen(h))
       EXPECT_GT(gap, 0.2f) << kHeads[h];
     else
       EXPECT_LT(gap, 0.06f) << kHeads[h];
@@ -271,7 +272,7 @@ namespace {
 // the upper teeth hang from 1683 but end no lower than the lower inner lip
 // (371).
 void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression) {
-  const bool smile = expression >= 2, open = expression % 2 == 1;
+  const bool smile = expression >= 2, open = IsOpen(expression);
   for (auto [strip, raise] : {std::pair{&upper, 0.1f}, std::pair{&lower, 0.25f}}) {
     for (V3 &v : strip->vertices) {
       v.y += raise;
@@ -337,7 +338,7 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
     // The biting edges at the rows' middle (top row of the lower strip) and
     // at the upper strip's end (its bottom row).
     const float lowerMiddle = lower.vertices[7].y, upperEnd = upper.vertices[30].y;
-    if (e % 2 == 1) {
+    if (IsOpen(e)) {
       EXPECT_GT(upperEnd, upperMin + 0.05f) << kHeads[e];
       EXPECT_LT(upperMin, top.y - 0.05f) << kHeads[e];
       EXPECT_GT(upperMin, bottom.y + 0.1f) << kHeads[e];
@@ -378,7 +379,7 @@ TEST(HeadTeeth, BothCopiesMeetOncePlaced) {
             << kHeads[e] << " vertex " << i;
         EXPECT_EQ(strip->uv[i], strip->uv[copy + i]) << kHeads[e] << " vertex " << i;
       }
-      const bool open = e % 2 == 1;
+      const bool open = IsOpen(e);
       for (const auto &q : strip->quads) {
         for (int32_t i : q) EXPECT_EQ(size_t(i) >= copy, open) << kHeads[e] << " vertex " << i;
       }
@@ -401,14 +402,14 @@ TEST(HeadTeeth, ClosedHeadsUpperEdgeComesOutOfTheDark) {
     const auto head = ReadHead(kHeads[e]);
     ASSERT_TRUE(head);
     const Region &upper = (*head)[3];
-    const size_t drawn = (e % 2) * (upper.uv.size() / 2);
+    const size_t drawn = IsOpen(e) ? upper.uv.size() / 2 : 0;
     for (int column = 5; column <= 9; ++column) {
       const auto [u, v] = upper.uv[drawn + 2 * 15 + column];
       const int x = std::clamp(int(u * teeth->width), 0, teeth->width - 1);
       const int y = std::clamp(int((1.0f - v) * teeth->height), 0, teeth->height - 1);
       const uint8_t *p = teeth->At(x, y);
       const int brightness = p[0] + p[1] + p[2];
-      if (e % 2 == 1)
+      if (IsOpen(e))
         EXPECT_GT(brightness, 300) << kHeads[e] << ", column " << column;
       else
         EXPECT_LT(brightness, 150) << kHeads[e] << ", column " << column;

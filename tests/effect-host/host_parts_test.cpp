@@ -286,13 +286,18 @@ TEST(BuiltinAnimation, AnimatesSmileJawAndTurnThenExportsAGif) {
   }
 }
 
+// The point p turned by `radians` about `about` (toward +y from +x).
+Point Turned(Point p, double radians, Point about = {}) {
+  const double x = p.x - about.x, y = p.y - about.y, c = std::cos(radians), s = std::sin(radians);
+  return {about.x + x * c - y * s, about.y + x * s + y * c};
+}
+
 // "OZ" turns the rendering's point r (from its centre) about the model's
 // origin, which shows at (-1, -10), the other way round on the picture;
 // the renderer scales the rendering by k = 221.97694 / 512 x "Size" / 100
 // and shows the turned point r' at "Coords" + k (r' + (-0.2286, 9.0333)).
 Point Shown(const HeadPlacement &place, Point r) {
-  const double a = -place.roll * M_PI / 180, x = r.x + 1, y = r.y + 10;
-  r = {-1 + x * std::cos(a) - y * std::sin(a), -10 + x * std::sin(a) + y * std::cos(a)};
+  r = Turned(r, -place.roll * M_PI / 180, {-1, -10});
   const double k = 221.97694 / 512 * place.size / 100;
   return {place.coords.x + k * (r.x - 0.2286), place.coords.y + k * (r.y + 9.0333)};
 }
@@ -316,9 +321,8 @@ TEST(HeadOnPoints, PutsTheHeadsInnerPointsOnTheFaces) {
   const auto face = [&](double across, double turn, double outlineShift) {
     std::vector<Point> f(head.size());
     for (int i = 0; i < VSK_FEATURE_POINT_COUNT; ++i) {
-      const double x = across * head[i].x, y = head[i].y;
-      f[i] = {kDx + kScale * (x * std::cos(turn) - y * std::sin(turn)),
-              kDy + kScale * (x * std::sin(turn) + y * std::cos(turn))};
+      const Point turned = Turned({across * head[i].x, head[i].y}, turn);
+      f[i] = {kDx + kScale * turned.x, kDy + kScale * turned.y};
       if (i >= VSK_FP_LEFT_JAW_1 && i <= VSK_FP_RIGHT_OUTLINE_4) f[i].y += outlineShift;
     }
     return f;
@@ -343,10 +347,9 @@ TEST(HeadOnPoints, PutsTheHeadsInnerPointsOnTheFaces) {
     if (!c.pointForPoint) continue;
     for (int i : {int(VSK_FP_LEFT_EYE_CENTRE), int(VSK_FP_NOSE_TIP), int(VSK_FP_CHIN)}) {
       // Where the face has the point before its outline moves.
-      const double a = -c.roll * M_PI / 180, x = head[i].x, y = head[i].y;
+      const Point turned = Turned(head[i], -c.roll * M_PI / 180);
       const Point shown = Shown(*place, head[i]),
-                  want{kDx + kScale * (x * std::cos(a) - y * std::sin(a)),
-                       kDy + kScale * (x * std::sin(a) + y * std::cos(a))};
+                  want{kDx + kScale * turned.x, kDy + kScale * turned.y};
       EXPECT_NEAR(shown.x, want.x, 0.5) << c.name << ", point " << i;
       EXPECT_NEAR(shown.y, want.y, 0.5) << c.name << ", point " << i;
     }
