@@ -916,9 +916,10 @@ TEST_F(MuscleActions, LidLiftTakesTheFaceUnderItsSheetAlong) {
 // The gaze takes the face under each moving eye's opening along: where the
 // fit parts the lids' margins from the opening's margin rows, the face shows
 // between them, and left in place behind a moved iris it showed the photo's
-// unmoved iris along the lower lid as a dark, stepped edge. Over the middle
-// of the opening the face moves about as the pupil does aside, never toward
-// the viewer; beyond the sheet's outline it stays.
+// unmoved iris along the lower lid as a dark, stepped edge. Under the lower
+// half of the opening's middle third the face moves about as the pupil does
+// aside; it never comes toward the viewer, and beyond the sheet's outline it
+// stays.
 TEST_F(MuscleActions, GazeTakesTheFaceUnderTheOpeningAlong) {
   for (const char *name : {"Gaze LR", "Gaze LR Left"}) {
     for (const float amount : {1.0f, -1.0f}) {
@@ -933,7 +934,8 @@ TEST_F(MuscleActions, GazeTakesTheFaceUnderTheOpeningAlong) {
         if (shift == 0) continue;  // the other eye of a one-sided look
         const auto outline = Outline(sheet, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
                                      eye::kUpperLidRows - 1);
-        const auto middle = Outline(sheet, eye::kOpening, 0, eye::kOpening, eye::kOpeningRows - 1);
+        const auto lowerHalf =
+            Outline(sheet, eye::kOpening, 0, eye::kOpening, (eye::kOpeningRows - 1) / 2);
         const float lo = sheet[SheetVertex(eye::kOpening, 0, eye::kColumns / 3)].x,
                     hi = sheet[SheetVertex(eye::kOpening, 0, 2 * eye::kColumns / 3)].x;
         int under = 0;
@@ -945,7 +947,7 @@ TEST_F(MuscleActions, GazeTakesTheFaceUnderTheOpeningAlong) {
             continue;
           }
           ASSERT_LE(d.z, 0.0f) << "face vertex " << i << " under eye " << e;
-          if (!Inside(middle, v.x, v.y) || v.x < std::min(lo, hi) || v.x > std::max(lo, hi))
+          if (!Inside(lowerHalf, v.x, v.y) || v.x < std::min(lo, hi) || v.x > std::max(lo, hi))
             continue;
           ++under;
           const float along = (d.x * pupil.x + d.y * pupil.y) / shift;

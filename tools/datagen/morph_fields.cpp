@@ -81,10 +81,10 @@ constexpr double kGazeGather = 0.1;
 constexpr double kGazeLidFollow = 0.35;
 // The face under a moving eye (see EyeGaze) sinks by this times its move:
 // slid across without, where the face is steep, it came up through the
-// opening in dark dots of the photo's unmoved iris. Beyond the margins its
-// move fades out over this share of the lid's height: it shows only at the
-// margins, and moved far under the lid it came through there as a dotted
-// line of lashes.
+// opening in dark dots of the photo's unmoved iris. It moves under the
+// opening's lower half, fading out toward the upper margin (whose lashes it
+// dragged out above the lid in a dotted line) and under the lower lid over
+// this share of the lid's height.
 constexpr double kFaceBehindGaze = 2;
 constexpr double kFaceUnderLid = 0.3;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
@@ -239,22 +239,21 @@ double LiftAt(const eye::Shape &shape, double s, double h) {
 
 // How far the face at model p moves under an eye whose opening's points go
 // where look(shape, place) takes them: as the opening's point over it, and
-// back (kFaceBehindGaze); beyond the margins less and less, a little way
-// under the lids (kFaceUnderLid).
+// back, under the opening's lower half and a little way under the lower lid
+// (see kFaceBehindGaze).
 template <typename Look>
 Vec3 UnderOpening(const eye::Shape &shape, Vec3 p, Look look) {
   const auto [s, h] = shape.FrameOf(p);
   const double lower = shape.LowerMargin(s), opening = shape.Opening(s);
   if (s <= 0 || s >= 1 || opening <= 0) return Vec3{};
-  const double beyond = (std::max(h - lower - opening, 0.0) / eye::Shape::UpperLidHeight(s) +
-                         std::max(lower - h, 0.0) / eye::Shape::LowerLidHeight(s)) /
-                        kFaceUnderLid;
-  if (beyond >= 1) return Vec3{};
-  const eye::Place at{eye::kOpening, s, Clamp01((h - lower) / opening)};
+  const double beyond = std::max(lower - h, 0.0) / eye::Shape::LowerLidHeight(s) / kFaceUnderLid;
+  const double t = (h - lower) / opening;
+  if (beyond >= 1 || t >= 0.9) return Vec3{};
+  const eye::Place at{eye::kOpening, s, Clamp01(t)};
   const eye::Place to = look(shape, at);
   Vec3 d = shape.At(to.s, shape.HeightOf(to)) - shape.At(at.s, shape.HeightOf(at));
   d.z = -kFaceBehindGaze * Length(d);
-  return d * (1 - beyond);
+  return d * ((1 - beyond) * SmoothStep(0.9, 0.5, t));  // none a tenth below the upper margin
 }
 
 // The skin around an eye gathers toward it and the cheek below rises, fading
