@@ -79,6 +79,14 @@ constexpr double kGazeGather = 0.1;
 // it covers the top of the iris as an eye looking down does, and the
 // stretched rows under the upper margin with it.
 constexpr double kGazeLidFollow = 0.35;
+// The face under a moving eye (see EyeGaze) sinks by this times its move:
+// slid across without, where the face is steep, it came up through the
+// opening in dark dots of the photo's unmoved iris. It moves under the
+// opening's lower half, fading out toward the upper margin (whose lashes it
+// dragged out above the lid in a dotted line) and under the lower lid over
+// this share of the lid's height.
+constexpr double kFaceBehindGaze = 2;
+constexpr double kFaceUnderLid = 0.3;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 
@@ -227,6 +235,25 @@ double LiftAt(const eye::Shape &shape, double s, double h) {
   if (h >= upper)
     return MarginLift(s) * std::max(0.0, 1 - (h - upper) / eye::Shape::UpperLidHeight(s));
   return MarginLift(s) * SmoothStep(0.0, 1.0, (h - lower) / (upper - lower));
+}
+
+// How far the face at model p moves under an eye whose opening's points go
+// where look(shape, place) takes them: as the opening's point over it, and
+// back, under the opening's lower half and a little way under the lower lid
+// (see kFaceBehindGaze).
+template <typename Look>
+Vec3 UnderOpening(const eye::Shape &shape, Vec3 p, Look look) {
+  const auto [s, h] = shape.FrameOf(p);
+  const double lower = shape.LowerMargin(s), opening = shape.Opening(s);
+  if (s <= 0 || s >= 1 || opening <= 0) return Vec3{};
+  const double beyond = std::max(lower - h, 0.0) / eye::Shape::LowerLidHeight(s) / kFaceUnderLid;
+  const double t = (h - lower) / opening;
+  if (beyond >= 1 || t >= 0.9) return Vec3{};
+  const eye::Place at{eye::kOpening, s, Clamp01(t)};
+  const eye::Place to = look(shape, at);
+  Vec3 d = shape.At(to.s, shape.HeightOf(to)) - shape.At(at.s, shape.HeightOf(at));
+  d.z = -kFaceBehindGaze * Length(d);
+  return d * ((1 - beyond) * SmoothStep(0.9, 0.5, t));  // none a tenth below the upper margin
 }
 
 // The skin around an eye gathers toward it and the cheek below rises, fading
@@ -612,29 +639,36 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name) {
 
 DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double amount,
                         const std::string &name) {
-  DeformationFile file = Zero(g, name);
+  // Where a point of the opening goes: aside, every point slides along the
+  // eye, the margins with the rest, the corners not at all; toward +x for a
+  // positive amount. (Margins held still would shear the rows next to them
+  // past whole columns, whose quads then turn over.) The margins tuck a
+  // little under the lids: a margin slid along its own curve cuts its
+  // chords elsewhere than the lid's margin does, and the slivers between
+  // would show the background. Up or down, across the rows, downward for a
+  // positive amount; what passes the margin ahead gathers just inside it.
+  const auto look = [&](const eye::Shape &shape, const eye::Place &p) {
+    return horizontal ? LookedAside(shape, p, shape.along.x > 0 ? amount : -amount)
+                      : LookedUpOrDown(shape, p, amount);
+  };
+  // The face under the opening moves with it. The fit carries the lids'
+  // margins and the opening's margin rows, which lie deeper, to places up
+  // to a pixel apart, and the face shows between them: left in place, it
+  // showed the photo's unmoved eye there, the iris's dark edge stepped
+  // along the lower lid behind the moved iris.
+  DeformationFile file = FaceField(g, name, [&](Vec3 p) {
+    Vec3 d{};
+    if (p.z < 0) return d;
+    for (const Sheet &sheet : SheetsOf(g, side)) d = d + UnderOpening(*sheet.shape, p, look);
+    return d;
+  });
   MoveSheets(file, g, side, [&](const eye::Shape &shape, const eye::Place &p, Vec3) {
     if (p.part == eye::kUpperLid && !horizontal && amount > 0) {
       const double drop = UpDownShift(shape, p.s, amount) * shape.Opening(p.s) * kGazeLidFollow;
       return Towards(shape, p, shape.MarginMoved(p, -drop, kClosingSpread, kClosingLashes));
     }
     if (p.part != eye::kOpening) return Vec3{};
-    eye::Place to = p;
-    if (horizontal) {
-      // Every point slides along the eye, the margins with the rest, the
-      // corners not at all; toward +x for a positive amount. (Margins held
-      // still would shear the rows next to them past whole columns, whose
-      // quads then turn over.) The margins tuck a little under the lids: a
-      // margin slid along its own curve cuts its chords elsewhere than the
-      // lid's margin does, and the slivers between would show the
-      // background.
-      to = LookedAside(shape, p, shape.along.x > 0 ? amount : -amount);
-    } else {
-      // Up or down, across the rows, downward for a positive amount; what
-      // passes the margin ahead gathers just inside it.
-      to = LookedUpOrDown(shape, p, amount);
-    }
-    return Towards(shape, p, to);
+    return Towards(shape, p, look(shape, p));
   });
   return file;
 }
