@@ -172,9 +172,7 @@ TEST(WrinklePictures, BrowFoldsAreSoftAndWarm) {
   constexpr int kMostRed = 148;
   int folds = 0;
   ForEachLabPicture([&](const std::string &name, VSK_IMAGEHANDLE frame) {
-    if (name.rfind("forehead", 0) != 0 && name.rfind("frown", 0) != 0 &&
-        name.rfind("nose_root", 0) != 0)
-      return;
+    if (!IsBrowFold(name)) return;
     ++folds;
     const std::vector<uint8_t> px = BytesOf(frame);
     const size_t darkest = DarkestTexel(px);

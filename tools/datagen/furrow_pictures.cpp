@@ -274,8 +274,7 @@ std::vector<float> LeastNearby(const std::vector<float> &values, bool alongRows)
 // least alpha of the face's mask (drawn on the same picture and grid)
 // within kMaskMargin pixels, all of it where the mask is opaque all round,
 // none where it is clear anywhere that near.
-std::vector<float> RoomInsideTheMask(const std::vector<GridPoint> &faceGrid) {
-  const Image mask = MakeAlphaMask(faceGrid);
+std::vector<float> RoomInsideTheMask(const Image &mask) {
   if (mask.width != kRenderSize || mask.height != kRenderSize || mask.channels != 4)
     throw std::logic_error("the alpha mask and the fold pictures differ in size");
   std::vector<float> alpha(size_t(kRenderSize) * kRenderSize);
@@ -324,9 +323,14 @@ std::string PictureName(Kind kind, Side side, const BrowLine &brow) {
   return name + ".png";
 }
 
-FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
-                   const BrowLine &brow) {
-  const Style style = StyleOf(kind, brow);
+Canvas CanvasOf(const GenericHead &generic) {
+  Canvas canvas{FacePictureGrid(generic), BrowLineOf(generic), {}};
+  canvas.alphaMask = MakeAlphaMask(canvas.grid);
+  return canvas;
+}
+
+FurrowPicture Draw(Kind kind, Side side, const Canvas &canvas) {
+  const Style style = StyleOf(kind, canvas.brow);
   const PictureFrame frame = FrameOfPicture();
   const size_t pixels = size_t(kRenderSize) * kRenderSize;
   // Per pixel: the sum of the lines' shading, in units of the depth, and
@@ -346,10 +350,10 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
     }
   }
   const std::vector<float> room =
-      style.clearOfEdge ? RoomInsideTheMask(faceGrid) : std::vector<float>(pixels, 1.f);
+      style.clearOfEdge ? RoomInsideTheMask(canvas.alphaMask) : std::vector<float>(pixels, 1.f);
   for (size_t k = 0; k < pixels; ++k) fold[k] = (fold[k] + band[k]) * room[k], band[k] *= room[k];
-  FurrowPicture picture{PictureName(kind, side, brow), Image(kRenderSize, kRenderSize, 4),
-                        faceGrid};
+  FurrowPicture picture{PictureName(kind, side, canvas.brow), Image(kRenderSize, kRenderSize, 4),
+                        canvas.grid};
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {

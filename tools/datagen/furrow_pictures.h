@@ -48,10 +48,20 @@ enum Kind {
 // "<kind>_R.png", else "<kind>.png").
 std::string PictureName(Kind kind, Side side, const BrowLine &brow);
 
+// The frontal neutral face every picture is drawn on: its 66 points (each
+// picture's grid), its brow line, which places the forehead folds, and the
+// alpha mask drawn on those points, whose fade the folds near the temples
+// keep clear of. Made once for all the pictures.
+struct Canvas {
+  std::vector<GridPoint> grid;
+  BrowLine brow;
+  Image alphaMask;
+};
+Canvas CanvasOf(const GenericHead &generic);
+
 // The picture of `kind` for a muscle of `side`, named by PictureName, with
-// the face grid it is drawn on; `brow` places the forehead folds.
-FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
-                   const BrowLine &brow);
+// the canvas's grid.
+FurrowPicture Draw(Kind kind, Side side, const Canvas &canvas);
 
 // The feature points that steer the picture onto a face: those around its
 // furrows.
