@@ -260,12 +260,6 @@ TEST_F(HeadFiles, EyesAndTeethSitWhereTheFitExpects) {
   }
 }
 
-}  // namespace
-}  // namespace datatest
-
-namespace datatest {
-namespace {
-
 // The fit's placement of the teeth of a base head (classes 0 to 3 in file
 // order): up by 0.1 and 0.25; for smiles pushed back about vertex 0; scaled
 // by (0.95, 0.9, 0.5) about the upper vertex 0; for open mouths shifted so

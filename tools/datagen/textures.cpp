@@ -6,12 +6,12 @@
 #include <visagekit/feature_points.h>
 
 #include "feature_vertices.h"
+#include "frontal_grids.h"
 #include "teeth_regions.h"
 
 namespace datagen {
 namespace {
 
-constexpr int kMaskSize = 512;
 // The mask fades to clear over kFeatherAcross pixels inside the outline
 // where it runs across the face (chin, forehead) and over kFeatherSides
 // where it runs down the sides: a head turned sideways shows its side's
@@ -285,9 +285,9 @@ Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
     feather[i] = SegmentFeather(outline[j], outline[i]);
     trace[i] = kTraceSides * Upright(outline[j], outline[i]);
   }
-  Image mask(kMaskSize, kMaskSize, 4);
-  for (int y = 0; y < kMaskSize; ++y) {
-    for (int x = 0; x < kMaskSize; ++x) {
+  Image mask(kRenderSize, kRenderSize, 4);
+  for (int y = 0; y < kRenderSize; ++y) {
+    for (int x = 0; x < kRenderSize; ++x) {
       const double px = x + 0.5, py = y + 0.5;
       const bool inside = Inside(px, py, outline);
       double alpha = inside ? 1.0 : 0.0;
