@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontal_projection.h"
 #include "head_shape.h"
 
 namespace datagen::grid {
@@ -151,7 +152,9 @@ void PlaceRingEnds(Region &face) {
 
 namespace datagen {
 
-UV FrontalUv(Vec3 p) { return {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)}; }
+UV FrontalUv(Vec3 p) {
+  return {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y - kViewCentreY) / 3.8)};
+}
 
 Region BuildNeutralFace() {
   using namespace grid;

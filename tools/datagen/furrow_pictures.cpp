@@ -186,12 +186,14 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
 // Model (x, y) to pixels of the face picture, as the frontal grid projects.
 struct PictureFrame {
   double scale;
-  GridPoint operator()(Vec3 p) const { return {255.5 + scale * p.x, 256.5 - scale * (p.y + 0.15)}; }
+  GridPoint operator()(Vec3 p) const {
+    return {255.5 + scale * p.x, 256.5 - scale * (p.y - kViewCentreY)};
+  }
 };
 
 PictureFrame FrameOfPicture() {
   constexpr double kFar = 4.0;
-  return {(ProjectFrontal({kFar, -0.15, 0}, kRenderSize).x + 0.5) / kFar};
+  return {(ProjectFrontal({kFar, kViewCentreY, 0}, kRenderSize).x + 0.5) / kFar};
 }
 
 double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sigma)); }
