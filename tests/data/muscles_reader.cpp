@@ -73,7 +73,7 @@ std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string &path
 
 bool IsBrowFold(const std::string &picture) {
   for (const char *kind : {"forehead", "frown", "nose_root"}) {
-    if (picture.rfind(kind, 0) == 0) return true;
+    if (picture.starts_with(kind)) return true;
   }
   return false;
 }
