@@ -256,25 +256,32 @@ TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
 }
 
-// The quiet sounds (a relaxed mouth) bring the corners in a little: on a
-// photo that grins they would otherwise keep its grin.
-TEST_F(Visemes, QuietSoundsRelaxTheCornersIn) {
-  const float neutral = MouthWidth(RegionOf(neutral_, 0), map_);
-  for (const char *quiet : kQuiet)
-    EXPECT_LT(MouthWidth(posed_[quiet][0], map_), 0.97f * neutral) << quiet;
-}
-
-// The quiet sounds on the open head (as a face fitted to a photo that grins
-// with its teeth holds it): the mouth narrows clearly and its corners come
-// down with the lower lip the jaw drops, standing over its middle no higher
-// than at rest. Rounded a little, as they were, the corners stayed up while
-// the lip dropped, and the grin only deepened.
+// The quiet sounds (a relaxed mouth) bring the corners in: on a photo that
+// grins they would otherwise keep its grin. On the closed head a little; on
+// the open head (as a face fitted to a photo that grins with its teeth holds
+// it) the mouth narrows clearly and its corners come down with the lower lip
+// the jaw drops, standing over its middle no higher than at rest. Rounded a
+// little, as they were, the corners stayed up while the lip dropped, and the
+// grin only deepened.
 TEST_F(Visemes, QuietSoundsTakeTheGrinOffTheCorners) {
-  const Vertices before = RegionOf(open_, 0);
-  for (const char *quiet : kQuiet) {
-    const Vertices face = PoseOf(open_, quiet)[0];
-    EXPECT_LT(MouthWidth(face, map_), 0.85f * MouthWidth(before, map_)) << quiet;
-    EXPECT_LT(CornerRise(face, map_), CornerRise(before, map_)) << quiet;
+  struct Case {
+    TModelHandle head;
+    const char *which;
+    float narrowed;    // the most share of the width at rest the mouth keeps
+    bool cornersDrop;  // the corners stand no higher over the lip's middle
+  };
+  const Case cases[] = {{neutral_, "closed", 0.97f, false}, {open_, "open", 0.85f, true}};
+  for (const Case &c : cases) {
+    const Vertices before = RegionOf(c.head, 0);
+    for (const char *quiet : kQuiet) {
+      const Vertices face = PoseOf(c.head, quiet)[0];
+      EXPECT_LT(MouthWidth(face, map_), c.narrowed * MouthWidth(before, map_))
+          << c.which << " head, " << quiet;
+      if (c.cornersDrop) {
+        EXPECT_LT(CornerRise(face, map_), CornerRise(before, map_))
+            << c.which << " head, " << quiet;
+      }
+    }
   }
 }
 

@@ -304,9 +304,9 @@ struct MouthFrame {
   // peak and a crack. Gathered evenly, the lower lip of a photo that grins
   // with its teeth, low in the middle and high toward the corners, drew the
   // narrow mouth's opening as a V; its middle kept wider keeps the rounder
-  // bottom of the grin. (The rounding's gather of the corners, kRoundGather
-  // * round in Mouth, must stay below 1 / (1 + kGatherEase) of the half width, or
-  // the lips near the corners would cross them.)
+  // bottom of the grin. (The rounding's gather of the corners,
+  // kRoundGather * round in Mouth, must stay below 1 / (1 + kGatherEase) of
+  // the half width, or the lips near the corners would cross them.)
   static constexpr double kGatherReach = 2.2, kGatherEase = 0.4;
   double Gathered(Vec3 p) const {
     if (p.z < 0) return 0.0;
@@ -529,14 +529,14 @@ Region FittedLowerTeeth(const GenericHead &g) {
 // about its tip, its back rising, and the tip comes forward by
 // kTongueForward and down by kTongueDrop (the jaw's turn comes besides).
 // How the rows stand around the tip differs with the head a face was
-// fitted from. An open head holds
-// them in a closed bite, the lower row well behind the upper one: the tip
-// must pass below the upper biting edge and in front of the lower crowns,
-// where the opening shows it under the upper teeth (a tip that rose behind
-// the upper crowns, as it did, stayed hidden on every photo that smiles
-// with its teeth). A closed head holds the upper edge higher, above the
-// slit its lips part into: there the tip lies under the lower lip, and the
-// tilted back of the tongue, still behind the upper crowns, fills the slit.
+// fitted from. An open head holds them in a closed bite, the lower row well
+// behind the upper one: the tip must pass below the upper biting edge and
+// in front of the lower crowns, where the opening shows it under the upper
+// teeth (a tip that rises behind the upper crowns stays hidden on every
+// photo that smiles with its teeth). A closed head holds the upper edge
+// higher, above the slit its lips part into: there the tip lies under the
+// lower lip, and the tilted back of the tongue, still behind the upper
+// crowns, fills the slit.
 constexpr double kTongueTilt = 40.0, kTongueForward = 0.20, kTongueDrop = 0.09;
 
 void PushTongue(DeformationFile &file, const GenericHead &g, double tongue) {
