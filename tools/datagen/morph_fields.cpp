@@ -360,14 +360,12 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 // How far the upper lip's rim rises off the teeth and the lower lip's rim
 // drops off them at full amount.
 constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
-// The lower lip tucked under the upper teeth (F, V) rolls back behind their
-// front, most in the middle, its rim rising a little and the lip below it
-// hardly at all: a lip that rose whole would cover the upper incisors' edge
-// on a closed-mouth photo, where the rows sit just behind the lips' line.
-// The upper lip rises off the incisors by kTuckLipLift more in the middle
-// (not at the corners, where a smiling photo's lifted lip would bare the
-// socket).
-constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
+// The upper lip rises off the incisors for F, V by kTuckLipLift more in the
+// middle (not at the corners, where a smiling photo's lifted lip would bare
+// the socket), so that about a third of a closed head's upper crowns shows
+// over the tucked lower lip: at less, the lips left the crowns only a
+// pixel's slit and they broke into specks.
+constexpr double kTuckLipLift = 0.05;
 
 // A full rounding gathers the lips in by kRoundGather times their weight
 // (MouthFrame::Gathered) and brings the corners forward by kRoundForward,
@@ -462,6 +460,49 @@ void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
   for (size_t i = 0; i < upper.size(); ++i) {
     if (teeth::InOpenCopy(int(i), teeth::kUpperCopy)) continue;
     upper[i].y -= teeth::StripRow(int(i)) == 0 ? gum : crowns;
+  }
+}
+
+// The lower lip tucked under the upper teeth (F, V). Its rim rolls up by
+// kTuckRise and back by kTuckBack in the middle of the mouth, the two rows
+// below following less and less over kTuckRows rows, so that the lip's top
+// turns in while its front stays round. A fitted face keeps its lips as far
+// apart as the photo's, and one field serves all of them, so the teeth do
+// the rest, differently on the two kinds of head. A closed head's upper
+// crowns come down by kTuckCrownDrop besides what the parted lips ask (see
+// CloseRowsAsLipsPart), their edge everywhere behind the risen rim, beside
+// the middle too, where it stands higher: the crowns rest on the lip, which
+// hides their edge, and show between it and the raised upper lip. Held
+// above the rim, their edge left a dark line of the mouth's inside under a
+// bright strip of crowns. An open head's rows stay in the photo's bite, its
+// lower lip well below the upper edge; there the lower row's crowns and gum
+// margin rise by kTuckLowerRise, about as far as the crowns show under the
+// upper ones, while its bottom row stays: the gum stretches and fills the
+// opening under the upper crowns, as the inside of the rolled-up lip would.
+// Risen whole, the row showed the dark lower end of its gum there as a
+// wedge under a grin's crowns. A lip that rose as far would cover a closed
+// head's crowns whole.
+constexpr double kTuckRise = 0.03, kTuckBack = 0.15, kTuckRows = 3.0;
+constexpr double kTuckCrownDrop = 0.08, kTuckLowerRise = 0.2;
+
+void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
+  if (tuck == 0.0) return;
+  const std::vector<GridCell> cells = CellsByNumber(g.numbering);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell c = cells[i];
+    if (c.row < grid::kLowerLipRow || std::abs(c.k) >= grid::kSlitHalfWidth) continue;
+    const double middle = 1.0 - std::pow(double(c.k) / grid::kSlitHalfWidth, 4.0);
+    const double w = SmoothStep(kTuckRows, 0.0, c.row - grid::kLowerLipRow);
+    file.regions[kFace][i] =
+        file.regions[kFace][i] + Vec3{0.0, kTuckRise * w, -kTuckBack * w} * (tuck * middle);
+  }
+  LowerUpperRow(file, 0.0, kTuckCrownDrop * tuck);
+  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
+  for (size_t i = 0; i < lower.size(); ++i) {
+    const int v = int(i);
+    if (teeth::InOpenCopy(v, teeth::kLowerCopy) && !teeth::OnTongue(v) &&
+        teeth::StripRow(v) < teeth::kRows - 1)
+      lower[i].y += kTuckLowerRise * tuck;
   }
 }
 
@@ -763,13 +804,12 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
            std::max(0.0, shape.round - 1.0);
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, kTuckRise * lowerRimCore + kTuckLipLift * upperEdge * middle,
-                 -kTuckBack * lowerEdge * middle} *
-                shape.tuck;
+    d.y += kTuckLipLift * upperEdge * middle * shape.tuck;
     return d;
   });
   SpreadRows(file, g, shape.width);
   PressLips(file, g, shape.press);
+  TuckLowerLip(file, g, shape.tuck);
   CloseRowsAsLipsPart(file, shape);
   RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);
