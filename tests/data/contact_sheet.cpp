@@ -8,6 +8,8 @@ namespace {
 // The face of a 768 x 768 frontal rendering (about 111 pixels per model
 // unit): from the top of the forehead to the neck, ear to ear.
 constexpr int kCropX = 222, kCropY = 240, kCropW = 324, kCropH = 360;
+// Each tile is the crop at half size.
+constexpr int kShrink = 2;
 
 }  // namespace
 
@@ -16,9 +18,9 @@ bool WriteContactSheet(const std::string &path, const std::vector<std::vector<ui
   std::vector<SheetTile> tiles;
   for (size_t k = 0; k < renders.size(); ++k)
     tiles.push_back(
-        {ShrinkOverWhite(renders[k].data(), size, size, kCropX, kCropY, kCropW, kCropH, 2),
+        {ShrinkOverWhite(renders[k].data(), size, size, kCropX, kCropY, kCropW, kCropH, kShrink),
          labels[k] >= 0 ? std::to_string(labels[k]) : ""});
-  return WriteTileSheet(path, tiles, {kCropW / 2, kCropH / 2, columns, 0, 1});
+  return WriteTileSheet(path, tiles, {kCropW / kShrink, kCropH / kShrink, columns, 0, 1});
 }
 
 }  // namespace datatest

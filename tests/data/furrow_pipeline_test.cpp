@@ -115,13 +115,10 @@ void ForEachLabPicture(const std::function<void(const std::string &, VSK_IMAGEHA
 
 TEST(WrinklePictures, KeepTheirSideThroughTheHalving) {
   ForEachLabPicture([](const std::string &name, VSK_IMAGEHANDLE frame) {
-    const auto endsWith = [&](const char *tail) {
-      return name.size() > 6 && name.compare(name.size() - 6, 6, tail) == 0;
-    };
     // Sides that hold furrows: 0 left, 1 right.
-    std::vector<int> drawn = endsWith("_L.png")   ? std::vector<int>{0}
-                             : endsWith("_R.png") ? std::vector<int>{1}
-                                                  : std::vector<int>{0, 1};
+    std::vector<int> drawn = name.ends_with("_L.png")   ? std::vector<int>{0}
+                             : name.ends_with("_R.png") ? std::vector<int>{1}
+                                                        : std::vector<int>{0, 1};
     const Darkest both = DarkestOf(frame);
     for (const int side : {0, 1}) {
       if (std::count(drawn.begin(), drawn.end(), side)) {
@@ -172,9 +169,7 @@ TEST(WrinklePictures, BrowFoldsAreSoftAndWarm) {
   constexpr int kMostRed = 148;
   int folds = 0;
   ForEachLabPicture([&](const std::string &name, VSK_IMAGEHANDLE frame) {
-    if (name.rfind("forehead", 0) != 0 && name.rfind("frown", 0) != 0 &&
-        name.rfind("nose_root", 0) != 0)
-      return;
+    if (!IsBrowFold(name)) return;
     ++folds;
     const std::vector<uint8_t> px = BytesOf(frame);
     const size_t darkest = DarkestTexel(px);

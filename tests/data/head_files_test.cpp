@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include <visagekit/feature_points.h>
+
 #include "data_readers.h"
 
 namespace datatest {
@@ -104,13 +106,13 @@ TEST_F(HeadFiles, InnerLipMiddlesOpenWithTheMouth) {
   }
 }
 
-// Smiles lift the mouth corners (points 3 and 4 of the map are on them).
+// Smiles lift the mouth corners.
 TEST_F(HeadFiles, SmilesLiftTheMouthCorners) {
   const auto map = ReadIntegers("grd66.txt");
   ASSERT_EQ(map.size(), 132u);
   std::map<long, long> vertexOf;
   for (size_t i = 0; i < map.size(); i += 2) vertexOf[map[i]] = map[i + 1];
-  for (long corner : {vertexOf[3], vertexOf[4]}) {
+  for (long corner : {vertexOf[VSK_FP_LEFT_MOUTH_CORNER], vertexOf[VSK_FP_RIGHT_MOUTH_CORNER]}) {
     EXPECT_GT(heads_[2][0].vertices[corner].y, heads_[0][0].vertices[corner].y + 0.04f);
     EXPECT_LT(heads_[2][0].vertices[corner].z, heads_[0][0].vertices[corner].z);
   }
@@ -259,12 +261,6 @@ TEST_F(HeadFiles, EyesAndTeethSitWhereTheFitExpects) {
     }
   }
 }
-
-}  // namespace
-}  // namespace datatest
-
-namespace datatest {
-namespace {
 
 // The fit's placement of the teeth of a base head (classes 0 to 3 in file
 // order): up by 0.1 and 0.25; for smiles pushed back about vertex 0; scaled

@@ -12,14 +12,25 @@
 namespace datatest {
 namespace {
 
+// The region holding a point's vertex: the eyes' centres and corners lie on
+// the eyeballs (regions 1 and 2), every other point on the face.
 int RegionOf(int p) {
-  if (p == 0 || p == 29 || p == 30) return 1;
-  if (p == 1 || p == 33 || p == 34) return 2;
+  if (p == VSK_FP_LEFT_EYE_CENTRE || p == VSK_FP_LEFT_EYE_OUTER_CORNER ||
+      p == VSK_FP_LEFT_EYE_INNER_CORNER)
+    return 1;
+  if (p == VSK_FP_RIGHT_EYE_CENTRE || p == VSK_FP_RIGHT_EYE_INNER_CORNER ||
+      p == VSK_FP_RIGHT_EYE_OUTER_CORNER)
+    return 2;
   return 0;
 }
 
+// The points the fit's warp leaves out: the eyes' centres and corners, the
+// nose's tip and root and its wings.
 bool LeftOutOfWarp(int p) {
-  for (int q : {0, 1, 2, 22, 29, 30, 33, 34, 43, 44}) {
+  for (int q :
+       {VSK_FP_LEFT_EYE_CENTRE, VSK_FP_RIGHT_EYE_CENTRE, VSK_FP_NOSE_TIP, VSK_FP_NOSE_ROOT,
+        VSK_FP_LEFT_EYE_OUTER_CORNER, VSK_FP_LEFT_EYE_INNER_CORNER, VSK_FP_RIGHT_EYE_INNER_CORNER,
+        VSK_FP_RIGHT_EYE_OUTER_CORNER, VSK_FP_LEFT_NOSE_WING, VSK_FP_RIGHT_NOSE_WING}) {
     if (p == q) return true;
   }
   return false;

@@ -476,7 +476,8 @@ TEST_F(MuscleActions, FrontalisRaisesTheBrowWhole) {
 
 // Where a definition may move the face: a linear muscle within its reach of
 // its (for the frontalis: lifted) fixed end and on its side; an eye morph
-// near its eye; a mouth morph below the nose tip; the gaze only the eyes.
+// near its eye (the gaze: the face hidden under the eye, see
+// GazeTakesTheFaceUnderTheOpeningAlong); a mouth morph below the nose tip.
 TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
   const Vertices face = RegionOf(neutral_, 0);
   TVector3f eyes[2];
@@ -494,11 +495,11 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       if (amount < 0 && d.deformationNegative.empty()) continue;
       SCOPED_TRACE(d.name + " at " + std::to_string(amount));
       const Motion m = MotionOf(d.name, amount);
-      // The phonemes "R" and "... L"-less names are not sided. The muscles
-      // that move the lower lip near its middle bend its other half a
-      // little, the two beside the midline furthest.
-      const char last = d.name.rfind("Phoneme", 0) == 0 ? ' ' : d.name.back();
+      // The phonemes "R" and "... L"-less names are not sided, nor "Gaze LR".
+      // The muscles that move the lower lip near its middle bend its other
+      // half a little, the two beside the midline furthest.
       const auto starts = [&](const char *prefix) { return d.name.rfind(prefix, 0) == 0; };
+      const char last = starts("Phoneme") || d.name == "Gaze LR" ? ' ' : d.name.back();
       const float across = starts("Mentalis")            ? 0.62f
                            : starts("Depressor lab inf") ? 0.47f
                            : starts("Platysma")          ? 0.27f
@@ -513,8 +514,6 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
         largest = std::max(largest, moved);
         if (moved <= kMoved) continue;
         const TVector3f v = face[i];
-        ASSERT_FALSE(d.name.find("Gaze") != std::string::npos)
-            << "the gaze moves face vertex " << i;
         if (last == 'L') {
           ASSERT_LT(v.x, across) << "vertex " << i;
         } else if (last == 'R') {
@@ -527,6 +526,7 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
           ASSERT_LE(Dist(v, s), (1 + d.outerArea) * Dist(k, s) + 0.01f) << "vertex " << i;
         } else if (d.name.find("Eyelid") != std::string::npos ||
                    d.name.find("Orb oculi") != std::string::npos ||
+                   d.name.find("Gaze") != std::string::npos ||
                    d.name.find("Levator palp") != std::string::npos) {
           ASSERT_LT(std::min(Dist(v, eyes[0]), Dist(v, eyes[1])), 0.8f) << "vertex " << i;
         } else {
@@ -910,6 +910,53 @@ TEST_F(MuscleActions, LidLiftTakesTheFaceUnderItsSheetAlong) {
       EXPECT_LT(moved.y - v.y, 1.05f * m.UpperMarginRise(e)) << "face vertex " << i;
     }
     EXPECT_GT(near, 0) << "eye " << e;
+  }
+}
+
+// The gaze takes the face under each moving eye's opening along: where the
+// fit parts the lids' margins from the opening's margin rows, the face shows
+// between them, and left in place behind a moved iris it showed the photo's
+// unmoved iris along the lower lid as a dark, stepped edge. Under the lower
+// half of the opening's middle third the face moves about as the pupil does
+// aside; it never comes toward the viewer, and beyond the sheet's outline it
+// stays.
+TEST_F(MuscleActions, GazeTakesTheFaceUnderTheOpeningAlong) {
+  for (const char *name : {"Gaze LR", "Gaze LR Left"}) {
+    for (const float amount : {1.0f, -1.0f}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(amount));
+      const Motion m = MotionOf(name, amount);
+      const Vertices &face = m.before[0];
+      for (int e : {1, 2}) {
+        const Vertices &sheet = m.before[e];
+        const TVector3f p0 = sheet[m.Pupil()], p1 = m.after[e][m.Pupil()];
+        const TVector3f pupil{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+        const float shift = std::hypot(pupil.x, pupil.y);
+        if (shift == 0) continue;  // the other eye of a one-sided look
+        const auto outline = Outline(sheet, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
+                                     eye::kUpperLidRows - 1);
+        const auto lowerHalf =
+            Outline(sheet, eye::kOpening, 0, eye::kOpening, (eye::kOpeningRows - 1) / 2);
+        const float lo = sheet[SheetVertex(eye::kOpening, 0, eye::kColumns / 3)].x,
+                    hi = sheet[SheetVertex(eye::kOpening, 0, 2 * eye::kColumns / 3)].x;
+        int under = 0;
+        for (size_t i = 0; i < face.size(); ++i) {
+          const TVector3f v = face[i], a = m.after[0][i], d{a.x - v.x, a.y - v.y, a.z - v.z};
+          if (v.z < 0 || std::abs(v.x - sheet[eye::kCentre].x) > 0.6f) continue;
+          if (!Inside(outline, v.x, v.y)) {
+            ASSERT_EQ(Dist(m.after[0][i], v), 0.0f) << "face vertex " << i << " beyond eye " << e;
+            continue;
+          }
+          ASSERT_LE(d.z, 0.0f) << "face vertex " << i << " under eye " << e;
+          if (!Inside(lowerHalf, v.x, v.y) || v.x < std::min(lo, hi) || v.x > std::max(lo, hi))
+            continue;
+          ++under;
+          const float along = (d.x * pupil.x + d.y * pupil.y) / shift;
+          EXPECT_GT(along, 0.5f * shift) << "face vertex " << i << " under eye " << e;
+          EXPECT_LT(along, 1.05f * shift) << "face vertex " << i << " under eye " << e;
+        }
+        EXPECT_GT(under, 0) << "eye " << e;
+      }
+    }
   }
 }
 

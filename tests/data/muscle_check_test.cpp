@@ -49,6 +49,7 @@ TEST(MuscleCheck, RefusesEachFault) {
   const struct {
     const char *fault;
     std::function<void(MuscleSet &)> make;
+    int faceVertices = kFaceVertices;
   } cases[] = {
       {"skeleton past the face", [](MuscleSet &s) { s.records[1].skeleton = kFaceVertices; }},
       {"negative skin end", [](MuscleSet &s) { s.records[1].skin = -1; }},
@@ -64,10 +65,12 @@ TEST(MuscleCheck, RefusesEachFault) {
        [](MuscleSet &s) { s.records[1].nodeCCW = 0; }},
       {"no reach: no linear muscle", [](MuscleSet &s) { s.records[1].outerArea = 0; }},
       {"stop without reach", [](MuscleSet &s) { s.records[2].outerArea = 0; }},
+      // On a face of more vertices than the field holds weights.
       {"head field past 9,999",
        [](MuscleSet &s) {
          s.headFields[0].weights.push_back({10000, 0.1});
-       }},
+       },
+       20000},
       {"head field past the face",
        [](MuscleSet &s) {
          s.headFields[0].weights.push_back({kFaceVertices, 0.1});
@@ -85,7 +88,7 @@ TEST(MuscleCheck, RefusesEachFault) {
   for (const auto &c : cases) {
     MuscleSet set = SoundSet();
     c.make(set);
-    EXPECT_FALSE(CheckMuscleSet(set, kFaceVertices).empty()) << c.fault;
+    EXPECT_FALSE(CheckMuscleSet(set, c.faceVertices).empty()) << c.fault;
   }
 }
 

@@ -262,10 +262,15 @@ TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
   ASSERT_EQ(toLab.size(), 3u << 24);
   const auto alpha = ReadPng("alpha.png");
   ASSERT_TRUE(alpha && alpha->channels == 4);
-  for (const char *name : {"forehead_outer_L.png", "forehead_outer_R.png", "forehead_inner_L.png",
-                           "forehead_inner_R.png", "frown_L.png", "frown_R.png", "nose_root.png"}) {
+  std::set<std::string> folds;
+  for (const MuscleDefinition &d : defs_) {
+    if (IsBrowFold(d.furrows)) folds.insert(d.furrows);
+  }
+  // Forehead (outer and inner) and frown, one per side; the nose root.
+  EXPECT_EQ(folds.size(), 7u);
+  for (const std::string &name : folds) {
     SCOPED_TRACE(name);
-    const auto picture = ReadPng(std::string("../furrows/") + name);
+    const auto picture = ReadPng("../furrows/" + name);
     ASSERT_TRUE(picture && picture->width == alpha->width && picture->height == alpha->height);
     int most = 0;
     for (int y = 0; y < picture->height; ++y) {

@@ -71,4 +71,11 @@ std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string &path
   return out;
 }
 
+bool IsBrowFold(const std::string &picture) {
+  for (const char *kind : {"forehead", "frown", "nose_root"}) {
+    if (picture.starts_with(kind)) return true;
+  }
+  return false;
+}
+
 }  // namespace datatest

@@ -25,4 +25,8 @@ struct MuscleDefinition {
 // nullopt when the file cannot be opened.
 std::optional<std::vector<MuscleDefinition>> ReadMuscles(const std::string &path);
 
+// Whether a wrinkle picture a definition names holds folds over or between
+// the brows: the forehead's, the frown's or the nose root's.
+bool IsBrowFold(const std::string &picture);
+
 }  // namespace datatest

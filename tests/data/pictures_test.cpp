@@ -72,6 +72,10 @@ TEST_F(AlphaMask, DrawsInAtTheTemplesAndLinesTheSidesWithATrace) {
   }
 }
 
+// A column of a teeth texture inside a central incisor, just beside the
+// arch's middle.
+int IncisorColumn(const Picture &teeth) { return teeth.width * 17 / 32; }
+
 // Each texture is read at a point inside a central incisor, half way
 // between the biting edge and the gum: the upper teeth fill the texture, the
 // lower teeth its upper half (the tongue lies in the lower half). Every
@@ -84,7 +88,7 @@ TEST(TeethTextures, AreSquareOpaqueRgbaWithLightTeeth) {
     ASSERT_TRUE(teeth) << name;
     EXPECT_EQ(teeth->channels, 4) << name;
     EXPECT_EQ(teeth->width, teeth->height) << name;
-    const uint8_t *middle = teeth->At(teeth->width * 17 / 32, int(teeth->height * row));
+    const uint8_t *middle = teeth->At(IncisorColumn(*teeth), int(teeth->height * row));
     EXPECT_GT(middle[0], 180) << name << ": teeth are light";
     int clear = 0;
     for (size_t i = 3; i < teeth->pixels.size(); i += 4) clear += teeth->pixels[i] != 255;
@@ -152,7 +156,7 @@ TEST(TeethTextures, SeamsAreSoftAndTheRowDarkensTowardTheCorners) {
     };
     EXPECT_LT(steepestStep(c.bodyFrom, c.bodyTo), 0.12) << c.name;
     EXPECT_LT(steepestStep(c.edgeFrom, c.edgeTo), 0.45) << c.name;
-    const int y = (c.bodyFrom + c.bodyTo) / 2, middle = teeth->width * 17 / 32;
+    const int y = (c.bodyFrom + c.bodyTo) / 2, middle = IncisorColumn(*teeth);
     for (int x : {0, teeth->width - 1})
       EXPECT_LT(brightness(x, y), 0.8 * brightness(middle, y)) << c.name << " at " << x;
   }
@@ -166,7 +170,7 @@ TEST(TeethTextures, SeamsAreSoftAndTheRowDarkensTowardTheCorners) {
 TEST(TeethTextures, CrownsAreIvoryAndShadedTowardBothEnds) {
   const auto teeth = ReadPng("wrl/Head_teethUpper.png");
   ASSERT_TRUE(teeth);
-  const int x = teeth->width * 17 / 32;
+  const int x = IncisorColumn(*teeth);
   auto brightness = [&](int y) {
     const uint8_t *p = teeth->At(x, y);
     return double(p[0] + p[1] + p[2]);

@@ -22,8 +22,9 @@ struct SheetLayout {
   int tile_width = 0;
   int tile_height = 0;
   int columns = 1;
-  int label_lines =
-      0;  // lines of the white strip above each tile; 0: the label over the tile's top-left corner
+  // Lines of the white strip above each tile; 0: the label over the tile's
+  // top-left corner.
+  int label_lines = 0;
   int text_scale = 1;
 };
 

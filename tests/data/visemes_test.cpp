@@ -146,21 +146,33 @@ TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
   }
 }
 
-// F, V: the lower lip rolls back, behind the front of the upper teeth,
-// its rim rising a little (no further, or it covers the upper incisors'
-// edge), while the upper lip rises off them and the upper row comes down
-// to meet the lower lip, so that its biting edge shows.
+// F, V: the lower lip's rim rolls up a little and back, behind the front of
+// the upper teeth, and the upper lip rises off them clearly further, so
+// that a third of a closed head's crowns shows between the lips. That
+// head's upper biting edge comes down past the rim by more than it stands
+// over the lips' line at rest, beside the middle too (0.05 higher there),
+// so that the lip hides it: held above the rim, the edge left a dark line
+// under a bright strip of crowns. On the open head (the copy of the rows it
+// draws) the lower row rises about as far as its crowns show under the
+// upper ones, and only its gum shows under them, as the inside of a lip.
 TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
-  const TVector3f lip = At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP);
+  namespace teeth = datagen::teeth;
   const Vertices &before = RegionOf(neutral_, 0);
-  EXPECT_GT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.004f);
-  EXPECT_LT(lip.y, before[map_[VSK_FP_LOWER_INNER_LIP]].y + 0.02f);
-  EXPECT_LT(lip.z, before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.12f);
-  EXPECT_GT(At("Phoneme F,V", VSK_FP_UPPER_INNER_LIP).y,
-            before[map_[VSK_FP_UPPER_INNER_LIP]].y + 0.03f)
-      << "the upper lip rises off the teeth";
-  EXPECT_LT(UpperEdge(posed_["Phoneme F,V"][1]), UpperEdge(RegionOf(neutral_, 3)) - 0.03f)
-      << "the upper row comes down";
+  const auto rise = [&](int point) { return At("Phoneme F,V", point).y - before[map_[point]].y; };
+  const float lowerRise = rise(VSK_FP_LOWER_INNER_LIP);
+  EXPECT_GT(lowerRise, 0.004f);
+  EXPECT_LT(At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP).z,
+            before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.12f);
+  EXPECT_GT(rise(VSK_FP_UPPER_INNER_LIP) - lowerRise, 0.02f) << "the upper lip rises off the teeth";
+  const auto closedEdge = [](const Vertices &upper) {
+    return UpperEdge(Vertices(upper.begin(), upper.begin() + teeth::kUpperCopy));
+  };
+  const float edgeDrop = closedEdge(RegionOf(neutral_, 3)) - closedEdge(posed_["Phoneme F,V"][1]);
+  EXPECT_GT(edgeDrop + lowerRise, teeth::kClosedUpperParting + teeth::kClosedRestLift + 0.05f)
+      << "the closed head's upper edge passes behind the lower rim";
+  const float lowerRowRise = PoseOf(open_, "Phoneme F,V")[2][teeth::kLowerCopy].y -
+                             RegionOf(open_, 4)[teeth::kLowerCopy].y;
+  EXPECT_GT(lowerRowRise, 0.17f) << "the open head's lower crowns go behind the upper ones";
 }
 
 // The tongue's tip: the frontmost of the tongue's vertices.
@@ -281,25 +293,32 @@ TEST_F(Visemes, RoundAndSpreadSoundsChangeTheWidth) {
   EXPECT_GT(width("Phoneme EE"), width("Phoneme EH"));
 }
 
-// The quiet sounds (a relaxed mouth) bring the corners in a little: on a
-// photo that grins they would otherwise keep its grin.
-TEST_F(Visemes, QuietSoundsRelaxTheCornersIn) {
-  const float neutral = MouthWidth(RegionOf(neutral_, 0), map_);
-  for (const char *quiet : kQuiet)
-    EXPECT_LT(MouthWidth(posed_[quiet][0], map_), 0.97f * neutral) << quiet;
-}
-
-// The quiet sounds on the open head (as a face fitted to a photo that grins
-// with its teeth holds it): the mouth narrows clearly and its corners come
-// down with the lower lip the jaw drops, standing over its middle no higher
-// than at rest. Rounded a little, as they were, the corners stayed up while
-// the lip dropped, and the grin only deepened.
+// The quiet sounds (a relaxed mouth) bring the corners in: on a photo that
+// grins they would otherwise keep its grin. On the closed head a little; on
+// the open head (as a face fitted to a photo that grins with its teeth holds
+// it) the mouth narrows clearly and its corners come down with the lower lip
+// the jaw drops, standing over its middle no higher than at rest. Rounded a
+// little, as they were, the corners stayed up while the lip dropped, and the
+// grin only deepened.
 TEST_F(Visemes, QuietSoundsTakeTheGrinOffTheCorners) {
-  const Vertices before = RegionOf(open_, 0);
-  for (const char *quiet : kQuiet) {
-    const Vertices face = PoseOf(open_, quiet)[0];
-    EXPECT_LT(MouthWidth(face, map_), 0.85f * MouthWidth(before, map_)) << quiet;
-    EXPECT_LT(CornerRise(face, map_), CornerRise(before, map_)) << quiet;
+  struct Case {
+    TModelHandle head;
+    const char *which;
+    float narrowed;    // the most share of the width at rest the mouth keeps
+    bool cornersDrop;  // the corners stand no higher over the lip's middle
+  };
+  const Case cases[] = {{neutral_, "closed", 0.97f, false}, {open_, "open", 0.85f, true}};
+  for (const Case &c : cases) {
+    const Vertices before = RegionOf(c.head, 0);
+    for (const char *quiet : kQuiet) {
+      const Vertices face = PoseOf(c.head, quiet)[0];
+      EXPECT_LT(MouthWidth(face, map_), c.narrowed * MouthWidth(before, map_))
+          << c.which << " head, " << quiet;
+      if (c.cornersDrop) {
+        EXPECT_LT(CornerRise(face, map_), CornerRise(before, map_))
+            << c.which << " head, " << quiet;
+      }
+    }
   }
 }
 

@@ -20,8 +20,9 @@ const Vec3 kJawHinge{0.0, 0.05, -1.35};
 // cheek beside the mouth corner follows half), fading only far out on the
 // side of the head and down the neck. Toward the sides the band grows tall:
 // below it the jaw turns rigidly, which on a turned head swings the far
-// outline back, so a short band bends that outline at the mouth corners. The share never changes quickly from
-// one column to the next, so the chin keeps its round outline as it drops.
+// outline back, so a short band bends that outline at the mouth corners.
+// The share never changes quickly from one column to the next, so the chin
+// keeps its round outline as it drops.
 // At the mouth the two rims of the slit part: the lower rim follows the jaw
 // fully and the upper rim stays, most in the middle, not at all at the
 // corners, where both rims keep the plain share and so stay together.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontal_projection.h"
 #include "head_shape.h"
 
 namespace datagen::grid {
@@ -41,6 +42,10 @@ double CornerPinch(int k) {
   return 0.5 * kRowStep * (1.0 - std::sqrt(1.0 - t * t));
 }
 
+// The column after k around the head, the back column followed by the
+// first.
+int NextColumn(int k) { return k == kBackColumn ? kFirstColumn : k + 1; }
+
 // Elevation correction that keeps the lip line level: the lips curve back
 // toward the corners, so a ray at a fixed elevation would meet them higher
 // there. Found per column by bisection; it fades out over ten rows.
@@ -53,21 +58,21 @@ double LipLevelling(int k) {
         const double mid = 0.5 * (lo + hi);
         (CastFromCentre(RayDirection(Azimuth(c), kMouthLine + mid)).y > kLipLineY ? hi : lo) = mid;
       }
-      t[c + 39] = 0.5 * (lo + hi);
+      t[c - kFirstColumn] = 0.5 * (lo + hi);
     }
     return t;
   }();
-  return table[k + 39];
+  return table[k - kFirstColumn];
 }
 
 }  // namespace
 
-int NaturalIndex(int row, int k) { return row * kColumns + (k + 39); }
+int NaturalIndex(int row, int k) { return row * kColumns + (k - kFirstColumn); }
 
 GridCell CellOf(int naturalIndex) {
   if (naturalIndex == kCrownVertex) return {-1, 0};
   if (naturalIndex == kNeckVertex) return {kRows, 0};
-  return {naturalIndex / kColumns, naturalIndex % kColumns - 39};
+  return {naturalIndex / kColumns, naturalIndex % kColumns + kFirstColumn};
 }
 
 double Azimuth(int k) {
@@ -147,7 +152,9 @@ void PlaceRingEnds(Region &face) {
 
 namespace datagen {
 
-UV FrontalUv(Vec3 p) { return {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y + 0.15) / 3.8)}; }
+UV FrontalUv(Vec3 p) {
+  return {Clamp01(0.5 + p.x / 3.2), Clamp01(0.5 + (p.y - kViewCentreY) / 3.8)};
+}
 
 Region BuildNeutralFace() {
   using namespace grid;
@@ -155,7 +162,7 @@ Region BuildNeutralFace() {
   face.vertices.resize(kVertexCount);
   face.uv.resize(face.vertices.size());
   for (int row = 0; row < kRows; ++row) {
-    for (int k = -39; k <= 40; ++k) {
+    for (int k = kFirstColumn; k <= kBackColumn; ++k) {
       const Vec3 p = NeutralSurface(row, k);
       const int i = NaturalIndex(row, k);
       face.vertices[i] = p;
@@ -163,7 +170,7 @@ Region BuildNeutralFace() {
     }
   }
   Vec3 neckBase;
-  for (int k = -39; k <= 40; ++k)
+  for (int k = kFirstColumn; k <= kBackColumn; ++k)
     neckBase = neckBase + face.vertices[NaturalIndex(kRows - 1, k)] * (1.0 / kColumns);
   face.vertices[kCrownVertex] = CastFromCentre({0, 1, 0});
   face.vertices[kNeckVertex] = neckBase;
@@ -173,28 +180,28 @@ Region BuildNeutralFace() {
   // up to it run outward from the middle (the head is mirror-symmetric), so
   // the frontal map stays one-to-one and no texel near the face's edge is
   // used twice. One column for all rows keeps the cut edge straight.
-  int cut = 40;
+  int cut = kBackColumn;
   for (int row = 0; row < kRows; ++row) {
     int widest = 0;
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= kBackColumn; ++k) {
       if (face.vertices[NaturalIndex(row, k)].x > face.vertices[NaturalIndex(row, widest)].x)
         widest = k;
     }
     cut = std::min(cut, widest);
   }
   const auto behind = [cut](int k) { return std::abs(k) > cut; };
-  for (int k = -39; k <= 40; ++k) {
+  for (int k = kFirstColumn; k <= kBackColumn; ++k) {
     // Fans close the crown and the neck; each quad repeats its pole.
-    const int next = k == 40 ? -39 : k + 1;
+    const int next = NextColumn(k);
     if (behind(k) || behind(next)) continue;
     face.quads.push_back({kCrownVertex, NaturalIndex(0, k), NaturalIndex(0, next), kCrownVertex});
     face.quads.push_back(
         {kNeckVertex, NaturalIndex(kRows - 1, next), NaturalIndex(kRows - 1, k), kNeckVertex});
   }
   for (int row = 0; row + 1 < kRows; ++row) {
-    for (int k = -39; k <= 40; ++k) {
+    for (int k = kFirstColumn; k <= kBackColumn; ++k) {
       const bool slit = row == kUpperLipRow && k >= -kSlitHalfWidth && k < kSlitHalfWidth;
-      const int next = k == 40 ? -39 : k + 1;
+      const int next = NextColumn(k);
       if (slit || behind(k) || behind(next)) continue;
       face.quads.push_back({NaturalIndex(row, k), NaturalIndex(row + 1, k),
                             NaturalIndex(row + 1, next), NaturalIndex(row, next)});

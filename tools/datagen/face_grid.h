@@ -29,7 +29,9 @@ struct GridCell {
 
 namespace grid {
 
-inline constexpr int kColumns = 80;
+inline constexpr int kFirstColumn = -39;  // the image's left, beside the back column
+inline constexpr int kBackColumn = 40;    // at the back of the head
+inline constexpr int kColumns = kBackColumn - kFirstColumn + 1;
 inline constexpr int kRowsAbove = 40;  // rows above the upper inner-lip row
 inline constexpr int kRowsBelow = 26;  // rows below the lower inner-lip row
 inline constexpr int kRows = kRowsAbove + 2 + kRowsBelow;

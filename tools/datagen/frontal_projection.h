@@ -1,7 +1,7 @@
 // Where a model point lands in a square rendering of the upright head facing
 // the camera (angles 0, scales 1, identity deformation, perspective 1,
-// camera 400 units away and 0.15 units above the origin): the projection of
-// the head-model library, step by step in single precision.
+// camera 400 units away, the model moved up by 0.15 units): the projection
+// of the head-model library, step by step in single precision.
 #pragma once
 
 #include "vec3.h"
@@ -12,6 +12,10 @@ struct PixelOffset {
   int x = 0;  // pixels right of the centre
   int y = 0;  // pixels below the centre
 };
+
+// The model height at the middle of the frontal view: the projection moves
+// the model up by 0.15.
+inline constexpr double kViewCentreY = -0.15;
 
 // The point's pixel offset from the centre of a size x size rendering: the
 // window position truncated toward zero, y flipped as height - row, minus

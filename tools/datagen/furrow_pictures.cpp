@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -187,12 +186,14 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
 // Model (x, y) to pixels of the face picture, as the frontal grid projects.
 struct PictureFrame {
   double scale;
-  GridPoint operator()(Vec3 p) const { return {255.5 + scale * p.x, 256.5 - scale * (p.y + 0.15)}; }
+  GridPoint operator()(Vec3 p) const {
+    return {255.5 + scale * p.x, 256.5 - scale * (p.y - kViewCentreY)};
+  }
 };
 
 PictureFrame FrameOfPicture() {
   constexpr double kFar = 4.0;
-  return {(ProjectFrontal({kFar, -0.15, 0}, kRenderSize).x + 0.5) / kFar};
+  return {(ProjectFrontal({kFar, kViewCentreY, 0}, kRenderSize).x + 0.5) / kFar};
 }
 
 double Gauss(double d, double sigma) { return std::exp(-d * d / (2 * sigma * sigma)); }
@@ -274,10 +275,7 @@ std::vector<float> LeastNearby(const std::vector<float> &values, bool alongRows)
 // least alpha of the face's mask (drawn on the same picture and grid)
 // within kMaskMargin pixels, all of it where the mask is opaque all round,
 // none where it is clear anywhere that near.
-std::vector<float> RoomInsideTheMask(const std::vector<GridPoint> &faceGrid) {
-  const Image mask = MakeAlphaMask(faceGrid);
-  if (mask.width != kRenderSize || mask.height != kRenderSize || mask.channels != 4)
-    throw std::logic_error("the alpha mask and the fold pictures differ in size");
+std::vector<float> RoomInsideTheMask(const Image &mask) {
   std::vector<float> alpha(size_t(kRenderSize) * kRenderSize);
   for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = mask.pixels[k * 4 + 3] / 255.f;
   std::vector<float> least = LeastNearby(LeastNearby(alpha, true), false);
@@ -324,9 +322,14 @@ std::string PictureName(Kind kind, Side side, const BrowLine &brow) {
   return name + ".png";
 }
 
-FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
-                   const BrowLine &brow) {
-  const Style style = StyleOf(kind, brow);
+Canvas CanvasOf(const GenericHead &generic) {
+  Canvas canvas{FacePictureGrid(generic), BrowLineOf(generic), {}};
+  canvas.alphaMask = MakeAlphaMask(canvas.grid);
+  return canvas;
+}
+
+FurrowPicture Draw(Kind kind, Side side, const Canvas &canvas) {
+  const Style style = StyleOf(kind, canvas.brow);
   const PictureFrame frame = FrameOfPicture();
   const size_t pixels = size_t(kRenderSize) * kRenderSize;
   // Per pixel: the sum of the lines' shading, in units of the depth, and
@@ -346,10 +349,10 @@ FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
     }
   }
   const std::vector<float> room =
-      style.clearOfEdge ? RoomInsideTheMask(faceGrid) : std::vector<float>(pixels, 1.f);
+      style.clearOfEdge ? RoomInsideTheMask(canvas.alphaMask) : std::vector<float>(pixels, 1.f);
   for (size_t k = 0; k < pixels; ++k) fold[k] = (fold[k] + band[k]) * room[k], band[k] *= room[k];
-  FurrowPicture picture{PictureName(kind, side, brow), Image(kRenderSize, kRenderSize, 4),
-                        faceGrid};
+  FurrowPicture picture{PictureName(kind, side, canvas.brow), Image(kRenderSize, kRenderSize, 4),
+                        canvas.grid};
   // Few distinct encodings occur; each goes through the table once.
   std::unordered_map<uint32_t, std::array<uint8_t, 3>> rgbOf;
   for (size_t k = 0; k < pixels; ++k) {

@@ -7,11 +7,11 @@
 // - bytes 1 and 2, the ratios of the red-green and of the yellow-blue
 //   chroma (0.5 to 1.5 each): trunc((r / 2 - 0.5) x 140 + 128), which the
 //   engine applies at full strength as the factor 1 + (r - 1) / 2 on the
-//   texel's chroma. A fold's shadow is more saturated, as the creases of skin in photos are:
-//   the engine adds the same lightness change on every skin and only scales
-//   its chroma, so on a pale face, whose chroma is small, a shadow with the
-//   chroma kept reads grey; too large a factor reads orange on a strongly
-//   coloured face.
+//   texel's chroma. A fold's shadow is more saturated, as the creases of
+//   skin in photos are: the engine adds the same lightness change on every
+//   skin and only scales its chroma, so on a pale face, whose chroma is
+//   small, a shadow with the chroma kept reads grey; too large a factor
+//   reads orange on a strongly coloured face.
 // Where nothing is drawn the encoding is neutral (128, 128, 128).
 // A furrow is drawn as a fold of skin shaded as light from above shows it: a
 // narrow dark crease, the lit bulge of skin beside it and a soft shadow
@@ -48,10 +48,20 @@ enum Kind {
 // "<kind>_R.png", else "<kind>.png").
 std::string PictureName(Kind kind, Side side, const BrowLine &brow);
 
+// The frontal neutral face every picture is drawn on: its 66 points (each
+// picture's grid), its brow line, which places the forehead folds, and the
+// alpha mask drawn on those points, whose fade the folds near the temples
+// keep clear of. Made once for all the pictures.
+struct Canvas {
+  std::vector<GridPoint> grid;
+  BrowLine brow;
+  Image alphaMask;
+};
+Canvas CanvasOf(const GenericHead &generic);
+
 // The picture of `kind` for a muscle of `side`, named by PictureName, with
-// the face grid it is drawn on; `brow` places the forehead folds.
-FurrowPicture Draw(Kind kind, Side side, const std::vector<GridPoint> &faceGrid,
-                   const BrowLine &brow);
+// the canvas's grid.
+FurrowPicture Draw(Kind kind, Side side, const Canvas &canvas);
 
 // The feature points that steer the picture onto a face: those around its
 // furrows.

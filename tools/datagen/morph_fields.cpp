@@ -79,6 +79,14 @@ constexpr double kGazeGather = 0.1;
 // it covers the top of the iris as an eye looking down does, and the
 // stretched rows under the upper margin with it.
 constexpr double kGazeLidFollow = 0.35;
+// The face under a moving eye (see EyeGaze) sinks by this times its move:
+// slid across without, where the face is steep, it came up through the
+// opening in dark dots of the photo's unmoved iris. It moves under the
+// opening's lower half, fading out toward the upper margin (whose lashes it
+// dragged out above the lid in a dotted line) and under the lower lid over
+// this share of the lid's height.
+constexpr double kFaceBehindGaze = 2;
+constexpr double kFaceUnderLid = 0.3;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 
@@ -229,6 +237,25 @@ double LiftAt(const eye::Shape &shape, double s, double h) {
   return MarginLift(s) * SmoothStep(0.0, 1.0, (h - lower) / (upper - lower));
 }
 
+// How far the face at model p moves under an eye whose opening's points go
+// where look(shape, place) takes them: as the opening's point over it, and
+// back, under the opening's lower half and a little way under the lower lid
+// (see kFaceBehindGaze).
+template <typename Look>
+Vec3 UnderOpening(const eye::Shape &shape, Vec3 p, Look look) {
+  const auto [s, h] = shape.FrameOf(p);
+  const double lower = shape.LowerMargin(s), opening = shape.Opening(s);
+  if (s <= 0 || s >= 1 || opening <= 0) return Vec3{};
+  const double beyond = std::max(lower - h, 0.0) / eye::Shape::LowerLidHeight(s) / kFaceUnderLid;
+  const double t = (h - lower) / opening;
+  if (beyond >= 1 || t >= 0.9) return Vec3{};
+  const eye::Place at{eye::kOpening, s, Clamp01(t)};
+  const eye::Place to = look(shape, at);
+  Vec3 d = shape.At(to.s, shape.HeightOf(to)) - shape.At(at.s, shape.HeightOf(at));
+  d.z = -kFaceBehindGaze * Length(d);
+  return d * ((1 - beyond) * SmoothStep(0.9, 0.5, t));  // none a tenth below the upper margin
+}
+
 // The skin around an eye gathers toward it and the cheek below rises, fading
 // out at about twice the eye's size: the orbicularis oculi's pull on the face.
 Vec3 Gather(const eye::Shape &shape, Vec3 p) {
@@ -277,9 +304,9 @@ struct MouthFrame {
   // peak and a crack. Gathered evenly, the lower lip of a photo that grins
   // with its teeth, low in the middle and high toward the corners, drew the
   // narrow mouth's opening as a V; its middle kept wider keeps the rounder
-  // bottom of the grin. (The rounding's gather of the corners, kRoundGather
-  // * round in Mouth, must stay below 1 / (1 + kGatherEase) of the half width, or
-  // the lips near the corners would cross them.)
+  // bottom of the grin. (The rounding's gather of the corners,
+  // kRoundGather * round in Mouth, must stay below 1 / (1 + kGatherEase) of
+  // the half width, or the lips near the corners would cross them.)
   static constexpr double kGatherReach = 2.2, kGatherEase = 0.4;
   double Gathered(Vec3 p) const {
     if (p.z < 0) return 0.0;
@@ -333,14 +360,12 @@ Vec3 Press(const MouthFrame &m, Vec3 p, double amount) {
 // How far the upper lip's rim rises off the teeth and the lower lip's rim
 // drops off them at full amount.
 constexpr double kUpperLipLift = 0.05, kLowerLipDrop = 0.045;
-// The lower lip tucked under the upper teeth (F, V) rolls back behind their
-// front, most in the middle, its rim rising a little and the lip below it
-// hardly at all: a lip that rose whole would cover the upper incisors' edge
-// on a closed-mouth photo, where the rows sit just behind the lips' line.
-// The upper lip rises off the incisors by kTuckLipLift more in the middle
-// (not at the corners, where a smiling photo's lifted lip would bare the
-// socket).
-constexpr double kTuckRise = 0.035, kTuckBack = 0.25, kTuckLipLift = 0.03;
+// The upper lip rises off the incisors for F, V by kTuckLipLift more in the
+// middle (not at the corners, where a smiling photo's lifted lip would bare
+// the socket), so that about a third of a closed head's upper crowns shows
+// over the tucked lower lip: at less, the lips left the crowns only a
+// pixel's slit and they broke into specks.
+constexpr double kTuckLipLift = 0.05;
 
 // A full rounding gathers the lips in by kRoundGather times their weight
 // (MouthFrame::Gathered) and brings the corners forward by kRoundForward,
@@ -456,6 +481,49 @@ void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
   }
 }
 
+// The lower lip tucked under the upper teeth (F, V). Its rim rolls up by
+// kTuckRise and back by kTuckBack in the middle of the mouth, the two rows
+// below following less and less over kTuckRows rows, so that the lip's top
+// turns in while its front stays round. A fitted face keeps its lips as far
+// apart as the photo's, and one field serves all of them, so the teeth do
+// the rest, differently on the two kinds of head. A closed head's upper
+// crowns come down by kTuckCrownDrop besides what the parted lips ask (see
+// CloseRowsAsLipsPart), their edge everywhere behind the risen rim, beside
+// the middle too, where it stands higher: the crowns rest on the lip, which
+// hides their edge, and show between it and the raised upper lip. Held
+// above the rim, their edge left a dark line of the mouth's inside under a
+// bright strip of crowns. An open head's rows stay in the photo's bite, its
+// lower lip well below the upper edge; there the lower row's crowns and gum
+// margin rise by kTuckLowerRise, about as far as the crowns show under the
+// upper ones, while its bottom row stays: the gum stretches and fills the
+// opening under the upper crowns, as the inside of the rolled-up lip would.
+// Risen whole, the row showed the dark lower end of its gum there as a
+// wedge under a grin's crowns. A lip that rose as far would cover a closed
+// head's crowns whole.
+constexpr double kTuckRise = 0.03, kTuckBack = 0.15, kTuckRows = 3.0;
+constexpr double kTuckCrownDrop = 0.08, kTuckLowerRise = 0.2;
+
+void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
+  if (tuck == 0.0) return;
+  const std::vector<GridCell> cells = CellsByNumber(g.numbering);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridCell c = cells[i];
+    if (c.row < grid::kLowerLipRow || std::abs(c.k) >= grid::kSlitHalfWidth) continue;
+    const double middle = 1.0 - std::pow(double(c.k) / grid::kSlitHalfWidth, 4.0);
+    const double w = SmoothStep(kTuckRows, 0.0, c.row - grid::kLowerLipRow);
+    file.regions[kFace][i] =
+        file.regions[kFace][i] + Vec3{0.0, kTuckRise * w, -kTuckBack * w} * (tuck * middle);
+  }
+  LowerUpperRow(file, 0.0, kTuckCrownDrop * tuck);
+  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
+  for (size_t i = 0; i < lower.size(); ++i) {
+    const int v = int(i);
+    if (teeth::InOpenCopy(v, teeth::kLowerCopy) && !teeth::OnTongue(v) &&
+        teeth::StripRow(v) < teeth::kRows - 1)
+      lower[i].y += kTuckLowerRise * tuck;
+  }
+}
+
 // The rows a closed head holds apart around its lips' line come together
 // by as much as the shape lifts the lips off the teeth (the jaw's opening
 // comes after, with its own share; a rounded mouth's ring opens onto the
@@ -520,14 +588,14 @@ Region FittedLowerTeeth(const GenericHead &g) {
 // about its tip, its back rising, and the tip comes forward by
 // kTongueForward and down by kTongueDrop (the jaw's turn comes besides).
 // How the rows stand around the tip differs with the head a face was
-// fitted from. An open head holds
-// them in a closed bite, the lower row well behind the upper one: the tip
-// must pass below the upper biting edge and in front of the lower crowns,
-// where the opening shows it under the upper teeth (a tip that rose behind
-// the upper crowns, as it did, stayed hidden on every photo that smiles
-// with its teeth). A closed head holds the upper edge higher, above the
-// slit its lips part into: there the tip lies under the lower lip, and the
-// tilted back of the tongue, still behind the upper crowns, fills the slit.
+// fitted from. An open head holds them in a closed bite, the lower row well
+// behind the upper one: the tip must pass below the upper biting edge and
+// in front of the lower crowns, where the opening shows it under the upper
+// teeth (a tip that rises behind the upper crowns stays hidden on every
+// photo that smiles with its teeth). A closed head holds the upper edge
+// higher, above the slit its lips part into: there the tip lies under the
+// lower lip, and the tilted back of the tongue, still behind the upper
+// crowns, fills the slit.
 constexpr double kTongueTilt = 40.0, kTongueForward = 0.20, kTongueDrop = 0.09;
 
 void PushTongue(DeformationFile &file, const GenericHead &g, double tongue) {
@@ -630,29 +698,36 @@ DeformationFile LidLift(const GenericHead &g, const std::string &name) {
 
 DeformationFile EyeGaze(const GenericHead &g, Side side, bool horizontal, double amount,
                         const std::string &name) {
-  DeformationFile file = Zero(g, name);
+  // Where a point of the opening goes: aside, every point slides along the
+  // eye, the margins with the rest, the corners not at all; toward +x for a
+  // positive amount. (Margins held still would shear the rows next to them
+  // past whole columns, whose quads then turn over.) The margins tuck a
+  // little under the lids: a margin slid along its own curve cuts its
+  // chords elsewhere than the lid's margin does, and the slivers between
+  // would show the background. Up or down, across the rows, downward for a
+  // positive amount; what passes the margin ahead gathers just inside it.
+  const auto look = [&](const eye::Shape &shape, const eye::Place &p) {
+    return horizontal ? LookedAside(shape, p, shape.along.x > 0 ? amount : -amount)
+                      : LookedUpOrDown(shape, p, amount);
+  };
+  // The face under the opening moves with it. The fit carries the lids'
+  // margins and the opening's margin rows, which lie deeper, to places up
+  // to a pixel apart, and the face shows between them: left in place, it
+  // showed the photo's unmoved eye there, the iris's dark edge stepped
+  // along the lower lid behind the moved iris.
+  DeformationFile file = FaceField(g, name, [&](Vec3 p) {
+    Vec3 d{};
+    if (p.z < 0) return d;
+    for (const Sheet &sheet : SheetsOf(g, side)) d = d + UnderOpening(*sheet.shape, p, look);
+    return d;
+  });
   MoveSheets(file, g, side, [&](const eye::Shape &shape, const eye::Place &p, Vec3) {
     if (p.part == eye::kUpperLid && !horizontal && amount > 0) {
       const double drop = UpDownShift(shape, p.s, amount) * shape.Opening(p.s) * kGazeLidFollow;
       return Towards(shape, p, shape.MarginMoved(p, -drop, kClosingSpread, kClosingLashes));
     }
     if (p.part != eye::kOpening) return Vec3{};
-    eye::Place to = p;
-    if (horizontal) {
-      // Every point slides along the eye, the margins with the rest, the
-      // corners not at all; toward +x for a positive amount. (Margins held
-      // still would shear the rows next to them past whole columns, whose
-      // quads then turn over.) The margins tuck a little under the lids: a
-      // margin slid along its own curve cuts its chords elsewhere than the
-      // lid's margin does, and the slivers between would show the
-      // background.
-      to = LookedAside(shape, p, shape.along.x > 0 ? amount : -amount);
-    } else {
-      // Up or down, across the rows, downward for a positive amount; what
-      // passes the margin ahead gathers just inside it.
-      to = LookedUpOrDown(shape, p, amount);
-    }
-    return Towards(shape, p, to);
+    return Towards(shape, p, look(shape, p));
   });
   return file;
 }
@@ -747,13 +822,12 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
            std::max(0.0, shape.round - 1.0);
     d = d + Vec3{0.0, kUpperLipLift * upperEdge, 0.01 * upperEdge} * shape.upperLip;
     d = d + Vec3{0.0, -kLowerLipDrop * lowerEdge, 0.01 * lowerEdge} * shape.lowerLip;
-    d = d + Vec3{0.0, kTuckRise * lowerRimCore + kTuckLipLift * upperEdge * middle,
-                 -kTuckBack * lowerEdge * middle} *
-                shape.tuck;
+    d.y += kTuckLipLift * upperEdge * middle * shape.tuck;
     return d;
   });
   SpreadRows(file, g, shape.width);
   PressLips(file, g, shape.press);
+  TuckLowerLip(file, g, shape.tuck);
   CloseRowsAsLipsPart(file, shape);
   RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);

@@ -5,6 +5,8 @@
 namespace datagen {
 namespace {
 
+// The avatar library holds a definition's head field as this many weights,
+// one per face vertex from 0.
 constexpr int kHeadFieldSize = 10000;
 
 template <typename Named>

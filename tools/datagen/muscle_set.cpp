@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 
-#include "brow_line.h"
 #include "furrow_pictures.h"
 #include "linear_muscles.h"
 #include "morph_fields.h"
@@ -154,8 +153,7 @@ const std::vector<std::string> &SliderNames() {
 
 MuscleSet BuildMuscleSet(const GenericHead &generic) {
   MuscleSet set;
-  const std::vector<GridPoint> faceGrid = FacePictureGrid(generic);
-  const BrowLine brow = BrowLineOf(generic);
+  const furrow::Canvas canvas = furrow::CanvasOf(generic);
   for (const std::string &name : RecordNames()) {
     MuscleRecord record;
     if (auto muscle = linear::Place(generic, name, "field_" + Slug(name) + ".txt")) {
@@ -175,10 +173,10 @@ MuscleSet BuildMuscleSet(const GenericHead &generic) {
       record.name = name;  // acts on nothing: the check refuses it
     }
     if (const auto furrows = FurrowOf(name)) {
-      record.furrows = furrow::PictureName(furrows->kind, SideOf(name), brow);
+      record.furrows = furrow::PictureName(furrows->kind, SideOf(name), canvas.brow);
       const auto drawn = [&](const FurrowPicture &p) { return p.name == record.furrows; };
       if (std::none_of(set.furrows.begin(), set.furrows.end(), drawn))
-        set.furrows.push_back(furrow::Draw(furrows->kind, SideOf(name), faceGrid, brow));
+        set.furrows.push_back(furrow::Draw(furrows->kind, SideOf(name), canvas));
       record.contrastFurrows = furrows->contrast;
       record.warpLandmarks = furrow::Landmarks(furrows->kind);
     }

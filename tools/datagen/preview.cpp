@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "frontal_projection.h"
 #include "image_files.h"
 
 namespace datagen {
@@ -21,10 +22,11 @@ struct Viewer {
 };
 
 Vec3 Front(Vec3 p) {
-  return {255.5 + kPixelsPerUnit * p.x, 255.5 - kPixelsPerUnit * (p.y + 0.15), p.z};
+  return {255.5 + kPixelsPerUnit * p.x, 255.5 - kPixelsPerUnit * (p.y - kViewCentreY), p.z};
 }
 Vec3 Profile(Vec3 p) {
-  return {255.5 + kPixelsPerUnit * (p.z + 1.0), 255.5 - kPixelsPerUnit * (p.y + 0.15), -p.x};
+  return {255.5 + kPixelsPerUnit * (p.z + 1.0), 255.5 - kPixelsPerUnit * (p.y - kViewCentreY),
+          -p.x};
 }
 
 void RasteriseTriangle(Image &image, std::vector<double> &depth, const Viewer &view,

@@ -98,7 +98,7 @@ double PastCentralIncisors(double a) {
 }
 
 // 0 at the arch's middle, 1 at the strip's ends.
-double TowardEnds(double a) { return (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(70.0))); }
+double TowardEnds(double a) { return (1.0 - std::cos(a)) / (1.0 - std::cos(Radians(kArchEnd))); }
 
 // An arch of half width w whose front centre of the given row band (top,
 // bottom) is at (0, ., front z).
@@ -107,7 +107,7 @@ Region Arch(double w, double frontZ, double top, double bottom, Rows rows = {}) 
   const double share[kRows] = {1.0, rows.middle, 0.0};
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
-      const double a = Radians(-70.0 + 10.0 * c);
+      const double a = Radians(-kArchEnd + kColumnDegrees * c);
       const double lift = r == 0 ? rows.sideLift * TowardEnds(a)
                                  : (r == kRows - 1 ? rows.edgeLift * PastCentralIncisors(a) +
                                                          rows.edgeArc * TowardEnds(a)

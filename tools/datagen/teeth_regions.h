@@ -35,6 +35,10 @@ namespace datagen::teeth {
 
 inline constexpr int kColumns = 15;
 inline constexpr int kRows = 3;
+// The strip's columns run along the arch from kArchEnd degrees left of its
+// middle to kArchEnd right of it, kColumnDegrees apart.
+inline constexpr double kArchEnd = 70.0;
+inline constexpr double kColumnDegrees = 2.0 * kArchEnd / (kColumns - 1);
 inline constexpr int kStripVertices = kColumns * kRows;
 // Each strip's vertex at the front centre of its middle row.
 inline constexpr int kFrontCentreVertex = 0;

@@ -6,12 +6,12 @@
 #include <visagekit/feature_points.h>
 
 #include "feature_vertices.h"
+#include "frontal_grids.h"
 #include "teeth_regions.h"
 
 namespace datagen {
 namespace {
 
-constexpr int kMaskSize = 512;
 // The mask fades to clear over kFeatherAcross pixels inside the outline
 // where it runs across the face (chin, forehead) and over kFeatherSides
 // where it runs down the sides: a head turned sideways shows its side's
@@ -221,7 +221,7 @@ void ToothTexel(uint8_t *out, const Row &row, double angle, double h) {
   // The last molars fade into the mouth's dark: a wide opening shows the
   // strip's end, which would otherwise stop the row in a lit, upright edge.
   const double back = row.light * (1.0 - 0.55 * SmoothStep(10.0, 62.0, angle)) *
-                      (1.0 - 0.6 * SmoothStep(46.0, 70.0, angle));
+                      (1.0 - 0.6 * SmoothStep(46.0, teeth::kArchEnd, angle));
   // Past the canine the crowns show only a few pixels wide: they keep their
   // colour and their shade toward the corner but lose the detail that
   // would draw them as stripes.
@@ -285,9 +285,9 @@ Image MakeAlphaMask(const std::vector<GridPoint> &grid) {
     feather[i] = SegmentFeather(outline[j], outline[i]);
     trace[i] = kTraceSides * Upright(outline[j], outline[i]);
   }
-  Image mask(kMaskSize, kMaskSize, 4);
-  for (int y = 0; y < kMaskSize; ++y) {
-    for (int x = 0; x < kMaskSize; ++x) {
+  Image mask(kRenderSize, kRenderSize, 4);
+  for (int y = 0; y < kRenderSize; ++y) {
+    for (int x = 0; x < kRenderSize; ++x) {
       const double px = x + 0.5, py = y + 0.5;
       const bool inside = Inside(px, py, outline);
       double alpha = inside ? 1.0 : 0.0;
@@ -312,7 +312,7 @@ Image MakeTeethTexture(bool upper) {
     const double v = 1.0 - (y + 0.5) / size;  // texture v, measured upwards
     for (int x = 0; x < size; ++x) {
       const double u = (x + 0.5) / size;
-      const double angle = std::abs(u * 140.0 - 70.0);
+      const double angle = std::abs(u * (2.0 * teeth::kArchEnd) - teeth::kArchEnd);
       uint8_t *out = image.At(x, y);
       if (upper) {
         ToothTexel(out, kUpperRow, angle, teeth::kUpperGumStretch * v);
