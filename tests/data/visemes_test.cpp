@@ -100,11 +100,36 @@ TEST_F(Visemes, BmpShutsTheLipsWithTheLowerOneBehind) {
   EXPECT_LT(lowerTeeth[datagen::teeth::kLowerCopy].z, face[map_[VSK_FP_LOWER_INNER_LIP]].z);
 }
 
+// B, M, P on the closed head and on the open one, across the middle of the
+// mouth: the upper lip's rim folds up behind the row above it, which becomes
+// the lip's edge, and the lower lip's rim comes up past that edge, behind
+// it. A photo that bares its teeth paints the crowns' edge onto the upper
+// rim's quads; left at the edge, they drew broken white fragments along
+// the shut lips' line.
+TEST_F(Visemes, BmpFoldsTheUpperRimBehindTheLipsEdge) {
+  const std::vector<int> number = datagen::NumberFace().number;
+  const auto at = [&](int row, int k) { return number[datagen::grid::NaturalIndex(row, k)]; };
+  const int rim = datagen::grid::kUpperLipRow;
+  for (const TModelHandle head : {neutral_, open_}) {
+    const Vertices face = PoseOf(head, "Phoneme B,M,P")[0];
+    const char *which = head == open_ ? "open" : "closed";
+    for (int k = -5; k <= 5; ++k) {
+      const TVector3f tucked = face[at(rim, k)], edge = face[at(rim - 1, k)];
+      const TVector3f lower = face[at(datagen::grid::kLowerLipRow, k)];
+      EXPECT_GT(tucked.y, edge.y - 0.005f) << which << " head, column " << k;
+      EXPECT_LT(tucked.z, edge.z - 0.05f) << which << " head, column " << k;
+      EXPECT_GT(lower.y, edge.y) << which << " head, column " << k;
+      EXPECT_LT(lower.z, tucked.z - 0.05f) << which << " head, column " << k;
+    }
+  }
+}
+
 // B, M, P on the open head: the rows below the lower lip's rim in the
 // middle of the mouth share the rise that shuts the gap, no band between two
-// of them stretching to more than four times its height. Taken by two rows,
+// of them stretching to more than three times its height. Taken by two rows,
 // the rise stretched the photo's lip and the teeth painted along its rim into
-// upright stripes.
+// upright stripes; over four, still to 3.6 times, it left them on a wide
+// grin.
 TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
   const Vertices rest = RegionOf(open_, 0);
   const Vertices face = PoseOf(open_, "Phoneme B,M,P")[0];
@@ -116,7 +141,7 @@ TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
       const auto length = [&](const Vertices &v) {
         return std::hypot(v[a].x - v[b].x, v[a].y - v[b].y, v[a].z - v[b].z);
       };
-      EXPECT_LT(length(face), 4.0f * length(rest)) << "column " << k << ", row " << row;
+      EXPECT_LT(length(face), 3.0f * length(rest)) << "column " << k << ", row " << row;
     }
   }
 }

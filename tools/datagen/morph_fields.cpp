@@ -407,28 +407,44 @@ constexpr double kRimRollIn = 0.2;
 // one), and one field has to shut them all: the lips overlap by what the
 // photo's opening leaves over, the lower one rolled in behind the upper.
 // Its rim and the row below rise by kPressRise in the middle of the mouth
-// (less toward the corners, as the open heads' gap narrows there) and go
-// back by kPressBack, the rows further down follow less and less (the rise
-// as the kPressRisePower of the back's share), so that on a closed photo
-// the lip's top slides up behind the upper lip while its front rises only a
-// little, and on an open one the photo's teeth along the lip's rim stay
-// hidden; lips that met half way in front of each other
-// would cut through each other in a stair-stepped line, the inner lip's
-// dark showing in the cuts. The upper lip comes down by kPressDrop and stays
-// in front. The teeth go back by kPressTeethBack, behind the rolled-in
+// and go back by kPressBack, the rows further down follow less and less
+// (the rise as the kPressRisePower of the back's share), so that on a
+// closed photo the lip's top slides up behind the upper lip while its front
+// rises only a little, and on an open one the photo's teeth along the lip's
+// rim stay hidden; lips that met half way in front of each other would cut
+// through each other in a stair-stepped line, the inner lip's dark showing
+// in the cuts. The upper lip comes down by kPressDrop and stays in front:
+// on a wide grin the lower lip has far to go, and the upper lip's share,
+// taken up by the skin above it, leaves the lower one less to stretch. (The
+// closed photo's lips come down by as much: a closed mouth pressed sits a
+// little lower.) The teeth go back by kPressTeethBack, behind the rolled-in
 // lower lip that covers them on an open-mouthed photo.
-constexpr double kPressRise = 0.31, kPressBack = 0.25, kPressDrop = 0.02;
+constexpr double kPressRise = 0.30, kPressBack = 0.25, kPressDrop = 0.10;
 constexpr double kPressTeethBack = 0.2;
+// The upper lip's rim folds up behind the row above it, by kRimTuckUp
+// besides the drop (as far as that row lies above it, less the drop's
+// fading) and back by kRimTuckBack, so that row becomes the lip's edge. A
+// photo that bares its teeth paints the crowns' edge onto the rim's quads,
+// which drew broken white fragments along the shut lips' line, and the dark
+// line a closed photo's lips meet in, held at the edge of a lip in front of
+// another, drew it as a stair-stepped line of dots.
+constexpr double kRimTuckUp = 0.05, kRimTuckBack = 0.1;
 // Rows over which the movement fades: below the lower rim's next row, above
 // the upper rim. On an open head the rows below the lower rim stretch to
-// close the gap; four share the rise, so that no band stretches far enough
-// to draw the photo's lip (its upright creases, the teeth painted along its
-// rim) into upright stripes, and the lip's front on a closed head still
-// rises only a little.
-constexpr double kPressLowerRows = 4.0, kPressUpperRows = 3.0;
+// close the gap; six share the rise, down into the chin's plain skin, so
+// that no band stretches far enough to draw the photo's lip (its upright
+// creases, the teeth painted along its rim) into upright stripes, and the
+// lip's front on a closed head still rises only a little. Above, the drop
+// fades out over the skin up to the nose.
+constexpr double kPressLowerRows = 6.0, kPressUpperRows = 6.0;
 // Above 1, so that the rise fades faster than the back and the lip's front
 // rises less than its rolled-in top.
 constexpr double kPressRisePower = 1.5;
+// Toward the slit's ends the press fades as 1 - (k / kSlitHalfWidth) to this
+// power: nearly whole out to the last two columns, where the open heads'
+// gap narrows. Fading sooner, it left the grin's lips apart there, a sliver
+// of crowns between them.
+constexpr double kPressEndPower = 8.0;
 
 void PressLips(DeformationFile &file, const GenericHead &g, double press) {
   if (press == 0.0) return;
@@ -436,12 +452,14 @@ void PressLips(DeformationFile &file, const GenericHead &g, double press) {
   for (size_t i = 0; i < cells.size(); ++i) {
     const GridCell c = cells[i];
     if (std::abs(c.k) >= grid::kSlitHalfWidth) continue;
-    const double t = std::pow(double(c.k) / grid::kSlitHalfWidth, 6.0);
+    const double t = std::pow(double(c.k) / grid::kSlitHalfWidth, kPressEndPower);
     const double middle = 1.0 - t;
     Vec3 &d = file.regions[kFace][i];
     if (c.row <= grid::kUpperLipRow) {
       d.y -= press * kPressDrop * middle *
              SmoothStep(kPressUpperRows, 0.0, grid::kUpperLipRow - c.row);
+      if (c.row == grid::kUpperLipRow)
+        d = d + Vec3{0.0, kRimTuckUp, -kRimTuckBack} * (press * middle);
     } else {
       const double w = SmoothStep(kPressLowerRows + 1.0, 1.0, c.row - grid::kLowerLipRow);
       d = d +
