@@ -247,10 +247,12 @@ void Stroke(std::vector<float> &fold, const std::vector<GridPoint> &pts, double 
 
 // How far a fold keeps clear of the alpha mask's fade, in pixels. The face
 // fades into what lies behind the head there, and a fold's shadow seen
-// through it reads as a grey-blue smudge over the backdrop; the fitted
-// face's mask and fold pictures are warped by different points, so the
-// fold keeps a margin from the fade.
-constexpr int kMaskMargin = 8;
+// through it reads as a grey-blue smudge over the backdrop. Right beside
+// the fade a shadow is no better: on a pale face it darkens the skin grey,
+// and next to the fade's blue-tinted rim it reads as a light-blue streak;
+// at half this margin the upper forehead fold of a face with a low hairline
+// lay against the fade.
+constexpr int kMaskMargin = 16;
 
 // The least of a picture's values (kRenderSize square) within kMaskMargin
 // pixels along its rows, or along its columns.
@@ -372,11 +374,17 @@ std::array<bool, 66> Landmarks(Kind kind) {
   std::vector<int> points;
   switch (kind) {
     case kForehead:
-    case kForeheadInner:
-      points = {VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_BROW_2,     VSK_FP_LEFT_BROW_MIDDLE,
-                VSK_FP_LEFT_BROW_4,     VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_EYE_CENTRE,
-                VSK_FP_NOSE_ROOT,       VSK_FP_LEFT_OUTLINE_1};
-      break;
+    case kForeheadInner: {
+      // The forehead's folds reach out toward the temples and up toward the
+      // hairline, where the face fades out. Steered by all the points, as
+      // the alpha mask is, they keep on every face the room from its fade
+      // that RoomInsideTheMask leaves them on the picture; steered by the
+      // brows and the eyes alone, the outer folds of a face whose forehead
+      // the fit narrows slid into the fade at the temple.
+      std::array<bool, 66> all;
+      all.fill(true);
+      return all;
+    }
     case kFrown:
     case kNoseRoot:
       points = {VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_BROW_4, VSK_FP_LEFT_EYE_INNER_CORNER,
