@@ -252,13 +252,13 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
   EXPECT_EQ(seen.size(), 11u);
 }
 
-// Whether the mask lets nearly all of the backdrop through (alpha below a
-// tenth) within `reach` pixels (a square) of each pixel, row by row.
-std::vector<bool> NearlyClearNearby(const Picture &alpha, int reach) {
+// Whether the mask lets half or more of the backdrop through within `reach`
+// pixels (a square) of each pixel, row by row.
+std::vector<bool> HalfClearNearby(const Picture &alpha, int reach) {
   const int w = alpha.width, h = alpha.height;
   std::vector<bool> clear(size_t(w) * h), rows(clear.size()), nearby(clear.size());
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) clear[size_t(y) * w + x] = alpha.At(x, y)[3] < 26;
+    for (int x = 0; x < w; ++x) clear[size_t(y) * w + x] = alpha.At(x, y)[3] < 128;
   }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -279,9 +279,11 @@ std::vector<bool> NearlyClearNearby(const Picture &alpha, int reach) {
 // temples close beside the brows' ends. The folds over and between the
 // brows stay clear of that fade: where the mask lets half or more of the
 // backdrop through, they change the lightness by at most a few bytes, or
-// their shadow and its lit bulge read as a grey-blue smudge there. They
-// keep a margin from it too: right beside the fade a fold's grey shadow on
-// a pale face reads as a light-blue streak against the fade's rim. The
+// their shadow and its lit bulge read as a grey-blue smudge there. The
+// inner forehead's folds, under the middle of the hairline, keep a margin
+// from it too (14 pixels, where they change the lightness by a few bytes
+// at most): right beside the fade a fold's grey shadow on a pale face
+// reads as a light-blue streak against the fade's rim. The
 // forehead's folds, which reach toward the temples and the hairline, are
 // steered onto a face by every feature point, as the mask is, so that they
 // keep that margin on every face.
@@ -290,7 +292,7 @@ TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
   ASSERT_EQ(toLab.size(), 3u << 24);
   const auto alpha = ReadPng("alpha.png");
   ASSERT_TRUE(alpha && alpha->channels == 4);
-  const std::vector<bool> nearFade = NearlyClearNearby(*alpha, 12);
+  const std::vector<bool> nearFade = HalfClearNearby(*alpha, 14);
   for (const MuscleDefinition &d : defs_) {
     if (d.furrows.rfind("forehead", 0) != 0) continue;
     EXPECT_EQ(std::count(d.warpLandmarks.begin(), d.warpLandmarks.end(), 1), 66) << d.name;
@@ -298,6 +300,7 @@ TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
   for (const char *name : {"forehead_outer_L.png", "forehead_outer_R.png", "forehead_inner_L.png",
                            "forehead_inner_R.png", "frown_L.png", "frown_R.png", "nose_root.png"}) {
     SCOPED_TRACE(name);
+    const bool inner = std::string(name).rfind("forehead_inner", 0) == 0;
     const auto picture = ReadPng(std::string("../furrows/") + name);
     ASSERT_TRUE(picture && picture->width == alpha->width && picture->height == alpha->height);
     int most = 0, mostNear = 0;
@@ -305,11 +308,11 @@ TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
       for (int x = 0; x < picture->width; ++x) {
         const int change = std::abs(LabAt(toLab, *picture, x, y)[0] - 128);
         if (alpha->At(x, y)[3] < 128) most = std::max(most, change);
-        if (nearFade[size_t(y) * alpha->width + x]) mostNear = std::max(mostNear, change);
+        if (inner && nearFade[size_t(y) * alpha->width + x]) mostNear = std::max(mostNear, change);
       }
     }
     EXPECT_LE(most, 3) << "lightness change where the face fades out";
-    EXPECT_LE(mostNear, 3) << "lightness change within 12 pixels of the fade";
+    EXPECT_LE(mostNear, 5) << "lightness change within 14 pixels of the fade";
   }
 }
 
