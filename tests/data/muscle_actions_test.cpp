@@ -248,8 +248,10 @@ const Action kActions[] = {
     {"Corrugator L", 1,
      [](const Motion &m) {
        const TVector3f b = m.Moved(VSK_FP_LEFT_BROW_4);
-       EXPECT_GT(b.x, 0.02f) << "inward, toward the midline";
-       EXPECT_LT(b.y, -0.01f) << "and down";
+       // Far enough in and down that the brow slants toward the nose: a
+       // brow that only slid in by less hardly read as a frown on a photo.
+       EXPECT_GT(b.x, 0.2f) << "inward, toward the midline";
+       EXPECT_LT(b.y, -0.09f) << "and down";
        // The brow's inner end goes in with it, far more than down: pulled
        // down toward a point below it, the end bent into a hook under the
        // fold between the brows.
@@ -451,13 +453,21 @@ TEST_F(MuscleActions, BrowMusclesLeaveTheUpperForeheadAndTheLidsStill) {
 // the brow point as well as under it (over the middle of the eye too),
 // which holds the lower edge of a thick brow sitting low over the eye,
 // follows the brow most of the way, so that the brow's hair is not
-// stretched into a smear under the risen brow.
+// stretched into a smear under the risen brow. Under the medial frontalis,
+// over the middle of the eye, it follows three quarters of the way: at
+// less, the lower edge of a brow that nearly meets the lid still stretched
+// into a smear.
 TEST_F(MuscleActions, FrontalisRaisesTheBrowWhole) {
   const Vertices face = RegionOf(neutral_, 0);
-  for (const auto &[name, point] :
-       {std::pair{"Frontalis LL", VSK_FP_LEFT_BROW_2}, std::pair{"Frontalis L", VSK_FP_LEFT_BROW_4},
-        std::pair{"Frontalis R", VSK_FP_RIGHT_BROW_4},
-        std::pair{"Frontalis RR", VSK_FP_RIGHT_BROW_2}}) {
+  struct Case {
+    const char *name;
+    int point;
+    float share;  // of the brow point's rise the row under it follows, at least
+  };
+  for (const auto &[name, point, share] : {Case{"Frontalis LL", VSK_FP_LEFT_BROW_2, 0.55f},
+                                           Case{"Frontalis L", VSK_FP_LEFT_BROW_4, 0.75f},
+                                           Case{"Frontalis R", VSK_FP_RIGHT_BROW_4, 0.75f},
+                                           Case{"Frontalis RR", VSK_FP_RIGHT_BROW_2, 0.55f}}) {
     SCOPED_TRACE(name);
     const Motion m = MotionOf(name, 1);
     const TVector3f brow = face[map_[point]];
@@ -468,7 +478,7 @@ TEST_F(MuscleActions, FrontalisRaisesTheBrowWhole) {
       if (std::fabs(v.x - brow.x) > 0.1f || v.z < 0 || v.y > brow.y - 0.06f || v.y < brow.y - 0.15f)
         continue;
       ++under;
-      EXPECT_GT(m.after[0][i].y - v.y, 0.55f * rise) << "vertex " << i << " under the brow";
+      EXPECT_GT(m.after[0][i].y - v.y, share * rise) << "vertex " << i << " under the brow";
     }
     EXPECT_GT(under, 0);
   }

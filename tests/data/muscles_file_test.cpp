@@ -252,34 +252,70 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
   EXPECT_EQ(seen.size(), 11u);
 }
 
+// Whether the mask lets half or more of the backdrop through within `reach`
+// pixels (a square) of each pixel, row by row.
+std::vector<bool> HalfClearNearby(const Picture &alpha, int reach) {
+  const int w = alpha.width, h = alpha.height;
+  std::vector<bool> clear(size_t(w) * h), rows(clear.size()), nearby(clear.size());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) clear[size_t(y) * w + x] = alpha.At(x, y)[3] < 128;
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int i = std::max(0, x - reach); i <= std::min(w - 1, x + reach); ++i)
+        rows[size_t(y) * w + x] = rows[size_t(y) * w + x] || clear[size_t(y) * w + i];
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int i = std::max(0, y - reach); i <= std::min(h - 1, y + reach); ++i)
+        nearby[size_t(y) * w + x] = nearby[size_t(y) * w + x] || rows[size_t(i) * w + x];
+    }
+  }
+  return nearby;
+}
+
 // The alpha mask fades the face into what lies behind the head, the
 // temples close beside the brows' ends. The folds over and between the
 // brows stay clear of that fade: where the mask lets half or more of the
 // backdrop through, they change the lightness by at most a few bytes, or
-// their shadow and its lit bulge read as a grey-blue smudge there.
+// their shadow and its lit bulge read as a grey-blue smudge there. The
+// inner forehead's folds, under the middle of the hairline, keep a margin
+// from it too (14 pixels, where they change the lightness by a few bytes
+// at most): right beside the fade a fold's grey shadow on a pale face
+// reads as a light-blue streak against the fade's rim. The
+// forehead's folds, which reach toward the temples and the hairline, are
+// steered onto a face by every feature point, as the mask is, so that they
+// keep that margin on every face.
 TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
   const std::string toLab = ReadBytes("RGBToLAB.dat");
   ASSERT_EQ(toLab.size(), 3u << 24);
   const auto alpha = ReadPng("alpha.png");
   ASSERT_TRUE(alpha && alpha->channels == 4);
+  const std::vector<bool> nearFade = HalfClearNearby(*alpha, 14);
   std::set<std::string> folds;
   for (const MuscleDefinition &d : defs_) {
     if (IsBrowFold(d.furrows)) folds.insert(d.furrows);
+    if (d.furrows.starts_with("forehead"))
+      EXPECT_EQ(std::count(d.warpLandmarks.begin(), d.warpLandmarks.end(), 1), 66) << d.name;
   }
   // Forehead (outer and inner) and frown, one per side; the nose root.
   EXPECT_EQ(folds.size(), 7u);
   for (const std::string &name : folds) {
     SCOPED_TRACE(name);
+    const bool inner = name.starts_with("forehead_inner");
     const auto picture = ReadPng("../furrows/" + name);
     ASSERT_TRUE(picture && picture->width == alpha->width && picture->height == alpha->height);
-    int most = 0;
+    int most = 0, mostNear = 0;
     for (int y = 0; y < picture->height; ++y) {
       for (int x = 0; x < picture->width; ++x) {
-        if (alpha->At(x, y)[3] < 128)
-          most = std::max(most, std::abs(LabAt(toLab, *picture, x, y)[0] - 128));
+        const int change = std::abs(LabAt(toLab, *picture, x, y)[0] - 128);
+        if (alpha->At(x, y)[3] < 128) most = std::max(most, change);
+        if (inner && nearFade[size_t(y) * alpha->width + x]) mostNear = std::max(mostNear, change);
       }
     }
     EXPECT_LE(most, 3) << "lightness change where the face fades out";
+    EXPECT_LE(mostNear, 5) << "lightness change within 14 pixels of the fade";
   }
 }
 

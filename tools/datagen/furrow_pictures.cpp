@@ -43,8 +43,9 @@ struct Style {
   // How fast the chroma factors rise as the shadow darkens or a lit band
   // lightens (see kRedRise).
   double redRise = kRedRise, yellowRise = kYellowRise;
-  // The folds keep clear of the alpha mask's fade (see kMaskMargin).
-  bool clearOfEdge = false;
+  // How far the folds keep clear of the alpha mask's fade, in pixels (see
+  // kMaskMargin); 0: no margin.
+  int edgeMargin = 0;
 };
 
 // Where the light under a risen brow falls (model units above the brow
@@ -95,13 +96,27 @@ std::vector<Line> ForeheadFolds(const BrowLine &brow, double x0, double x1, doub
   return lines;
 }
 
+// How far the folds over and between the brows keep clear of the alpha
+// mask's fade, in pixels. The face fades into what lies behind the head
+// there, and a fold's shadow seen through it reads as a grey-blue smudge
+// over the backdrop; the fitted face's mask and fold pictures are warped
+// by different points, so the fold keeps a margin from the fade.
+constexpr int kMaskMargin = 8;
+// The inner forehead's folds keep twice that margin: the upper one runs
+// under the middle of the hairline, which a face with a low hairline brings
+// down close over it, and right beside the fade a fold's shadow is no
+// better than in it: on a pale face it darkens the skin grey, and next to
+// the fade's blue-tinted rim it reads as a light-blue streak. (The outer
+// folds end by the temples, and as wide a margin there left little of
+// them.)
+constexpr int kHairlineMargin = 2 * kMaskMargin;
+
 // A style of the folds over and between the brows, whose shadows keep the
-// skin's hue (kBrowChromaRise) and which keep clear of the face's edge at
-// the temples.
+// skin's hue (kBrowChromaRise) and which keep clear of the face's edge.
 Style BrowStyle(const char *name, double depth, double width, std::vector<Line> lines,
-                Shading shading, bool perSide) {
-  return {name, depth, width, std::move(lines), shading, perSide, kBrowChromaRise, kBrowChromaRise,
-          true};
+                Shading shading, bool perSide, int edgeMargin = kMaskMargin) {
+  return {name,    depth,           width,           std::move(lines), shading,
+          perSide, kBrowChromaRise, kBrowChromaRise, edgeMargin};
 }
 
 Style StyleOf(Kind kind, const BrowLine &brow) {
@@ -118,7 +133,7 @@ Style StyleOf(Kind kind, const BrowLine &brow) {
     case kForeheadInner:
       return BrowStyle("forehead_inner", kForeheadDepth, kForeheadWidth,
                        ForeheadFolds(brow, -0.60, 0.10, 0.12, 0.27, -0.62, -0.18),
-                       Shading::kFoldLitAbove, true);
+                       Shading::kFoldLitAbove, true, kHairlineMargin);
     case kFrown:
       // Long: a short, wide stroke, faded at both ends, reads as a brown
       // spot between the brows rather than a fold. Soft (see kFrownDepth): a deep
@@ -246,24 +261,16 @@ void Stroke(std::vector<float> &fold, const std::vector<GridPoint> &pts, double 
   }
 }
 
-// How far a fold keeps clear of the alpha mask's fade, in pixels. The face
-// fades into what lies behind the head there, and a fold's shadow seen
-// through it reads as a grey-blue smudge over the backdrop; the fitted
-// face's mask and fold pictures are warped by different points, so the
-// fold keeps a margin from the fade.
-constexpr int kMaskMargin = 8;
-
-// The least of a picture's values (kRenderSize square) within kMaskMargin
+// The least of a picture's values (kRenderSize square) within `margin`
 // pixels along its rows, or along its columns.
-std::vector<float> LeastNearby(const std::vector<float> &values, bool alongRows) {
+std::vector<float> LeastNearby(const std::vector<float> &values, bool alongRows, int margin) {
   const auto at = [](int x, int y) { return size_t(y) * kRenderSize + x; };
   std::vector<float> least(values.size());
   for (int y = 0; y < kRenderSize; ++y) {
     for (int x = 0; x < kRenderSize; ++x) {
       const int c = alongRows ? x : y;
       float a = 1.f;
-      for (int i = std::max(0, c - kMaskMargin); i <= std::min(kRenderSize - 1, c + kMaskMargin);
-           ++i)
+      for (int i = std::max(0, c - margin); i <= std::min(kRenderSize - 1, c + margin); ++i)
         a = std::min(a, values[alongRows ? at(i, y) : at(x, i)]);
       least[at(x, y)] = a;
     }
@@ -273,12 +280,12 @@ std::vector<float> LeastNearby(const std::vector<float> &values, bool alongRows)
 
 // The share of a fold's shading each pixel keeps: a smooth step of the
 // least alpha of the face's mask (drawn on the same picture and grid)
-// within kMaskMargin pixels, all of it where the mask is opaque all round,
+// within `margin` pixels, all of it where the mask is opaque all round,
 // none where it is clear anywhere that near.
-std::vector<float> RoomInsideTheMask(const Image &mask) {
+std::vector<float> RoomInsideTheMask(const Image &mask, int margin) {
   std::vector<float> alpha(size_t(kRenderSize) * kRenderSize);
   for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = mask.pixels[k * 4 + 3] / 255.f;
-  std::vector<float> least = LeastNearby(LeastNearby(alpha, true), false);
+  std::vector<float> least = LeastNearby(LeastNearby(alpha, true, margin), false, margin);
   for (float &a : least) a = float(SmoothStep(0.0, 1.0, a));
   return least;
 }
@@ -348,8 +355,9 @@ FurrowPicture Draw(Kind kind, Side side, const Canvas &canvas) {
         Stroke(fold, pts, style.width, style.shading, 1.0);
     }
   }
-  const std::vector<float> room =
-      style.clearOfEdge ? RoomInsideTheMask(canvas.alphaMask) : std::vector<float>(pixels, 1.f);
+  const std::vector<float> room = style.edgeMargin > 0
+                                      ? RoomInsideTheMask(canvas.alphaMask, style.edgeMargin)
+                                      : std::vector<float>(pixels, 1.f);
   for (size_t k = 0; k < pixels; ++k) fold[k] = (fold[k] + band[k]) * room[k], band[k] *= room[k];
   FurrowPicture picture{PictureName(kind, side, canvas.brow), Image(kRenderSize, kRenderSize, 4),
                         canvas.grid};
@@ -375,11 +383,17 @@ std::array<bool, 66> Landmarks(Kind kind) {
   std::vector<int> points;
   switch (kind) {
     case kForehead:
-    case kForeheadInner:
-      points = {VSK_FP_LEFT_BROW_OUTER, VSK_FP_LEFT_BROW_2,     VSK_FP_LEFT_BROW_MIDDLE,
-                VSK_FP_LEFT_BROW_4,     VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_EYE_CENTRE,
-                VSK_FP_NOSE_ROOT,       VSK_FP_LEFT_OUTLINE_1};
-      break;
+    case kForeheadInner: {
+      // The forehead's folds reach out toward the temples and up toward the
+      // hairline, where the face fades out. Steered by all the points, as
+      // the alpha mask is, they keep on every face the room from its fade
+      // that RoomInsideTheMask leaves them on the picture; steered by the
+      // brows and the eyes alone, the outer folds of a face whose forehead
+      // the fit narrows slid into the fade at the temple.
+      std::array<bool, 66> all;
+      all.fill(true);
+      return all;
+    }
     case kFrown:
     case kNoseRoot:
       points = {VSK_FP_LEFT_BROW_INNER, VSK_FP_LEFT_BROW_4, VSK_FP_LEFT_EYE_INNER_CORNER,

@@ -64,7 +64,7 @@ Canvas CanvasOf(const GenericHead &generic);
 FurrowPicture Draw(Kind kind, Side side, const Canvas &canvas);
 
 // The feature points that steer the picture onto a face: those around its
-// furrows.
+// furrows, or for the forehead's folds all of them, as for the alpha mask.
 std::array<bool, 66> Landmarks(Kind kind);
 
 // The encoded bytes of a lightness change and the two chroma ratios (see

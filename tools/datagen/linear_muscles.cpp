@@ -108,10 +108,12 @@ struct Placement {
 // folding over itself shows a hard edge); the brow rises whole over a
 // stretch around the skin end. The row under the brow holds the lower edge
 // of a thick brow sitting low over the eye: it rises with the brow, and
-// over the middle of the eye the pull fades out closer to the sheet than
-// other pulls do, so that the skin just over the sheet stretches and not
-// the brow's hair (held back there, that row stretched a low brow up into a
-// dark smear under the raised one); beyond the eye's corners the pull fades
+// over the middle of the eye the pull fades out within a third of the
+// distance other pulls fade over, so that the skin just over the sheet
+// stretches and not the brow's hair (held back there, that row stretched a
+// low brow up into a dark smear under the raised one; a fade over two
+// thirds of that distance still held the lower edge of a brow that nearly
+// meets the lid); beyond the eye's corners the pull fades
 // over a longer way, so that the brow's tail is not drawn down to the still
 // corner. The medial frontalis lifts the inner half of the brow whole, out
 // to its inner end and its middle: lifted over a narrow stretch around the
@@ -120,10 +122,10 @@ struct Placement {
 // so that the skin the corrugator carries in does not bunch into a hard
 // edge at the brow's inner end; the brow the depressor lowers presses the
 // skin below it over a long fade, for the same reason as the frontalis.
-constexpr BrowBand kBrowLift{-0.28, -0.16, 0.02, 0.40, 0.10, 0.30, 0.30, 0.10};
+constexpr BrowBand kBrowLift{-0.28, -0.16, 0.02, 0.40, 0.10, 0.30, 0.30, 0.05};
 // The medial frontalis's band is the lateral one's but for its reach across
 // (acrossFull, across).
-constexpr BrowBand kInnerBrowLift{-0.28, -0.16, 0.02, 0.40, 0.20, 0.45, 0.30, 0.10};
+constexpr BrowBand kInnerBrowLift{-0.28, -0.16, 0.02, 0.40, 0.20, 0.45, 0.30, 0.05};
 constexpr BrowBand kCorrugatorBand{-0.28, -0.12, 0.08, 0.30, 0.10, 0.40};
 constexpr BrowBand kDepressorBand{-0.34, -0.02, 0.08, 0.30, 0.20, 0.36};
 constexpr BrowBand kProcerusBand{-0.62, -0.18, 0.06, 0.28, 0.18, 0.34};
@@ -175,9 +177,13 @@ const Placement kPlacements[] = {
     // brows). Fixed close below the brow's inner end, it pulled that end
     // down toward a point, bent into a hook under the fold between the
     // brows; from afar it carries the brow's inner part in nearly alike,
-    // and its field shapes the move.
-    {"Corrugator L", "Corrugator R", Place(0.45, 0.40), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
-     0.20, Lip::kBoth, false, &kCorrugatorBand},
+    // and its field shapes the move. Fixed a little below the brow's inner
+    // part and pulling a quarter of the way, it brings the inner brow in and
+    // down enough that the brow slants toward the nose: level with the
+    // brow's inner end and weaker, it mostly slid the brow in, which on most
+    // photos hardly read as a frown.
+    {"Corrugator L", "Corrugator R", Place(0.45, 0.35), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
+     0.26, Lip::kBoth, false, &kCorrugatorBand},
     {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,
      1.0, 0.6, 0.2, Lip::kBoth, false, &kDepressorBand},
     // Down the nose: the skin between the brows comes down.
