@@ -213,11 +213,21 @@ const Placement kPlacements[] = {
     // lipTop, evenAcrossDepth, slitLead, slitEndHold, aroundSkin.
     {"Levator a.oris L", "Levator a.oris R", Place(-0.42, 0.05), kCorner, 0.30, 0.2, 0.6, 0.2,
      Lip::kCorner, true, nullptr, kSideReach, 1.0, false, 0.0, 0.0, 0.6},
-    // The risorius is fixed on the cheek short of the outline: skin gathered
-    // toward a point at the outline squeezes the alpha mask's fade there and
-    // hardens the face's edge into pixel steps.
-    {"Risorius L", "Risorius R", Place(-1.02, -0.80), kCorner, 0.20, 1.0, 0.3, 0.27, Lip::kBoth,
-     true, nullptr, kSideReach, 1.0, false, 0.0, kSlitEndHold},
+    // The risorius draws the corner out: the corner moves about the gain
+    // times its distance, seen from the front, from the fixed end. The fit
+    // of a turned photo narrows the far cheek toward its outline and moves
+    // the lower cheek up or down on one side; fixed there, low at the
+    // outline, the muscle drew one corner out two thirds as far as the other
+    // and at another slant. Fixed on the cheek a little above the corner's
+    // level and short of the outline, its distance to the corner changes
+    // least from photo to photo. Its field fades out around the corner, so
+    // that it moves the corner and the lips' ends, which every photo shows
+    // alike, and not the cheek's folds and outline, which differ from side
+    // to side (skin gathered toward a point at the outline would also
+    // squeeze the alpha mask's fade there into pixel steps); its reach
+    // beyond the corner carries the lips' ends along so that the move shows.
+    {"Risorius L", "Risorius R", Place(-1.05, -0.65), kCorner, 0.20, 1.0, 1.0, 0.35, Lip::kBoth,
+     true, nullptr, kSideReach, 1.0, false, 0.0, kSlitEndHold, 0.55},
     {"Depressor a.oris L", "Depressor a.oris R", Place(-0.58, -1.40), kCorner, 0.16, 1.0, 0.3, 0.10,
      Lip::kBoth, true},
     {"Buccinator L", "Buccinator R", Place(-0.85, -0.80), kCorner, 0.12, 1.0, 0.3, 0.2, Lip::kBoth,
