@@ -462,6 +462,27 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   }
 }
 
+// Clenched teeth behind parted lips (EE): a closed head's upper row comes
+// down by kClenchUpper past what the parting brings (CloseRowsAsLipsPart)
+// and its lower row up by kClenchLower, the tongue with it, so that at half
+// amount the lips' small opening already shows the crowns as a band and at
+// full amount the upper crowns fill it, their edge behind the lower lip.
+// Brought down only as far as the lips part, the edge stayed at the upper
+// lip's rim, and the opening showed a broken line of single crown pixels.
+// An open head's rows, already in a closed bite, stay.
+constexpr double kClenchUpper = 0.1, kClenchLower = 0.07;
+
+void ClenchRows(DeformationFile &file, double clench) {
+  if (clench == 0.0) return;
+  std::vector<Vec3> &upper = file.regions[kUpperTeeth], &lower = file.regions[kLowerTeeth];
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (!teeth::InOpenCopy(int(i), teeth::kUpperCopy)) upper[i].y -= kClenchUpper * clench;
+  }
+  for (size_t i = 0; i < lower.size(); ++i) {
+    if (!teeth::InOpenCopy(int(i), teeth::kLowerCopy)) lower[i].y += kClenchLower * clench;
+  }
+}
+
 // A small round opening shows the mouth's dark inside, the upper crowns'
 // edge at most at its top: the upper row rises by kApartUp and the lower
 // row (with the tongue) drops by kApartDown behind the lips. A face fitted
@@ -737,6 +758,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
   SpreadRows(file, g, shape.width);
   PressLips(file, g, shape.press);
   CloseRowsAsLipsPart(file, shape);
+  ClenchRows(file, shape.clench);
   RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   PushTongue(file, g, shape.tongue);

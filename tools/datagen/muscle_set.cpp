@@ -74,7 +74,7 @@ const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme B,M,P", {.jaw = -0.12, .press = 1.0}},
     {"Phoneme CH", {.jaw = 0.06, .round = 0.9, .upperLip = 0.5, .lowerLip = 0.4}},
     {"Phoneme D,S,T", {.jaw = 0.08, .upperLip = 0.4, .lowerLip = 0.5, .relax = 1.0}},
-    {"Phoneme EE", {.jaw = 0.04, .width = 1.7, .upperLip = 0.3, .lowerLip = 0.3}},
+    {"Phoneme EE", {.jaw = 0.04, .width = 1.7, .upperLip = 0.6, .lowerLip = 0.6, .clench = 1.0}},
     {"Phoneme EH", {.jaw = 0.45, .width = 0.6, .upperLip = 0.2}},
     {"Phoneme F,V", {.upperLip = 1.0, .tuck = 1.0}},
     {"Phoneme I", {.jaw = 0.35, .width = 0.3}},
