@@ -439,12 +439,14 @@ void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
 }
 
 // The rows a closed head holds apart around its lips' line come together
-// by as much as the shape lifts the lips off the teeth (the jaw's opening
-// comes after, with its own share; a rounded mouth's ring opens onto the
-// inside), the upper row at most down to where the lower row stood, the
-// lower one up to the line. So a mouth shape that parts the lips a little
-// shows the teeth between them, and one that raises the upper lip shows the
-// upper crowns. The upper crowns' resting lift comes off as soon as the lips
+// as the shape lifts the lips off the teeth (the jaw's opening comes after,
+// with its own share; a rounded mouth's ring opens onto the inside): the
+// upper row by as much as both lips part, at most down to where the lower
+// row stood, the lower one by as much as the lower lip drops, at most up to
+// the line, so that its edge keeps its clearance under the lip (brought up
+// by the whole parting, it crossed the lower lip of the quiet sounds at
+// half amount as an ivory dash). So a mouth shape that parts the lips a
+// little shows the upper teeth between them. The upper crowns' resting lift comes off as soon as the lips
 // part at all; the strip's top row, in the gum, keeps it (see
 // kJawGumDescent). An open head's rows, in a closed bite at its lips, stay:
 // an upper row that came down under a lip raised off it uncovered its gum.
@@ -454,7 +456,7 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
       std::clamp(parting, 0.0,
                  teeth::kClosedUpperParting - teeth::kClosedRestLift + teeth::kClosedLowerParting);
   const double crowns = parting > 0.0 ? gum + teeth::kClosedRestLift : 0.0;
-  const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
+  const double lower = std::clamp(kLowerLipDrop * shape.lowerLip, 0.0, teeth::kClosedLowerParting);
   LowerUpperRow(file, gum, crowns);
   std::vector<Vec3> &lowerRow = file.regions[kLowerTeeth];
   for (size_t i = 0; i < lowerRow.size(); ++i) {
@@ -470,7 +472,7 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
 // Brought down only as far as the lips part, the edge stayed at the upper
 // lip's rim, and the opening showed a broken line of single crown pixels.
 // An open head's rows, already in a closed bite, stay.
-constexpr double kClenchUpper = 0.1, kClenchLower = 0.07;
+constexpr double kClenchUpper = 0.115, kClenchLower = 0.1;
 
 void ClenchRows(DeformationFile &file, double clench) {
   if (clench == 0.0) return;
