@@ -371,7 +371,11 @@ constexpr double kEndDrop = 0.1;
 // Gathered further, a closed mouth pursed. Rounded a little instead, a
 // photo's grin barely changed: the rounding's drop leaves the lower lip
 // where it is, and its push forward and ring would make a pout of it.
-constexpr double kRelaxIn = 0.6, kRelaxDrop = 0.1;
+// Dropped by 0.1, the corners of a closed-mouth photo, which has no lift to
+// lose, turned down into a sad mouth; less than this leaves the grin on a
+// photo that smiles with its teeth and a quiet sound with the jaw a little
+// open (K).
+constexpr double kRelaxIn = 0.6, kRelaxDrop = 0.08;
 
 // How far a rounding rolls the lower lip's rim back in the middle of the
 // mouth, per unit of rounding.

@@ -81,9 +81,11 @@ inline constexpr double kLowerGumStretch = 1.75;
 // opens fully: a slit between the lips shows the mouth's inside, the upper teeth
 // show as soon as the lips part, an opening mouth both rows. The upper edge
 // stands high enough that the quiet sounds at half amount (K, N, D, S, T)
-// and a quarter-open jaw leave it at the slit's top or show the middle
-// crowns whole: held 0.03 above the line, it crossed the upper lip's line
-// there and drew single pixels of crown along it.
+// and a quarter-open jaw leave it two pixels behind the upper lip even on
+// photos whose lips meet a pixel above the usual line: held 0.03 above the
+// line, and still at 0.04, it crossed the upper lip there and drew single
+// dim pixels of crown along it. The jaw brings it down by as much more, so
+// that the full opening shows as many upper crowns.
 inline constexpr double kClosedUpperParting = 0.055;
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
