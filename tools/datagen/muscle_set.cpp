@@ -69,6 +69,9 @@ std::string Slug(const std::string &name) {
 // EE spreads as far as a face turned 25 degrees keeps its far corner on the
 // mouth's inside: spread further, a grinning photo's far corner opened a
 // pixel or three onto the background.
+// Its lips part by about 0.06 over rows that clench behind them: parted
+// half as far, a closed-mouth photo's opening was two pixels tall, and the
+// crowns' edge crossing it showed as scattered single pixels.
 const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme A", {.jaw = 0.8, .width = 0.35, .upperLip = 0.2}},
     {"Phoneme B,M,P", {.jaw = -0.12, .press = 1.0}},
