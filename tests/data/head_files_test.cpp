@@ -293,7 +293,7 @@ void PlaceTeeth(Region &upper, Region &lower, const Region &face, int expression
 // Once placed as a fitted head places them, the teeth sit inside the mouth:
 // behind the lips, within the mouth's width. Closed, the rows part around
 // the line where a photo's closed lips meet, 0.06 below the neutral head's
-// upper inner lip (for the smiling head too), the upper edge 0.04 above it
+// upper inner lip (for the smiling head too), the upper edge 0.055 above it
 // and higher beside the middle, where the fitted lips' line rises, so that a
 // slit a pixel or two wide between fitted lips shows the mouth's dark
 // inside, not specks of teeth, while the upper teeth show as soon as the
@@ -343,8 +343,8 @@ TEST(HeadTeeth, SitBehindTheLipsOncePlaced) {
       EXPECT_LT(lowerMin, bottom.y - 0.1f) << kHeads[e];
       EXPECT_LT(lower.vertices[0].z, upper.vertices[0].z - 0.02f) << kHeads[e];
     } else {
-      EXPECT_NEAR(upperMin, lipLine + 0.04f, 0.002f) << kHeads[e];
-      EXPECT_GT(upperSideMin, lipLine + 0.045f) << kHeads[e];
+      EXPECT_NEAR(upperMin, lipLine + 0.055f, 0.002f) << kHeads[e];
+      EXPECT_GT(upperSideMin, lipLine + 0.06f) << kHeads[e];
       EXPECT_NEAR(lowerMax, lipLine - 0.055f, 0.002f) << kHeads[e];
       EXPECT_LT(tongueTop, lowerMax) << kHeads[e];
     }

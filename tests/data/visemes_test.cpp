@@ -214,7 +214,7 @@ TEST_F(Visemes, JawTakesTheLowerRowDownWithTheLipAtItsDepth) {
     float upperDrop[2];  // the range of the upper row's drop
   };
   const Case cases[] = {
-      {neutral_, "closed", 0, {0.14f, 0.22f}, {0.05f, 0.12f}},
+      {neutral_, "closed", 0, {0.14f, 0.22f}, {0.065f, 0.135f}},
       {open_, "open", 1, {0.0f, 0.08f}, {-0.001f, 0.001f}},
   };
   for (const Case &c : cases) {
@@ -255,6 +255,82 @@ TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
   const float neutral = gap(RegionOf(neutral_, 3), RegionOf(neutral_, 4));
   for (const char *name : {"Phoneme EE", "Phoneme D,S,T", "Phoneme CH"})
     EXPECT_LT(gap(posed_[name][1], posed_[name][2]), neutral - 0.015f) << name;
+}
+
+// Where a closed head's rows of teeth and its inner lips' middles stand
+// against the line where a fitted closed-mouth photo's lips meet, with a
+// shape at `amount`: the rows rest around the line, the lips on it, and
+// each moves by its displacement (the first copy of the rows, which a
+// closed head draws).
+struct ClosedMouth {
+  float upperEdge, lowerEdge;  // the biting edges' middles
+  float upperLip, lowerLip;    // the inner lips' middles
+};
+
+// The upper row's lowest point and the lower row's biting edge in the
+// middle (its top row's middle column), in the first copy.
+std::pair<float, float> ClosedEdges(const Vertices &upper, const Vertices &lower) {
+  float up = 10;
+  for (int i = 0; i < datagen::teeth::kUpperCopy; ++i) up = std::min(up, upper[i].y);
+  return {up, lower[datagen::teeth::kColumns / 2].y};
+}
+
+// How far a closed head's lips cover the rows' edges (about 0.015 is a
+// pixel on a portrait's face); below 0, the crowns show past the lip.
+float UpperCover(const ClosedMouth &m) { return m.upperEdge - m.upperLip; }
+float LowerCover(const ClosedMouth &m) { return m.lowerLip - m.lowerEdge; }
+
+class ClosedMouths : public Visemes {
+ protected:
+  static ClosedMouth At(const std::string &name, float amount) {
+    const Vertices &face = RegionOf(neutral_, 0);
+    const auto [restUpper, restLower] = ClosedEdges(RegionOf(neutral_, 3), RegionOf(neutral_, 4));
+    const auto &[posedFace, posedUpper, posedLower] =
+        posed_.count(name) ? posed_[name] : (posed_[name] = PoseOf(neutral_, name));
+    const auto [upper, lower] = ClosedEdges(posedUpper, posedLower);
+    const auto moved = [&](int point) {
+      return (posedFace[map_[point]].y - face[map_[point]].y) * amount;
+    };
+    return {float(datagen::teeth::kClosedUpperParting) + (upper - restUpper) * amount,
+            float(-datagen::teeth::kClosedLowerParting) + (lower - restLower) * amount,
+            moved(VSK_FP_UPPER_INNER_LIP), moved(VSK_FP_LOWER_INNER_LIP)};
+  }
+};
+
+// The quiet sounds at half amount and the jaw opened a quarter keep a closed
+// head's upper edge behind the upper lip, and the quiet sounds the lower
+// edge two pixels behind the lower lip: held closer, an edge
+// crossed the rim on photos whose lips meet a little off the usual line and
+// drew single dim pixels of crown along it. (The quarter-open jaw keeps its
+// lower edge just behind the lip, where its turn brings it.)
+TEST_F(ClosedMouths, SmallOpeningsKeepTheCrownsBehindTheLips) {
+  struct Case {
+    const char *name;
+    float amount;
+    float lowerCover;
+  };
+  const Case cases[] = {{"Phoneme K", 0.5f, 0.025f},
+                        {"Phoneme N", 0.5f, 0.025f},
+                        {"Phoneme D,S,T", 0.5f, 0.025f},
+                        {"Jaw open", 0.25f, 0.0f}};
+  for (const Case &c : cases) {
+    const ClosedMouth m = At(c.name, c.amount);
+    EXPECT_GT(UpperCover(m), 0.01f) << c.name;
+    EXPECT_GT(LowerCover(m), c.lowerCover) << c.name;
+  }
+}
+
+// EE on a closed head: the lips part into a real opening and the rows close
+// into a bite behind it, so that at half amount the upper crowns already
+// show a pixel or more below the upper lip and at full amount they fill the
+// opening, their edge behind the lower lip. Brought down only as far as the
+// lips parted, the edge stayed at the upper lip's rim, a broken line of
+// crown pixels.
+TEST_F(ClosedMouths, EeShowsABandOfCrowns) {
+  const ClosedMouth full = At("Phoneme EE", 1.0f), half = At("Phoneme EE", 0.5f);
+  EXPECT_GT(full.upperLip - full.lowerLip, 0.05f);
+  EXPECT_LT(UpperCover(half), -0.015f);
+  EXPECT_LT(full.upperEdge, full.lowerLip);
 }
 
 // The width of a face's mouth, between its corners.

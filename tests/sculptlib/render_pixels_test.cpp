@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x3b642becbdce24c4ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0x5d04b0a92ca324bfull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x61344d88c86fab69ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x5fcb2ceb9fa09c77ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xc61e37ea58f2cf66ull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x060705df239331cbull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0xf3c64ccb5be40a31ull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x7d508cc9b4f9c893ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0xae102f6bfac45db5ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x6892f67111e1e7dcull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

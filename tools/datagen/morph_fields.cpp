@@ -396,7 +396,11 @@ constexpr double kEndDrop = 0.1;
 // Gathered further, a closed mouth pursed. Rounded a little instead, a
 // photo's grin barely changed: the rounding's drop leaves the lower lip
 // where it is, and its push forward and ring would make a pout of it.
-constexpr double kRelaxIn = 0.6, kRelaxDrop = 0.1;
+// Dropped by 0.1, the corners of a closed-mouth photo, which has no lift to
+// lose, turned down into a sad mouth; less than this leaves the grin on a
+// photo that smiles with its teeth and a quiet sound with the jaw a little
+// open (K).
+constexpr double kRelaxIn = 0.6, kRelaxDrop = 0.08;
 
 // How far a rounding rolls the lower lip's rim back in the middle of the
 // mouth, per unit of rounding.
@@ -525,12 +529,14 @@ void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
 }
 
 // The rows a closed head holds apart around its lips' line come together
-// by as much as the shape lifts the lips off the teeth (the jaw's opening
-// comes after, with its own share; a rounded mouth's ring opens onto the
-// inside), the upper row at most down to where the lower row stood, the
-// lower one up to the line. So a mouth shape that parts the lips a little
-// shows the teeth between them, and one that raises the upper lip shows the
-// upper crowns. The upper crowns' resting lift comes off as soon as the lips
+// as the shape lifts the lips off the teeth (the jaw's opening comes after,
+// with its own share; a rounded mouth's ring opens onto the inside): the
+// upper row by as much as both lips part, at most down to where the lower
+// row stood, the lower one by as much as the lower lip drops, at most up to
+// the line, so that its edge keeps its clearance under the lip (brought up
+// by the whole parting, it crossed the lower lip of the quiet sounds at
+// half amount as an ivory dash). So a mouth shape that parts the lips a
+// little shows the upper teeth between them. The upper crowns' resting lift comes off as soon as the lips
 // part at all; the strip's top row, in the gum, keeps it (see
 // kJawGumDescent). An open head's rows, in a closed bite at its lips, stay:
 // an upper row that came down under a lip raised off it uncovered its gum.
@@ -540,11 +546,32 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
       std::clamp(parting, 0.0,
                  teeth::kClosedUpperParting - teeth::kClosedRestLift + teeth::kClosedLowerParting);
   const double crowns = parting > 0.0 ? gum + teeth::kClosedRestLift : 0.0;
-  const double lower = std::clamp(parting, 0.0, teeth::kClosedLowerParting);
+  const double lower = std::clamp(kLowerLipDrop * shape.lowerLip, 0.0, teeth::kClosedLowerParting);
   LowerUpperRow(file, gum, crowns);
   std::vector<Vec3> &lowerRow = file.regions[kLowerTeeth];
   for (size_t i = 0; i < lowerRow.size(); ++i) {
     if (!teeth::InOpenCopy(int(i), teeth::kLowerCopy)) lowerRow[i].y += lower;
+  }
+}
+
+// Clenched teeth behind parted lips (EE): a closed head's upper row comes
+// down by kClenchUpper past what the parting brings (CloseRowsAsLipsPart)
+// and its lower row up by kClenchLower, the tongue with it, so that at half
+// amount the lips' small opening already shows the crowns as a band and at
+// full amount the upper crowns fill it, their edge behind the lower lip.
+// Brought down only as far as the lips part, the edge stayed at the upper
+// lip's rim, and the opening showed a broken line of single crown pixels.
+// An open head's rows, already in a closed bite, stay.
+constexpr double kClenchUpper = 0.115, kClenchLower = 0.1;
+
+void ClenchRows(DeformationFile &file, double clench) {
+  if (clench == 0.0) return;
+  std::vector<Vec3> &upper = file.regions[kUpperTeeth], &lower = file.regions[kLowerTeeth];
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (!teeth::InOpenCopy(int(i), teeth::kUpperCopy)) upper[i].y -= kClenchUpper * clench;
+  }
+  for (size_t i = 0; i < lower.size(); ++i) {
+    if (!teeth::InOpenCopy(int(i), teeth::kLowerCopy)) lower[i].y += kClenchLower * clench;
   }
 }
 
@@ -829,6 +856,7 @@ DeformationFile Mouth(const GenericHead &g, const MouthShape &shape, const std::
   PressLips(file, g, shape.press);
   TuckLowerLip(file, g, shape.tuck);
   CloseRowsAsLipsPart(file, shape);
+  ClenchRows(file, shape.clench);
   RowsApart(file, shape.apart);
   AddScaled(file, JawOpen(g, name), shape.jaw);
   PushTongue(file, g, shape.tongue);

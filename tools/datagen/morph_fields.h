@@ -28,6 +28,7 @@ struct MouthShape {
   double tongue = 0;    // the tongue's tip comes forward between the teeth
   double apart = 0;     // the rows of teeth draw apart behind the lips (see RowsApart)
   double relax = 0;     // a smile lets go: the corners come in and down, the lips stay on the teeth
+  double clench = 0;    // a closed head's rows close into a bite behind the parted lips
 };
 
 // The jaw turns down about 13 degrees: the chin and the lower lip drop, the

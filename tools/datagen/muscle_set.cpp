@@ -68,12 +68,15 @@ std::string Slug(const std::string &name) {
 // EE spreads as far as a face turned 25 degrees keeps its far corner on the
 // mouth's inside: spread further, a grinning photo's far corner opened a
 // pixel or three onto the background.
+// Its lips part by about 0.06 over rows that clench behind them: parted
+// half as far, a closed-mouth photo's opening was two pixels tall, and the
+// crowns' edge crossing it showed as scattered single pixels.
 const std::map<std::string, morph::MouthShape> kPhonemes = {
     {"Phoneme A", {.jaw = 0.8, .width = 0.35, .upperLip = 0.2}},
     {"Phoneme B,M,P", {.jaw = -0.12, .press = 1.0}},
     {"Phoneme CH", {.jaw = 0.06, .round = 0.9, .upperLip = 0.5, .lowerLip = 0.4}},
     {"Phoneme D,S,T", {.jaw = 0.08, .upperLip = 0.4, .lowerLip = 0.5, .relax = 1.0}},
-    {"Phoneme EE", {.jaw = 0.04, .width = 1.7, .upperLip = 0.3, .lowerLip = 0.3}},
+    {"Phoneme EE", {.jaw = 0.04, .width = 1.7, .upperLip = 0.6, .lowerLip = 0.6, .clench = 1.0}},
     {"Phoneme EH", {.jaw = 0.45, .width = 0.6, .upperLip = 0.2}},
     {"Phoneme F,V", {.upperLip = 1.0, .tuck = 1.0}},
     {"Phoneme I", {.jaw = 0.35, .width = 0.3}},

@@ -85,10 +85,12 @@ inline constexpr double kLowerGumStretch = 1.75;
 // opens fully: a slit between the lips shows the mouth's inside, the upper teeth
 // show as soon as the lips part, an opening mouth both rows. The upper edge
 // stands high enough that the quiet sounds at half amount (K, N, D, S, T)
-// and a quarter-open jaw leave it at the slit's top or show the middle
-// crowns whole: held 0.03 above the line, it crossed the upper lip's line
-// there and drew single pixels of crown along it.
-inline constexpr double kClosedUpperParting = 0.04;
+// and a quarter-open jaw leave it two pixels behind the upper lip even on
+// photos whose lips meet a pixel above the usual line: held 0.03 above the
+// line, and still at 0.04, it crossed the upper lip there and drew single
+// dim pixels of crown along it. The jaw brings it down by as much more, so
+// that the full opening shows as many upper crowns.
+inline constexpr double kClosedUpperParting = 0.055;
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
 // just above their line showed through it as white specks. The first
@@ -99,7 +101,7 @@ inline constexpr double kClosedRestLift = 0.02;
 // crossed into the slit first as an ivory sliver a pixel or two tall,
 // stepped along the lip.
 inline constexpr double kClosedLowerParting = 0.055;
-inline constexpr double kJawDescent = 0.09;
+inline constexpr double kJawDescent = 0.115;
 // The lower row turns with the whole jaw, as the lower lip does. A closed
 // head's rises by kJawRise besides, the tongue with it, so that the opened
 // lip, which drops past its lower edge, bares a row of crowns: about half
