@@ -47,7 +47,9 @@ constexpr double kRimUnderLid = 0.2;
 // How far the cover's top row lies behind the face: farther than the brows'
 // pulls move the face's depth there, which would show the still cover
 // through the moved face. Nearer the outline it lies nearer the face, so
-// that a closing lid brings it forward at once.
+// that a closing lid brings it forward soon, but not in the face: at the
+// face's depth it would hide the lid's top rows where they move (the
+// levator's lift) and the face where the brows' pulls move it.
 constexpr double kCoverBehind = 0.04;
 // The columns by each corner without a rim: the lid is too thin there.
 constexpr int kRimEndColumns = 2;
@@ -157,8 +159,7 @@ Vec3 Shape::RimPoint(double s) const {
 
 Vec3 Shape::CoverPoint(double s, double t) const {
   Vec3 at = At(s, HeightOf({kUpperLid, s, t}));
-  const double up = Clamp01((t - 1) / kCoverReach);
-  at.z = FaceZ(at) - kCoverBehind * up * up;
+  at.z = FaceZ(at) - kCoverBehind * Clamp01((t - 1) / kCoverReach);
   return at;
 }
 
