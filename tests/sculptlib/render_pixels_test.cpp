@@ -80,11 +80,11 @@ TEST_P(RenderPixels, SameBytesAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     NeutralHead, RenderPixels,
-    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0xe9d8271f5d180505ull},
-                      Pose{"turned20", {0, 20, 0}, 1, true, 0xae48e948c6462a8bull},
-                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x1ddc816252a19df7ull},
-                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x3138d20e95053831ull},
-                      Pose{"perspective60", {5, -10, 0}, 60, true, 0x3225c4c4416c026aull}),
+    ::testing::Values(Pose{"frontal", {0, 0, 0}, 1, true, 0x3b642becbdce24c4ull},
+                      Pose{"turned20", {0, 20, 0}, 1, true, 0x5d04b0a92ca324bfull},
+                      Pose{"tiltedAndTurned", {-12, -25, 7}, 1, false, 0x61344d88c86fab69ull},
+                      Pose{"perspective30", {0, 20, 0}, 30, false, 0x5fcb2ceb9fa09c77ull},
+                      Pose{"perspective60", {5, -10, 0}, 60, true, 0xc61e37ea58f2cf66ull}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

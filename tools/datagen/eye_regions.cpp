@@ -44,13 +44,11 @@ constexpr double kUpperLidOverEye = 0.03;
 // the fit's warp, which moves deeper points otherwise, leaves the unfolded
 // rim in front of the lower lid.
 constexpr double kRimUnderLid = 0.2;
-// How far the cover's top row lies behind the face: farther than the brows'
-// pulls move the face's depth there, which would show the still cover
-// through the moved face. Nearer the outline it lies nearer the face, so
-// that a closing lid brings it forward soon, but not in the face: at the
-// face's depth it would hide the lid's top rows where they move (the
-// levator's lift) and the face where the brows' pulls move it.
-constexpr double kCoverBehind = 0.04;
+// How far the cover lies behind the face at rest, all of it: farther than
+// the brows' pulls move the face's depth there, which would show the still
+// cover through the moved face. A cover that came forward to the face at
+// the outline poked through it in places, most where the face moves.
+constexpr double kCoverBehind = 0.08;
 // The columns by each corner without a rim: the lid is too thin there.
 constexpr int kRimEndColumns = 2;
 
@@ -159,7 +157,7 @@ Vec3 Shape::RimPoint(double s) const {
 
 Vec3 Shape::CoverPoint(double s, double t) const {
   Vec3 at = At(s, HeightOf({kUpperLid, s, t}));
-  at.z = FaceZ(at) - kCoverBehind * Clamp01((t - 1) / kCoverReach);
+  at.z = FaceZ(at) - kCoverBehind;
   return at;
 }
 
@@ -176,7 +174,7 @@ Place PlaceOf(int vertex) {
   const double s = double(vertex % kColumns) / (kColumns - 1);
   if (vertex >= kFirstCoverVertex) {
     const int k = (vertex - kFirstCoverVertex) / kColumns + 1;
-    return {kUpperLid, s, 1 + kCoverReach * k / kCoverRows, false, true};
+    return {kUpperLid, s, 1 + kCoverReach * (k - 1) / (kCoverRows - 1), false, true};
   }
   if (vertex >= kFirstRimVertex) return {kUpperLid, s, 0, true};
   if (row < kLowerLidRows)
@@ -256,8 +254,10 @@ Region BuildEye(const Shape &shape) {
     for (int row = FirstRow(part); row + 1 < FirstRow(part) + RowsOf(part); ++row)
       band(row * kColumns, (row + 1) * kColumns);
   }
-  // The cover, from the upper lid's outline up.
-  band((kRows - 1) * kColumns, kFirstCoverVertex);
+  // The cover, from the upper lid's outline up. It is not joined to the
+  // outline: a band from the outline back to it crosses the face, and
+  // seen turned it showed along the crease. Its first row takes the
+  // outline's places, so that a closing lid brings both to the same point.
   for (int k = 0; k + 1 < kCoverRows; ++k)
     band(kFirstCoverVertex + k * kColumns, kFirstCoverVertex + (k + 1) * kColumns);
   // The rim: from its free row (below the margin once unfolded) up to the

@@ -54,7 +54,7 @@ inline constexpr int kRows = kLowerLidRows + kOpeningRows + kUpperLidRows;
 // The rim's free row follows the rows of the parts, the cover's rows (from
 // the outline up) follow the rim.
 inline constexpr int kFirstRimVertex = kRows * kColumns;
-inline constexpr int kCoverRows = 4;
+inline constexpr int kCoverRows = 5;
 inline constexpr int kFirstCoverVertex = kFirstRimVertex + kColumns;
 inline constexpr int kVertexCount = kFirstCoverVertex + kCoverRows * kColumns;
 // How far the cover reaches above the upper lid's outline, in the lid's
@@ -88,7 +88,7 @@ struct Place {
   // place it has) and lies, at rest, at RimPoint(s).
   bool rim = false;
   // A vertex of the cover: a place of the upper lid beyond its outline
-  // (1 < t <= 1 + kCoverReach); at rest it lies at CoverPoint(s, t).
+  // (1 <= t <= 1 + kCoverReach); at rest it lies at CoverPoint(s, t).
   bool cover = false;
 };
 Place PlaceOf(int vertex);
@@ -144,8 +144,7 @@ struct Shape {
   // place t = kRimReach, behind the lid's skin.
   Vec3 RimPoint(double s) const;
   // Where a row of the cover lies at rest: at its place of the upper lid
-  // (t > 1) behind the face, the deeper the further from the outline (where
-  // it stays with the face); the face there may move, as the brows pull it.
+  // (t >= 1) behind the face, which there may move, as the brows pull it.
   Vec3 CoverPoint(double s, double t) const;
   // The depth of the neutral face (as drawn) over model x, y of `at`.
   double FaceZ(Vec3 at) const { return face_->At(at.x, at.y); }

@@ -610,7 +610,8 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
     if (!p.cover) return Towards(shape, p, to);
     Vec3 closed = shape.Point(to);
     const double up = (p.t - 1) / eye::kCoverReach;
-    const double behind = shape.FaceZ(closed) - (shape.FaceZ(at) - at.z);
+    const double depth = shape.FaceZ(at) - at.z, behind = shape.FaceZ(closed) - depth;
+    closed.z += depth;
     closed.z += (behind - closed.z) * SmoothStep(kCoverBack, 1.0, up);
     return closed - at;
   });
