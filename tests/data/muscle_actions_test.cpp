@@ -1009,8 +1009,8 @@ TEST_F(MuscleActions, LookUpOrDownGathersTheIrisAtTheLid) {
 // its rim unfolded below them; half way at half the amount. The lid is no
 // taller than it was (its rows, dark on deep-set eyes, are not stretched
 // over the eye): the cover above it has come down past the lid's outline
-// after it, in front of the eye, its first row over the outline (the two
-// are not joined), its top row still.
+// after it, in front of the eye, its first row below the outline (the two
+// are not joined but overlap), its top row still.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
   for (const auto &[name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
     SCOPED_TRACE(name);
@@ -1053,8 +1053,8 @@ TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
       EXPECT_LT(Across(before, full.after[e][cover]), Across(before, before[outline]))
           << "column " << c;
       EXPECT_GT(full.after[e][cover].z, front) << "column " << c;
-      const TVector3f &first = full.after[e][cover], &lid_top = full.after[e][outline];
-      EXPECT_LT(std::hypot(first.x - lid_top.x, first.y - lid_top.y), 1e-4f) << "column " << c;
+      EXPECT_LT(Across(before, full.after[e][cover]), Across(before, full.after[e][outline]))
+          << "column " << c;
       const int top = cover + (eye::kCoverRows - 1) * eye::kColumns;
       EXPECT_LT(Dist(full.after[e][top], before[top]), 1e-4f) << "column " << c;
     }

@@ -174,7 +174,8 @@ Place PlaceOf(int vertex) {
   const double s = double(vertex % kColumns) / (kColumns - 1);
   if (vertex >= kFirstCoverVertex) {
     const int k = (vertex - kFirstCoverVertex) / kColumns + 1;
-    return {kUpperLid, s, 1 + kCoverReach * (k - 1) / (kCoverRows - 1), false, true};
+    const double t = k == 1 ? 1 - kCoverOverlap : 1 + kCoverReach * (k - 1) / (kCoverRows - 1);
+    return {kUpperLid, s, t, false, true};
   }
   if (vertex >= kFirstRimVertex) return {kUpperLid, s, 0, true};
   if (row < kLowerLidRows)
@@ -256,8 +257,9 @@ Region BuildEye(const Shape &shape) {
   }
   // The cover, from the upper lid's outline up. It is not joined to the
   // outline: a band from the outline back to it crosses the face, and
-  // seen turned it showed along the crease. Its first row takes the
-  // outline's places, so that a closing lid brings both to the same point.
+  // seen turned it showed along the crease. Its first row lies a little
+  // below the outline, so that the closing lid's top and the cover overlap
+  // (meeting edge to edge, the two drew dots of the eye between them).
   for (int k = 0; k + 1 < kCoverRows; ++k)
     band(kFirstCoverVertex + k * kColumns, kFirstCoverVertex + (k + 1) * kColumns);
   // The rim: from its free row (below the margin once unfolded) up to the

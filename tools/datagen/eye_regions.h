@@ -60,6 +60,9 @@ inline constexpr int kVertexCount = kFirstCoverVertex + kCoverRows * kColumns;
 // How far the cover reaches above the upper lid's outline, in the lid's
 // heights (about two thirds of the way to the brow, below its hair).
 inline constexpr double kCoverReach = 0.6;
+// How far below the outline the cover's first row lies (same measure),
+// under the lid's top row.
+inline constexpr double kCoverOverlap = 0.1;
 // Where the rim's free row lies at rest, as a place of the upper lid (t: the
 // lashes' top on most photos; higher, a pale lid's skin would draw a light
 // band along the closed lid), and how far below the closed margin it
@@ -88,7 +91,8 @@ struct Place {
   // place it has) and lies, at rest, at RimPoint(s).
   bool rim = false;
   // A vertex of the cover: a place of the upper lid beyond its outline
-  // (1 <= t <= 1 + kCoverReach); at rest it lies at CoverPoint(s, t).
+  // (1 - kCoverOverlap <= t <= 1 + kCoverReach); at rest it lies at
+  // CoverPoint(s, t).
   bool cover = false;
 };
 Place PlaceOf(int vertex);
@@ -144,7 +148,7 @@ struct Shape {
   // place t = kRimReach, behind the lid's skin.
   Vec3 RimPoint(double s) const;
   // Where a row of the cover lies at rest: at its place of the upper lid
-  // (t >= 1) behind the face, which there may move, as the brows pull it.
+  // behind the face, which there may move, as the brows pull it.
   Vec3 CoverPoint(double s, double t) const;
   // The depth of the neutral face (as drawn) over model x, y of `at`.
   double FaceZ(Vec3 at) const { return face_->At(at.x, at.y); }
