@@ -1063,12 +1063,17 @@ TEST_F(MuscleActions, LookUpOrDownGathersTheIrisAtTheLid) {
 
 // Eyelid at full amount: the upper lid has come down over the whole eye to
 // meet the lower one, in front of the eye, its lashes as wide as they were,
-// its rim unfolded below them; half way at half the amount.
+// its rim unfolded below them; half way at half the amount. The lid is no
+// taller than it was (its rows, dark on deep-set eyes, are not stretched
+// over the eye): the cover above it has come down past the lid's outline
+// after it, in front of the eye, its first row below the outline (the two
+// are not joined but overlap), its top row still.
 TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
   for (const auto &[name, e] : {std::pair{"Eyelid L", 1}, std::pair{"Eyelid R", 2}}) {
     SCOPED_TRACE(name);
     const Motion full = MotionOf(name, 1), half = MotionOf(name, 0.5f);
     const Vertices &before = full.before[e];
+    ASSERT_EQ(before.size(), size_t(eye::kVertexCount));
     for (int c = 2; c + 2 < eye::kColumns; ++c) {
       const int upper = SheetVertex(eye::kUpperLid, 0, c),
                 lower = SheetVertex(eye::kLowerLid, 0, c);
@@ -1096,6 +1101,19 @@ TEST_F(MuscleActions, ClosedEyelidMeetsTheLowerLid) {
       EXPECT_LT(Across(before, full.after[e][rim]), Across(before, full.after[e][upper]))
           << "column " << c;
       EXPECT_GT(full.after[e][rim].z, full.after[e][lower].z + 0.02f) << "column " << c;
+      const int outline = SheetVertex(eye::kUpperLid, eye::kUpperLidRows - 1, c);
+      const auto lid = [&](const Vertices &e) {
+        return Across(before, e[outline]) - Across(before, e[upper]);
+      };
+      EXPECT_LE(lid(full.after[e]), lid(before) + 1e-4f) << "column " << c;
+      const int cover = eye::kFirstCoverVertex + c;
+      EXPECT_LT(Across(before, full.after[e][cover]), Across(before, before[outline]))
+          << "column " << c;
+      EXPECT_GT(full.after[e][cover].z, front) << "column " << c;
+      EXPECT_LT(Across(before, full.after[e][cover]), Across(before, full.after[e][outline]))
+          << "column " << c;
+      const int top = cover + (eye::kCoverRows - 1) * eye::kColumns;
+      EXPECT_LT(Dist(full.after[e][top], before[top]), 1e-4f) << "column " << c;
     }
   }
 }

@@ -44,6 +44,11 @@ constexpr double kUpperLidOverEye = 0.03;
 // the fit's warp, which moves deeper points otherwise, leaves the unfolded
 // rim in front of the lower lid.
 constexpr double kRimUnderLid = 0.2;
+// How far the cover lies behind the face at rest, all of it: farther than
+// the brows' pulls move the face's depth there, which would show the still
+// cover through the moved face. A cover that came forward to the face at
+// the outline poked through it in places, most where the face moves.
+constexpr double kCoverBehind = 0.08;
 // The columns by each corner without a rim: the lid is too thin there.
 constexpr int kRimEndColumns = 2;
 
@@ -150,6 +155,12 @@ Vec3 Shape::RimPoint(double s) const {
   return Point({kUpperLid, s, kRimReach}) - Vec3{0, 0, kRimUnderLid};
 }
 
+Vec3 Shape::CoverPoint(double s, double t) const {
+  Vec3 at = At(s, HeightOf({kUpperLid, s, t}));
+  at.z = FaceZ(at) - kCoverBehind;
+  return at;
+}
+
 std::pair<double, double> Shape::FrameOf(Vec3 p) const {
   const Vec3 d{p.x - outer.x, p.y - outer.y, 0};
   const double w2 = Dot(along, along);
@@ -161,6 +172,11 @@ Vec3 Shape::Centre() const { return along.x > 0 ? kCentreAt : Vec3{-kCentreAt.x,
 Place PlaceOf(int vertex) {
   const int row = vertex / kColumns;
   const double s = double(vertex % kColumns) / (kColumns - 1);
+  if (vertex >= kFirstCoverVertex) {
+    const int k = (vertex - kFirstCoverVertex) / kColumns + 1;
+    const double t = k == 1 ? 1 - kCoverOverlap : 1 + kCoverReach * (k - 1) / (kCoverRows - 1);
+    return {kUpperLid, s, t, false, true};
+  }
   if (vertex >= kFirstRimVertex) return {kUpperLid, s, 0, true};
   if (row < kLowerLidRows)
     return {kLowerLid, s, double(kLowerLidRows - 1 - row) / (kLowerLidRows - 1)};
@@ -222,19 +238,30 @@ Region BuildEye(const Shape &shape) {
   eye.uv.resize(kVertexCount);
   for (int v = 0; v < kVertexCount; ++v) {
     const Place p = PlaceOf(v);
-    eye.vertices[v] = p.rim ? shape.RimPoint(p.s) : shape.Point(p);
+    eye.vertices[v] = p.rim     ? shape.RimPoint(p.s)
+                      : p.cover ? shape.CoverPoint(p.s, p.t)
+                                : shape.Point(p);
   }
   for (int v = 0; v < kVertexCount; ++v) eye.uv[v] = FrontalUv(eye.vertices[v]);
   const bool counterClockwise = Cross(shape.along, shape.up).z > 0;
-  for (const Part part : {kLowerLid, kOpening, kUpperLid}) {
-    for (int row = FirstRow(part); row + 1 < FirstRow(part) + RowsOf(part); ++row) {
-      for (int c = 0; c + 1 < kColumns; ++c) {
-        const int i = row * kColumns + c;
-        eye.quads.push_back(counterClockwise ? Quad{i, i + 1, i + kColumns + 1, i + kColumns}
-                                             : Quad{i, i + kColumns, i + kColumns + 1, i + 1});
-      }
+  // The quads between two rows, the first vertex of each given.
+  const auto band = [&](int lower, int upper) {
+    for (int c = 0; c + 1 < kColumns; ++c) {
+      const int i = lower + c, j = upper + c;
+      eye.quads.push_back(counterClockwise ? Quad{i, i + 1, j + 1, j} : Quad{i, j, j + 1, i + 1});
     }
+  };
+  for (const Part part : {kLowerLid, kOpening, kUpperLid}) {
+    for (int row = FirstRow(part); row + 1 < FirstRow(part) + RowsOf(part); ++row)
+      band(row * kColumns, (row + 1) * kColumns);
   }
+  // The cover, from the upper lid's outline up. It is not joined to the
+  // outline: a band from the outline back to it crosses the face, and
+  // seen turned it showed along the crease. Its first row lies a little
+  // below the outline, so that the closing lid's top and the cover overlap
+  // (meeting edge to edge, the two drew dots of the eye between them).
+  for (int k = 0; k + 1 < kCoverRows; ++k)
+    band(kFirstCoverVertex + k * kColumns, kFirstCoverVertex + (k + 1) * kColumns);
   // The rim: from its free row (below the margin once unfolded) up to the
   // upper lid's margin row, but for the corners' columns, where its quads
   // would be slivers.

@@ -25,6 +25,12 @@
 // its margin, so that the closed lid's lashes fade into skin on both sides
 // and its edge, skin over the lower lid's skin, steps far less than dark
 // lashes over the lower lid's pale margin.
+// Above the upper lid's outline lies the cover: rows of the same columns
+// that go on from the outline up toward the brow, just behind the face at
+// rest, so that they take the texels of the skin under the brow and do not
+// show. A closing lid brings them down in front of the eye: on a deep-set
+// or dark-lashed eye that skin is the nearest lit skin, where the lid's own
+// rows hold lashes, crease and shadow.
 //
 #pragma once
 
@@ -45,9 +51,18 @@ inline constexpr int kLowerLidRows = 4;
 inline constexpr int kOpeningRows = 8;
 inline constexpr int kUpperLidRows = 5;
 inline constexpr int kRows = kLowerLidRows + kOpeningRows + kUpperLidRows;
-// The rim's free row follows the rows of the parts.
+// The rim's free row follows the rows of the parts, the cover's rows (from
+// the outline up) follow the rim.
 inline constexpr int kFirstRimVertex = kRows * kColumns;
-inline constexpr int kVertexCount = kFirstRimVertex + kColumns;
+inline constexpr int kCoverRows = 5;
+inline constexpr int kFirstCoverVertex = kFirstRimVertex + kColumns;
+inline constexpr int kVertexCount = kFirstCoverVertex + kCoverRows * kColumns;
+// How far the cover reaches above the upper lid's outline, in the lid's
+// heights (about two thirds of the way to the brow, below its hair).
+inline constexpr double kCoverReach = 0.6;
+// How far below the outline the cover's first row lies (same measure),
+// under the lid's top row.
+inline constexpr double kCoverOverlap = 0.1;
 // Where the rim's free row lies at rest, as a place of the upper lid (t: the
 // lashes' top on most photos; higher, a pale lid's skin would draw a light
 // band along the closed lid), and how far below the closed margin it
@@ -75,6 +90,10 @@ struct Place {
   // A vertex of the rim's free row: it moves as the upper margin (the
   // place it has) and lies, at rest, at RimPoint(s).
   bool rim = false;
+  // A vertex of the cover: a place of the upper lid beyond its outline
+  // (1 - kCoverOverlap <= t <= 1 + kCoverReach); at rest it lies at
+  // CoverPoint(s, t).
+  bool cover = false;
 };
 Place PlaceOf(int vertex);
 
@@ -128,6 +147,11 @@ struct Shape {
   // Where the rim's free row lies at rest: under the upper lid at its
   // place t = kRimReach, behind the lid's skin.
   Vec3 RimPoint(double s) const;
+  // Where a row of the cover lies at rest: at its place of the upper lid
+  // behind the face, which there may move, as the brows pull it.
+  Vec3 CoverPoint(double s, double t) const;
+  // The depth of the neutral face (as drawn) over model x, y of `at`.
+  double FaceZ(Vec3 at) const { return face_->At(at.x, at.y); }
   // The eye centre of the feature point.
   Vec3 Centre() const;
 
@@ -135,7 +159,6 @@ struct Shape {
   friend Shape LeftShape(std::shared_ptr<const FaceDepth>, Vec3, Vec3, Vec3);
   friend Shape Mirrored(const Shape &);
   void FillFront();
-  double FaceZ(Vec3 at) const { return face_->At(at.x, at.y); }
   double OpeningDepth(double s, double t) const;
   // The foremost depth of the opening's column at s, between columns
   // interpolated.

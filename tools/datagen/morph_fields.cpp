@@ -22,16 +22,26 @@ constexpr double kTripled = 1.0 / 3.0;
 // off the sheet's.
 constexpr double kLowerLidShare = 0.15;
 constexpr double kLidOverlap = 0.1;
-// A closing lid moves its first two rows of quads (the lashes, and the skin
-// just above them that holds their fringe) whole and stretches the rows
-// above the more the nearer they lie to the lashes, those at the fold
-// hardly at all (see eye::Shape::MarginMoved): lashes stretched over the
-// eye would darken the whole closed lid, and squeezed to less than a pixel
-// they would break into dashes; the fold's rows hold the crease's and the
-// brow's shadow, which on deep-set eyes runs across the rows, and
-// stretched they drew it over the closed lid as a dark diagonal streak.
+// A look down lowers the upper lid by moving its first two rows of quads
+// (the lashes, and the skin just above them that holds their fringe) whole
+// and stretching the rows above the more the nearer they lie to the lashes
+// (see eye::Shape::MarginMoved): stretched lashes would darken the lid.
 constexpr double kClosingSpread = 2.0;
 constexpr double kClosingLashes = 2.0 / (eye::kUpperLidRows - 1);
+// A closing lid hardly stretches its own rows, which on deep-set or
+// dark-lashed eyes hold lashes, crease and shadow, all dark, and which
+// stretched over the eye drew a dark block with upright streaks: the lashes
+// (the first row of quads) come down whole, the rest of the lid squeezed to
+// kLidKept of its height, and the cover (see eye_regions.h), the skin
+// above the lid, unfolds after them over the rest of the eye. The cover
+// stretches most next to the outline, kCoverStretch times as much as it
+// does on the whole, and less and less toward its top row, which stays, so
+// that the cover meets the face where it goes back behind it without a
+// step. From kCoverBack of the way up the cover lies less and less in front
+// of the lid's place, at the top as far behind the face as at rest.
+constexpr double kLidKept = 0.8;
+constexpr double kCoverBack = 0.7;
+constexpr double kCoverStretch = 1.8;
 // How far the unfolded rim lies in front of the closed lid's skin: the fit
 // deepens the face around the eyes unevenly, and at less the lower lid's
 // pale margin shows through the rim in dots.
@@ -254,6 +264,24 @@ Vec3 UnderOpening(const eye::Shape &shape, Vec3 p, Look look) {
   Vec3 d = shape.At(to.s, shape.HeightOf(to)) - shape.At(at.s, shape.HeightOf(at));
   d.z = -kFaceBehindGaze * Length(d);
   return d * ((1 - beyond) * SmoothStep(0.9, 0.5, t));  // none a tenth below the upper margin
+}
+
+// The place t of the upper lid (the cover's beyond 1) of a lid closed by
+// `drop` lid heights at its margin (see kLidKept): the lashes whole, the lid
+// above squeezed, the cover stretched up to its top row, which stays. The
+// cover's place is a cubic of its share u of the way up, whose slopes are
+// kCoverStretch times the cover's mean stretch at the outline and 1 (no
+// stretch) at the top.
+double ClosedLidPlace(double t, double drop) {
+  const double lashes = 1.0 / (eye::kUpperLidRows - 1);
+  if (t <= lashes) return t - drop;
+  const double outline = lashes - drop + kLidKept * (1 - lashes);
+  if (t <= 1) return lashes - drop + kLidKept * (t - lashes);
+  const double top = 1 + eye::kCoverReach, span = top - outline;
+  const double u = (t - 1) / eye::kCoverReach;
+  const double a = kCoverStretch, b = eye::kCoverReach / span;
+  const double f = (u * u * u - 2 * u * u + u) * a + (3 - 2 * u) * u * u + (u * u * u - u * u) * b;
+  return outline + span * f;
 }
 
 // The skin around an eye gathers toward it and the cheek below rises, fading
@@ -675,17 +703,30 @@ DeformationFile JawOpen(const GenericHead &g, const std::string &name) {
 DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &name) {
   DeformationFile file = Zero(g, name);
   MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3 at) {
-    // Each lid's skin stretches over the eye, which stays.
+    // The lids' skin comes over the eye, which stays.
     const double opening = shape.Opening(p.s);
     if (p.part == eye::kOpening) return Vec3{};
-    const double dm = p.part == eye::kUpperLid ? -(1 - kLowerLidShare + kLidOverlap) * opening
-                                               : kLowerLidShare * opening;
-    eye::Place to = shape.MarginMoved(p, dm, kClosingSpread, kClosingLashes);
-    if (!p.rim) return Towards(shape, p, to);
-    // The rim unfolds below the closed margin, in front of the lower lid;
-    // up to about two thirds closed it stays behind the lid and the eye.
-    to.t -= eye::kRimDrop;
-    return shape.Point(to) + Vec3{0, 0, kRimOverLowerLid} - at;
+    if (p.part == eye::kLowerLid) {
+      return Towards(
+          shape, p, shape.MarginMoved(p, kLowerLidShare * opening, kClosingSpread, kClosingLashes));
+    }
+    const double lid = eye::Shape::UpperLidHeight(p.s);
+    if (lid <= 0) return Vec3{};
+    eye::Place to = p;
+    to.t = ClosedLidPlace(p.t, (1 - kLowerLidShare + kLidOverlap) * opening / lid);
+    if (p.rim) {
+      // The rim unfolds below the closed margin, in front of the lower lid;
+      // up to about two thirds closed it stays behind the lid and the eye.
+      to.t = ClosedLidPlace(0, (1 - kLowerLidShare + kLidOverlap) * opening / lid) - eye::kRimDrop;
+      return shape.Point(to) + Vec3{0, 0, kRimOverLowerLid} - at;
+    }
+    if (!p.cover) return Towards(shape, p, to);
+    Vec3 closed = shape.Point(to);
+    const double up = (p.t - 1) / eye::kCoverReach;
+    const double depth = shape.FaceZ(at) - at.z, behind = shape.FaceZ(closed) - depth;
+    closed.z += depth;
+    closed.z += (behind - closed.z) * SmoothStep(kCoverBack, 1.0, up);
+    return closed - at;
   });
   return file;
 }
@@ -765,10 +806,12 @@ DeformationFile EyeSqueeze(const GenericHead &g, Side side, const std::string &n
   MoveSheets(file, g, side, [](const eye::Shape &shape, const eye::Place &p, Vec3 at) {
     if (p.part == eye::kOpening) return Vec3{};
     // The lids' margins close in, the lower one most; toward the outline
-    // the lids follow the skin around them.
+    // the lids follow the skin around them, the cover (behind the face) with
+    // it.
     const double opening = shape.Opening(p.s);
     const double dm = p.part == eye::kLowerLid ? kSquintLower * opening : -kSquintUpper * opening;
-    return (Towards(shape, p, shape.MarginMoved(p, dm)) + Gather(shape, at) * p.t) * kTripled;
+    return (Towards(shape, p, shape.MarginMoved(p, dm)) + Gather(shape, at) * std::min(p.t, 1.0)) *
+           kTripled;
   });
   return file;
 }

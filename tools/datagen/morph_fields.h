@@ -38,7 +38,8 @@ struct MouthShape {
 DeformationFile JawOpen(const GenericHead &g, const std::string &name);
 
 // The lids of one eye close: the upper lid comes down over the eye to meet
-// the lower one, which rises a little; the eye beneath stays.
+// the lower one, which rises a little, and the skin above the upper lid
+// (its sheet's cover) unfolds after it; the eye beneath stays.
 DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &name);
 
 // Both upper lids (levator palpebrae) lift by 0.08 eye widths in the middle
