@@ -509,7 +509,7 @@ TEST_F(MuscleActions, NothingMovesFarFromItsRegion) {
       // The muscles that move the lower lip near its middle bend its other
       // half a little, the two beside the midline furthest.
       const auto starts = [&](const char *prefix) { return d.name.rfind(prefix, 0) == 0; };
-      const char last = starts("Phoneme") || d.name == "Gaze LR" ? ' ' : d.name.back();
+      const char last = (starts("Phoneme") || d.name == "Gaze LR") ? ' ' : d.name.back();
       const float across = starts("Mentalis")            ? 0.62f
                            : starts("Depressor lab inf") ? 0.47f
                            : starts("Platysma")          ? 0.27f
@@ -886,6 +886,28 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
   }
 }
 
+// Walks the face's front vertices across eye e's sheet (within 0.6 of its
+// centre): those beyond the sheet's outline stay; each one within it goes to
+// `under` with whether it lies inside `band` over the middle third of the
+// eye's width.
+template <typename Under>
+void WalkUnderSheet(const Motion &m, int e, const std::vector<TVector3f> &band, Under under) {
+  const Vertices &face = m.before[0], &sheet = m.before[e];
+  const auto outline = Outline(sheet, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
+                               eye::kUpperLidRows - 1);
+  const float lo = sheet[SheetVertex(eye::kOpening, 0, eye::kColumns / 3)].x,
+              hi = sheet[SheetVertex(eye::kOpening, 0, 2 * eye::kColumns / 3)].x;
+  for (size_t i = 0; i < face.size(); ++i) {
+    const TVector3f v = face[i];
+    if (v.z < 0 || std::abs(v.x - sheet[eye::kCentre].x) > 0.6f) continue;  // the back, aside
+    if (!Inside(outline, v.x, v.y)) {
+      ASSERT_EQ(Dist(m.after[0][i], v), 0.0f) << "face vertex " << i << " beyond eye " << e;
+      continue;
+    }
+    under(i, Inside(band, v.x, v.y) && v.x >= std::min(lo, hi) && v.x <= std::max(lo, hi));
+  }
+}
+
 // The levator takes the face under each eye's sheet along: where the fit
 // parts the lid's margin from the eye's top row, the face shows between
 // them, and left in place under a lifted lid it showed the photo's lid skin
@@ -893,32 +915,19 @@ TEST_F(MuscleActions, GazeMovesTheEyesInsideUnderItsLids) {
 // as the sheet there; beyond the sheet's outline it stays.
 TEST_F(MuscleActions, LidLiftTakesTheFaceUnderItsSheetAlong) {
   const Motion m = MotionOf("Levator palp", 1);
-  const Vertices &face = m.before[0];
   for (int e : {1, 2}) {
-    const Vertices &sheet = m.before[e];
-    const auto outline = Outline(sheet, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
-                                 eye::kUpperLidRows - 1);
     // Around the margin: from the eye's third row from the top to the lid's
-    // middle row, over the middle third of the eye.
-    const auto margin = Outline(sheet, eye::kOpening, eye::kOpeningRows - 3, eye::kUpperLid,
+    // middle row.
+    const auto margin = Outline(m.before[e], eye::kOpening, eye::kOpeningRows - 3, eye::kUpperLid,
                                 eye::kUpperLidRows / 2);
-    const float lo = sheet[SheetVertex(eye::kOpening, 0, eye::kColumns / 3)].x,
-                hi = sheet[SheetVertex(eye::kOpening, 0, 2 * eye::kColumns / 3)].x;
     int near = 0;
-    for (size_t i = 0; i < face.size(); ++i) {
-      const TVector3f v = face[i], moved = m.after[0][i];
-      if (v.z < 0) continue;  // the back of the head
-      if (!Inside(outline, v.x, v.y)) {
-        if (std::abs(v.x - sheet[eye::kCentre].x) < 0.6f) {
-          ASSERT_EQ(Dist(moved, v), 0.0f) << "face vertex " << i << " beyond eye " << e;
-        }
-        continue;
-      }
-      if (!Inside(margin, v.x, v.y) || v.x < std::min(lo, hi) || v.x > std::max(lo, hi)) continue;
+    WalkUnderSheet(m, e, margin, [&](size_t i, bool inBand) {
+      if (!inBand) return;
       ++near;
-      EXPECT_GT(moved.y - v.y, 0.4f * m.UpperMarginRise(e)) << "face vertex " << i;
-      EXPECT_LT(moved.y - v.y, 1.05f * m.UpperMarginRise(e)) << "face vertex " << i;
-    }
+      const float rise = m.after[0][i].y - m.before[0][i].y;
+      EXPECT_GT(rise, 0.4f * m.UpperMarginRise(e)) << "face vertex " << i;
+      EXPECT_LT(rise, 1.05f * m.UpperMarginRise(e)) << "face vertex " << i;
+    });
     EXPECT_GT(near, 0) << "eye " << e;
   }
 }
@@ -935,35 +944,24 @@ TEST_F(MuscleActions, GazeTakesTheFaceUnderTheOpeningAlong) {
     for (const float amount : {1.0f, -1.0f}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(amount));
       const Motion m = MotionOf(name, amount);
-      const Vertices &face = m.before[0];
       for (int e : {1, 2}) {
         const Vertices &sheet = m.before[e];
         const TVector3f p0 = sheet[m.Pupil()], p1 = m.after[e][m.Pupil()];
         const TVector3f pupil{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
         const float shift = std::hypot(pupil.x, pupil.y);
         if (shift == 0) continue;  // the other eye of a one-sided look
-        const auto outline = Outline(sheet, eye::kLowerLid, eye::kLowerLidRows - 1, eye::kUpperLid,
-                                     eye::kUpperLidRows - 1);
         const auto lowerHalf =
             Outline(sheet, eye::kOpening, 0, eye::kOpening, (eye::kOpeningRows - 1) / 2);
-        const float lo = sheet[SheetVertex(eye::kOpening, 0, eye::kColumns / 3)].x,
-                    hi = sheet[SheetVertex(eye::kOpening, 0, 2 * eye::kColumns / 3)].x;
         int under = 0;
-        for (size_t i = 0; i < face.size(); ++i) {
-          const TVector3f v = face[i], a = m.after[0][i], d{a.x - v.x, a.y - v.y, a.z - v.z};
-          if (v.z < 0 || std::abs(v.x - sheet[eye::kCentre].x) > 0.6f) continue;
-          if (!Inside(outline, v.x, v.y)) {
-            ASSERT_EQ(Dist(m.after[0][i], v), 0.0f) << "face vertex " << i << " beyond eye " << e;
-            continue;
-          }
+        WalkUnderSheet(m, e, lowerHalf, [&](size_t i, bool inBand) {
+          const TVector3f v = m.before[0][i], a = m.after[0][i], d{a.x - v.x, a.y - v.y, a.z - v.z};
           ASSERT_LE(d.z, 0.0f) << "face vertex " << i << " under eye " << e;
-          if (!Inside(lowerHalf, v.x, v.y) || v.x < std::min(lo, hi) || v.x > std::max(lo, hi))
-            continue;
+          if (!inBand) return;
           ++under;
           const float along = (d.x * pupil.x + d.y * pupil.y) / shift;
           EXPECT_GT(along, 0.5f * shift) << "face vertex " << i << " under eye " << e;
           EXPECT_LT(along, 1.05f * shift) << "face vertex " << i << " under eye " << e;
-        }
+        });
         EXPECT_GT(under, 0) << "eye " << e;
       }
     }

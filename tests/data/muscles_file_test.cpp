@@ -221,6 +221,11 @@ TEST_F(MusclesFile, WrinklePicturesAreNeutralBesideTheirFurrows) {
     SCOPED_TRACE(d.name + ": " + d.furrows);
     EXPECT_GT(d.contrastFurrows, 0.0f);
     EXPECT_GE(std::count(d.warpLandmarks.begin(), d.warpLandmarks.end(), 1), 4);
+    // The forehead's folds reach toward the temples and the hairline: every
+    // feature point steers them, as it does the mask.
+    if (d.furrows.starts_with("forehead")) {
+      EXPECT_EQ(std::count(d.warpLandmarks.begin(), d.warpLandmarks.end(), 1), 66);
+    }
     if (!seen.insert(d.furrows).second) continue;
     const auto picture = ReadPng("../furrows/" + d.furrows);
     ASSERT_TRUE(picture);
@@ -283,21 +288,19 @@ std::vector<bool> HalfClearNearby(const Picture &alpha, int reach) {
 // inner forehead's folds, under the middle of the hairline, keep a margin
 // from it too (14 pixels, where they change the lightness by a few bytes
 // at most): right beside the fade a fold's grey shadow on a pale face
-// reads as a light-blue streak against the fade's rim. The
-// forehead's folds, which reach toward the temples and the hairline, are
-// steered onto a face by every feature point, as the mask is, so that they
-// keep that margin on every face.
+// reads as a light-blue streak against the fade's rim. Steered onto a face
+// by every feature point, as the mask is, the forehead's folds keep that
+// margin on every face.
 TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
   const std::string toLab = ReadBytes("RGBToLAB.dat");
   ASSERT_EQ(toLab.size(), 3u << 24);
   const auto alpha = ReadPng("alpha.png");
   ASSERT_TRUE(alpha && alpha->channels == 4);
-  const std::vector<bool> nearFade = HalfClearNearby(*alpha, 14);
+  constexpr int kFadeMargin = 14;
+  const std::vector<bool> nearFade = HalfClearNearby(*alpha, kFadeMargin);
   std::set<std::string> folds;
   for (const MuscleDefinition &d : defs_) {
     if (IsBrowFold(d.furrows)) folds.insert(d.furrows);
-    if (d.furrows.starts_with("forehead"))
-      EXPECT_EQ(std::count(d.warpLandmarks.begin(), d.warpLandmarks.end(), 1), 66) << d.name;
   }
   // Forehead (outer and inner) and frown, one per side; the nose root.
   EXPECT_EQ(folds.size(), 7u);
@@ -315,7 +318,9 @@ TEST_F(MusclesFile, BrowFoldsKeepClearOfTheFacesEdge) {
       }
     }
     EXPECT_LE(most, 3) << "lightness change where the face fades out";
-    EXPECT_LE(mostNear, 5) << "lightness change within 14 pixels of the fade";
+    if (inner) {
+      EXPECT_LE(mostNear, 5) << "lightness change within " << kFadeMargin << " pixels of the fade";
+    }
   }
 }
 

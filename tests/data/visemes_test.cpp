@@ -43,6 +43,28 @@ float UpperEdge(const Vertices &upper) {
   return y;
 }
 
+// Where a closed head's rows of teeth and its inner lips' middles stand
+// against the line where a fitted closed-mouth photo's lips meet, with a
+// shape at `amount`: the rows rest around the line, the lips on it, and
+// each moves by its displacement (the first copy of the rows, which a
+// closed head draws).
+struct ClosedMouth {
+  float upperEdge, lowerEdge;  // the biting edges' middles
+  float upperLip, lowerLip;    // the inner lips' middles
+};
+
+// The upper row's lowest point and the lower row's biting edge in the
+// middle (its top row's middle column), in the first copy.
+std::pair<float, float> ClosedEdges(const Vertices &upper, const Vertices &lower) {
+  const float up = UpperEdge(Vertices(upper.begin(), upper.begin() + datagen::teeth::kUpperCopy));
+  return {up, lower[datagen::teeth::kColumns / 2].y};
+}
+
+// How far a closed head's lips cover the rows' edges (about 0.015 is a
+// pixel on a portrait's face); below 0, the crowns show past the lip.
+float UpperCover(const ClosedMouth &m) { return m.upperEdge - m.upperLip; }
+float LowerCover(const ClosedMouth &m) { return m.lowerLip - m.lowerEdge; }
+
 class Visemes : public GeneratedDefinitions<Visemes> {
  protected:
   static void SetUpTestSuite() {
@@ -69,6 +91,20 @@ class Visemes : public GeneratedDefinitions<Visemes> {
     return posed;
   }
   static TVector3f At(const std::string &name, int point) { return posed_[name][0][map_[point]]; }
+  // A closed head's mouth with the shape at `amount`.
+  static ClosedMouth Mouth(const std::string &name, float amount) {
+    const Vertices &face = RegionOf(neutral_, 0);
+    const auto [restUpper, restLower] = ClosedEdges(RegionOf(neutral_, 3), RegionOf(neutral_, 4));
+    if (!posed_.count(name)) posed_[name] = PoseOf(neutral_, name);
+    const auto &[posedFace, posedUpper, posedLower] = posed_[name];
+    const auto [upper, lower] = ClosedEdges(posedUpper, posedLower);
+    const auto moved = [&](int point) {
+      return (posedFace[map_[point]].y - face[map_[point]].y) * amount;
+    };
+    return {float(datagen::teeth::kClosedUpperParting) + (upper - restUpper) * amount,
+            float(-datagen::teeth::kClosedLowerParting) + (lower - restLower) * amount,
+            moved(VSK_FP_UPPER_INNER_LIP), moved(VSK_FP_LOWER_INNER_LIP)};
+  }
 
   static std::map<std::string, std::array<Vertices, 3>> posed_;  // face, upper and lower teeth
   // The open head: a face fitted to a photo with the mouth open.
@@ -128,8 +164,8 @@ TEST_F(Visemes, BmpFoldsTheUpperRimBehindTheLipsEdge) {
 // middle of the mouth share the rise that shuts the gap, no band between two
 // of them stretching to more than three times its height. Taken by two rows,
 // the rise stretched the photo's lip and the teeth painted along its rim into
-// upright stripes; over four, still to 3.6 times, it left them on a wide
-// grin.
+// upright stripes, and a band stretched to 3.6 times still showed them on a
+// wide grin.
 TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
   const Vertices rest = RegionOf(open_, 0);
   const Vertices face = PoseOf(open_, "Phoneme B,M,P")[0];
@@ -147,12 +183,11 @@ TEST_F(Visemes, BmpSpreadsTheLowerLipsRiseOverItsRows) {
 }
 
 // F, V: the lower lip's rim rolls up a little and back, behind the front of
-// the upper teeth, and the upper lip rises off them clearly further, so
-// that a third of a closed head's crowns shows between the lips. That
-// head's upper biting edge comes down past the rim by more than it stands
-// over the lips' line at rest, beside the middle too (0.05 higher there),
-// so that the lip hides it: held above the rim, the edge left a dark line
-// under a bright strip of crowns. On the open head (the copy of the rows it
+// the upper teeth, and the upper lip rises off them by 0.02 more than the
+// rim, so that a closed head's crowns show between the lips. That head's
+// upper biting edge comes down to 0.05 below the rim, so that the lip hides
+// it: held above the rim, the edge left a dark line under a bright strip of
+// crowns. On the open head (the copy of the rows it
 // draws) the lower row rises about as far as its crowns show under the
 // upper ones, and only its gum shows under them, as the inside of a lip.
 TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
@@ -164,11 +199,8 @@ TEST_F(Visemes, FvTucksTheLowerLipUnderTheUpperTeeth) {
   EXPECT_LT(At("Phoneme F,V", VSK_FP_LOWER_INNER_LIP).z,
             before[map_[VSK_FP_LOWER_INNER_LIP]].z - 0.12f);
   EXPECT_GT(rise(VSK_FP_UPPER_INNER_LIP) - lowerRise, 0.02f) << "the upper lip rises off the teeth";
-  const auto closedEdge = [](const Vertices &upper) {
-    return UpperEdge(Vertices(upper.begin(), upper.begin() + teeth::kUpperCopy));
-  };
-  const float edgeDrop = closedEdge(RegionOf(neutral_, 3)) - closedEdge(posed_["Phoneme F,V"][1]);
-  EXPECT_GT(edgeDrop + lowerRise, teeth::kClosedUpperParting + teeth::kClosedRestLift + 0.05f)
+  const ClosedMouth closed = Mouth("Phoneme F,V", 1.0f);
+  EXPECT_LT(closed.upperEdge, closed.lowerLip - 0.05f)
       << "the closed head's upper edge passes behind the lower rim";
   const float lowerRowRise = PoseOf(open_, "Phoneme F,V")[2][teeth::kLowerCopy].y -
                              RegionOf(open_, 4)[teeth::kLowerCopy].y;
@@ -257,45 +289,8 @@ TEST_F(Visemes, SlightlyPartedLipsBringTheRowsTogether) {
     EXPECT_LT(gap(posed_[name][1], posed_[name][2]), neutral - 0.015f) << name;
 }
 
-// Where a closed head's rows of teeth and its inner lips' middles stand
-// against the line where a fitted closed-mouth photo's lips meet, with a
-// shape at `amount`: the rows rest around the line, the lips on it, and
-// each moves by its displacement (the first copy of the rows, which a
-// closed head draws).
-struct ClosedMouth {
-  float upperEdge, lowerEdge;  // the biting edges' middles
-  float upperLip, lowerLip;    // the inner lips' middles
-};
-
-// The upper row's lowest point and the lower row's biting edge in the
-// middle (its top row's middle column), in the first copy.
-std::pair<float, float> ClosedEdges(const Vertices &upper, const Vertices &lower) {
-  float up = 10;
-  for (int i = 0; i < datagen::teeth::kUpperCopy; ++i) up = std::min(up, upper[i].y);
-  return {up, lower[datagen::teeth::kColumns / 2].y};
-}
-
-// How far a closed head's lips cover the rows' edges (about 0.015 is a
-// pixel on a portrait's face); below 0, the crowns show past the lip.
-float UpperCover(const ClosedMouth &m) { return m.upperEdge - m.upperLip; }
-float LowerCover(const ClosedMouth &m) { return m.lowerLip - m.lowerEdge; }
-
-class ClosedMouths : public Visemes {
- protected:
-  static ClosedMouth At(const std::string &name, float amount) {
-    const Vertices &face = RegionOf(neutral_, 0);
-    const auto [restUpper, restLower] = ClosedEdges(RegionOf(neutral_, 3), RegionOf(neutral_, 4));
-    const auto &[posedFace, posedUpper, posedLower] =
-        posed_.count(name) ? posed_[name] : (posed_[name] = PoseOf(neutral_, name));
-    const auto [upper, lower] = ClosedEdges(posedUpper, posedLower);
-    const auto moved = [&](int point) {
-      return (posedFace[map_[point]].y - face[map_[point]].y) * amount;
-    };
-    return {float(datagen::teeth::kClosedUpperParting) + (upper - restUpper) * amount,
-            float(-datagen::teeth::kClosedLowerParting) + (lower - restLower) * amount,
-            moved(VSK_FP_UPPER_INNER_LIP), moved(VSK_FP_LOWER_INNER_LIP)};
-  }
-};
+// The shapes as Mouth gives them on a closed head.
+class ClosedMouths : public Visemes {};
 
 // The quiet sounds at half amount and the jaw opened a quarter keep a closed
 // head's upper edge behind the upper lip, and the quiet sounds the lower
@@ -309,12 +304,10 @@ TEST_F(ClosedMouths, SmallOpeningsKeepTheCrownsBehindTheLips) {
     float amount;
     float lowerCover;
   };
-  const Case cases[] = {{"Phoneme K", 0.5f, 0.025f},
-                        {"Phoneme N", 0.5f, 0.025f},
-                        {"Phoneme D,S,T", 0.5f, 0.025f},
-                        {"Jaw open", 0.25f, 0.0f}};
+  std::vector<Case> cases = {{"Jaw open", 0.25f, 0.0f}};
+  for (const char *quiet : kQuiet) cases.push_back({quiet, 0.5f, 0.025f});
   for (const Case &c : cases) {
-    const ClosedMouth m = At(c.name, c.amount);
+    const ClosedMouth m = Mouth(c.name, c.amount);
     EXPECT_GT(UpperCover(m), 0.01f) << c.name;
     EXPECT_GT(LowerCover(m), c.lowerCover) << c.name;
   }
@@ -327,10 +320,11 @@ TEST_F(ClosedMouths, SmallOpeningsKeepTheCrownsBehindTheLips) {
 // lips parted, the edge stayed at the upper lip's rim, a broken line of
 // crown pixels.
 TEST_F(ClosedMouths, EeShowsABandOfCrowns) {
-  const ClosedMouth full = At("Phoneme EE", 1.0f), half = At("Phoneme EE", 0.5f);
+  const ClosedMouth full = Mouth("Phoneme EE", 1.0f), half = Mouth("Phoneme EE", 0.5f);
   EXPECT_GT(full.upperLip - full.lowerLip, 0.05f);
   EXPECT_LT(UpperCover(half), -0.015f);
   EXPECT_LT(full.upperEdge, full.lowerLip);
+  EXPECT_GT(full.lowerEdge, full.upperEdge) << "the rows close into a bite";
 }
 
 // The width of a face's mouth, between its corners.

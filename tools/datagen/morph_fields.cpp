@@ -564,10 +564,11 @@ void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
 // the line, so that its edge keeps its clearance under the lip (brought up
 // by the whole parting, it crossed the lower lip of the quiet sounds at
 // half amount as an ivory dash). So a mouth shape that parts the lips a
-// little shows the upper teeth between them. The upper crowns' resting lift comes off as soon as the lips
-// part at all; the strip's top row, in the gum, keeps it (see
-// kJawGumDescent). An open head's rows, in a closed bite at its lips, stay:
-// an upper row that came down under a lip raised off it uncovered its gum.
+// little shows the upper teeth between them. The upper crowns' resting
+// lift comes off as soon as the lips part at all; the strip's top row, in
+// the gum, keeps it (see kJawGumDescent). An open head's rows, in a closed
+// bite at its lips, stay: an upper row that came down under a lip raised
+// off it uncovered its gum.
 void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double parting = kUpperLipLift * shape.upperLip + kLowerLipDrop * shape.lowerLip;
   const double gum =

@@ -85,10 +85,10 @@ inline constexpr double kLowerGumStretch = 1.75;
 // opens fully: a slit between the lips shows the mouth's inside, the upper teeth
 // show as soon as the lips part, an opening mouth both rows. The upper edge
 // stands high enough that the quiet sounds at half amount (K, N, D, S, T)
-// and a quarter-open jaw leave it two pixels behind the upper lip even on
-// photos whose lips meet a pixel above the usual line: held 0.03 above the
-// line, and still at 0.04, it crossed the upper lip there and drew single
-// dim pixels of crown along it. The jaw brings it down by as much more, so
+// and a quarter-open jaw leave it about a pixel behind the upper lip: held
+// 0.03 above the line, and still at 0.04, it crossed the upper lip on photos
+// whose lips meet a pixel above the usual line and drew single dim pixels
+// of crown along it. The jaw brings it down by as much more, so
 // that the full opening shows as many upper crowns.
 inline constexpr double kClosedUpperParting = 0.055;
 // At rest the upper edge stands kClosedRestLift of its parting higher
