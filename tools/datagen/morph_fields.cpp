@@ -90,7 +90,7 @@ constexpr double kGazeGather = 0.1;
 // stretched rows under the upper margin with it.
 constexpr double kGazeLidFollow = 0.35;
 // The face under a moving eye (see EyeGaze) sinks by this times its move:
-// slid across without, where the face is steep, it came up through the
+// not sunk, the face slid across where it is steep and came up through the
 // opening in dark dots of the photo's unmoved iris. It moves under the
 // opening's lower half, fading out toward the upper margin (whose lashes it
 // dragged out above the lid in a dotted line) and under the lower lid over
@@ -424,7 +424,7 @@ constexpr double kEndDrop = 0.1;
 // Gathered further, a closed mouth pursed. Rounded a little instead, a
 // photo's grin barely changed: the rounding's drop leaves the lower lip
 // where it is, and its push forward and ring would make a pout of it.
-// Dropped by 0.1, the corners of a closed-mouth photo, which has no lift to
+// Dropped further, the corners of a closed-mouth photo, which has no lift to
 // lose, turned down into a sad mouth; less than this leaves the grin on a
 // photo that smiles with its teeth and a quiet sound with the jaw a little
 // open (K).
@@ -550,6 +550,7 @@ void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];
   for (size_t i = 0; i < lower.size(); ++i) {
     const int v = int(i);
+    // The edge and middle row; the bottom row stays.
     if (teeth::InOpenCopy(v, teeth::kLowerCopy) && !teeth::OnTongue(v) &&
         teeth::StripRow(v) < teeth::kRows - 1)
       lower[i].y += kTuckLowerRise * tuck;
