@@ -88,9 +88,8 @@ inline constexpr double kLowerGumStretch = 1.75;
 // T) and a quarter-open jaw leave it about a pixel behind the upper lip:
 // held lower, it crossed the upper lip on photos whose lips meet a pixel
 // above the usual line and drew single dim pixels of crown along it. The
-// jaw brings it down by kJawDescent, to 0.06 below the line, a little
-// further below than it stood above, so that the full opening shows the
-// upper crowns well down into it.
+// jaw brings it down by kJawDescent, through the line to 0.06 below it, so
+// that the full opening shows the upper crowns well down into it.
 inline constexpr double kClosedUpperParting = 0.055;
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
