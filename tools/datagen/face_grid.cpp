@@ -11,7 +11,7 @@ namespace datagen::grid {
 namespace {
 
 // Azimuth step at the front and the cubic growth that reaches 180 degrees at
-// k = 40 while the mouth rim (k = +-9) spans +-16 degrees.
+// kBackColumn while the mouth rim (k = +-kMouthHalfWidth) spans +-16 degrees.
 constexpr double kAzimuthStep = 1.6331;
 constexpr double kAzimuthGrowth = 0.0017922;
 

@@ -1,6 +1,6 @@
 // Layout of the face-and-head mesh: a grid of rays from the head's centre,
 // 80 columns around the vertical axis and 68 rows from the crown to the neck,
-// dense on the face. The mouth opening is a slit of 14 missing quads between
+// dense on the face. The mouth opening is a slit of 16 missing quads between
 // the upper inner-lip row and the lower inner-lip row, from corner to corner.
 //
 // The region is a shell open at the back: the columns beyond the head's
@@ -10,10 +10,11 @@
 // whose depth is the model's own z, would show it beside the far cheek of a
 // turned head.
 //
-// Columns are numbered by k = -39 .. 40 (k = 0 faces the viewer, negative k
-// lies on the image's left, k = 40 at the back); rows by r = 0 .. 67 from the
-// crown down. Vertices are numbered naturally as r * 80 + (k + 39) before the
-// renumbering that gives the role vertices their fixed numbers.
+// Columns are numbered by k = grid::kFirstColumn .. grid::kBackColumn (k = 0
+// faces the viewer, negative k lies on the image's left, kBackColumn at the
+// back); rows by r = 0 .. grid::kRows - 1 from the crown down. Vertices are
+// numbered naturally as r * grid::kColumns + (k - grid::kFirstColumn) before
+// the renumbering that gives the role vertices their fixed numbers.
 #pragma once
 
 #include <vector>

@@ -17,7 +17,7 @@ PixelOffset ProjectFrontal(Vec3 point, int size) {
   const float p5 = twiceNear / (2.0f * top);
   // Eye space: moved away by the distance and up by the camera offset.
   const float ex = float(point.x);
-  const float ey = float(point.y) + 0.15f;
+  const float ey = float(point.y) - float(kViewCentreY);
   const float ez = float(point.z) + -distance;
   const float cx = p0 * ex, cy = p5 * ey, w = -ez;
   const float inv = float(1.0 / double(w));

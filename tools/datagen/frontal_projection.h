@@ -1,7 +1,8 @@
 // Where a model point lands in a square rendering of the upright head facing
 // the camera (angles 0, scales 1, identity deformation, perspective 1,
-// camera 400 units away, the model moved up by 0.15 units): the projection
-// of the head-model library, step by step in single precision.
+// camera 400 units away, the model moved up so that the height kViewCentreY
+// lands in the middle): the projection of the head-model library, step by
+// step in single precision.
 #pragma once
 
 #include "vec3.h"
@@ -14,7 +15,7 @@ struct PixelOffset {
 };
 
 // The model height at the middle of the frontal view: the projection moves
-// the model up by 0.15.
+// the model up by as much.
 inline constexpr double kViewCentreY = -0.15;
 
 // The point's pixel offset from the centre of a size x size rendering: the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -283,6 +284,8 @@ std::vector<float> LeastNearby(const std::vector<float> &values, bool alongRows,
 // within `margin` pixels, all of it where the mask is opaque all round,
 // none where it is clear anywhere that near.
 std::vector<float> RoomInsideTheMask(const Image &mask, int margin) {
+  if (mask.width != kRenderSize || mask.height != kRenderSize || mask.channels != 4)
+    throw std::logic_error("the alpha mask and the fold pictures differ in size");
   std::vector<float> alpha(size_t(kRenderSize) * kRenderSize);
   for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = mask.pixels[k * 4 + 3] / 255.f;
   std::vector<float> least = LeastNearby(LeastNearby(alpha, true, margin), false, margin);

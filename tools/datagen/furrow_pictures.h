@@ -50,8 +50,8 @@ std::string PictureName(Kind kind, Side side, const BrowLine &brow);
 
 // The frontal neutral face every picture is drawn on: its 66 points (each
 // picture's grid), its brow line, which places the forehead folds, and the
-// alpha mask drawn on those points, whose fade the folds near the temples
-// keep clear of. Made once for all the pictures.
+// alpha mask drawn on those points, whose fade the brow folds keep clear
+// of. Made once for all the pictures.
 struct Canvas {
   std::vector<GridPoint> grid;
   BrowLine brow;

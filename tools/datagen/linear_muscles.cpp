@@ -103,25 +103,24 @@ struct Placement {
   double cornerHold = 0.0;
 };
 
-// The frontalis lifts the brow and the skin just above it, and the band
-// above folds, over a height that the risen brow does not overtake (skin
-// folding over itself shows a hard edge); the brow rises whole over a
-// stretch around the skin end. The row under the brow holds the lower edge
-// of a thick brow sitting low over the eye: it rises with the brow, and
-// over the middle of the eye the pull fades out within a third of the
-// distance other pulls fade over, so that the skin just over the sheet
-// stretches and not the brow's hair (held back there, that row stretched a
-// low brow up into a dark smear under the raised one; a fade over two
-// thirds of that distance still held the lower edge of a brow that nearly
-// meets the lid); beyond the eye's corners the pull fades
-// over a longer way, so that the brow's tail is not drawn down to the still
-// corner. The medial frontalis lifts the inner half of the brow whole, out
-// to its inner end and its middle: lifted over a narrow stretch around the
-// skin end, that brow kinked into a peak. The frown muscles move the brow
-// and the skin between the brows, not the lids, over a long fade across,
-// so that the skin the corrugator carries in does not bunch into a hard
-// edge at the brow's inner end; the brow the depressor lowers presses the
-// skin below it over a long fade, for the same reason as the frontalis.
+// The frontalis lifts the brow and the skin just above it, and the band above
+// folds, over a height that the risen brow does not overtake (skin folding over
+// itself shows a hard edge); the brow rises whole over a stretch around the skin
+// end. The row under the brow holds the lower edge of a thick brow sitting low
+// over the eye: it rises with the brow, and over the middle of the eye the pull
+// fades out within a third of the distance other pulls fade over (middleFade
+// 0.05, a third of eye::kExposureFade), so that the skin just over the sheet
+// stretches and not the brow's hair (held back there, that row stretched a low
+// brow up into a dark smear under the raised one; faded over longer, it still
+// held the lower edge of a brow that nearly meets the lid); beyond the eye's
+// corners the pull fades over a longer way, so that the brow's tail is not drawn
+// down to the still corner. The medial frontalis lifts the inner half of the
+// brow whole, out to its inner end and its middle: lifted over a narrow stretch
+// around the skin end, that brow kinked into a peak. The frown muscles move the
+// brow and the skin between the brows, not the lids, over a long fade across, so
+// that the skin the corrugator carries in does not bunch into a hard edge at the
+// brow's inner end; the brow the depressor lowers presses the skin below it over
+// a long fade, for the same reason as the frontalis.
 constexpr BrowBand kBrowLift{-0.28, -0.16, 0.02, 0.40, 0.10, 0.30, 0.30, 0.05};
 // The medial frontalis's band is the lateral one's but for its reach across
 // (acrossFull, across).
@@ -171,17 +170,15 @@ const Placement kPlacements[] = {
      0.16, Lip::kBoth, false, &kInnerBrowLift},
     // Toward the nose: the brow goes in and a little down (corrugator), the
     // inner brow down (depressor supercilii). The corrugator pulls toward a
-    // point far across the midline, over the other eye and a little below
-    // the brow, and its field fades out before the midline, so the skin it
-    // carries in never folds over the other side's (a hard edge between the
-    // brows). Fixed close below the brow's inner end, it pulled that end
-    // down toward a point, bent into a hook under the fold between the
-    // brows; from afar it carries the brow's inner part in nearly alike,
-    // and its field shapes the move. Fixed a little below the brow's inner
-    // part and pulling a quarter of the way, it brings the inner brow in and
-    // down enough that the brow slants toward the nose: level with the
-    // brow's inner end and weaker, it mostly slid the brow in, which on most
-    // photos hardly read as a frown.
+    // point far across the midline, at the other eye's height, so that its line
+    // of pull passes a little below the brow's inner end; its field fades out
+    // before the midline, so the skin it carries in never folds over the other
+    // side's (a hard edge between the brows). Fixed close below the brow's inner
+    // end, it pulled that end down toward a point, bent into a hook under the
+    // fold between the brows; from afar it carries the brow's inner part in
+    // nearly alike, and its field shapes the move. Pulling from that low and a
+    // quarter of the way, it brings the inner brow in and down enough that the
+    // brow slants toward the nose.
     {"Corrugator L", "Corrugator R", Place(0.45, 0.35), Point(VSK_FP_LEFT_BROW_4), 0.44, 1.0, 0.3,
      0.26, Lip::kBoth, false, &kCorrugatorBand},
     {"Depressor sc L", "Depressor sc R", Place(-0.22, 0.10), Point(VSK_FP_LEFT_BROW_INNER), 0.75,

@@ -90,13 +90,16 @@ constexpr double kGazeGather = 0.1;
 // stretched rows under the upper margin with it.
 constexpr double kGazeLidFollow = 0.35;
 // The face under a moving eye (see EyeGaze) sinks by this times its move:
-// slid across without, where the face is steep, it came up through the
+// not sunk, the face slid across where it is steep and came up through the
 // opening in dark dots of the photo's unmoved iris. It moves under the
 // opening's lower half, fading out toward the upper margin (whose lashes it
 // dragged out above the lid in a dotted line) and under the lower lid over
-// this share of the lid's height.
+// kFaceUnderLid of the lid's height. Up the opening it moves whole below
+// kFaceFullBelow of the opening's height and fades out to none at
+// kFaceFadeTop, a tenth below the upper margin.
 constexpr double kFaceBehindGaze = 2;
 constexpr double kFaceUnderLid = 0.3;
+constexpr double kFaceFullBelow = 0.5, kFaceFadeTop = 0.9;
 // The jaw of the open base head, scaled up to a full opening (13.5 degrees).
 constexpr double kJawScale = 2.25;
 
@@ -258,12 +261,12 @@ Vec3 UnderOpening(const eye::Shape &shape, Vec3 p, Look look) {
   if (s <= 0 || s >= 1 || opening <= 0) return Vec3{};
   const double beyond = std::max(lower - h, 0.0) / eye::Shape::LowerLidHeight(s) / kFaceUnderLid;
   const double t = (h - lower) / opening;
-  if (beyond >= 1 || t >= 0.9) return Vec3{};
+  if (beyond >= 1 || t >= kFaceFadeTop) return Vec3{};
   const eye::Place at{eye::kOpening, s, Clamp01(t)};
   const eye::Place to = look(shape, at);
   Vec3 d = shape.At(to.s, shape.HeightOf(to)) - shape.At(at.s, shape.HeightOf(at));
   d.z = -kFaceBehindGaze * Length(d);
-  return d * ((1 - beyond) * SmoothStep(0.9, 0.5, t));  // none a tenth below the upper margin
+  return d * ((1 - beyond) * SmoothStep(kFaceFadeTop, kFaceFullBelow, t));
 }
 
 // The place t of the upper lid (the cover's beyond 1) of a lid closed by
@@ -424,7 +427,7 @@ constexpr double kEndDrop = 0.1;
 // Gathered further, a closed mouth pursed. Rounded a little instead, a
 // photo's grin barely changed: the rounding's drop leaves the lower lip
 // where it is, and its push forward and ring would make a pout of it.
-// Dropped by 0.1, the corners of a closed-mouth photo, which has no lift to
+// Dropped further, the corners of a closed-mouth photo, which has no lift to
 // lose, turned down into a sad mouth; less than this leaves the grin on a
 // photo that smiles with its teeth and a quiet sound with the jaw a little
 // open (K).
@@ -478,14 +481,19 @@ constexpr double kPressRisePower = 1.5;
 // of crowns between them.
 constexpr double kPressEndPower = 8.0;
 
+// The share of a mouth field that holds at slit column k, whole in the
+// middle and fading as 1 - (k / kSlitHalfWidth) to `power` toward the ends.
+double SlitMiddle(int k, double power) {
+  return 1.0 - std::pow(double(k) / grid::kSlitHalfWidth, power);
+}
+
 void PressLips(DeformationFile &file, const GenericHead &g, double press) {
   if (press == 0.0) return;
   const std::vector<GridCell> cells = CellsByNumber(g.numbering);
   for (size_t i = 0; i < cells.size(); ++i) {
     const GridCell c = cells[i];
     if (std::abs(c.k) >= grid::kSlitHalfWidth) continue;
-    const double t = std::pow(double(c.k) / grid::kSlitHalfWidth, kPressEndPower);
-    const double middle = 1.0 - t;
+    const double middle = SlitMiddle(c.k, kPressEndPower);
     Vec3 &d = file.regions[kFace][i];
     if (c.row <= grid::kUpperLipRow) {
       d.y -= press * kPressDrop * middle *
@@ -534,6 +542,19 @@ void LowerUpperRow(DeformationFile &file, double gum, double crowns) {
 // head's crowns whole.
 constexpr double kTuckRise = 0.03, kTuckBack = 0.15, kTuckRows = 3.0;
 constexpr double kTuckCrownDrop = 0.08, kTuckLowerRise = 0.2;
+// The tuck fades toward the slit's ends with this power of the column's
+// share (see SlitMiddle), sooner than the press: the lip turns in under the
+// upper teeth in the middle of the mouth, and its ends toward the corners
+// stay as they were.
+constexpr double kTuckEndPower = 4.0;
+
+// Raises a closed head's lower teeth strip, the tongue with it, by `dy`.
+void RaiseClosedLowerRow(DeformationFile &file, double dy) {
+  std::vector<Vec3> &lower = file.regions[kLowerTeeth];
+  for (size_t i = 0; i < lower.size(); ++i) {
+    if (!teeth::InOpenCopy(int(i), teeth::kLowerCopy)) lower[i].y += dy;
+  }
+}
 
 void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
   if (tuck == 0.0) return;
@@ -541,7 +562,7 @@ void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
   for (size_t i = 0; i < cells.size(); ++i) {
     const GridCell c = cells[i];
     if (c.row < grid::kLowerLipRow || std::abs(c.k) >= grid::kSlitHalfWidth) continue;
-    const double middle = 1.0 - std::pow(double(c.k) / grid::kSlitHalfWidth, 4.0);
+    const double middle = SlitMiddle(c.k, kTuckEndPower);
     const double w = SmoothStep(kTuckRows, 0.0, c.row - grid::kLowerLipRow);
     file.regions[kFace][i] =
         file.regions[kFace][i] + Vec3{0.0, kTuckRise * w, -kTuckBack * w} * (tuck * middle);
@@ -550,6 +571,7 @@ void TuckLowerLip(DeformationFile &file, const GenericHead &g, double tuck) {
   std::vector<Vec3> &lower = file.regions[kLowerTeeth];
   for (size_t i = 0; i < lower.size(); ++i) {
     const int v = int(i);
+    // The edge and middle row; the bottom row stays.
     if (teeth::InOpenCopy(v, teeth::kLowerCopy) && !teeth::OnTongue(v) &&
         teeth::StripRow(v) < teeth::kRows - 1)
       lower[i].y += kTuckLowerRise * tuck;
@@ -577,31 +599,24 @@ void CloseRowsAsLipsPart(DeformationFile &file, const MouthShape &shape) {
   const double crowns = parting > 0.0 ? gum + teeth::kClosedRestLift : 0.0;
   const double lower = std::clamp(kLowerLipDrop * shape.lowerLip, 0.0, teeth::kClosedLowerParting);
   LowerUpperRow(file, gum, crowns);
-  std::vector<Vec3> &lowerRow = file.regions[kLowerTeeth];
-  for (size_t i = 0; i < lowerRow.size(); ++i) {
-    if (!teeth::InOpenCopy(int(i), teeth::kLowerCopy)) lowerRow[i].y += lower;
-  }
+  RaiseClosedLowerRow(file, lower);
 }
 
 // Clenched teeth behind parted lips (EE): a closed head's upper row comes
-// down by kClenchUpper past what the parting brings (CloseRowsAsLipsPart)
-// and its lower row up by kClenchLower, the tongue with it, so that at half
-// amount the lips' small opening already shows the crowns as a band and at
-// full amount the upper crowns fill it, their edge behind the lower lip.
+// down by kClenchUpper, as far as the jaw's full opening brings it, past
+// what the parting brings (CloseRowsAsLipsPart), and its lower row up by
+// kClenchLower, the tongue with it, so that at half amount the lips' small
+// opening already shows the crowns as a band and at full amount the upper
+// crowns fill it, their edge behind the lower lip.
 // Brought down only as far as the lips part, the edge stayed at the upper
 // lip's rim, and the opening showed a broken line of single crown pixels.
 // An open head's rows, already in a closed bite, stay.
-constexpr double kClenchUpper = 0.115, kClenchLower = 0.1;
+constexpr double kClenchUpper = teeth::kJawDescent, kClenchLower = 0.1;
 
 void ClenchRows(DeformationFile &file, double clench) {
   if (clench == 0.0) return;
-  std::vector<Vec3> &upper = file.regions[kUpperTeeth], &lower = file.regions[kLowerTeeth];
-  for (size_t i = 0; i < upper.size(); ++i) {
-    if (!teeth::InOpenCopy(int(i), teeth::kUpperCopy)) upper[i].y -= kClenchUpper * clench;
-  }
-  for (size_t i = 0; i < lower.size(); ++i) {
-    if (!teeth::InOpenCopy(int(i), teeth::kLowerCopy)) lower[i].y += kClenchLower * clench;
-  }
+  LowerUpperRow(file, kClenchUpper * clench, kClenchUpper * clench);
+  RaiseClosedLowerRow(file, kClenchLower * clench);
 }
 
 // A small round opening shows the mouth's dark inside, the upper crowns'

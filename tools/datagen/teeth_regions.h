@@ -82,14 +82,14 @@ inline constexpr double kLowerGumStretch = 1.75;
 // How far the closed heads hold the upper and the lower biting edge from the
 // line where a photo's closed lips meet, and how far their upper row comes
 // down and their lower row up (besides turning with the jaw) as the jaw
-// opens fully: a slit between the lips shows the mouth's inside, the upper teeth
-// show as soon as the lips part, an opening mouth both rows. The upper edge
-// stands high enough that the quiet sounds at half amount (K, N, D, S, T)
-// and a quarter-open jaw leave it about a pixel behind the upper lip: held
-// 0.03 above the line, and still at 0.04, it crossed the upper lip on photos
-// whose lips meet a pixel above the usual line and drew single dim pixels
-// of crown along it. The jaw brings it down by as much more, so
-// that the full opening shows as many upper crowns.
+// opens fully: a slit between the lips shows the mouth's inside, the upper
+// teeth show as soon as the lips part, an opening mouth both rows. The upper
+// edge stands high enough that the quiet sounds at half amount (K, N, D, S,
+// T) and a quarter-open jaw leave it about a pixel behind the upper lip:
+// held lower, it crossed the upper lip on photos whose lips meet a pixel
+// above the usual line and drew single dim pixels of crown along it. The
+// jaw brings it down by kJawDescent, through the line to 0.06 below it, so
+// that the full opening shows the upper crowns well down into it.
 inline constexpr double kClosedUpperParting = 0.055;
 // At rest the upper edge stands kClosedRestLift of its parting higher
 // still: fitted closed lips keep a slit of a pixel or two, and an edge held
@@ -138,8 +138,9 @@ bool InOpenCopy(int vertex, int copySize);
 // Whether a vertex of the lower region lies on the tongue.
 bool OnTongue(int vertex);
 // The row of a strip vertex of either copy (a copy's size is a whole number
-// of strips' vertices, so the copies number their strips alike): 0 at the
-// top, kRows - 1 along the biting edge.
+// of strips' vertices, so the copies number their strips alike). The upper
+// strip's rows run from 0 at the top to kRows - 1 along the biting edge;
+// the lower strip's from 0 along the biting edge to kRows - 1 at the bottom.
 int StripRow(int vertex);
 
 struct Teeth {
