@@ -26,7 +26,7 @@
 // and its edge, skin over the lower lid's skin, steps far less than dark
 // lashes over the lower lid's pale margin.
 // Above the upper lid's outline lies the cover: rows of the same columns
-// that go on from the outline up toward the brow, just behind the face at
+// that go on from the outline up toward the brow, behind the face at
 // rest, so that they take the texels of the skin under the brow and do not
 // show. A closing lid brings them down in front of the eye: on a deep-set
 // or dark-lashed eye that skin is the nearest lit skin, where the lid's own
