@@ -728,12 +728,13 @@ DeformationFile EyelidClose(const GenericHead &g, Side side, const std::string &
     }
     const double lid = eye::Shape::UpperLidHeight(p.s);
     if (lid <= 0) return Vec3{};
+    const double drop = (1 - kLowerLidShare + kLidOverlap) * opening / lid;
     eye::Place to = p;
-    to.t = ClosedLidPlace(p.t, (1 - kLowerLidShare + kLidOverlap) * opening / lid);
+    to.t = ClosedLidPlace(p.t, drop);
     if (p.rim) {
       // The rim unfolds below the closed margin, in front of the lower lid;
       // up to about two thirds closed it stays behind the lid and the eye.
-      to.t = ClosedLidPlace(0, (1 - kLowerLidShare + kLidOverlap) * opening / lid) - eye::kRimDrop;
+      to.t = ClosedLidPlace(0, drop) - eye::kRimDrop;
       return shape.Point(to) + Vec3{0, 0, kRimOverLowerLid} - at;
     }
     if (!p.cover) return Towards(shape, p, to);
